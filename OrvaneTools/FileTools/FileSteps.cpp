@@ -172,7 +172,8 @@ FileSteps::Result<Spot> FileSteps::spotOf(const QString &path, const PathDoor &d
         = !replacedSentence.isEmpty() ? replacedSentence : folderChanged(verb, door.shownPath(folder));
     auto opened = make ? platform::openOrMakeFolder(folder) : platform::openFolderRefusingLinks(folder);
     if (const int *error = std::get_if<int>(&opened)) {
-        if (*error == ELOOP || *error == ENOTDIR)
+        // The folder the plan resolved is gone from its place, or something else stands there: it changed.
+        if (*error == ELOOP || *error == ENOTDIR || *error == ENOENT)
             return unexpected(ToolFailure { Kind::precondition, replaced });
         return unexpected(fileFailure(platform::SystemError { *error }, verb));
     }
@@ -187,7 +188,9 @@ FileSteps::Result<Spot> FileSteps::spotOf(const QString &path, const PathDoor &d
 
 QString FileSteps::folderChanged(const QString &verb, const QString &shownFolder)
 {
-    return QStringLiteral("Could not ") + verb + QStringLiteral(": the folder ") + shownFolder
+    const QString folder
+        = shownFolder == u"the home folder" ? shownFolder : QStringLiteral("the folder ") + shownFolder;
+    return QStringLiteral("Could not ") + verb + QStringLiteral(": ") + folder
         + QStringLiteral(
                " changed while this ran (it is a link now, or another folder took its place), so it "
                "was left alone.");

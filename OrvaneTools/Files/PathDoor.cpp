@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane::tools {
 
@@ -106,10 +108,13 @@ PathDoor::PathDoor(const Scope &scope)
         const QString real = platform::resolvedPath(platform::urlPath(root));
         roots.append(real);
         const QString standard = platform::lexicalPath(platform::urlPath(root));
-        const QString link = standard == u"/"
-            ? standard
-            : platform::joinPath(platform::resolvedPath(platform::parentPath(standard)),
-                                 { platform::itemName(standard) });
+        // A root in the home is named through the home as this door resolved it, once: the home found
+        // again for each root could lead elsewhere for one of them.
+        const std::optional<QString> inHome = platform::pathInside(standard, m_homeAsNamed);
+        const QString link = standard == u"/" ? standard
+            : inHome                          ? platform::joinPath(home, inHome->split(u'/'))
+                     : platform::joinPath(platform::resolvedPath(platform::parentPath(standard)),
+                                          { platform::itemName(standard) });
         rootLinks.append(link != real ? std::optional<QString>(link) : std::nullopt);
         // Resolved anew with each door: a root swapped for a link since the run began would otherwise
         // make the link's far side the allowed folder.
@@ -226,6 +231,44 @@ std::optional<ToolFailure> PathDoor::changedOnTheWay(const QString &path) const
     if (const std::optional<QString> link = outwardLink(path))
         return linkOutRefusal(*link);
     return changedRefusal(path);
+}
+
+QList<PathDoor::Look> PathDoor::looksOnTheWay(const QString &path) const
+{
+    // From the home, or else the allowed folder the path names, down to the item itself.
+    QString start;
+    if (platform::isSameOrInside(path, m_homeAsNamed))
+        start = m_homeAsNamed;
+    for (qsizetype i = 0; i < roots.size() && start.isEmpty(); ++i)
+        for (const QString &root : { roots.at(i), rootLinks.at(i).value_or(QString()) })
+            if (start.isEmpty() && platform::isSameOrInside(path, root))
+                start = root;
+    QList<Look> looks;
+    if (start.isEmpty())
+        return looks;
+    QString step = start;
+    const QStringList names
+        = platform::pathInside(path, start).value_or(QString()).split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i <= names.size(); ++i) {
+        if (i > 0)
+            step = platform::joinPath(step, { names.at(i - 1) });
+        struct stat facts { };
+        if (::lstat(QFile::encodeName(step).constData(), &facts) != 0) {
+            looks.append(Look {});
+            break;
+        }
+        looks.append(Look { true, qint64(facts.st_dev), quint64(facts.st_ino), facts.st_mode,
+                            qint64(facts.st_ctim.tv_sec) * 1'000'000'000 + facts.st_ctim.tv_nsec,
+                            qint64(facts.st_mtim.tv_sec) * 1'000'000'000 + facts.st_mtim.tv_nsec });
+    }
+    return looks;
+}
+
+bool PathDoor::isSettled(const QList<Look> &before, const QList<Look> &after)
+{
+    // The home or the allowed folder the way starts from was there when the run began: missing, it is
+    // being moved, however alike the two looks are.
+    return before == after && (before.isEmpty() || before.first().exists);
 }
 
 bool PathDoor::isBelowMissing(const QString &path, const QString &existing) const
@@ -453,23 +496,12 @@ PathDoor::Result<PathDoor::Item> PathDoor::check(const QString &path, Want want)
                     shownPath(r) + QStringLiteral(" is outside the allowed folders. Orvane works inside ")
                         + allowedText() + QStringLiteral(" only. Use a path inside one of them.")));
     }
-    // Resolved a moment ago without leaving the allowed folders, the item leads out now only because a
-    // folder on its way changed, unless it is itself a link.
-    if (!isAllowed(real) && !isLinkItem(r))
-        return unexpected(changedRefusal(path));
     if (!isAllowed(real))
         return unexpected(failure(Kind::refused,
                                   shownPath(r)
                                       + QStringLiteral(" is a link to a place outside the allowed folders (")
                                       + allowedText() + QStringLiteral("), so it is left alone.")));
-    // Found a moment ago and gone now: a folder on its way changed meanwhile (a link to nowhere stays one).
-    struct stat status { };
-    const QByteArray realBytes = QFile::encodeName(real);
-    const bool found = ::stat(realBytes.constData(), &status) == 0;
-    if (!found && (errno == ENOENT || errno == ENOTDIR)
-        && !(isLinkItem(real) && ::stat(realBytes.constData(), &status) != 0))
-        return unexpected(changedRefusal(path));
-    const bool folder = found && S_ISDIR(status.st_mode);
+    const bool folder = platform::isFolder(real);
     if (want == Want::file && folder)
         return unexpected(
             failure(Kind::invalid,
@@ -544,14 +576,6 @@ ToolFailure PathDoor::notFound(const Part &part, Want want, bool searchComplete)
     const QString noun = nounFor(want);
     if (isAllowed(platform::resolvedPath(part.existing)) && platform::isFolder(part.existing)) {
         const QString name = part.remaining.value(0);
-        // Listed again, the folder holds the one item the name means: it was not itself when it was looked
-        // in.
-        const QString folded = foldForMatching(name);
-        qsizetype meant = 0;
-        for (const QString &entry : entries(part.existing).value_or(QStringList {}))
-            meant += foldForMatching(entry) == folded ? 1 : 0;
-        if (meant == 1)
-            return changedRefusal(platform::joinPath(part.existing, part.remaining));
         const QString note = folderNote(part.existing);
         if (want == Want::destination)
             return failure(
@@ -582,26 +606,34 @@ PathDoor::Result<PathDoor::Item> PathDoor::existingItem(const QString &text, Wan
         return unexpected(given.error());
     if (homeMoved)
         return unexpected(movedRefusal(home));
-    const Result<Part> part = existingPart(given->path);
+    // A refusal reached while something on the way was moved, renamed or swapped may rest on a look at
+    // what stood there for a moment only: it is said to be that.
+    const QList<Look> before = looksOnTheWay(given->path);
+    Result<Item> item = lookUp(*given, want);
+    if (!item && !isSettled(before, looksOnTheWay(given->path)))
+        return unexpected(changedRefusal(given->path));
+    return item;
+}
+
+PathDoor::Result<PathDoor::Item> PathDoor::lookUp(const Given &given, Want want) const
+{
+    const Result<Part> part = existingPart(given.path);
     if (!part)
         return unexpected(part.error());
     if (part->remaining.isEmpty())
         return check(part->existing, want);
-    // A second look that finds more of the path: a folder on the way was not itself at the first. And the
-    // home or an allowed folder, there when the run began, cannot be missing on the way to what it holds.
-    if (const Result<Part> again = existingPart(given->path);
-        (again && (again->existing != part->existing || again->remaining != part->remaining))
-        || isBelowMissing(given->path, part->existing))
-        return unexpected(changedRefusal(given->path));
-    if (!given->isExplicit && part->existing == home) {
-        const auto [matches, complete] = find(given->text, want);
+    // The home or an allowed folder, there when the run began, cannot be missing on the way to what it holds.
+    if (isBelowMissing(given.path, part->existing))
+        return unexpected(changedRefusal(given.path));
+    if (!given.isExplicit && part->existing == home) {
+        const auto [matches, complete] = find(given.text, want);
         if (matches.isEmpty())
             return unexpected(notFound(*part, want, complete));
         if (matches.size() == 1 && complete)
             return check(matches.first(), want);
         if (matches.size() == 1)
             return unexpected(failure(Kind::invalid,
-                                      quote + given->text + quote + QStringLiteral(" may mean ")
+                                      quote + given.text + quote + QStringLiteral(" may mean ")
                                           + shownPath(matches.first())
                                           + QStringLiteral(", but the search could not rule out others. Give "
                                                            "the full path of the one you mean.")));
@@ -609,7 +641,7 @@ PathDoor::Result<PathDoor::Item> PathDoor::existingItem(const QString &text, Wan
         for (const QString &match : matches)
             shown.append(shownPath(match));
         return unexpected(failure(Kind::invalid,
-                                  quote + given->text + quote + QStringLiteral(" matches several items: ")
+                                  quote + given.text + quote + QStringLiteral(" matches several items: ")
                                       + nameList(shown, 6)
                                       + QStringLiteral(". Give the full path of the one you mean.")));
     }
@@ -623,7 +655,16 @@ PathDoor::Result<PathDoor::Place> PathDoor::placeForNew(const QString &text) con
         return unexpected(given.error());
     if (homeMoved)
         return unexpected(movedRefusal(home));
-    const Result<Part> part = existingPart(given->path);
+    const QList<Look> before = looksOnTheWay(given->path);
+    Result<Place> place = placeLookedUp(*given);
+    if (!place && !isSettled(before, looksOnTheWay(given->path)))
+        return unexpected(changedRefusal(given->path));
+    return place;
+}
+
+PathDoor::Result<PathDoor::Place> PathDoor::placeLookedUp(const Given &given) const
+{
+    const Result<Part> part = existingPart(given.path);
     if (!part)
         return unexpected(part.error());
     if (part->remaining.isEmpty()) {

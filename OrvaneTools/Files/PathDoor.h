@@ -114,6 +114,23 @@ private:
     std::optional<ToolFailure> changedOnTheWay(const QString &path) const;
     ToolFailure changedRefusal(const QString &path) const;
     ToolFailure linkOutRefusal(const QString &link) const;
+    // One item on the way to a path as lstat sees it: which it is and when it, or what it holds, last
+    // changed. Every rename, removal or link made in a folder moves its times on, and a renamed item's own.
+    struct Look {
+        bool exists = false;
+        qint64 device = 0;
+        quint64 inode = 0;
+        quint32 mode = 0;
+        qint64 changed = 0;
+        qint64 modified = 0;
+        bool operator==(const Look &) const = default;
+    };
+    // The looks from the home, or the allowed folder the path lies in, down to the path's item.
+    QList<Look> looksOnTheWay(const QString &path) const;
+    // Nothing moved between two looks at one way, and the way's start was there.
+    static bool isSettled(const QList<Look> &before, const QList<Look> &after);
+    Result<Item> lookUp(const Given &given, Want want) const;
+    Result<Place> placeLookedUp(const Given &given) const;
     // The path lies in the home or an allowed folder, and the part of it found stops above that folder.
     bool isBelowMissing(const QString &path, const QString &existing) const;
 
