@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace orvane::tools {
 
@@ -275,8 +274,8 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries,
                         facts = FileFacts::fromStatus(item.path, status);
                     bool stopped = false;
                     if (std::optional<FileHit> hit
-                        = tester.test(*facts, item.folder, item.name, item.place().identity, deadline,
-                                      stopped, found[k]))
+                        = tester.test(*facts, item.folder, item.name, FolderWalk::identityOf(status),
+                                      deadline, stopped, found[k]))
                         found[k].hits.append(std::move(*hit));
                     stoppedByTime[k] = stoppedByTime[k] || stopped;
                     if (found[k].hits.size() >= ceiling) {
@@ -296,33 +295,31 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries,
     };
 
     // The items directly inside the open folder, each looked at and read through it.
-    const auto listFolder = [&](const ItemTester &tester, const QString &path,
-                                const platform::Folder &folder) {
-        FolderAnswer found;
-        QStringList names
-            = folderNames(folder, HiddenNames::skipped, &found.passedOver).valueOr(QStringList {});
-        found.complete = found.passedOver == 0;
-        std::sort(names.begin(), names.end());
-        bool stoppedByTime = false;
-        for (const QString &name : names) {
-            const QString itemPath = platform::joinPath(path, { name });
-            if (itemPath == holding)
-                continue;
-            const QByteArray bytes = name.toUtf8();
-            struct statx status { };
-            if (::statx(folder.descriptor(), bytes.constData(), AT_SYMLINK_NOFOLLOW,
-                        STATX_BASIC_STATS | STATX_BTIME, &status)
-                != 0)
-                continue;
-            const platform::FileIdentity identity {
-                qint64(makedev(status.stx_dev_major, status.stx_dev_minor)), quint64(status.stx_ino)
-            };
-            if (std::optional<FileHit> hit = tester.test(FileFacts::fromStatus(itemPath, status), folder,
-                                                         bytes, identity, std::nullopt, stoppedByTime, found))
-                found.hits.append(std::move(*hit));
-        }
-        return found;
-    };
+    const auto listFolder
+        = [&](const ItemTester &tester, const QString &path, const platform::Folder &folder) {
+              FolderAnswer found;
+              QStringList names
+                  = folderNames(folder, HiddenNames::skipped, &found.passedOver).valueOr(QStringList {});
+              found.complete = found.passedOver == 0;
+              std::sort(names.begin(), names.end());
+              bool stoppedByTime = false;
+              for (const QString &name : names) {
+                  const QString itemPath = platform::joinPath(path, { name });
+                  if (itemPath == holding)
+                      continue;
+                  const QByteArray bytes = name.toUtf8();
+                  struct statx status { };
+                  if (::statx(folder.descriptor(), bytes.constData(), AT_SYMLINK_NOFOLLOW,
+                              STATX_BASIC_STATS | STATX_BTIME, &status)
+                      != 0)
+                      continue;
+                  if (std::optional<FileHit> hit
+                      = tester.test(FileFacts::fromStatus(itemPath, status), folder, bytes,
+                                    FolderWalk::identityOf(status), std::nullopt, stoppedByTime, found))
+                      found.hits.append(std::move(*hit));
+              }
+              return found;
+          };
 
     struct FolderAnswers {
         std::vector<FolderAnswer> found;

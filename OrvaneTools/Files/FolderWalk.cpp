@@ -95,10 +95,12 @@ Expected<platform::FileDescriptor, platform::SystemError> WalkedPlace::openFile(
 
 WalkedPlace FolderWalk::Met::place() const
 {
-    platform::FileIdentity own;
-    if (status)
-        own = { qint64(makedev(status->stx_dev_major, status->stx_dev_minor)), quint64(status->stx_ino) };
-    return { root, folders, folderIdentity, name, own };
+    return { root, folders, folderIdentity, name, status ? identityOf(*status) : platform::FileIdentity {} };
+}
+
+platform::FileIdentity FolderWalk::identityOf(const struct statx &status)
+{
+    return { qint64(makedev(status.stx_dev_major, status.stx_dev_minor)), quint64(status.stx_ino) };
 }
 
 const QSet<QString> &FolderWalk::skippedFolders()
@@ -238,15 +240,14 @@ bool FolderWalk::walkMeeting(const QList<Root> &roots, const std::function<bool(
                 if (packageExtensions().contains(platform::extensionOf(entry.name).toLower())
                     || skippedFolders().contains(entry.name))
                     continue;
-                const dev_t itemDevice = makedev(status.stx_dev_major, status.stx_dev_minor);
+                const platform::FileIdentity itemIdentity = identityOf(status);
                 if (!keptForNext && held < heldAtMost) {
                     keptForNext = true;
                     ++held;
                 }
                 next.push_back({ path, pending.root, pending.folders + QList<QByteArray> { entry.bytes },
-                                 nullptr, keptForNext ? folder : nullptr,
-                                 platform::FileIdentity { qint64(itemDevice), quint64(status.stx_ino) },
-                                 itemDevice != folderStatus.st_dev });
+                                 nullptr, keptForNext ? folder : nullptr, itemIdentity,
+                                 dev_t(itemIdentity.device) != folderStatus.st_dev });
             }
         }
         level = std::move(next);

@@ -97,6 +97,9 @@ struct FolderWalk {
     bool walkMeeting(const QList<Root> &roots, const std::function<bool(const Met &item)> &visit,
                      qint64 *passedOver = nullptr, qint64 *changed = nullptr) const;
 
+    // The device and inode a status names.
+    static platform::FileIdentity identityOf(const struct statx &status);
+
     // Whether the walk of root would leave path out (the root itself counts as outside).
     static bool isSkipped(const QString &path, const QString &root);
 };
