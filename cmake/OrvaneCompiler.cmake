@@ -26,6 +26,19 @@ if(ORVANE_SANITIZE)
   add_link_options(${_orvane_sanitize})
 endif()
 
+# orvane_without_sanitizers(TARGET): the target is compiled and linked without the sanitizers whatever the
+# build's options, for what only glibc's own allocator shows (AddressSanitizer replaces it). Every file it
+# builds must be its own: a library built with them cannot be linked in.
+function(orvane_without_sanitizers target)
+  foreach(_property COMPILE_OPTIONS LINK_OPTIONS)
+    get_target_property(_options ${target} ${_property})
+    if(_options AND _orvane_sanitize)
+      list(REMOVE_ITEM _options ${_orvane_sanitize})
+      set_property(TARGET ${target} PROPERTY ${_property} ${_options})
+    endif()
+  endforeach()
+endfunction()
+
 # LLVM's linker links the project's programs in about a quarter of the processor time the GNU linker
 # takes (a test program with the sanitizers: 0.8 s against 3.2 s), and a build links about a hundred of
 # them. The GNU linker stays where lld is not installed.
