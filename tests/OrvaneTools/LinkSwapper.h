@@ -104,12 +104,13 @@ inline MomentRace raceEveryMoment(ItemSwap &swap, const std::function<void()> &p
     race.plainDone = plainDone;
     for (int moment = 0; moment < race.moments; ++moment)
         for (const bool alone : { false, true }) {
-            const auto [seen, done] = round([&](int at) {
+            const auto swapAt = [&](int at) {
                 if (at == moment)
                     swap.in();
                 else if (alone && at == moment + 1)
                     swap.out();
-            });
+            };
+            const bool done = round(swapAt).second;
             ++race.rounds;
             race.done += done ? 1 : 0;
         }
