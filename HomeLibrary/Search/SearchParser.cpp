@@ -3,6 +3,7 @@
 #include "HomeLibrary/Search/SearchState.h"
 #include "HomeLibrary/SearchWords.h"
 #include "HomeLibrary/Sources.h"
+#include "OrvaneCore/LocaleSizes.h"
 #include "OrvaneCore/Wording.h"
 
 #include <QHash>
@@ -29,6 +30,38 @@ const QSet<QString> &negationWords()
 {
     static const QSet<QString> set = setOf({ "not", "never", "haven't", "havent", "hasn't", "hasnt", "didn't",
                                              "didnt", "don't", "dont", "wasn't", "weren't", "isn't", "no" });
+    return set;
+}
+
+// Words that leave something out besides the negation words, with the negative contractions that table
+// lacks. "without" and "but" are filler words too: the rules drop them, so they are looked for before
+// the filler rule.
+const QSet<QString> &exclusionWords()
+{
+    static const QSet<QString> set
+        = setOf({ "except", "excepting", "excluding", "exclude", "excludes", "without", "besides",
+                  "unless", "minus",     "nor",       "neither", "non",      "outside", "aren't",
+                  "arent",  "isnt",      "wasnt",     "werent",  "doesn't",  "doesnt" });
+    return set;
+}
+
+// Two-word phrases that leave something out: the first word and the word that follows it.
+const QHash<QString, QString> &exclusionPhrases()
+{
+    static const QHash<QString, QString> table {
+        { QStringLiteral("other"), QStringLiteral("than") },
+        { QStringLiteral("rather"), QStringLiteral("than") },
+        { QStringLiteral("apart"), QStringLiteral("from") },
+        { QStringLiteral("aside"), QStringLiteral("from") },
+        { QStringLiteral("instead"), QStringLiteral("of") },
+    };
+    return table;
+}
+
+// "but" leaves out what follows it after a word for everything ("all but pdfs", "everything but").
+const QSet<QString> &everythingWords()
+{
+    static const QSet<QString> set = setOf({ "all", "everything", "anything" });
     return set;
 }
 
@@ -191,6 +224,22 @@ bool SearchParser::isNegationWord(const QString &word)
     return negationWords().contains(word);
 }
 
+std::optional<QString> SearchParser::exclusionAt(const QStringList &words, qsizetype i)
+{
+    if (i < 0 || i >= words.size())
+        return std::nullopt;
+    const QString &w = words.at(i);
+    if (negationWords().contains(w) || exclusionWords().contains(w))
+        return w;
+    const QString next = i + 1 < words.size() ? words.at(i + 1) : QString();
+    if (const auto found = exclusionPhrases().constFind(w);
+        found != exclusionPhrases().cend() && *found == next)
+        return w + u' ' + next;
+    if (w == u"but" && i > 0 && everythingWords().contains(words.at(i - 1)))
+        return w;
+    return std::nullopt;
+}
+
 bool SearchParser::isModelWord(const QString &word)
 {
     if (onlyDigits(word))
@@ -216,9 +265,10 @@ SearchParser::SearchParser(QDateTime now, LibraryCalendar calendar, QString home
 {
 }
 
-QString SearchParser::sizeText(std::optional<quint64> minimum, std::optional<quint64> maximum)
+QString SearchParser::sizeText(std::optional<quint64> minimum, std::optional<quint64> maximum,
+                               const QLocale &locale)
 {
-    auto text = [](quint64 bytes) { return byteCountText(quint64(querySize(bytes)), ByteCountStyle::file); };
+    auto text = [&locale](quint64 bytes) { return localeFileSize(quint64(querySize(bytes)), locale); };
     if (!minimum && !maximum)
         return {};
     if (!minimum)
@@ -298,6 +348,10 @@ SearchParser::Reading SearchParser::parse(const QString &text) const
         if (s.used.at(i))
             continue;
         const QString &w = tokens.at(i);
+        if (!reading.unreadExclusion)
+            if (const std::optional<QString> exclusion = exclusionAt(tokens, i);
+                exclusion && (!exclusion->contains(u' ') || !s.used.at(i + 1)))
+                reading.unreadExclusion = exclusion;
         if (fillerWords().contains(w) || dateFieldWords().contains(w))
             continue;
         if (isLoneNonDigit(w))

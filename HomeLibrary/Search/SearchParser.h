@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,11 @@ struct SearchReading {
     std::optional<QString> kindLabel;
     std::optional<QString> dateLabel;
     std::optional<QString> sizeLabel;
+    // The first word (or two-word phrase) that says to leave files out and that no rule read: "not",
+    // "except", "without", "other than". The query holds only what the sentence asks for, never what
+    // it leaves out, so a search with such a word left over lists nothing rather than the files the
+    // person excluded.
+    std::optional<QString> unreadExclusion;
 
     bool operator==(const SearchReading &) const = default;
 };
@@ -53,8 +59,10 @@ public:
 
     Reading parse(const QString &text) const;
 
-    // The "Size" chip's text: "Over 2 GB", "Under 500 MB", "1 GB to 2 GB", or empty.
-    static QString sizeText(std::optional<quint64> minimum, std::optional<quint64> maximum);
+    // The "Size" chip's text: "Over 2 GB", "Under 500 MB", "1 GB to 2 GB", or empty; the sizes in the
+    // locale's form, as every shown size.
+    static QString sizeText(std::optional<quint64> minimum, std::optional<quint64> maximum,
+                            const QLocale &locale = QLocale());
     // The chips of a reading's parts, in their one order; `folder`, `camera` and `order` are chip values.
     static QList<Chip> chipsFor(const FileQuery &query, const std::optional<QString> &kindLabel,
                                 const std::optional<QString> &dateLabel,
@@ -68,6 +76,8 @@ public:
     static bool isExtensionWord(const QString &word);
     static bool isFillerWord(const QString &word);
     static bool isNegationWord(const QString &word);
+    // The words, or the two-word phrase, at `i` that say to leave files out; none elsewhere.
+    static std::optional<QString> exclusionAt(const QStringList &words, qsizetype i);
     static bool isModelWord(const QString &word);
     // A query size as the record keeps it: counts past the signed 64-bit range are held at its top.
     static qint64 querySize(quint64 bytes);

@@ -199,7 +199,14 @@ ParsedSearch Library::understand(const QString &sentence)
 
 namespace {
 
-QCoro::Task<ParsedSearch> readSentence(Library &library, std::shared_ptr<LibraryCore> core, QString sentence)
+// A sentence read: the query and its chips, and the word that says to leave files out which neither the
+// rules nor the model read.
+struct SentenceRead {
+    ParsedSearch parsed;
+    std::optional<QString> unreadExclusion;
+};
+
+QCoro::Task<SentenceRead> readSentence(Library &library, std::shared_ptr<LibraryCore> core, QString sentence)
 {
     QElapsedTimer timer;
     timer.start();
@@ -208,15 +215,22 @@ QCoro::Task<ParsedSearch> readSentence(Library &library, std::shared_ptr<Library
         && (!reading.unplaced.isEmpty() || reading.terms.size() > 2
             || (!reading.terms.isEmpty() && reading.foreign));
     if (!ask)
-        co_return ParsedSearch { reading.query, reading.chips, DecisionRecord::Source::rule,
-                                 elapsedMilliseconds(timer) };
+        co_return SentenceRead { ParsedSearch { reading.query, reading.chips, DecisionRecord::Source::rule,
+                                                elapsedMilliseconds(timer) },
+                                 reading.unreadExclusion };
     const SearchModel model(core->model, core->options.now(), core->options.calendar);
     const std::optional<SearchAnswer> answer
         = co_await model.read(sentence, reading, core->options.modelTimeLimit);
     if (!answer)
-        co_return ParsedSearch { reading.query, reading.chips, DecisionRecord::Source::rule,
-                                 elapsedMilliseconds(timer) };
+        co_return SentenceRead { ParsedSearch { reading.query, reading.chips, DecisionRecord::Source::rule,
+                                                elapsedMilliseconds(timer) },
+                                 reading.unreadExclusion };
     const SearchChecked checked = model.check(*answer, reading);
+    // The model reads a negation only as a time ("not opened for months"): then it was read.
+    std::optional<QString> unread = reading.unreadExclusion;
+    if (unread && checked.accepted.contains(QStringLiteral("time"))
+        && answer->dateWords.split(u' ', Qt::SkipEmptyParts).contains(*unread, Qt::CaseInsensitive))
+        unread.reset();
     const DecisionRecord::Source source
         = checked.accepted.isEmpty() ? DecisionRecord::Source::rule : DecisionRecord::Source::model;
     FileQuery query = checked.reading.query;
@@ -247,7 +261,19 @@ QCoro::Task<ParsedSearch> readSentence(Library &library, std::shared_ptr<Library
                                            SearchParser::chipValue(reading.chips, QStringLiteral("Order")));
         }
     }
-    co_return ParsedSearch { query, chips, source, elapsedMilliseconds(timer) };
+    co_return SentenceRead { ParsedSearch { query, chips, source, elapsedMilliseconds(timer) }, unread };
+}
+
+// The one line of a search that lists nothing because a word that leaves files out was not read.
+QString unreadExclusionNote(const QString &words)
+{
+    return (words.contains(u' ') ? QStringLiteral("The words \u201C") : QStringLiteral("The word \u201C"))
+        + words
+        + QStringLiteral(
+               "\u201D could not be read, so nothing is listed: this search cannot leave files out. "
+               "Take ")
+        + (words.contains(u' ') ? QStringLiteral("them") : QStringLiteral("it"))
+        + QStringLiteral(" out and search again.");
 }
 
 } // namespace
@@ -261,12 +287,19 @@ QCoro::Task<SearchResult> Library::search(QString sentence)
 QCoro::Task<SearchResult> Library::searchWithLimit(QString sentence, std::optional<qint64> limit)
 {
     const std::shared_ptr<LibraryCore> core = m_core;
-    ParsedSearch parsed = co_await readSentence(*this, core, sentence);
+    const SentenceRead read = co_await readSentence(*this, core, sentence);
+    const ParsedSearch &parsed = read.parsed;
     FileQuery query = parsed.query;
     if (limit)
         query.limit = *limit;
     SearchResult result;
     result.parsed = parsed;
+    // The query holds what the sentence asks for without what it leaves out: its files would be the
+    // very ones the person excluded.
+    if (read.unreadExclusion) {
+        result.note = unreadExclusionNote(*read.unreadExclusion);
+        co_return result;
+    }
     if (SearchParser::chipValue(parsed.chips, QStringLiteral("Order"))) {
         std::optional<Ranked> staged = co_await stagedSearch(core, query);
         if (staged) {
@@ -300,7 +333,10 @@ QCoro::Task<QList<FileItem>> Library::quickSearch(QString sentence, qint64 limit
     const std::shared_ptr<LibraryCore> core = m_core;
     if (limit < 1 || sentence.trimmed().isEmpty())
         co_return QList<FileItem> {};
-    const FileQuery query = parser().parse(sentence).query;
+    const SearchReading reading = parser().parse(sentence);
+    if (reading.unreadExclusion)
+        co_return QList<FileItem> {};
+    const FileQuery query = reading.query;
     QFuture<Ranked> rankedWork = offload(Quality::userInitiated, [core, query, limit] {
         const auto [rule, place] = ruleAndPlace(query);
         Ranked result(limit, searchOrder(query));
@@ -318,7 +354,10 @@ QCoro::Task<QList<FileItem>> Library::itemsAtPaths(QStringList paths, std::optio
     std::optional<Rule> rule;
     std::optional<QString> folder;
     if (fitting) {
-        FileQuery query = parser().parse(*fitting).query;
+        const SearchReading reading = parser().parse(*fitting);
+        if (reading.unreadExclusion)
+            co_return QList<FileItem> {};
+        FileQuery query = reading.query;
         query.terms.clear();
         rule = ruleAndPlace(query).first;
         if (query.folder)

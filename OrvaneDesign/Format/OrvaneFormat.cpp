@@ -1,5 +1,6 @@
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 
+#include "OrvaneCore/LocaleSizes.h"
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Library/Formats.h"
@@ -21,63 +22,6 @@ namespace orvane::design {
 namespace {
 
 const QString separator = QStringLiteral(" \u00B7 ");
-
-// One size unit system: the byte words and the prefixes that follow them.
-struct ByteUnits {
-    QString one; // the word after a count of exactly 1 byte
-    QString many;
-    QString kilo;
-    QString space; // between figure and unit
-};
-
-bool isGerman(const QLocale &locale)
-{
-    return locale.language() == QLocale::German;
-}
-
-// The units in the locale's own writing: German writes the kilobyte "kB" and puts a no-break space
-// before units, as its region does; every other locale uses the English words.
-ByteUnits unitsFor(const QLocale &locale)
-{
-    if (isGerman(locale))
-        return { QStringLiteral("Byte"), QStringLiteral("Byte"), QStringLiteral("kB"),
-                 QStringLiteral("\u00A0") };
-    return { QStringLiteral("byte"), QStringLiteral("bytes"), QStringLiteral("KB"), QStringLiteral(" ") };
-}
-
-// The smallest number of fraction digits (at most `decimals`) that writes the rounded value exactly.
-int neededDecimals(double rounded, int decimals)
-{
-    int needed = decimals;
-    while (needed > 0) {
-        const double scale = std::pow(10.0, needed - 1);
-        if (std::fabs(std::round(rounded * scale) / scale - rounded) > 1e-9)
-            break;
-        --needed;
-    }
-    return needed;
-}
-
-// Sizes scaled as the platform scales them (OrvaneCore/Wording.h), written in the locale's style:
-// whole bytes below one kilobyte, then kilobytes with no fraction digits, megabytes with one, and
-// larger units with two, trailing zeros dropped.
-ByteParts sizeParts(quint64 bytes, double base, const QLocale &locale)
-{
-    const ByteUnits units = unitsFor(locale);
-    const ScaledByteCount scaled = scaleByteCount(bytes, base);
-    if (scaled.unit < 0) {
-        const qint64 whole = qint64(scaled.figure);
-        return { OrvaneFormat::count(whole, locale), whole == 1 ? units.one : units.many };
-    }
-    const QString figure
-        = locale.toString(scaled.figure, 'f', neededDecimals(scaled.figure, scaled.fractionDigits));
-    return { figure, scaled.unit == 0 ? units.kilo : byteUnitName(scaled.unit) };
-}
-
-QString sizeText(const ByteParts &parts, const QLocale &locale)
-{
-    return parts.figure + unitsFor(locale).space + parts.unit;
-}
 
 QString fromIcu(const icu::UnicodeString &text)
 {
@@ -119,39 +63,23 @@ QString OrvaneFormat::figure(double value, int decimals, const QLocale &locale)
 
 QString OrvaneFormat::fixKilobytes(const QString &text)
 {
-    if (text.endsWith(QStringLiteral(" kB")) || text.endsWith(QStringLiteral("\u00A0kB")))
-        return text.left(text.size() - 2) + QStringLiteral("KB");
-    if (text == QStringLiteral("kB"))
-        return QStringLiteral("KB");
-    return text;
+    return fixedKilobytes(text);
 }
 
 QString OrvaneFormat::bytes(quint64 bytes, const QLocale &locale)
 {
-    return fixKilobytes(sizeText(sizeParts(bytes, 1000.0, locale), locale));
+    return localeFileSize(bytes, locale);
 }
 
 QString OrvaneFormat::memory(quint64 bytes, const QLocale &locale)
 {
-    return sizeText(sizeParts(std::min(bytes, largestByteCount), 1024.0, locale), locale);
+    return localeMemorySize(bytes, locale);
 }
 
 ByteParts OrvaneFormat::byteParts(quint64 bytes, const QLocale &locale)
 {
-    ByteParts parts = sizeParts(bytes, 1000.0, locale);
-    if (parts.figure.isEmpty())
-        return { OrvaneFormat::bytes(bytes, locale), QString() };
-    const auto trim = [](const QString &text) {
-        qsizetype start = 0;
-        qsizetype end = text.size();
-        const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0); };
-        while (start < end && blank(text[start]))
-            ++start;
-        while (end > start && blank(text[end - 1]))
-            --end;
-        return text.mid(start, end - start);
-    };
-    return { trim(parts.figure), fixKilobytes(trim(parts.unit)) };
+    const LocaleByteParts parts = localeFileSizeParts(bytes, locale);
+    return { parts.figure, parts.unit };
 }
 
 QString OrvaneFormat::gaugeBytes(quint64 bytes, const QLocale &locale)

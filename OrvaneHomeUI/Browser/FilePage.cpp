@@ -132,10 +132,7 @@ int FilePage::listedIndex(const QString &path) const
 
 QString FilePage::chosenSize() const
 {
-    quint64 bytes = 0;
-    for (const FileItem &item : chosenItems())
-        bytes += quint64(item.shownSize());
-    return design::OrvaneFormat::bytes(bytes, QLocale());
+    return design::OrvaneFormat::bytes(FileItem::shownTotal(chosenItems()), QLocale());
 }
 
 void FilePage::chooseOrderKey(const QString &key)

@@ -33,14 +33,6 @@ Nouns nounsFor(const HomeDestination &destination)
     return { QStringLiteral("item"), QStringLiteral("items") };
 }
 
-quint64 bytesOf(const QList<FileItem> &items)
-{
-    quint64 sum = 0;
-    for (const FileItem &item : items)
-        sum += quint64(item.shownSize());
-    return sum;
-}
-
 QString upperFirst(QString text)
 {
     if (!text.isEmpty())
@@ -74,8 +66,8 @@ std::optional<QString> folderLine(const PageFacts &facts, const QLocale &locale)
         });
         parts.push_back(
             anyPlainFile
-                ? OrvaneFormat::countAndSize(files.size(), bytesOf(files), QStringLiteral("file"),
-                                             QStringLiteral("files"), locale)
+                ? OrvaneFormat::countAndSize(files.size(), FileItem::shownTotal(files),
+                                             QStringLiteral("file"), QStringLiteral("files"), locale)
                 : OrvaneFormat::count(files.size(), QStringLiteral("file"), QStringLiteral("files"), locale));
     }
     if (folders > 0)
@@ -106,7 +98,7 @@ std::optional<QString> headerLine(const PageFacts &facts)
     }
     if (!facts.hasLoaded)
         return std::nullopt;
-    const QString counted = OrvaneFormat::countAndSize(facts.items.size(), bytesOf(facts.items),
+    const QString counted = OrvaneFormat::countAndSize(facts.items.size(), FileItem::shownTotal(facts.items),
                                                        nouns.singular, nouns.plural, locale);
     if (!facts.isCut)
         return counted;

@@ -1,5 +1,6 @@
 #include "OrvaneHomeUI/Inspector/InspectorModel.h"
 
+#include "OrvaneCore/ShownAddress.h"
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneHomeUI/Browser/FilesPageWords.h"
@@ -197,10 +198,7 @@ QString InspectorModel::subtitle() const
                                     : OrvaneFormat::kindDescription(m_files.first().contentType);
         return OrvaneFormat::joined({ kind, m_details ? sizeLine(*m_details) : std::nullopt });
     }
-    quint64 bytes = 0;
-    for (const FileItem &file : m_files)
-        bytes += quint64(file.shownSize());
-    return OrvaneFormat::bytes(bytes, locale);
+    return OrvaneFormat::bytes(FileItem::shownTotal(m_files), locale);
 }
 
 QVariantList InspectorModel::rows() const
@@ -222,7 +220,7 @@ QVariantList InspectorModel::whereFrom() const
         for (const QString &address : m_details->whereFrom)
             out.append(
                 QVariantMap { { QStringLiteral("host"), FileDetails::hostText(address).value_or(QString()) },
-                              { QStringLiteral("shown"), FileDetails::shownAddress(address) },
+                              { QStringLiteral("shown"), shownAddress(address) },
                               { QStringLiteral("address"), address } });
     return out;
 }

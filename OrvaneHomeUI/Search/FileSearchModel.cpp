@@ -112,10 +112,14 @@ std::optional<QString> FileSearchModel::headerLine() const
         return OrvaneFormat::joined(
             { counted, QStringLiteral("showing ") + figure + QStringLiteral(" of them") });
     }
-    quint64 bytes = 0;
-    for (const FileItem &item : items())
-        bytes += quint64(item.shownSize());
-    return OrvaneFormat::countAndSize(total, bytes, QStringLiteral("file"), QStringLiteral("files"), locale);
+    return OrvaneFormat::countAndSize(total, FileItem::shownTotal(items()), QStringLiteral("file"),
+                                      QStringLiteral("files"), locale);
+}
+
+QString FileSearchModel::noResultsLine() const
+{
+    const QString said = note();
+    return said.isEmpty() ? QStringLiteral("Check the spelling or try a new search.") : said;
 }
 
 const QStringList &FileSearchModel::widestHeaderLines()

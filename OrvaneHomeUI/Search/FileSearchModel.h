@@ -36,6 +36,7 @@ class FileSearchModel : public orvane::homeui::FilePage { // qualified for the Q
     Q_PROPERTY(QString headerLine READ headerLineText NOTIFY resultChanged)
     Q_PROPERTY(QString readingLine READ readingLine NOTIFY parsedChanged)
     Q_PROPERTY(QString note READ note NOTIFY resultChanged)
+    Q_PROPERTY(QString noResultsLine READ noResultsLine NOTIFY resultChanged)
     Q_PROPERTY(QVariantList chips READ chips NOTIFY parsedChanged)
     Q_PROPERTY(QStringList widestLines READ widestHeaderLines CONSTANT)
 
@@ -59,6 +60,9 @@ public:
     QString headerLineText() const { return headerLine().value_or(QString()); }
     QString readingLine() const;
     QString note() const { return m_result ? m_result->note.value_or(QString()) : QString(); }
+    // What a search that found nothing says under its title: the answer's note (a word it could not
+    // read, a limit it stopped at), else the advice to check the spelling.
+    QString noResultsLine() const;
     QVariantList chips() const;
 
     // Three sample header lines as wide as any real one, so the header's room does not change.

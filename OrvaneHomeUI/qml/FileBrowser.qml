@@ -18,6 +18,7 @@ FocusScope {
     property string phaseTitle: ""
     property string phaseSymbol: ""
     property string phaseMessage: ""
+    property string noResultsMessage: "Check the spelling or try a new search."
     property Component header: null
     property bool hasOpener: false
     property var reach: undefined
@@ -183,7 +184,7 @@ FocusScope {
                     width: parent.width
                     title: browser.phase === "noResults" ? "No Results for “" + browser.phaseTitle + "”" : browser.phaseTitle
                     symbol: browser.phase === "noResults" ? "magnifyingglass" : browser.phaseSymbol
-                    message: browser.phase === "noResults" ? "Check the spelling or try a new search." : browser.phaseMessage
+                    message: browser.phase === "noResults" ? browser.noResultsMessage : browser.phaseMessage
                 }
             }
         }

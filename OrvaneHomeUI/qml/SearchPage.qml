@@ -39,6 +39,7 @@ Item {
         phase: !searchPage.model.hasResult ? "loading" : searchPage.model.itemCount > 0 ? "ready" : "noResults"
         phaseTitle: searchPage.model.text
         phaseMessage: "Searching your files"
+        noResultsMessage: searchPage.model.noResultsLine
         onGoFolder: path => searchPage.goFolder(path)
         onOpenFile: path => searchPage.openFile(path)
         // The browser makes the header in this page's context; the linter cannot see that.
@@ -51,7 +52,8 @@ Item {
                     width: parent.width
                     title: "“" + searchPage.model.text + "”"
                     line: searchPage.model.headerLine
-                    note: searchPage.model.note
+                    // With nothing found the note stands in the empty page's place instead.
+                    note: searchPage.model.itemCount > 0 ? searchPage.model.note : ""
                     titleOnItsOwnLine: true
                     lineRoom: searchPage.model.widestLines
 

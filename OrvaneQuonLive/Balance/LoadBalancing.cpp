@@ -1,5 +1,6 @@
 #include "OrvaneQuonLive/Balance/LoadBalancing.h"
 
+#include "OrvaneCore/LocaleSizes.h"
 #include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Health/LoadPlan.h"
@@ -30,7 +31,7 @@ constexpr double processorChange = 0.03;
 
 QString memoryText(quint64 bytes)
 {
-    return byteCountText(bytes, ByteCountStyle::memory);
+    return localeMemorySize(bytes, QLocale());
 }
 
 qint64 wholeOf(double value)

@@ -9,6 +9,7 @@
 #include "OrvaneQuonLive/Opener/Opener.h"
 #include "OrvaneQuonLive/Sandbox/RealHomes.h"
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
+#include "OrvaneQuonLive/StandIn/StandInActivity.h"
 #include "OrvaneQuonLive/StandIn/StandInApps.h"
 #include "OrvaneQuonLive/StandIn/StandInLiveProcesses.h"
 #include "OrvaneQuonLive/StandIn/StandInMac.h"
@@ -27,6 +28,7 @@
 #include "OrvaneVitals/HealthRecord.h"
 #include "OrvaneVitals/HealthRecorder.h"
 #include "OrvaneVitals/VitalsSampler.h"
+#include "Platform/DesktopHandOver.h"
 #include "Platform/DesktopSettings.h"
 #include "Platform/Machine.h"
 #include "Platform/Paths.h"
@@ -262,12 +264,14 @@ void makeHealth(Making &m)
     if (quon.isSandbox)
         m.standInMac = std::make_shared<StandInMac>(
             quon.home, RecordFile(m.support.filePath(QStringLiteral("stand-in-mac.json"))), false);
+    std::shared_ptr<StandInVitals> standInVitals;
     if (quon.isSandbox && !options.realReadingsOnSandbox) {
         auto vitalsTable = std::make_shared<StandInProcesses>(
             StandInProcesses::Scene::busy,
             RecordFile(m.support.filePath(QStringLiteral("stand-in-processes.json"))));
-        quon.vitals = std::make_shared<StandInVitals>(vitalsTable, record,
-                                                      [mac = m.standInMac] { return isKeptAwake(mac); });
+        standInVitals = std::make_shared<StandInVitals>(vitalsTable, record,
+                                                        [mac = m.standInMac] { return isKeptAwake(mac); });
+        quon.vitals = standInVitals;
     } else {
         quon.vitals = sampler;
     }
@@ -283,6 +287,10 @@ void makeHealth(Making &m)
         m.machine, *m.clock, quon.isSandbox ? std::optional(options.standInProcesses) : std::nullopt,
         options.realReadingsOnSandbox ? vitals::ActivityReader::SandboxRows::everyProcess
                                       : vitals::ActivityReader::SandboxRows::ownTree);
+    // The made-up computer's memory is the one its Overview shows: the activity's totals tell the same.
+    if (standInVitals)
+        quon.activity = std::make_shared<StandInActivity>(
+            quon.activity, [standInVitals] { return standInVitals->memory(); });
 }
 
 // The desktop: the real one, or in a sandbox the stand-in and nothing real behind it; the opener over it.
@@ -309,6 +317,9 @@ void makeDesktop(Making &m)
     opener->workspace = quon.workspace;
     opener->places = QStringList { platform::resolvedPath(quon.home) } + realAppFolders;
     opener->appFolders = realAppFolders;
+    // A sandbox hands nothing to the real desktop's mail program.
+    if (!quon.isSandbox)
+        opener->mailProgram = platform::mailHandOverProgram();
     quon.opener = opener;
 }
 

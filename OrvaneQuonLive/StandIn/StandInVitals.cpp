@@ -60,6 +60,26 @@ struct StandInVitals::Core {
         co_return awake;
     }
 
+    static VitalsSnapshot::Memory memoryOf(const LoadReading &reading)
+    {
+        VitalsSnapshot::Memory memory;
+        memory.totalBytes = reading.memoryTotal;
+        memory.usedBytes = reading.memoryUsed;
+        // The parts the Memory card shows make up what is used: the apps' own memory, and of the rest
+        // two thirds kept by the system and a third compressed.
+        quint64 apps = 0;
+        for (const LoadApp &app : reading.apps)
+            apps += app.memoryBytes;
+        apps = std::min(apps, reading.memoryUsed);
+        const quint64 rest = reading.memoryUsed - apps;
+        memory.appBytes = apps;
+        memory.compressedBytes = rest / 3;
+        memory.wiredBytes = rest - rest / 3;
+        memory.swapUsedBytes = reading.swapUsed.value_or(0);
+        memory.pressure = reading.pressure;
+        return memory;
+    }
+
     static QCoro::Task<VitalsSnapshot> snapshot(std::shared_ptr<Core> core)
     {
         VitalsSnapshot snapshot;
@@ -82,20 +102,7 @@ struct StandInVitals::Core {
             = snapshot.cpu.perCore.isEmpty() ? reading->processor : sum / snapshot.cpu.perCore.size();
         snapshot.cpu.performanceCores = reading->performanceCores;
         snapshot.cpu.efficiencyCores = reading->efficiencyCores;
-        snapshot.memory.totalBytes = reading->memoryTotal;
-        snapshot.memory.usedBytes = reading->memoryUsed;
-        // The parts the Memory card shows make up what is used: the apps' own memory, and of the rest
-        // two thirds kept by the system and a third compressed.
-        quint64 apps = 0;
-        for (const LoadApp &app : reading->apps)
-            apps += app.memoryBytes;
-        apps = std::min(apps, reading->memoryUsed);
-        const quint64 rest = reading->memoryUsed - apps;
-        snapshot.memory.appBytes = apps;
-        snapshot.memory.compressedBytes = rest / 3;
-        snapshot.memory.wiredBytes = rest - rest / 3;
-        snapshot.memory.swapUsedBytes = reading->swapUsed.value_or(0);
-        snapshot.memory.pressure = reading->pressure;
+        snapshot.memory = memoryOf(*reading);
         snapshot.thermal = reading->thermal.value_or(VitalsSnapshot::Thermal::nominal);
         snapshot.disk = reading->disk.value_or(StandInProcesses::disk());
         snapshot.uptimeSeconds = 86'400;
@@ -169,6 +176,15 @@ LatestValueStream<VitalsSnapshot> StandInVitals::subscribe(std::chrono::millisec
 QCoro::Task<QList<VitalsSample>> StandInVitals::recentSamples()
 {
     co_return m_core->kept.withLock([](const QList<VitalsSample> &kept) { return kept; });
+}
+
+QCoro::Task<std::optional<VitalsSnapshot::Memory>> StandInVitals::memory()
+{
+    const std::shared_ptr<Core> core = m_core;
+    const std::optional<LoadReading> reading = co_await core->table->readLoad(1);
+    if (!reading)
+        co_return std::nullopt;
+    co_return Core::memoryOf(*reading);
 }
 
 QCoro::Task<std::optional<VitalsSnapshot::Awake>> StandInVitals::awake()

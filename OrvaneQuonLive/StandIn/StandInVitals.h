@@ -32,6 +32,8 @@ public:
 
     // One entry per process name, busiest first, then by name.
     static QList<VitalsSnapshot::AppUsage> appUsage(const LoadReading &reading);
+    // The memory part of a snapshot taken now, without keeping a sample; none when the table is not read.
+    QCoro::Task<std::optional<VitalsSnapshot::Memory>> memory();
     // The keep-awake part: absent without a question.
     QCoro::Task<std::optional<VitalsSnapshot::Awake>> awake();
 

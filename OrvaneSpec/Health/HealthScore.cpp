@@ -1,6 +1,7 @@
 #include "OrvaneSpec/Health/HealthScore.h"
 
 #include "OrvaneCore/Hashing.h"
+#include "OrvaneCore/LocaleSizes.h"
 #include "OrvaneCore/Wording.h"
 
 #include <algorithm>
@@ -173,7 +174,7 @@ HealthScore HealthScore::fromAssessment(const Assessment &a)
 
     part(Kind::swap, swapPoints(r.swapUsed, r.memoryTotal), [&] {
         return Penalty { Kind::swap, 0,
-                         byteCountText(r.swapUsed, ByteCountStyle::memory)
+                         localeMemorySize(r.swapUsed, QLocale())
                              + QStringLiteral(" of memory is swapped to the disk"),
                          QStringLiteral("Quitting apps you aren't using lets the system free it over time."),
                          std::nullopt };
@@ -208,8 +209,8 @@ HealthScore HealthScore::fromAssessment(const Assessment &a)
             const double free = double(std::min(available, total)) / double(total == 0 ? 1 : total);
             const QString line = (free < 0.1 ? QStringLiteral("Only ") : QString())
                 + QString::number(freePercent(available, total)) + QStringLiteral("% of the disk is free: ")
-                + byteCountText(available, ByteCountStyle::fileNumeric) + QStringLiteral(" of ")
-                + byteCountText(total, ByteCountStyle::fileNumeric);
+                + localeFileSize(available, QLocale()) + QStringLiteral(" of ")
+                + localeFileSize(total, QLocale());
             return Penalty { Kind::disk, 0, line, QStringLiteral("Storage shows what fills it."),
                              Fix::storage };
         });

@@ -1,4 +1,5 @@
 // The words of the health score: titles, symbols and the sentence of each part.
+#include "OrvaneCore/LocaleSizes.h"
 #include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Health/HealthScore.h"
 
@@ -77,8 +78,8 @@ int HealthScore::Penalty::mostPoints(Kind kind)
 
 QString HealthScore::memoryInUse(const Reading &reading)
 {
-    return byteCountText(reading.memoryUsed, ByteCountStyle::memory) + QStringLiteral(" of ")
-        + byteCountText(reading.memoryTotal, ByteCountStyle::memory) + QStringLiteral(" in use");
+    return localeMemorySize(reading.memoryUsed, QLocale()) + QStringLiteral(" of ")
+        + localeMemorySize(reading.memoryTotal, QLocale()) + QStringLiteral(" in use");
 }
 
 QString HealthScore::memoryLine(Pressure pressure, Pressure worst, const QString &inUse)
@@ -153,9 +154,9 @@ QMap<HealthScore::Penalty::Kind, QString> HealthScore::lines(const VitalsSnapsho
         ? memoryLine(r.pressure, a.worstPressure, inUse)
         : QStringLiteral("Pressure is normal: ") + inUse;
 
-    out[Kind::swap] = r.swapUsed > 0 ? byteCountText(r.swapUsed, ByteCountStyle::memory)
-            + QStringLiteral(" of memory is swapped to the disk")
-                                     : QStringLiteral("Nothing is swapped to the disk");
+    out[Kind::swap] = r.swapUsed > 0
+        ? localeMemorySize(r.swapUsed, QLocale()) + QStringLiteral(" of memory is swapped to the disk")
+        : QStringLiteral("Nothing is swapped to the disk");
 
     QString processor = processorLine(a.seconds, false, a.whole.value_or(a.performance));
     if (r.hasCoreKinds)
@@ -172,9 +173,8 @@ QMap<HealthScore::Penalty::Kind, QString> HealthScore::lines(const VitalsSnapsho
 
     if (r.diskAvailable && r.diskTotal)
         out[Kind::disk] = QString::number(freePercent(*r.diskAvailable, *r.diskTotal))
-            + QStringLiteral("% of the disk is free: ")
-            + byteCountText(*r.diskAvailable, ByteCountStyle::fileNumeric) + QStringLiteral(" of ")
-            + byteCountText(*r.diskTotal, ByteCountStyle::fileNumeric);
+            + QStringLiteral("% of the disk is free: ") + localeFileSize(*r.diskAvailable, QLocale())
+            + QStringLiteral(" of ") + localeFileSize(*r.diskTotal, QLocale());
     else
         out[Kind::disk] = QStringLiteral("The disk was not read");
 

@@ -3,6 +3,9 @@
 #include "OrvaneSpec/Json/Coding.h"
 #include "OrvaneSpec/Library/LibraryForms.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace orvane {
 
 namespace {
@@ -29,6 +32,18 @@ struct FileItemForm : json::FieldsForm<FileItemForm, FileItem> {
 };
 
 } // namespace
+
+quint64 FileItem::shownTotal(const QList<FileItem> &items)
+{
+    constexpr quint64 top = std::numeric_limits<quint64>::max();
+    quint64 total = 0;
+    for (const FileItem &item : items) {
+        const quint64 size = quint64(std::max<qint64>(item.shownSize(), 0));
+        total = size > top - total ? top : total + size;
+    }
+    return total;
+}
+
 } // namespace orvane
 
 ORVANE_DEFINE_CODER(orvane::FileItem, orvane::FileItemForm)

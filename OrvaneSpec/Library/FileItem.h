@@ -8,6 +8,7 @@
 #include "OrvaneSpec/Library/LibraryKind.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -42,6 +43,9 @@ struct FileItem {
     // The size shown for one file: its length when known, else its size on disk.
     qint64 shownSize() const { return length.value_or(size); }
     QString shownName() const { return title.value_or(name); }
+    // The shown sizes of files together, as every list, selection and question sums them: a negative
+    // size counts as 0, and a sum past the largest count stays there rather than wrapping to a small one.
+    static quint64 shownTotal(const QList<FileItem> &items);
 
     bool operator==(const FileItem &) const = default;
 };

@@ -1,5 +1,6 @@
 #include "OrvaneVitals/Checkup/CheckupWords.h"
 
+#include "OrvaneCore/LocaleSizes.h"
 #include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Library/Formats.h"
 
@@ -42,13 +43,9 @@ CheckupAction CheckupWords::settings(Link link)
     return open("", "");
 }
 
-QString CheckupWords::bytes(quint64 count, ByteStyle style)
+QString CheckupWords::bytes(quint64 count, ByteStyle style, const QLocale &locale)
 {
-    // Numbers only, never "Zero KB".
-    if (count == 0)
-        return byteCountText(count, ByteCountStyle::fileNumeric);
-    return byteCountText(count,
-                         style == ByteStyle::memory ? ByteCountStyle::memory : ByteCountStyle::fileNumeric);
+    return style == ByteStyle::memory ? localeMemorySize(count, locale) : localeFileSize(count, locale);
 }
 
 QString CheckupWords::percentText(double fraction)

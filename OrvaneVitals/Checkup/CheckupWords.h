@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -43,7 +44,8 @@ struct CheckupWords {
 
     static CheckupAction settings(Link link);
 
-    static QString bytes(quint64 count, ByteStyle style);
+    // A memory or a disk, drive and network figure in the current locale's form, zero as a number.
+    static QString bytes(quint64 count, ByteStyle style, const QLocale &locale = QLocale());
     static QString percentText(double fraction);
     static QString durationText(double seconds);
     static QString minutesText(qint64 minutes);

@@ -178,9 +178,7 @@ void storage(Area &area)
             QStringLiteral("free"), QStringLiteral("Free space"),
             W::bytes(disk.availableBytes, W::ByteStyle::file) + QStringLiteral(" of ")
                 + W::bytes(disk.totalBytes, W::ByteStyle::file),
-            QStringLiteral(
-                "Space you can use now, counting what the system frees by itself when it needs it, as "
-                "the file manager counts it."),
+            QStringLiteral("Space you can use now, as the file manager counts it."),
             QStringLiteral(
                 "Below about 10% free, the system has no room for updates, swap and caches, and slows "
                 "down."),
@@ -504,8 +502,12 @@ void system(Area &area)
         area.reading(QStringLiteral("chip"), QStringLiteral("Chip"), *machine.processorBrand,
                      QStringLiteral("The processor."), std::nullopt, CheckupStatus::good,
                      area.source("sysctl machdep.cpu.brand_string", "/proc/cpuinfo"));
-    area.reading(QStringLiteral("ram"), QStringLiteral("Memory"),
-                 W::bytes(machine.physicalMemory, W::ByteStyle::memory),
+    // The memory the vitals read is the one every other memory figure of the run is out of (a sandbox's
+    // made-up computer has its own); the machine's count stands in only without such a reading.
+    const auto &snapshot = area.in.snapshot;
+    const quint64 memory
+        = snapshot && snapshot->memory.totalBytes > 0 ? snapshot->memory.totalBytes : machine.physicalMemory;
+    area.reading(QStringLiteral("ram"), QStringLiteral("Memory"), W::bytes(memory, W::ByteStyle::memory),
                  QStringLiteral("Memory built into this computer."), std::nullopt, CheckupStatus::good,
                  area.source("ProcessInfo.physicalMemory", "/proc/meminfo"));
     using Indexing = CheckupParsers::Indexing;

@@ -7,11 +7,14 @@
 #include "OrvaneQuonLive/Startup/StartupItems.h"
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
+#include "Platform/Paths.h"
 
 #include <QCoroFuture>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 
-#include <limits>
+#include <algorithm>
 
 namespace orvane::quon {
 
@@ -31,23 +34,47 @@ QString QuonRemovals::trashQuestionTitle(const QList<FileItem> &files)
     return QStringLiteral("Move ") + QString::number(files.size()) + QStringLiteral(" items to the Trash?");
 }
 
+QStringList QuonRemovals::namesToldApart(const QList<FileItem> &files)
+{
+    QHash<QString, QList<qsizetype>> byName;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        byName[files.at(i).name].append(i);
+    QStringList names;
+    for (const FileItem &file : files)
+        names.append(file.name);
+    for (const QList<qsizetype> &same : std::as_const(byName)) {
+        if (same.size() < 2)
+            continue;
+        // The fewest last folders of each path that no other file of the name shares.
+        QList<QStringList> folders;
+        qsizetype deepest = 0;
+        for (const qsizetype i : same) {
+            folders.append(platform::parentPath(files.at(i).path).split(u'/', Qt::SkipEmptyParts));
+            deepest = std::max(deepest, folders.constLast().size());
+        }
+        QStringList tails;
+        for (qsizetype depth = 1; depth <= deepest; ++depth) {
+            tails.clear();
+            for (const QStringList &parts : std::as_const(folders))
+                tails.append(parts.mid(std::max<qsizetype>(parts.size() - depth, 0)).join(u'/'));
+            if (QSet<QString>(tails.begin(), tails.end()).size() == tails.size())
+                break;
+        }
+        for (qsizetype k = 0; k < same.size(); ++k)
+            names[same.at(k)]
+                += QStringLiteral(" in ") + (tails.at(k).isEmpty() ? QStringLiteral("/") : tails.at(k));
+    }
+    return names;
+}
+
 QString QuonRemovals::trashQuestionMessage(const QList<FileItem> &files, const QLocale &locale)
 {
     static constexpr qsizetype named = 4;
-    QStringList names;
-    quint64 total = 0;
-    for (const FileItem &file : files) {
-        if (names.size() < named)
-            names.append(file.name);
-        // A sum past the largest count stays there rather than wrapping to a small size.
-        const quint64 size = quint64(std::max<qint64>(file.size, 0));
-        total = size > std::numeric_limits<quint64>::max() - total ? std::numeric_limits<quint64>::max()
-                                                                   : total + size;
-    }
-    QString message = names.join(QStringLiteral(", "));
+    QString message = namesToldApart(files.first(std::min(files.size(), named))).join(QStringLiteral(", "));
     if (files.size() > named)
         message += QStringLiteral(" and ") + QString::number(files.size() - named) + QStringLiteral(" more");
-    return message + QStringLiteral(" (") + design::OrvaneFormat::bytes(total, locale)
+    // The size the pages and the selection show for the same files.
+    return message + QStringLiteral(" (") + design::OrvaneFormat::bytes(FileItem::shownTotal(files), locale)
         + QStringLiteral(
                "). They go to the Trash, as the file manager moves them, and Ctrl+Z puts them back.");
 }

@@ -81,6 +81,9 @@ public:
     // The trash question's title and message for the files, with the total size in the locale's words.
     static QString trashQuestionTitle(const QList<FileItem> &files);
     static QString trashQuestionMessage(const QList<FileItem> &files, const QLocale &locale);
+    // The files' names, each name that repeats among them told apart by the fewest last folders of
+    // its path that no other file of that name shares ("copyright in gcc-12").
+    static QStringList namesToldApart(const QList<FileItem> &files);
 
     // Asks the trash question about the files that may go (or says why none may). Ends when the
     // question is answered and the move is done.

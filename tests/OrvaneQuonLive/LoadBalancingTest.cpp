@@ -8,6 +8,7 @@
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "tests/OrvaneVitals/Activity/ActivityFakes.h"
 #include "tests/Support/OnCores.h"
+#include "tests/Support/ScopedLocale.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -126,6 +127,7 @@ protected:
 
 TEST_F(Balancing, FindsIdleAppsAndRunawayWork)
 {
+    const test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     const LoadBalancing balancing(processes, clock, { 900 });
     LoadApp awake = app(60, "Player", 900 * mib, 300);
     awake.keepsAwake = true;
@@ -161,6 +163,11 @@ TEST_F(Balancing, FindsIdleAppsAndRunawayWork)
     EXPECT_EQ(titles(few), (QStringList { "Old ✓", "Stand-in ✓" }));
     EXPECT_EQ(few.candidates[0].why, "Not used for 2 days, holding 200 MB of memory.");
     EXPECT_EQ(few.candidates[1].why, "A stand-in app this check started, holding 10 MB of memory.");
+
+    // The memory is written in the person's locale, as the cards beside it write it.
+    const test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    const BalanceFound inGerman = balancing.rules(reading({ app(15, "Old", 1536 * mib, 2 * 1440) }));
+    EXPECT_EQ(inGerman.candidates[0].why, "Not used for 2 days, holding 1,5\u00A0GB of memory.");
 }
 
 // Where the reading does not know the cores, a process's share is of every processor of the computer,
@@ -256,6 +263,7 @@ TEST_F(Balancing, NothingToBalanceSaysWhyTheBusyProcessesAreLeftAlone)
 
 TEST_F(Balancing, ActsInOrderAndReportsWhatChanged)
 {
+    const test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     const LoadBalancing balancing(processes, clock);
     LoadApp mail = app(10, "Mail", 400 * mib, 90);
     LoadApp maps = app(11, "Maps", 624 * mib, 90);
@@ -300,6 +308,7 @@ TEST_F(Balancing, ActsInOrderAndReportsWhatChanged)
 
 TEST_F(Balancing, FiguresThatBarelyMove)
 {
+    const test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     const LoadBalancing balancing(processes, clock);
     const LoadReading before = reading({});
     struct Case {

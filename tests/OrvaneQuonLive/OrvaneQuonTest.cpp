@@ -5,6 +5,7 @@
 
 #include "NetworkGate/AppUpdating.h"
 #include "NetworkGate/EgressLedgerReading.h"
+#include "OrvaneCore/LocaleSizes.h"
 #include "OrvaneQuonLive/Sandbox/RealHomes.h"
 #include "OrvaneQuonLive/StandIn/StandInApps.h"
 #include "OrvaneQuonLive/StandIn/StandInLiveProcesses.h"
@@ -13,6 +14,8 @@
 #include "OrvaneQuonLive/StandIn/StandInVitals.h"
 #include "OrvaneQuonLive/Storage/StorageProviding.h"
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
+#include "OrvaneSpec/HealthServices/ActivityProviding.h"
+#include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneTools/SystemMac/SystemMac.h"
 #include "OrvaneTools/Workspace/SystemWorkspace.h"
@@ -238,6 +241,28 @@ TEST_F(OrvaneQuonTest, ASandboxsStandInsAgreeWithEachOther)
 
     ASSERT_TRUE(vitals.awake) << "sleep is answered";
     EXPECT_TRUE(vitals.awake->sleepMinutes);
+
+    // The Health page's Activity and Checkup tell the memory and the keep-awake state of the same
+    // made-up computer as its Overview and Sleep card.
+    const std::optional<ActivitySample> sample = QCoro::waitFor(made->activity->sample({}));
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->totals.memoryTotal, memory.totalBytes);
+    EXPECT_EQ(sample->totals.memoryUsed, QCoro::waitFor(made->vitals->snapshot()).memory.usedBytes);
+    const MacCheckup checkup = QCoro::waitFor(made->checkup->checkup(vitals));
+    const CheckupSection energy = *checkup.section(CheckupArea::energy);
+    EXPECT_EQ(energy.verdict, QStringLiteral("Nothing is keeping the computer awake now."));
+    const QLocale locale;
+    const auto reading = [&](CheckupArea area, const QString &id) {
+        const CheckupSection section = *checkup.section(area);
+        for (const CheckupReading &r : section.readings)
+            if (r.id == id)
+                return r.value;
+        return QString();
+    };
+    EXPECT_EQ(reading(CheckupArea::system, QStringLiteral("ram")),
+              localeMemorySize(memory.totalBytes, locale));
+    EXPECT_TRUE(reading(CheckupArea::memory, QStringLiteral("used"))
+                    .endsWith(QStringLiteral(" of ") + localeMemorySize(memory.totalBytes, locale)));
 }
 
 } // namespace

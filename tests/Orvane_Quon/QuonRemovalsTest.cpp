@@ -99,6 +99,43 @@ TEST(QuonTrashQuestionTest, TitleAndMessageNameTheFirstFourAndTheTotalSize)
     EXPECT_EQ(QuonRemovals::trashQuestionTitle({}), QString());
 }
 
+// The question tells the size the pages show (a file's length, not the blocks it takes on disk), and
+// tells apart files of one name by the fewest last folders that differ.
+TEST(QuonTrashQuestionTest, TellsTheShownSizeAndTellsRepeatedNamesApartByFolder)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QString tail = QStringLiteral(
+        ". They go to the Trash, as the file manager moves them, and Ctrl+Z puts them back.");
+    FileItem photo = removalsFile(QStringLiteral("/home/u/Pictures/Foto-Kopie.jpg"), 45'056);
+    photo.length = 41'010;
+    const auto named = [](std::initializer_list<const char *> paths) {
+        QList<FileItem> files;
+        for (const char *path : paths)
+            files.append(removalsFile(QString::fromUtf8(path), 1'000));
+        return files;
+    };
+    const struct {
+        const char *name;
+        QList<FileItem> files;
+        const char *message;
+    } cases[] = {
+        { "the length, not the blocks", { photo }, "Foto-Kopie.jpg (41 KB)" },
+        { "three of one name",
+          named({ "/usr/share/doc/gcc-12/copyright", "/usr/share/doc/libc6/copyright",
+                  "/home/u/src/zlib/copyright" }),
+          "copyright in gcc-12, copyright in libc6, copyright in zlib (3 KB)" },
+        { "folders of one name too",
+          named({ "/home/u/a/x/doc/copyright", "/home/u/b/x/doc/copyright", "/home/u/b/x/notes.txt" }),
+          "copyright in a/x/doc, copyright in b/x/doc, notes.txt (3 KB)" },
+        { "a repeat past the fourth is not named",
+          named({ "/a/one.txt", "/a/two.txt", "/a/three.txt", "/a/four.txt", "/b/one.txt" }),
+          "one.txt, two.txt, three.txt, four.txt and 1 more (5 KB)" },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QuonRemovals::trashQuestionMessage(c.files, english), QString::fromUtf8(c.message) + tail)
+            << c.name;
+}
+
 // Asked about the files that may go, moved once confirmed, put back once by Undo.
 TEST_F(QuonProductTest, RemovalAsksMovesAndUndoesOnce)
 {

@@ -19,11 +19,14 @@
 #include "tests/Orvane_Quon/OffscreenScreens.h"
 #include "tests/Support/LayoutFaults.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/ScopedLocale.h"
+#include "tests/Support/VisibleItems.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -85,8 +88,7 @@ int leastReached(QuonPage page)
     case QuonPage::health:
     case QuonPage::storage:
         return 3;
-    case QuonPage::settings:
-        return 1;
+    case QuonPage::settings: // without an update feed or a tray (as here) it offers nothing to press
     case QuonPage::privacy:
         break;
     }
@@ -144,10 +146,9 @@ protected:
     // size once it has read what it shows: `check` looks at that page, given how many controls Tab
     // reaches there at least. With `homePlaces`, Home's own pages (a folder, the Duplicates page, the
     // download sources, a search) are looked at too.
-    void everyPageAtEachSize(const std::function<void(QQuickWindow &, int, const QString &)> &check,
-                             bool homePlaces = false)
+    // The application started over the sandbox at the smallest size, welcomed, its window shown.
+    void launched(QuonDelegate &delegate)
     {
-        QuonDelegate delegate;
         delegate.applicationWillFinishLaunching();
         QuonLaunch launch;
         launch.sandbox = QUrl::fromLocalFile(sandbox.path());
@@ -156,13 +157,23 @@ protected:
         ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 30'000));
-        QuonProduct &product = *delegate.product();
-        product.window().setWelcomed(true);
+        delegate.product()->window().setWelcomed(true);
         QQuickWindow &window = *delegate.window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         // The welcome fades out over the pages, and is gone: its button takes the focus while it fades.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return test::visibleItemsOfType(window.contentItem(), "QuonWelcome").isEmpty(); }, 10'000));
+    }
+
+    void everyPageAtEachSize(const std::function<void(QQuickWindow &, int, const QString &)> &check,
+                             bool homePlaces = false)
+    {
+        QuonDelegate delegate;
+        launched(delegate);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        QuonProduct &product = *delegate.product();
+        QQuickWindow &window = *delegate.window();
         for (const WindowSize size : sizes) {
             const QString at = QStringLiteral("%1 × %2").arg(size.width).arg(size.height);
             window.resize(size.width, size.height);
@@ -245,6 +256,97 @@ TEST_F(WindowFitTest, EveryControlTheTabKeyReachesShowsTheFocus)
         },
         true);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(u'\n').toStdString();
+}
+
+// The byte figures among the texts in a German form: a decimal comma, a no-break space before the unit,
+// "Byte" for bytes. Each figure in another form ("80.28 GB", "0 bytes", "52 GB") is named.
+QStringList englishByteFigures(const QStringList &texts)
+{
+    static const QRegularExpression figure(
+        QStringLiteral("(\\d[\\d.,]*)([ \\x{00A0}]?)(bytes|byte|Byte|KB|kB|MB|GB|TB|PB|EB)\\b"));
+    static const QRegularExpression point(QStringLiteral("\\.\\d{1,2}$|,\\d{3}"));
+    // The smart list's rule is the system's own sentence, and its figure a fixed part of it.
+    static const QString fixedRule = QStringLiteral("compared byte for byte, 50 KB or larger.");
+    QStringList found;
+    for (const QString &shown : texts) {
+        const QString text = QString(shown).remove(fixedRule);
+        for (const QRegularExpressionMatch &m : figure.globalMatch(text)) {
+            const bool german = m.captured(2) == QStringLiteral("\u00A0") && !m.captured(3).startsWith(u'b')
+                && !point.match(m.captured(1)).hasMatch();
+            if (!german)
+                found << QStringLiteral("\u201C") + m.captured(0) + QStringLiteral("\u201D in \u201C") + shown
+                        + QStringLiteral("\u201D");
+        }
+    }
+    return found;
+}
+
+TEST(EnglishByteFiguresTest, FindsEveryFigureNotInTheGermanForm)
+{
+    const QStringList faults = englishByteFigures({
+        QStringLiteral("80,28\u00A0GB von 270,55\u00A0GB"),
+        QStringLiteral("1.023\u00A0Byte · 41\u00A0KB · 12\u00A0kB"),
+        QStringLiteral("80.28 GB of 270.55 GB"),
+        QStringLiteral("0 bytes"),
+        QStringLiteral("52,31 GB is free"),
+        QStringLiteral("1,023\u00A0MB"),
+        QStringLiteral("3.5\u00A0GB"),
+        QStringLiteral("Files with exactly the same contents, compared byte for byte, 50 KB or larger."),
+    });
+    EXPECT_EQ(faults.size(), 6) << faults.join(u'\n').toStdString();
+}
+
+// Every page under a German locale writes each byte figure it shows in the German form, Home's own
+// pages and every area sheet of the checkup included.
+TEST_F(WindowFitTest, EveryByteFigureIsInTheLocalesForm)
+{
+    const test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    QuonDelegate delegate;
+    launched(delegate);
+    if (HasFatalFailure())
+        return;
+    QuonProduct &product = *delegate.product();
+    QQuickWindow &window = *delegate.window();
+    window.resize(sizes[1].width, sizes[1].height);
+    QStringList faults;
+    const auto look = [&](const QString &place) {
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, 10'000)) << place.toStdString();
+        static_cast<void>(window.grabWindow());
+        for (const QString &fault : englishByteFigures(test::visibleTexts(window.contentItem())))
+            faults << place + QStringLiteral(": ") + fault;
+    };
+    for (const QuonPage page : { QuonPage::home, QuonPage::health, QuonPage::storage }) {
+        product.window().setPage(page);
+        ASSERT_TRUE(QTest::qWaitFor(pageRead(product), 30'000)) << quonPageName(page).toStdString();
+        look(quonPageName(page));
+    }
+    product.window().setPage(QuonPage::health);
+    agentui::CheckupPageState &checkup = *product.checkupPage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checkup.hasCheckup(); }, 30'000));
+    for (const QVariant &section : checkup.sections()) {
+        const QString area = section.toMap().value(QStringLiteral("area")).toString();
+        checkup.openArea(area);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return checkup.hasSheet(); }, 10'000)) << area.toStdString();
+        look(QStringLiteral("the checkup's ") + area);
+        checkup.closeArea();
+    }
+    product.window().setPage(QuonPage::home);
+    homeui::HomeShell &shell = *product.homeShell();
+    const QString searched = QStringLiteral("big files");
+    product.navigation().go(homeui::HomeDestination::search(searched));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const homeui::FileSearchModel *model = shell.searchPageModel(searched);
+            return model->hasResult() && !model->isSearching();
+        },
+        30'000));
+    look(QStringLiteral("a search"));
+    product.navigation().go(homeui::HomeDestination::list(SmartList::duplicates));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shell.duplicatesPageModel()->hasGroups() && !shell.duplicatesPageModel()->isLoading(); },
+        30'000));
+    look(QStringLiteral("Duplicates"));
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " figures:\n" << faults.join(u'\n').toStdString();
 }
 
 } // namespace

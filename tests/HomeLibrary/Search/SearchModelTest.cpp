@@ -3,6 +3,7 @@
 #include "HomeLibrary/Sources.h"
 #include "OrvaneSpec/Concurrency/Handoff.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/ScopedLocale.h"
 
 #include <QCoroTask>
 #include <QTimeZone>
@@ -72,6 +73,8 @@ std::optional<SearchAnswer> readWith(std::shared_ptr<ModelClient> client, const 
 
 TEST(SearchModelRequest, PromptLinesAndOptions)
 {
+    // The size labels are written in the locale; these pin the English ones.
+    const test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     const ModelRequest request = SearchModel::makeRequest(QStringLiteral("important tax invoice receipts"),
                                                           readingOf("important tax invoice receipts"));
     EXPECT_EQ(request.prompt,
@@ -196,6 +199,8 @@ TEST(SearchModelCheck, TimeTests)
 
 TEST(SearchModelCheck, SizeSourceAndKind)
 {
+    // The size labels are written in the locale; these pin the English ones.
+    const test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     SearchAnswer small;
     small.maxSizeMB = 1;
     small.sizeWords = QStringLiteral("chunky");

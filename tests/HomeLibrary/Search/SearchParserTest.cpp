@@ -1,6 +1,7 @@
 #include "HomeLibrary/Search/SearchParser.h"
 
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/ScopedLocale.h"
 #include "tests/Support/ScopedUserHome.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,7 @@ const Case cases[] = {
 
 TEST(SearchParserTable, ReadsEveryExample)
 {
+    const test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     const SearchParser p = parser();
     for (const Case &c : cases) {
         const SearchReading reading = p.parse(QString::fromUtf8(c.sentence));
@@ -213,8 +215,45 @@ TEST(SearchParserTable, ReadsEveryExample)
     }
 }
 
+// A word that leaves files out and that no rule reads is kept, so the search can list nothing rather
+// than the files the sentence excluded; one that a rule reads ("not opened in") is not.
+TEST(SearchParserTable, NamesTheWordThatLeavesFilesOutWhenNoRuleReadsIt)
+{
+    const SearchParser p = parser();
+    const struct {
+        const char *sentence;
+        const char *unread; // "" when every such word was read, or there is none
+    } exclusions[] = {
+        { "pdfs not in Downloads", "not" },
+        { "videos not in Videos", "not" },
+        { "large files that are not videos", "not" },
+        { "screenshots not on the Desktop", "not" },
+        { "everything except pdfs in Downloads", "except" },
+        { "photos without screenshots", "without" },
+        { "everything but pdfs", "but" },
+        { "images other than screenshots", "other than" },
+        { "pdfs outside downloads", "outside" },
+        { "videos that aren't big", "aren't" },
+        { "no pdfs", "no" },
+        // Read by the date rules, quoted, or saying nothing is left out.
+        { "not opened in 3 months", "" },
+        { "haven't looked at them since january", "" },
+        { "untouched for a fortnight", "" },
+        { "\"not\" pdfs", "" },
+        { "pdfs in downloads", "" },
+        { "big videos but small pictures", "" },
+        { "other pdfs", "" },
+    };
+    for (const auto &c : exclusions) {
+        SCOPED_TRACE(c.sentence);
+        const SearchReading reading = p.parse(QString::fromUtf8(c.sentence));
+        EXPECT_EQ(reading.unreadExclusion.value_or(QString()), QString::fromUtf8(c.unread));
+    }
+}
+
 TEST(SearchParserTable, KeepsWordsQuotesAndForeignLetters)
 {
+    const test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     const SearchParser p = parser();
     const SearchReading quoted = p.parse(QStringLiteral("\"Quarterly Report\" pdf"));
     EXPECT_EQ(quoted.quoted, QStringList { QStringLiteral("quarterly report") });
@@ -230,27 +269,48 @@ TEST(SearchParserTable, KeepsWordsQuotesAndForeignLetters)
     EXPECT_FALSE(sized.dateLabel);
 }
 
-// On the real home folder a folder word names the desktop's folder, in whatever language it is named.
+// On the real home folder a folder word names the desktop's folder, in whatever language it is named, and
+// its chip calls it by that name, as the sidebar does.
 TEST(SearchParserTable, FolderWordsNameTheDesktopsUserFolders)
 {
     const orvane::test::ScopedUserHome scoped;
     ASSERT_TRUE(
-        scoped.userDirs("XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_VIDEOS_DIR=\"$HOME/Vidéos\"\n"));
+        scoped.userDirs("XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_VIDEOS_DIR=\"$HOME/Vidéos\"\n"
+                        "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"));
     const LibraryCalendar calendar { QTimeZone::utc(), Qt::Sunday };
     const SearchParser real(QDateTime(QDate(2025, 3, 15), QTime(10, 0), QTimeZone::utc()), calendar,
                             scoped.home());
-    EXPECT_EQ(real.parse(QStringLiteral("pdfs in downloads")).query.folder,
-              scoped.home() + "/Téléchargements");
-    EXPECT_EQ(real.parse(QStringLiteral("in movies")).query.folder, scoped.home() + "/Vidéos");
-    EXPECT_EQ(real.parse(QStringLiteral("in music")).query.folder, scoped.home() + "/Music");
+    const struct {
+        const char *text;
+        QString folder;
+        QString chips;
+    } folders[] = {
+        { "pdfs in downloads", scoped.home() + "/Téléchargements", "Kind=PDFs;Folder=Téléchargements" },
+        { "in movies", scoped.home() + "/Vidéos", "Folder=Vidéos" },
+        { "in music", scoped.home() + "/Music", "Folder=Music" },
+        { "in my documents folder", scoped.home() + "/Dokumente", "Folder=Dokumente" },
+        { "in icloud drive", scoped.home() + "/Library/Mobile Documents/com~apple~CloudDocs",
+          "Folder=iCloud Drive" },
+    };
+    for (const auto &c : folders) {
+        const auto parsed = real.parse(QString::fromUtf8(c.text));
+        EXPECT_EQ(parsed.query.folder.value_or(QString()), c.folder) << c.text;
+        EXPECT_EQ(chipsText(parsed.chips), c.chips) << c.text;
+    }
 }
 
 TEST(SearchParserTable, SizeTextAndModelWords)
 {
-    EXPECT_EQ(SearchParser::sizeText(std::nullopt, std::nullopt), QString());
-    EXPECT_EQ(SearchParser::sizeText(1'000'000'000, std::nullopt), QStringLiteral("Over 1 GB"));
-    EXPECT_EQ(SearchParser::sizeText(std::nullopt, 1'000'000), QStringLiteral("Under 1 MB"));
-    EXPECT_EQ(SearchParser::sizeText(1'000'000'000, 2'000'000'000), QStringLiteral("1 GB to 2 GB"));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(SearchParser::sizeText(std::nullopt, std::nullopt, english), QString());
+    EXPECT_EQ(SearchParser::sizeText(1'000'000'000, std::nullopt, english), QStringLiteral("Over 1 GB"));
+    EXPECT_EQ(SearchParser::sizeText(std::nullopt, 1'000'000, english), QStringLiteral("Under 1 MB"));
+    EXPECT_EQ(SearchParser::sizeText(1'000'000'000, 2'000'000'000, english), QStringLiteral("1 GB to 2 GB"));
+    // The chip's sizes are written as every size the window shows, in the person's locale.
+    EXPECT_EQ(SearchParser::sizeText(1'500'000'000, std::nullopt, german),
+              QStringLiteral("Over 1,5\u00A0GB"));
+    EXPECT_EQ(SearchParser::sizeText(std::nullopt, 100'000, german), QStringLiteral("Under 100\u00A0KB"));
     EXPECT_EQ(SearchParser::querySize(std::numeric_limits<quint64>::max()),
               std::numeric_limits<qint64>::max());
 

@@ -394,6 +394,66 @@ TEST(LibraryService, TheDuplicatesCardFollowsEveryChangeOnceCompared)
     EXPECT_EQ(afterUndo.bytes, 60'000);
 }
 
+// Copies compared in an earlier run stay known to the next one's cards, read back from the digests that
+// search kept, without a new search and without reading a file: all of them while no file changed, the
+// sets of unchanged files "so far" when one changed since, and nothing without an earlier search.
+TEST(LibraryService, CopiesComparedInAnEarlierRunStayKnownWithoutANewSearch)
+{
+    const struct {
+        const char *name;
+        bool rewritesACopy;
+        bool dropsTheDigests;
+        QString detail;
+        bool isPartial;
+    } cases[] = {
+        { "nothing changed since", false, false, QStringLiteral("2 extra copies"), false },
+        { "a copy rewritten since", true, false, QStringLiteral("1 extra copy so far"), true },
+        { "no earlier search", false, true, QStringLiteral("Open to compare"), true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.home.file(QStringLiteral("Documents/first.bin"), QByteArray(60'000, 'a'))
+            .file(QStringLiteral("Downloads/first.bin"), QByteArray(60'000, 'a'))
+            .file(QStringLiteral("Documents/second.bin"), QByteArray(70'000, 'b'))
+            .file(QStringLiteral("Downloads/second.bin"), QByteArray(70'000, 'b'));
+        ASSERT_TRUE(f.home.ok());
+        LibraryOptions options = f.options();
+        options.duplicatesOnDemand = true;
+        options.fingerprintFile = f.home.path(QStringLiteral(".support/Library/fingerprints.json"));
+        const auto duplicatesCard = [](Library &library) {
+            const QList<CleanUpCard> cards = QCoro::waitFor(library.cleanUp());
+            const auto found = std::find_if(cards.cbegin(), cards.cend(), [](const CleanUpCard &card) {
+                return card.list == SmartList::duplicates;
+            });
+            return found == cards.cend() ? CleanUpCard {} : *found;
+        };
+        {
+            auto earlier = f.make(options);
+            ASSERT_EQ(QCoro::waitFor(earlier->duplicateLook(10, false)).groups.size(), 2);
+        }
+        if (c.rewritesACopy) {
+            QFile copy(f.home.path(QStringLiteral("Downloads/second.bin")));
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+            ASSERT_EQ(copy.write(QByteArray(70'000, 'c')), 70'000);
+        }
+        if (c.dropsTheDigests) {
+            ASSERT_TRUE(QFile::remove(*options.fingerprintFile));
+        }
+
+        auto next = f.make(options);
+        const CleanUpCard card = duplicatesCard(*next);
+        EXPECT_EQ(card.detail, c.detail);
+        EXPECT_EQ(card.isPartial, c.isPartial);
+        EXPECT_EQ(card.figureNote == QStringLiteral("Not compared yet"), c.dropsTheDigests);
+        EXPECT_EQ(next->duplicateSearches(), 0) << "nothing was compared that the person did not ask for";
+        // The page, opened, answers from the same comparison when it is whole, and searches otherwise.
+        const DuplicateLook look = QCoro::waitFor(next->duplicateLook(10, false));
+        EXPECT_EQ(next->duplicateSearches(), c.isPartial ? 1 : 0);
+        EXPECT_EQ(look.groups.size(), c.rewritesACopy ? 1 : 2);
+    }
+}
+
 TEST(LibraryService, ChangeStreamsOverAFakeWatcher)
 {
     Fixture f;
@@ -551,6 +611,72 @@ TEST(LibraryService, ACameraSearchReadsThePicturesCamerasOnce)
     const SearchResult none = QCoro::waitFor(unread->search(sentence));
     EXPECT_TRUE(none.items.isEmpty());
     EXPECT_EQ(none.note, std::nullopt);
+}
+
+// A sentence that leaves files out which the rules cannot read lists nothing, not the files it left out,
+// and its note names the word; the same search without that word lists them.
+TEST(LibraryService, SearchesThatLeaveFilesOutListNothing)
+{
+    Fixture f;
+    f.home.file(QStringLiteral("Downloads/report.pdf"), 10)
+        .file(QStringLiteral("Documents/notes.pdf"), 20)
+        .file(QStringLiteral("Videos/trip.mp4"), 200'000'000)
+        .file(QStringLiteral("Documents/backup.zip"), 300'000'000)
+        .file(QStringLiteral("Desktop/Screenshot from 2024-05-01 10-00-00.png"), 30)
+        .file(QStringLiteral("Pictures/Screenshot from 2024-05-02 10-00-00.png"), 40);
+    ASSERT_TRUE(f.home.ok());
+    auto library = f.make(f.options());
+    const struct {
+        const char *sentence;
+        const char *words; // as the note names them
+        const char *without; // the sentence without them, and the files it lists
+        QStringList listed;
+    } cases[] = {
+        { "pdfs not in Downloads", "The word “not”", "pdfs in Downloads", { QStringLiteral("report.pdf") } },
+        { "videos not in Videos", "The word “not”", "videos in Videos", { QStringLiteral("trip.mp4") } },
+        { "large files that are not videos",
+          "The word “not”",
+          "large videos",
+          { QStringLiteral("trip.mp4") } },
+        { "screenshots not on the Desktop",
+          "The word “not”",
+          "screenshots on the Desktop",
+          { QStringLiteral("Screenshot from 2024-05-01 10-00-00.png") } },
+        { "everything except pdfs in Downloads",
+          "The word “except”",
+          "pdfs in Downloads",
+          { QStringLiteral("report.pdf") } },
+        { "images other than screenshots",
+          "The words “other than”",
+          "screenshots",
+          { QStringLiteral("Screenshot from 2024-05-02 10-00-00.png"),
+            QStringLiteral("Screenshot from 2024-05-01 10-00-00.png") } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const QString sentence = QString::fromUtf8(c.sentence);
+        const SearchResult result = QCoro::waitFor(library->search(sentence));
+        EXPECT_TRUE(result.items.isEmpty()) << names(result.items).join(u", ").toStdString();
+        EXPECT_EQ(result.total, 0);
+        ASSERT_TRUE(result.note);
+        EXPECT_TRUE(result.note->startsWith(QString::fromUtf8(c.words) + " could not be read"))
+            << result.note->toStdString();
+        EXPECT_TRUE(QCoro::waitFor(library->quickSearch(sentence, 8)).isEmpty());
+        EXPECT_TRUE(QCoro::waitFor(library->itemsAtPaths(
+                                       { f.home.path(QStringLiteral("Downloads/report.pdf")) }, sentence))
+                        .isEmpty());
+        // The success path: the sentence without the word lists what the rules read.
+        const SearchResult kept = QCoro::waitFor(library->search(QString::fromUtf8(c.without)));
+        QStringList listed = names(kept.items);
+        listed.sort();
+        QStringList expected = c.listed;
+        expected.sort();
+        EXPECT_EQ(listed, expected) << c.without;
+    }
+    EXPECT_EQ(
+        QCoro::waitFor(library->search(QStringLiteral("pdfs not in Downloads"))).note,
+        QStringLiteral("The word “not” could not be read, so nothing is listed: this search cannot leave "
+                       "files out. Take it out and search again."));
 }
 
 TEST(LibraryService, Searches)

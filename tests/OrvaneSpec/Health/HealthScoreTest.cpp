@@ -3,6 +3,7 @@
 #include "HealthFixtures.h"
 #include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Health/HealthScoreJson.h"
+#include "tests/Support/ScopedLocale.h"
 
 #include <cmath>
 #include <limits>
@@ -104,8 +105,29 @@ TEST(HealthScore, GradeBounds)
     EXPECT_EQ(HealthScore::make(92, {}).exact, 92);
 }
 
+// The byte amounts of the sentences are the platform's, in the person's locale, as the cards write them.
+TEST(HealthScore, ByteAmountsFollowTheLocale)
+{
+    HealthScore::Reading reading;
+    reading.memoryUsed = 22'409'012'019; // 20.87 GB of memory
+    reading.memoryTotal = 24ULL << 30;
+    const struct {
+        QLocale locale;
+        const char *inUse;
+    } cases[] = {
+        { QLocale(QLocale::English, QLocale::UnitedStates), "20.87 GB of 24 GB in use" },
+        { QLocale(QLocale::German, QLocale::Germany), "20,87\u00A0GB of 24\u00A0GB in use" },
+    };
+    for (const auto &c : cases) {
+        const orvane::test::ScopedLocale scoped(c.locale);
+        EXPECT_EQ(HealthScore::memoryInUse(reading), QString::fromUtf8(c.inUse))
+            << c.locale.name().toStdString();
+    }
+}
+
 TEST(HealthScore, EachPartOfAReading)
 {
+    const orvane::test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     struct Case {
         const char *name;
         void (*change)(HealthScore::Reading &);
@@ -317,6 +339,7 @@ TEST(HealthScore, ProcessorSentenceDependsOnTheSecondsCovered)
 
 TEST(HealthScore, ExplanationOfEveryPart)
 {
+    const orvane::test::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
     VitalsSnapshot calm = calmSnapshot();
     VitalsSnapshot busy = calmSnapshot();
     busy.cpu.total = 0.12;

@@ -3,6 +3,8 @@
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/Library/Formats.h"
 #include "OrvaneVitals/Checkup/CheckupWords.h"
+#include "tests/Support/DescriptorsUsedUp.h"
+#include "tests/Support/FifoWatch.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/PlatformFakes.h"
 
@@ -176,6 +178,30 @@ TEST(CheckupHistory, AFifoAtTheHistoryIsSetAsideAndRecordingGoesOn)
     EXPECT_EQ(aside.size(), 1) << "the FIFO is kept beside the new history";
 }
 
+// With the descriptors used up, a valid history was set aside as damaged and a new one started: now it
+// stays byte for byte, and the score of that moment is not kept.
+TEST(CheckupHistory, AHistoryThatCannotBeReadNowStaysAsItIs)
+{
+    HomeBuilder home;
+    const QString file = home.path(checkupReaderText("support/Health/checkups.json"));
+    CheckupReader::record(scored(start, 90), file);
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray kept = before.readAll();
+    before.close();
+    {
+        const orvane::testing::DescriptorsUsedUp usedUp;
+        ASSERT_TRUE(usedUp.full());
+        CheckupReader::record(scored(start.addDays(1), 70), file);
+    }
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), kept);
+    EXPECT_EQ(QDir(home.path(checkupReaderText("support/Health")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList { checkupReaderText("checkups.json") });
+}
+
 TEST(CheckupReader, SandboxUsesItsOwnFoldersAndReadsNothingOfTheMachine)
 {
     HomeBuilder home;
@@ -210,11 +236,13 @@ TEST(CheckupReader, SandboxUsesItsOwnFoldersAndReadsNothingOfTheMachine)
     const MacCheckup checkup = QCoro::waitFor(reader.checkup(snapshot));
     EXPECT_EQ(programs->runs, 0);
     const CheckupSection energy = *checkup.section(CheckupArea::energy);
-    // The machine's holders were removed, and a sandbox has none of its own to read.
-    EXPECT_EQ(energy.verdict, checkupReaderText("This computer cannot say what keeps it awake."));
-    ASSERT_EQ(energy.readings.size(), 2);
+    // The holders are the snapshot's, as the Sleep card shows them: a sandbox's snapshot comes from its
+    // own made-up computer.
+    EXPECT_EQ(energy.verdict, checkupReaderText("An app is keeping the computer awake."));
+    ASSERT_EQ(energy.readings.size(), 3);
     EXPECT_EQ(energy.readings.front().id, checkupReaderText("awake"));
-    EXPECT_EQ(energy.readings.front().value, checkupReaderText("Not readable"));
+    EXPECT_EQ(energy.readings.front().value, checkupReaderText("Player"));
+    EXPECT_EQ(energy.readings.at(1).id, checkupReaderText("sleep"));
     EXPECT_EQ(energy.readings.back().id, checkupReaderText("wake"));
     EXPECT_EQ(checkup.section(CheckupArea::network)->verdict, checkupReaderText("Not on Wi-Fi."));
     EXPECT_EQ(checkup.section(CheckupArea::stability)->readings.front().value, checkupReaderText("1"));
@@ -357,6 +385,39 @@ TEST(CheckupReader, LinuxBackgroundJobs)
         EXPECT_FALSE(job.signer);
 }
 
+// FIFOs where the checkup reads autostart entries, units and launch agents: each is passed over, the files
+// beside them are read, and the checkup never waits for a writer.
+TEST(CheckupReader, AnEntryThatIsNoFileIsPassedOverAndNothingWaits)
+{
+    HomeBuilder home;
+    home.file(checkupReaderText("user/tool.desktop"), QByteArray("[Desktop Entry]\nName=Tool\nExec=tool\n"))
+        .folder(checkupReaderText("everyone"))
+        .file(checkupReaderText("units/backup.service"), QByteArray("[Service]\nExecStart=/usr/bin/backup\n"))
+        .file(checkupReaderText("agents/com.example.sync.plist"),
+              QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key>"
+                         "<string>com.example.sync</string></dict></plist>"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    QStringList fifos;
+    for (const char *name : { "user/pipe.desktop", "everyone/pipe.desktop", "units/pipe.service",
+                              "agents/com.example.pipe.plist" }) {
+        fifos.append(home.path(checkupReaderText(name)));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifos.last()).constData(), 0600), 0) << name;
+    }
+    const test::FifoWatch watch(fifos);
+    QStringList labels;
+    for (const CheckupAgent &job : CheckupReader::linuxAgents(home.path(checkupReaderText("user")),
+                                                              { home.path(checkupReaderText("everyone")) },
+                                                              home.path(checkupReaderText("units")), {}))
+        labels.append(job.item.label);
+    for (const CheckupAgent &job :
+         CheckupReader::agents({ { home.path(checkupReaderText("agents")), Place::mine } }))
+        labels.append(job.item.label);
+    EXPECT_EQ(labels,
+              (QStringList { checkupReaderText("Tool"), checkupReaderText("backup.service"),
+                             checkupReaderText("com.example.sync") }));
+    EXPECT_FALSE(watch.released()) << "an entry's FIFO was opened waiting for a writer";
+}
+
 TEST(CheckupWords, Texts)
 {
     using W = CheckupWords;
@@ -386,7 +447,24 @@ TEST(CheckupWords, Texts)
               checkupReaderText("1 background item"));
     EXPECT_EQ(W::adapterText(96.5), checkupReaderText("96.5 W adapter"));
     EXPECT_EQ(W::lastPathComponent(checkupReaderText("/a/b/")), checkupReaderText("b"));
-    EXPECT_EQ(W::bytes(0, W::ByteStyle::memory), checkupReaderText("0 bytes"));
+    const QLocale english(checkupReaderText("en_US"));
+    const QLocale german(checkupReaderText("de_DE"));
+    const struct {
+        quint64 count;
+        W::ByteStyle style;
+        const QLocale &locale;
+        const char *text;
+    } bytes[] = {
+        { 0, W::ByteStyle::memory, english, "0 bytes" },
+        { 0, W::ByteStyle::memory, german, "0\u00A0Byte" },
+        { 80'280'000'000, W::ByteStyle::file, english, "80.28 GB" },
+        { 80'280'000'000, W::ByteStyle::file, german, "80,28\u00A0GB" },
+        { 1ULL << 30, W::ByteStyle::memory, german, "1\u00A0GB" },
+        { 1'536, W::ByteStyle::memory, german, "2\u00A0kB" },
+        { 1'536'000, W::ByteStyle::file, german, "1,5\u00A0MB" },
+    };
+    for (const auto &row : bytes)
+        EXPECT_EQ(W::bytes(row.count, row.style, row.locale), QString::fromUtf8(row.text)) << row.text;
     EXPECT_EQ(Temperature::words(38.4, QLocale(checkupReaderText("de_DE"))), checkupReaderText("38\u00b0C"));
     EXPECT_EQ(Temperature::words(37.8, QLocale(checkupReaderText("en_US"))), checkupReaderText("100\u00b0F"));
     EXPECT_EQ(RelativeDate::ago(start.addDays(-2), start, QLocale(checkupReaderText("de_DE"))),
