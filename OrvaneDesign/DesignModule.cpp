@@ -8,6 +8,7 @@
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Reply/ReplyImages.h"
+#include "Platform/IconThemes.h"
 
 #include <QIcon>
 #include <QQmlEngine>
@@ -38,6 +39,9 @@ void installDesign(QQmlEngine &engine)
     if (!read) {
         read = true;
         Appearance::shared().readDesktop();
+        // The theme's indexes and folders are read on a worker while the window is made, so that the
+        // first app icon drawn finds them read.
+        platform::IconThemes::shared().prepareLater(QIcon::themeName());
     }
 }
 

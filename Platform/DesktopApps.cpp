@@ -2,6 +2,7 @@
 
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneCore/NameParts.h"
+#include "Platform/IconThemes.h"
 #include "Platform/Installers.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessTable.h"
@@ -15,8 +16,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 
 namespace orvane::platform {
 
@@ -155,6 +154,11 @@ QStringList execWords(const QString &exec)
     return words;
 }
 
+QHash<QString, QHash<QString, QString>> keyFileGroups(QByteArrayView text)
+{
+    return keyGroups(text);
+}
+
 std::optional<QHash<QString, QString>> keyFileGroup(QByteArrayView text, const QString &group)
 {
     const auto groups = keyGroups(text);
@@ -251,88 +255,7 @@ QStringList iconThemeFolders()
 
 QString themeIconFile(const QString &icon, const QString &theme, const QStringList &iconFolders)
 {
-    if (icon.isEmpty())
-        return {};
-    if (icon.startsWith(u'/'))
-        return QFileInfo(icon).isFile() ? icon : QString();
-    if (icon.contains(u'/'))
-        return {};
-    const QStringList folders = iconFolders.isEmpty() ? iconThemeFolders() : iconFolders;
-    static const char *const extensions[] = { ".svg", ".png", ".xpm" };
-    QString name = icon;
-    for (const char *extension : extensions)
-        if (name.endsWith(QLatin1String(extension)))
-            name.chop(qsizetype(std::strlen(extension)));
-    // The themes in freedesktop.org's order: the theme, each theme it inherits in turn, hicolor.
-    QStringList themes;
-    QStringList pending { theme };
-    while (!pending.isEmpty() && themes.size() < 32) {
-        const QString next = pending.takeFirst();
-        if (next.isEmpty() || next.contains(u'/') || themes.contains(next) || next == u"hicolor")
-            continue;
-        themes.append(next);
-        QStringList parents;
-        for (const QString &folder : folders) {
-            QFile index(folder + u'/' + next + QStringLiteral("/index.theme"));
-            if (index.size() <= 1 << 20 && index.open(QIODevice::ReadOnly)) {
-                parents = keyGroups(index.readAll())
-                              .value(QStringLiteral("Icon Theme"))
-                              .value(QStringLiteral("Inherits"))
-                              .split(u',', Qt::SkipEmptyParts);
-                break;
-            }
-        }
-        pending = parents + pending;
-    }
-    themes.append(QStringLiteral("hicolor"));
-    for (const QString &each : themes) {
-        // The theme's folders and their kinds, from the first of its indexes.
-        QHash<QString, QHash<QString, QString>> groups;
-        for (const QString &folder : folders) {
-            QFile index(folder + u'/' + each + QStringLiteral("/index.theme"));
-            if (index.size() <= 1 << 20 && index.open(QIODevice::ReadOnly)) {
-                groups = keyGroups(index.readAll());
-                break;
-            }
-        }
-        const QStringList directories = groups.value(QStringLiteral("Icon Theme"))
-                                            .value(QStringLiteral("Directories"))
-                                            .split(u',', Qt::SkipEmptyParts);
-        QStringList holding; // the folders that hold this theme, so that the others cost nothing per size
-        for (const QString &folder : folders)
-            if (QFileInfo(folder + u'/' + each).isDir())
-                holding.append(folder);
-        QString best;
-        int bestSize = -1;
-        for (const QString &directory : directories) {
-            const QHash<QString, QString> keys = groups.value(directory.trimmed());
-            // A scalable picture draws at every size; of the fixed ones the largest looks best scaled.
-            const int size = keys.value(QStringLiteral("Type")) == u"Scalable"
-                ? std::numeric_limits<int>::max()
-                : keys.value(QStringLiteral("Size")).toInt();
-            if (size <= bestSize)
-                continue;
-            for (const QString &folder : holding) {
-                for (const char *extension : extensions) {
-                    const QString file = folder + u'/' + each + u'/' + directory.trimmed() + u'/' + name
-                        + QLatin1String(extension);
-                    if (size > bestSize && QFileInfo(file).isFile()) {
-                        best = file;
-                        bestSize = size;
-                    }
-                }
-            }
-        }
-        if (!best.isEmpty())
-            return best;
-    }
-    for (const QString &folder : folders)
-        for (const QString &file :
-             QStringList { folder + u'/' + icon, folder + u'/' + name + u".png",
-                           folder + u'/' + name + u".svg", folder + u'/' + name + u".xpm" })
-            if (QFileInfo(file).isFile())
-                return file;
-    return {};
+    return IconThemes::shared().file(icon, theme, iconFolders);
 }
 
 QString ownFolderOf(const QString &executable)
