@@ -35,21 +35,25 @@ Item {
         onClicked: if (cell.home && !cell.placeholder) cell.home.goToList(cell.modelData.card.list)
     }
 
-    HomePlaceholder {
+    // The veil and the rebuildable card are made only for the cells that show them.
+    Loader {
         anchors.fill: parent
-        visible: cell.placeholder
+        active: cell.placeholder
+        sourceComponent: HomePlaceholder {}
     }
 
-    RebuildableCard {
+    Loader {
         anchors.fill: parent
-        visible: cell.modelData.cell === "rebuildable"
-        activeFocusOnTab: visible
-        figure: cell.modelData.figure || ""
-        unit: cell.modelData.unit || ""
-        names: cell.modelData.names || ""
-        help: cell.modelData.help || ""
-        // The request's words glide between the card and the request field that shows them.
-        Travel.request: cell.modelData.sentence || ""
-        onClicked: if (cell.home) cell.home.askFreeSpace()
+        active: cell.modelData.cell === "rebuildable"
+        sourceComponent: RebuildableCard {
+            activeFocusOnTab: true
+            figure: cell.modelData.figure || ""
+            unit: cell.modelData.unit || ""
+            names: cell.modelData.names || ""
+            help: cell.modelData.help || ""
+            // The request's words glide between the card and the request field that shows them.
+            Travel.request: cell.modelData.sentence || ""
+            onClicked: if (cell.home) cell.home.askFreeSpace()
+        }
     }
 }
