@@ -449,6 +449,15 @@ QCoro::Task<QList<FileItem>> Library::itemsInRefreshed(SmartList list, qint64 li
         co_return items;
     }
     const std::shared_ptr<LibraryCore> core = m_core;
+    if (list == SmartList::recents) {
+        // Read from the desktop's list of recent uses, in the background band: no walk.
+        QFuture<RankedReading> reading = offload(Quality::background, [core, limit] {
+            const platform::InBackgroundBand band;
+            return core->recentsFromUses(limit);
+        });
+        RankedReading recent = co_await reading;
+        co_return recent.ranked.finishItems();
+    }
     // The walk this may need starts its threads from this one, in the background band with it, and is
     // not kept for later readings unless one waits for it: the process does not hold every item's facts
     // for a minute after a refresh.
