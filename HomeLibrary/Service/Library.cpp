@@ -52,8 +52,9 @@ LibraryCore::LibraryCore(const QString &home, const std::optional<QStringList> &
     , model(std::move(client))
     , finder(options.fingerprintFile)
 {
-    const ChangeWatcherOptions timing { options.changeLatency, options.changeQuiet, options.changeLongestWait,
-                                        options.changeCooldown, std::nullopt };
+    ChangeWatcherOptions timing { options.changeLatency, options.changeQuiet, options.changeLongestWait,
+                                  options.changeCooldown, std::nullopt };
+    timing.setUpDelay = options.changeSetUpDelay;
     auto onHeard = [this] { heard(); };
     auto onQuiet = [this] { filesChangedQuietly(); };
     if (options.makeWatcher)
