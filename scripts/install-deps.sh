@@ -56,9 +56,9 @@ packages=(
   unzip zip
   # the page text benchmark's pages and its peer
   html2text python3.11-doc
-  # the peers of the duplicates benchmark (jdupes), the storage scan benchmark (gdu) and the vitals
-  # benchmark (ps and top)
-  jdupes gdu procps
+  # the peers of the duplicates benchmark (jdupes), the storage scan benchmark (gdu), the vitals
+  # benchmark (ps and top) and the walk benchmark's find + getfattr (attr)
+  jdupes gdu procps attr
   # the peer of the reply picture benchmark
   libjpeg-turbo-progs
   # the peer of the picture shrinking benchmark (vipsthumbnail)

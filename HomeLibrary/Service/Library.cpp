@@ -52,8 +52,9 @@ LibraryCore::LibraryCore(const QString &home, const std::optional<QStringList> &
     , model(std::move(client))
     , finder(options.fingerprintFile)
 {
-    const ChangeWatcherOptions timing { options.changeLatency, options.changeQuiet, options.changeLongestWait,
-                                        options.changeCooldown, std::nullopt };
+    ChangeWatcherOptions timing { options.changeLatency, options.changeQuiet, options.changeLongestWait,
+                                  options.changeCooldown, std::nullopt };
+    timing.setUpDelay = options.changeSetUpDelay;
     auto onHeard = [this] { heard(); };
     auto onQuiet = [this] { filesChangedQuietly(); };
     if (options.makeWatcher)
@@ -449,6 +450,15 @@ QCoro::Task<QList<FileItem>> Library::itemsInRefreshed(SmartList list, qint64 li
         co_return items;
     }
     const std::shared_ptr<LibraryCore> core = m_core;
+    if (list == SmartList::recents) {
+        // Read from the desktop's list of recent uses, in the background band: no walk.
+        QFuture<RankedReading> reading = offload(Quality::background, [core, limit] {
+            const platform::InBackgroundBand band;
+            return core->recentsFromUses(limit);
+        });
+        RankedReading recent = co_await reading;
+        co_return recent.ranked.finishItems();
+    }
     // The walk this may need starts its threads from this one, in the background band with it, and is
     // not kept for later readings unless one waits for it: the process does not hold every item's facts
     // for a minute after a refresh.

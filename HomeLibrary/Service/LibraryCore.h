@@ -68,6 +68,11 @@ struct LibraryCore : std::enable_shared_from_this<LibraryCore> {
     // duplicates list, which comes from the duplicate search, reads empty here.
     QList<RankedReading> smartListReadings(const QList<std::pair<SmartList, qint64>> &lists,
                                            WalkKeeping keeping = WalkKeeping::keep);
+    // The recent files without a walk: a file is recent only when the desktop's list of recent uses
+    // names a visit to it, so that list names every file that can be one. Each file it names inside the
+    // home is judged by the scope's rules for its path and read as a walk reads it, through its folder
+    // opened below the home without following a link. Blocks.
+    RankedReading recentsFromUses(qint64 limit);
     void signalChange();
     void stopListeningIfIdle();
 

@@ -1,6 +1,7 @@
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 
 #include "OrvaneCore/FileReading.h"
+#include "OrvaneDesign/Icons/IconPictures.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
@@ -585,7 +586,9 @@ void ThumbnailMaker::make(const QUrl &file, int pixels, bool iconMode, Cancellat
         const QString type = platform::ContentType::forPath(path, platform::isFolder(path)).identifier();
         // An app draws its own icon; any other item its type's.
         const QIcon icon = SystemIcon::appEntryIcon(path).value_or(SystemIcon::shared().type(type));
-        const QImage image = icon.pixmap(QSize(pixels, pixels)).toImage();
+        // Kept drawn at this size (this thread is the main one), a later start reads the small picture
+        // instead of decoding the theme's large file again.
+        const QImage image = IconPictures::shared().picture(icon, QSize(pixels, pixels), 1.0);
         done(image.isNull() ? std::nullopt : std::optional(image));
         return;
     }
