@@ -4,7 +4,7 @@
 # root (as CI runs it), so it installs what it needs itself. With --extras, a desktop's usual extras are
 # added afterwards and the test command runs again in the same system, to show that what else is
 # installed changes nothing. With --deb, the Debian package (scripts/make-deb.sh) is installed there
-# instead, as a user installs it, and started.
+# instead, as a user installs it, started, read and removed again.
 #
 #   sudo tools/debian-check.sh [--extras] [--ccache DIR] [--jobs N] [--branch NAME] [--mirror URL]
 #                              [--work DIR] [--keep]
@@ -18,10 +18,12 @@
 #   --branch NAME the branch to clone (default: the one checked out here); only what is committed is
 #                 tested
 #   --mirror URL  the Debian mirror (default: the one apt uses on this machine)
-#   --work DIR    where the system is made (default: a new folder under /var/tmp); it needs 18 GiB
-#                 free (a cold run used 16.7 GiB), 4 GiB with --deb
-#   --deb FILE    install the package FILE with `apt install ./FILE` and start the application for
-#                 ten seconds offscreen; no repository, no test command
+#   --work DIR    where the system is made (default: a new folder under /var/tmp); it needs 20 GiB
+#                 free, 3 GiB with --deb (see below)
+#   --deb FILE    install the package FILE with `apt install ./FILE` (counting what it pulls in),
+#                 start the application for ten seconds on a private X server and find its window
+#                 by its StartupWMClass name, read its manual page, read it as a software centre
+#                 does, and remove it; no repository, no test command
 #   --keep        leave the system in place afterwards (its mounts are always undone)
 #
 # To pin the run to some cores, start it under taskset: sudo taskset -c 2-9 tools/debian-check.sh
@@ -78,11 +80,14 @@ security="$(apt_uri bookworm-security)"
 
 [ -n "$work" ] || work="$(mktemp -d /var/tmp/orvane-debian-check.XXXXXX)"
 mkdir -p "$work"
-# The system with its packages takes about 4 GiB and the test command's build about 12 GiB (a cold run
-# used 16.7 GiB in all); a build that runs out of room fails late, at its links. The package alone
-# needs the system and its dependencies.
-needed_gib=18
-[ -z "$deb" ] || needed_gib=4
+# A cold run takes 16.3 GiB at its fullest, measured by its parts on 2026-12-28: the system with the
+# test command's packages 2.8 GiB (the files apt downloaded 0.5 of it), the clone 0.03, the build tree
+# 13.3 and the compiler cache the build fills 0.2 (its objects as ccache keeps them, compressed). A run
+# with --deb took 1.8 GiB (the package's dependencies 1.2 of it). Each guard asks for a fifth more,
+# rounded up to a whole GiB: a build that runs out of room fails late, at its links. Every run prints
+# what it took at its fullest.
+needed_gib=20
+[ -z "$deb" ] || needed_gib=3
 free_kb="$(df --output=avail -k "$work" | tail -n 1)"
 if [ "$free_kb" -lt $((needed_gib * 1024 * 1024)) ]; then
   echo "debian-check: $work has $((free_kb / 1024 / 1024)) GiB free; the run needs $needed_gib GiB" >&2
