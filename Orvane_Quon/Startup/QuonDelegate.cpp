@@ -227,6 +227,11 @@ void QuonDelegate::installMenuBarItem()
     };
     if (QuonMenuBarItem::trayAvailable())
         m_menuBarItem = QuonMenuBarItem::install(std::move(made), this);
+    // Without a tray there is no panel for the shortcut to open: none is held, and the Settings page
+    // says why instead of offering one (the stored choice waits for a desktop that shows the icon).
+    product.setPanelAvailable(m_menuBarItem != nullptr);
+    if (!m_menuBarItem)
+        return;
 
     // The global shortcut of the stored choice; a new choice on the Settings page registers anew, and
     // the page says why a chord could not be held.
