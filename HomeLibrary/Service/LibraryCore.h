@@ -1,5 +1,5 @@
 // The parts of the library that its operations share, held together so that work still running in
-// the background keeps them alive.
+// the background keeps them alive, and the adapter that lets the library listen to a watcher.
 #pragma once
 
 #include "HomeLibrary/Catalog.h"
@@ -24,6 +24,24 @@ inline constexpr qint64 catalogAnswer = 1'000'000;
 struct RankedReading {
     Ranked ranked;
     Reading reading;
+};
+
+// Adapts one of the catalog's watchers to what the library asks of a watcher.
+template <typename Watcher> class Listening final : public ChangeListening {
+public:
+    template <typename... Args>
+    explicit Listening(Args &&...args)
+        : m_watcher(std::forward<Args>(args)...)
+    {
+    }
+    quint64 addListener(std::function<void()> listener) override
+    {
+        return m_watcher.addListener(std::move(listener));
+    }
+    void removeListener(quint64 id) override { m_watcher.removeListener(id); }
+
+private:
+    Watcher m_watcher;
 };
 
 struct LibraryCore : std::enable_shared_from_this<LibraryCore> {

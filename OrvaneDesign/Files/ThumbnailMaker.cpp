@@ -415,11 +415,6 @@ int ThumbnailMaker::folderPixels(int pixels)
     return platform::thumbnails::folderPixels(pixels);
 }
 
-QString ThumbnailMaker::folderName(int pixels)
-{
-    return platform::thumbnails::folderName(pixels);
-}
-
 QString ThumbnailMaker::cachedPath(const QString &cacheRoot, const QString &path, int pixels)
 {
     return platform::thumbnails::cachedPath(cacheRoot, path, pixels);
@@ -567,12 +562,6 @@ void ThumbnailMaker::endIdleHelpers()
 int ThumbnailMaker::helpersStarted()
 {
     return Servers::s_started;
-}
-
-ThumbnailMade ThumbnailMaker::pictureFromBytes(const QByteArray &bytes, int pixels,
-                                               const CancellationFlag &cancel) const
-{
-    return runHelper(m_options, QString(), bytes, pixels, cancel);
 }
 
 void ThumbnailMaker::make(const QUrl &file, int pixels, bool iconMode, CancellationFlag cancel, Done done)
