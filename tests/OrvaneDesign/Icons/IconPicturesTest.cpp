@@ -3,8 +3,8 @@
 // size or ratio, or a damaged kept file draws the icon again.
 #include "OrvaneDesign/Icons/IconPictures.h"
 
-#include "tests/Support/FifoWatch.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
+#include "tests/Support/FifoWatch.h"
 
 #include <QColorSpace>
 #include <QDir>
