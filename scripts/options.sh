@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # The command line every shell script of this repository answers alike, sourced before the script does
 # anything: -h or --help prints the script's opening comment (its usage) and ends it with status 0, and a
 # word starting with "-" that the script does not know ends it with one line on standard error and

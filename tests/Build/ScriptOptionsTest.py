@@ -28,6 +28,14 @@ FOLDERS = ("scripts", "tools", "bench", "fuzz")
 # What a script may only reach by doing the real work --help and a mistyped option must not start.
 FORBIDDEN = ("apt-get", "sudo", "cmake", "ninja", "ctest")
 UNKNOWN = "--no-such-option"
+# Words particular scripts refuse as they refuse an unknown option: nothing made, nothing called.
+REFUSED = [
+    ("bench/start-settle.sh", ["--cache", "cache", UNKNOWN]),  # no cache folder made before the refusal
+    ("fuzz/build.sh", ["NoSuchHarnesses"]),  # the first word names a folder of harnesses beside it
+    ("fuzz/build.sh", ["."]),
+    ("fuzz/NetworkGate/build.sh", ["out", "more"]),
+    ("scripts/run.sh", ["-sandbox"]),  # the application's one option needs its folder
+]
 
 
 def tracked() -> list[str]:
@@ -79,9 +87,15 @@ class ScriptOptionsTest(unittest.TestCase):
         for script in self.scripts:
             for word in ("--help", UNKNOWN):
                 with self.subTest(script=script, argument=word):
-                    self.run_in_sandbox(script, word)
+                    self.run_in_sandbox(script, [word])
 
-    def run_in_sandbox(self, script: str, word: str) -> None:
+    def test_words_a_script_cannot_use_do_nothing_else(self) -> None:
+        for script, words in REFUSED:
+            with self.subTest(script=script, arguments=words):
+                self.assertIn(script, self.scripts)
+                self.run_in_sandbox(script, words)
+
+    def run_in_sandbox(self, script: str, words: list[str]) -> None:
         with tempfile.TemporaryDirectory() as name:
             top = Path(name)
             tree, stubs, calls = top / "tree", top / "stubs", top / "calls"
@@ -99,11 +113,11 @@ class ScriptOptionsTest(unittest.TestCase):
             environment = {key: value for key, value in os.environ.items() if not key.startswith("XDG_")}
             environment.update(PATH=f"{stubs}{os.pathsep}{os.environ.get('PATH', os.defpath)}",
                                HOME=str(empty["home"]), TMPDIR=str(empty["tmp"]), PYTHONDONTWRITEBYTECODE="1")
-            run = subprocess.run([*interpreter(tree / script), str(tree / script), word], cwd=empty["work"],
+            run = subprocess.run([*interpreter(tree / script), str(tree / script), *words], cwd=empty["work"],
                                  env=environment, stdin=subprocess.DEVNULL, capture_output=True, text=True,
                                  timeout=120)
             said = f"\nstdout: {run.stdout[-2000:]}\nstderr: {run.stderr[-2000:]}"
-            if word == "--help":
+            if words == ["--help"]:
                 self.assertEqual(run.returncode, 0, said)
                 self.assertIn(Path(script).name, run.stdout, "the usage names the script" + said)
                 self.assertEqual(run.stderr, "", said)
