@@ -236,25 +236,30 @@ void Duplicates::loadCache()
 {
     if (!m_cacheFile)
         return;
-    if (m_loaded.withLock([](bool &loaded) { return std::exchange(loaded, true); }))
+    if (m_loaded.withLock([](const bool &loaded) { return loaded; }))
         return;
-    // Opened without waiting: a FIFO at its name is set aside, never waited on.
+    // Opened without waiting: a FIFO at its name is set aside, never waited on. A cache that cannot be
+    // read now is tried again at the next scan, and nothing is written over it until then.
     const Expected<QByteArray, json::FileError> bytes = json::readKeptFile(*m_cacheFile, 256 * 1024 * 1024);
-    if (!bytes)
+    if (!bytes && !json::nameIsFree(bytes.error()))
         return;
-    const std::optional<QHash<QString, Fingerprint>> decoded = decodeFingerprints(*bytes);
-    if (!decoded)
-        return;
-    m_fingerprints.withLock([&](QHash<QString, Fingerprint> &all) {
-        for (auto it = decoded->cbegin(); it != decoded->cend(); ++it)
-            if (!all.contains(it.key()))
-                all.insert(it.key(), it.value());
-    });
+    const std::optional<QHash<QString, Fingerprint>> decoded
+        = bytes ? decodeFingerprints(*bytes) : std::optional<QHash<QString, Fingerprint>>();
+    if (decoded) {
+        m_fingerprints.withLock([&](QHash<QString, Fingerprint> &all) {
+            for (auto it = decoded->cbegin(); it != decoded->cend(); ++it)
+                if (!all.contains(it.key()))
+                    all.insert(it.key(), it.value());
+        });
+        m_cacheFound.withLock([](bool &found) { found = true; });
+    }
+    m_loaded.withLock([](bool &loaded) { loaded = true; });
 }
 
 void Duplicates::saveCache()
 {
-    if (!m_cacheFile)
+    // Only over a cache that was read (or found missing): one that could not be read keeps what it holds.
+    if (!m_cacheFile || !m_loaded.withLock([](const bool &loaded) { return loaded; }))
         return;
     QHash<QString, Fingerprint> copy
         = m_fingerprints.withLock([](const QHash<QString, Fingerprint> &all) { return all; });
@@ -283,13 +288,18 @@ void Duplicates::saveCache()
 }
 
 DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &downloads,
-                               HashDeadline deadline)
+                               HashDeadline deadline, DigestSource source)
 {
     QElapsedTimer started;
     started.start();
     loadCache();
     DuplicateScan result;
     result.candidates = candidates.size();
+    if (source == DigestSource::keptOnly && !m_cacheFound.withLock([](bool found) { return found; })) {
+        result.isComplete = false; // no earlier search left its digests: nothing to answer from
+        result.at = QDateTime::currentDateTimeUtc();
+        return result;
+    }
     std::atomic<quint64> bytesRead { 0 };
     auto passed = [&] { return std::chrono::steady_clock::now() > deadline; };
 
@@ -317,6 +327,7 @@ DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &do
         size_t left = 0; // pieces of work of the current step not yet done
         std::vector<std::vector<size_t>> buckets; // records of equal samples, two or more
         bool finished = false; // every file of the set was read and hashed before the deadline
+        bool unknown = false; // a file's digest was not kept, and its contents were not to be read
     };
     std::vector<SizeGroup> sizeGroups;
     for (auto &[size, paths] : bySize)
@@ -336,6 +347,8 @@ DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &do
             if (kept)
                 return kept;
         }
+        if (source == DigestSource::keptOnly)
+            return std::nullopt;
         quint64 read = 0;
         std::optional<QByteArray> made = hashContents(record, mode, deadline, read);
         bytesRead += read;
@@ -428,6 +441,9 @@ DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &do
                 (step == sampling ? group.samples : group.fulls)[i] = std::move(hash);
             }
             guard.lock();
+            if (step != reading && source == DigestSource::keptOnly
+                && !(step == sampling ? group.samples : group.fulls)[i])
+                group.unknown = true;
             --running;
             if (late || stopped) {
                 stopped = true;
@@ -493,7 +509,9 @@ DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &do
         return group;
     };
     for (const SizeGroup &sizeGroup : sizeGroups) {
-        if (!sizeGroup.finished)
+        if (sizeGroup.unknown)
+            result.isComplete = false;
+        if (!sizeGroup.finished || sizeGroup.unknown)
             continue;
         for (const std::vector<size_t> &bucket : sizeGroup.buckets) {
             std::map<QByteArray, std::vector<size_t>> byFull;
@@ -507,7 +525,8 @@ DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &do
         }
     }
 
-    saveCache();
+    if (source == DigestSource::contents)
+        saveCache();
     std::sort(result.groups.begin(), result.groups.end(),
               [](const DuplicateGroup &a, const DuplicateGroup &b) {
                   if (a.extraLength() != b.extraLength())

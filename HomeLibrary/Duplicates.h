@@ -54,24 +54,35 @@ const Rule &duplicateCandidateRule();
 // The library's one conversion of facts into the shared file record.
 FileItem fileItem(const Facts &facts);
 
+// Whether a search may read files' contents, or only answers from the digests the cache keeps.
+enum class DigestSource { contents, keptOnly };
+
 class Duplicates {
 public:
     // Without a cache file nothing is read or written. `hashThreads` files are hashed at once; the groups
     // found do not depend on it; 0 takes one per core, up to eight.
     explicit Duplicates(std::optional<QString> cacheFile = std::nullopt, int hashThreads = 0);
 
-    DuplicateScan scan(const QList<Facts> &candidates, const QString &downloads, HashDeadline deadline);
+    // With `keptOnly` no file's contents are read and the cache is not written: a set of equal sizes
+    // with a file the cache holds no digest for (new, or changed since) is left out, and the scan is
+    // then not complete; without a cache file that was read whole nothing is compared and the scan is
+    // not complete either. A complete one is what a search that read every file would find.
+    DuplicateScan scan(const QList<Facts> &candidates, const QString &downloads, HashDeadline deadline,
+                       DigestSource source = DigestSource::contents);
 
     std::optional<Fingerprint> cachedFingerprint(const QString &path) const;
     void storeHash(const Record &record, HashMode mode, const QByteArray &digest);
-    // Writes the cache, leaving out the entries of files that no longer exist.
+    // Writes the cache, leaving out the entries of files that no longer exist; nothing while the cache
+    // file has not been read (it could not be read for a moment: what it holds is kept).
     void saveCache();
+    // Reads the cache file once it can be read: a failure of the moment is tried again at the next call.
     void loadCache();
 
 private:
     Mutex<QHash<QString, Fingerprint>> m_fingerprints;
     std::optional<QString> m_cacheFile;
-    Mutex<bool> m_loaded { false };
+    Mutex<bool> m_loaded { false }; // the cache file was read or found missing: only then is it written
+    Mutex<bool> m_cacheFound { false }; // the cache file was there and read whole
     int m_hashThreads;
 };
 

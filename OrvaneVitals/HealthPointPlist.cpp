@@ -110,6 +110,16 @@ public:
                  QStringLiteral("holds \"%1\", which is no case of %2").arg(name, enumTable<E>().typeName()));
     }
 
+    template <typename E> void optionalCaseName(const char *key, std::optional<E> &out)
+    {
+        if (!item(key, false))
+            return;
+        E value {};
+        caseName(key, value);
+        if (!failed())
+            out = value;
+    }
+
     void fail(const char *key, const QString &what)
     {
         if (m_failure.isEmpty())
@@ -158,7 +168,8 @@ QByteArray healthPointPlist(const HealthPoint &point)
     real("networkOut", point.networkOut);
     putOptionalReal(root, QStringLiteral("diskRead"), point.diskRead);
     putOptionalReal(root, QStringLiteral("diskWritten"), point.diskWritten);
-    root.put(QStringLiteral("thermal"), PlistValue::string(toString(point.thermal)));
+    if (point.thermal)
+        root.put(QStringLiteral("thermal"), PlistValue::string(toString(*point.thermal)));
     putOptionalReal(root, QStringLiteral("charge"), point.charge);
     std::vector<PlistValue> apps;
     apps.reserve(size_t(point.apps.size()));
@@ -193,7 +204,7 @@ Expected<HealthPoint, QString> healthPointFromPlist(QByteArrayView bytes)
     r.real("networkOut", point.networkOut);
     r.optionalReal("diskRead", point.diskRead);
     r.optionalReal("diskWritten", point.diskWritten);
-    r.caseName("thermal", point.thermal);
+    r.optionalCaseName("thermal", point.thermal);
     r.optionalReal("charge", point.charge);
     if (const PlistValue *apps = r.item("apps", true)) {
         if (apps->kind != PlistValue::Kind::array) {

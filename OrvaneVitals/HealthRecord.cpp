@@ -118,7 +118,7 @@ std::optional<HealthPoint> HealthRecord::rollUp(const QList<HealthPoint> &points
         result.memoryPeak = std::max(result.memoryPeak, point.memoryPeak);
         result.swapBytes = std::max(result.swapBytes, point.swapBytes);
         result.pressure = worse(result.pressure, point.pressure);
-        result.thermal = worse(result.thermal, point.thermal);
+        result.thermal = worseHeat(result.thermal, point.thermal);
         if (point.diskRead) {
             diskRead += *point.diskRead * w;
             diskReadTime += w;

@@ -40,6 +40,15 @@ template <typename E> E worse(E a, E b)
     return static_cast<int>(b) > static_cast<int>(a) ? b : a;
 }
 
+// Of two heats that may be unread, the worse of those read; none when neither was.
+inline std::optional<VitalsSnapshot::Thermal> worseHeat(std::optional<VitalsSnapshot::Thermal> a,
+                                                        std::optional<VitalsSnapshot::Thermal> b)
+{
+    if (a && b)
+        return worse(*a, *b);
+    return a ? a : b;
+}
+
 class HealthRecord final : public HealthRecordReading {
 public:
     struct Grain {

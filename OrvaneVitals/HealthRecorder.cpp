@@ -49,8 +49,7 @@ void MinuteBuilder::add(const VitalsSnapshot &snapshot, double w)
         m_diskWritten += w * snapshot.diskActivity->writtenPerSecond;
         m_diskTime += w;
     }
-    if (snapshot.thermal) // a computer without a readable sensor leaves the minute's heat as it is
-        m_thermal = worse(m_thermal, *snapshot.thermal);
+    m_thermal = worseHeat(m_thermal, snapshot.thermal);
     if (snapshot.power.hasBattery && snapshot.power.charge)
         m_charge = snapshot.power.charge;
     for (const VitalsSnapshot::AppUsage &app : snapshot.apps.value_or(QList<VitalsSnapshot::AppUsage> {})) {

@@ -48,7 +48,7 @@ private:
     double m_diskRead = 0;
     double m_diskWritten = 0;
     double m_diskTime = 0;
-    VitalsSnapshot::Thermal m_thermal = VitalsSnapshot::Thermal::nominal;
+    std::optional<VitalsSnapshot::Thermal> m_thermal;
     std::optional<double> m_charge;
     QMap<QString, HealthRecord::AppTally> m_apps;
 };

@@ -35,15 +35,15 @@ int main(int argc, char *argv[])
     if (const auto sentence = missingDisplaySentence(display))
         return exitWithSentence(*sentence, 1);
     const auto application = openGuiApplication(argc, argv, display);
-    // Whatever way the launch ends, work still on a worker finishes first: it would otherwise run on
-    // while the libraries it uses are unloaded.
-    const auto settle = qScopeGuard([] { waitForOffloadedWork(std::chrono::seconds(10)); });
     // A logout, a shutdown or a closed terminal quits as the Quit command does, so what the application
-    // keeps as it quits is kept; it outlives the delegate, so a second signal while that settles is
-    // taken in too, and changes nothing.
+    // keeps as it quits is kept. It outlives the delegate and the settling below, and once it goes the
+    // signals stay ignored, so a second signal (a logout sends SIGTERM, then SIGHUP) changes nothing.
     platform::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &platform::QuitSignals::quitAsked, application.get(),
                      [] { QCoreApplication::quit(); });
+    // Whatever way the launch ends, work still on a worker finishes first: it would otherwise run on
+    // while the libraries it uses are unloaded.
+    const auto settle = qScopeGuard([] { waitForOffloadedWork(std::chrono::seconds(10)); });
 
     // One running copy per home folder: a second launch on the same folder brings the first one's
     // window forward and ends.

@@ -1,5 +1,6 @@
 #include "Platform/DesktopApps.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneCore/NameParts.h"
 #include "Platform/Installers.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
@@ -89,6 +89,22 @@ bool programIsThere(const QString &program)
     return !path.isEmpty() && file.isFile() && file.isExecutable();
 }
 
+QString indexPath(const QString &folder, const QString &theme)
+{
+    return folder + u'/' + theme + QStringLiteral("/index.theme");
+}
+
+// A theme's index in one of the icon folders (1 MiB at most); none when the folder has none, or what is
+// there is no regular file (a FIFO would hold the thread that looks an icon up).
+std::optional<QByteArray> themeIndex(const QString &folder, const QString &theme)
+{
+    Expected<QByteArray, FileReadFailure> bytes
+        = readWholeFile(indexPath(folder, theme), { .sizeLimit = 1 << 20 });
+    if (!bytes)
+        return std::nullopt;
+    return std::move(bytes).value();
+}
+
 } // namespace
 
 QString unescapeDesktopValue(const QString &raw)
@@ -155,13 +171,18 @@ QStringList execWords(const QString &exec)
     return words;
 }
 
-std::optional<QHash<QString, QString>> desktopEntryKeys(QByteArrayView text)
+std::optional<QHash<QString, QString>> keyFileGroup(QByteArrayView text, const QString &group)
 {
     const auto groups = keyGroups(text);
-    const auto entry = groups.constFind(QStringLiteral("Desktop Entry"));
-    if (entry == groups.cend())
+    const auto found = groups.constFind(group);
+    if (found == groups.cend())
         return std::nullopt;
-    return *entry;
+    return *found;
+}
+
+std::optional<QHash<QString, QString>> desktopEntryKeys(QByteArrayView text)
+{
+    return keyFileGroup(text, QStringLiteral("Desktop Entry"));
 }
 
 DesktopSession DesktopSession::current()
@@ -244,6 +265,48 @@ QStringList iconThemeFolders()
     return folders;
 }
 
+QStringList themeChain(const QString &theme, const QStringList &iconFolders)
+{
+    QStringList themes;
+    QStringList pending { theme };
+    while (!pending.isEmpty() && themes.size() < 32) {
+        const QString next = pending.takeFirst();
+        if (next.isEmpty() || next.contains(u'/') || themes.contains(next) || next == u"hicolor")
+            continue;
+        themes.append(next);
+        QStringList parents;
+        for (const QString &folder : iconFolders) {
+            if (const auto index = themeIndex(folder, next)) {
+                parents = keyGroups(*index)
+                              .value(QStringLiteral("Icon Theme"))
+                              .value(QStringLiteral("Inherits"))
+                              .split(u',', Qt::SkipEmptyParts);
+                break;
+            }
+        }
+        pending = parents + pending;
+    }
+    themes.append(QStringLiteral("hicolor"));
+    return themes;
+}
+
+QStringList iconFoldersWithReadableIndexes(const QStringList &iconFolders, const QString &theme)
+{
+    const QStringList themes = themeChain(theme, iconFolders);
+    QStringList kept;
+    for (const QString &folder : iconFolders) {
+        // The resource system's folders hold only what the application was built with.
+        const bool unreadable = !folder.startsWith(u':')
+            && std::any_of(themes.cbegin(), themes.cend(), [&folder](const QString &each) {
+                   const auto index = openFileToRead(indexPath(folder, each));
+                   return !index && index.error().kind != FileReadFailure::Kind::missing;
+               });
+        if (!unreadable)
+            kept.append(folder);
+    }
+    return kept;
+}
+
 QString themeIconFile(const QString &icon, const QString &theme, const QStringList &iconFolders)
 {
     if (icon.isEmpty())
@@ -258,35 +321,12 @@ QString themeIconFile(const QString &icon, const QString &theme, const QStringLi
     for (const char *extension : extensions)
         if (name.endsWith(QLatin1String(extension)))
             name.chop(qsizetype(std::strlen(extension)));
-    // The themes in freedesktop.org's order: the theme, each theme it inherits in turn, hicolor.
-    QStringList themes;
-    QStringList pending { theme };
-    while (!pending.isEmpty() && themes.size() < 32) {
-        const QString next = pending.takeFirst();
-        if (next.isEmpty() || next.contains(u'/') || themes.contains(next) || next == u"hicolor")
-            continue;
-        themes.append(next);
-        QStringList parents;
-        for (const QString &folder : folders) {
-            QFile index(folder + u'/' + next + QStringLiteral("/index.theme"));
-            if (index.size() <= 1 << 20 && index.open(QIODevice::ReadOnly)) {
-                parents = keyGroups(index.readAll())
-                              .value(QStringLiteral("Icon Theme"))
-                              .value(QStringLiteral("Inherits"))
-                              .split(u',', Qt::SkipEmptyParts);
-                break;
-            }
-        }
-        pending = parents + pending;
-    }
-    themes.append(QStringLiteral("hicolor"));
-    for (const QString &each : themes) {
+    for (const QString &each : themeChain(theme, folders)) {
         // The theme's folders and their kinds, from the first of its indexes.
         QHash<QString, QHash<QString, QString>> groups;
         for (const QString &folder : folders) {
-            QFile index(folder + u'/' + each + QStringLiteral("/index.theme"));
-            if (index.size() <= 1 << 20 && index.open(QIODevice::ReadOnly)) {
-                groups = keyGroups(index.readAll());
+            if (const auto index = themeIndex(folder, each)) {
+                groups = keyGroups(*index);
                 break;
             }
         }
@@ -503,11 +543,12 @@ QList<DesktopApp> XdgDesktopApps::entries(const QStringList &dataFolders, const 
             if (ids.contains(id))
                 continue;
             ids.insert(id);
-            QFile in(file);
-            if (!in.open(QIODevice::ReadOnly))
+            // Listed as a file, but another program may have put a FIFO there since.
+            const Expected<QByteArray, FileReadFailure> text = readFileStart(file, 256 * 1024);
+            if (!text)
                 continue;
             // A terminal program is a tool, not an app with windows of its own.
-            const auto entry = parseDesktopEntry(in.read(256 * 1024));
+            const auto entry = parseDesktopEntry(*text);
             if (!entry || entry->inTerminal)
                 continue;
             if (entry->isFlatpak) {

@@ -64,8 +64,11 @@ struct DesktopSession {
 // only the key itself.
 QStringList localisedKeys(const QString &key, const QString &messagesLocale);
 
-// The keys of a desktop file's "[Desktop Entry]" group with their values as written (the first of a
+// The keys of the group `group` of a file in the desktop entry form ("[group]" lines, then "key=value"
+// lines; an internet shortcut's "[InternetShortcut]" too) with their values as written (the first of a
 // repeated key wins); none when the text has no such group.
+std::optional<QHash<QString, QString>> keyFileGroup(QByteArrayView text, const QString &group);
+// The same for a desktop file's "[Desktop Entry]" group.
 std::optional<QHash<QString, QString>> desktopEntryKeys(QByteArrayView text);
 // A string value with its escapes (\s, \n, \t, \r, \\) undone.
 QString unescapeDesktopValue(const QString &raw);
@@ -89,6 +92,13 @@ std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text,
 QString themeIconFile(const QString &icon, const QString &theme, const QStringList &iconFolders = {});
 // The folders icon themes are looked up in, in that order.
 QStringList iconThemeFolders();
+// The themes an icon is looked up in, in freedesktop.org's order: `theme`, each theme it inherits in turn
+// (from the first index of each in `iconFolders`), last "hicolor".
+QStringList themeChain(const QString &theme, const QStringList &iconFolders);
+// `iconFolders` less each folder where an index of one of those themes is there but is no regular file
+// that can be read (a FIFO, a device, a folder): a reader of the theme that opens it blocking, as Qt's icon
+// loader does, would wait there for good. Folders of the resource system (":/…") are kept as they are.
+QStringList iconFoldersWithReadableIndexes(const QStringList &iconFolders, const QString &theme);
 
 // The folder of a program's path that counts as its app's own, or empty (see DesktopApp::folder).
 QString ownFolderOf(const QString &executable);

@@ -415,8 +415,9 @@ int removeTreeAsCopied(int folder, const QByteArray &name, const TreeIdentities 
     return treeRemoval::removeEntry(
         folder, name,
         [&](const QByteArray &relative, const struct stat &facts) {
+            // The same entry, and not changed since: a file written to in place keeps its identity.
             const auto found = copied.constFind(relative);
-            return found != copied.constEnd() && found->identity == identityOf(facts);
+            return found != copied.constEnd() && *found == seenOf(facts);
         },
         removed);
 }

@@ -68,7 +68,9 @@ int copyTree(const QString &from, const QString &to);
 bool isAsCopied(int folder, const QByteArray &name, const TreeIdentities &copied);
 
 // Removes the entry `name` of `folder` and what it holds, but only what is still what the copy copied:
-// an entry that is another one now, or one the copy never saw, stays, and so do the folders holding it.
+// an entry that is another one now, one changed since (written to in place, its status changed, entries
+// made or removed in a folder), or one the copy never saw, stays, and so do the folders holding it. A
+// file written to between its last look and its removal stays too (treeRemoval::removeEntry).
 // 0 when everything went, ESTALE when something stayed for that reason, else the errno value of the first
 // failure. `removed` gets the relative paths of what went, each folder after what it held.
 int removeTreeAsCopied(int folder, const QByteArray &name, const TreeIdentities &copied,

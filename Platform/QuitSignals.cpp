@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace orvane::platform {
@@ -16,16 +17,23 @@ constexpr int quitSignals[] = { SIGTERM, SIGHUP };
 
 // The write end the handler reaches; -1 while no QuitSignals lives.
 std::atomic<int> pipeWriteEnd { -1 };
+// Handlers between taking the write end and being done with it. A signal runs its handler on whichever
+// thread the kernel picks, so one may have taken the descriptor just before it was withdrawn: the pipe is
+// closed only once none is left, so that no byte goes into whatever file later takes its number.
+std::atomic<int> handlersWriting { 0 };
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
 
 void askToQuit(int signal)
 {
     const int saved = errno;
-    const int descriptor = pipeWriteEnd.load(std::memory_order_relaxed);
+    handlersWriting.fetch_add(1);
+    const int descriptor = pipeWriteEnd.load();
     if (descriptor >= 0) {
         const unsigned char byte = static_cast<unsigned char>(signal);
         // A full pipe already holds requests enough; the byte is dropped.
         [[maybe_unused]] const ssize_t written = ::write(descriptor, &byte, 1);
     }
+    handlersWriting.fetch_sub(1);
     errno = saved;
 }
 
@@ -54,12 +62,22 @@ QuitSignals::QuitSignals(QObject *parent)
 
 QuitSignals::~QuitSignals()
 {
+    if (!m_writeEnd.isOpen())
+        return;
+    // The process is on its way out: a second signal (a logout sends SIGTERM and SIGHUP) must not end it
+    // by the signal while it settles, so the signals stay ignored from here to its exit.
     struct sigaction action { };
-    action.sa_handler = SIG_DFL;
+    action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);
     for (const int signal : quitSignals)
         ::sigaction(signal, &action, nullptr);
     pipeWriteEnd.store(-1);
+    // A handler that took the descriptor before it was withdrawn may still be writing to it; the members
+    // close the pipe's ends only after it is done, and after the notifier stopped watching the read end.
+    while (handlersWriting.load() != 0)
+        std::this_thread::yield();
+    delete m_notifier;
+    m_notifier = nullptr;
 }
 
 void QuitSignals::readPipe()

@@ -18,7 +18,8 @@ class QuitSignals final : public QObject {
 
 public:
     // Installs the handlers of SIGTERM and SIGHUP for the process; made once, on the main thread, before
-    // the event loop runs. The handlers stay until it goes, when the signals take their defaults again.
+    // the event loop runs. The handlers stay until it goes; from then on both signals are ignored, as the
+    // process is quitting and a second signal must not end it while it settles.
     explicit QuitSignals(QObject *parent = nullptr);
     ~QuitSignals() override;
 

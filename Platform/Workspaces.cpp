@@ -1,6 +1,7 @@
 #include "Platform/Workspaces.h"
 
 #include <QByteArray>
+#include <QStringBuilder>
 
 #include <cstdlib>
 #include <cstring>

@@ -154,6 +154,14 @@ DuplicateScan LibraryCore::runDesk()
 
 DuplicateScan LibraryCore::runDuplicateSearch()
 {
+    DuplicateScan scan = compareCandidates(DigestSource::contents);
+    desk.withLock([](Desk &d) { ++d.searches; });
+    ::malloc_trim(0);
+    return scan;
+}
+
+DuplicateScan LibraryCore::compareCandidates(DigestSource source)
+{
     QList<Facts> candidates;
     const Reading reading = catalog.find(duplicateCandidateRule(), Place::home(), catalogAnswer, std::nullopt,
                                          [&](const Facts &facts) { candidates.append(facts); });
@@ -161,11 +169,29 @@ DuplicateScan LibraryCore::runDuplicateSearch()
         + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(options.duplicateTimeLimit));
     DuplicateScan scan
-        = finder.scan(candidates, platform::UserFolderPlaces::of(scope.home()).downloads, deadline);
+        = finder.scan(candidates, platform::UserFolderPlaces::of(scope.home()).downloads, deadline, source);
     scan.isComplete = scan.isComplete && reading.isComplete;
     scan.at = options.now();
-    desk.withLock([](Desk &d) { ++d.searches; });
-    ::malloc_trim(0);
+    return scan;
+}
+
+std::optional<DuplicateScan> LibraryCore::keptComparison()
+{
+    const auto deskIsEmpty
+        = [this] { return desk.withLock([](const Desk &d) { return !d.latest && !d.running; }); };
+    if (!options.fingerprintFile || !deskIsEmpty())
+        return std::nullopt;
+    const DuplicateScan scan = compareCandidates(DigestSource::keptOnly);
+    if (!scan.isComplete)
+        return scan;
+    const bool onTheDesk = desk.withLock([&](Desk &d) {
+        if (d.latest || d.running)
+            return false;
+        d.latest = scan;
+        return true;
+    });
+    if (!onTheDesk)
+        return std::nullopt;
     return scan;
 }
 
@@ -353,7 +379,8 @@ std::optional<LibrarySummary> Library::lastSummary()
 QCoro::Task<QList<CleanUpCard>> Library::cleanUp()
 {
     const std::shared_ptr<LibraryCore> core = m_core;
-    QFuture<QList<CleanUpCard>> reading = offload(Quality::userInitiated, [core] {
+    using Answer = std::pair<QList<CleanUpCard>, std::optional<DuplicateScan>>;
+    QFuture<Answer> reading = offload(Quality::userInitiated, [core] {
         QList<std::pair<SmartList, qint64>> lists;
         for (const SmartList list : cardLists())
             lists.append({ list, core->options.samples });
@@ -371,9 +398,16 @@ QCoro::Task<QList<CleanUpCard>> Library::cleanUp()
             card.detail = countDetail(card.count, QStringLiteral("item"), QStringLiteral("items"));
             cards.append(card);
         }
-        return cards;
+        // Compared only when asked, copies compared in an earlier run are still known from the digests
+        // that search kept: read back over the walk just made, without reading a file's contents.
+        std::optional<DuplicateScan> kept;
+        if (core->options.duplicatesOnDemand)
+            kept = core->keptComparison();
+        return Answer { std::move(cards), std::move(kept) };
     });
-    QList<CleanUpCard> cards = co_await reading;
+    Answer answer = co_await reading;
+    QList<CleanUpCard> cards = std::move(answer.first);
+    const std::optional<DuplicateScan> kept = std::move(answer.second);
     // A card made from a search that files changed after, or that a newer search is replacing, would
     // show the copies from before the change (those just deleted, or none of those just put back):
     // the card waits for the search that answers for the files as they are now.
@@ -382,6 +416,10 @@ QCoro::Task<QList<CleanUpCard>> Library::cleanUp()
         latest = co_await duplicateScan(core, false, false);
     else
         latest = core->desk.withLock([](const LibraryCore::Desk &d) { return d.latest; });
+    // Sets that changed since the earlier search are not compared, but the copies of the others are
+    // still known: the card counts them "so far", rather than as never compared.
+    if (!latest && kept && !kept->groups.isEmpty())
+        latest = kept;
     if (!core->options.duplicatesOnDemand) {
         const QDateTime cutoff
             = core->options.now().addMSecs(qint64(-core->options.duplicateFreshness * 1000));

@@ -54,6 +54,14 @@ struct LibraryCore : std::enable_shared_from_this<LibraryCore> {
     bool isBehind();
     DuplicateScan runDesk();
     DuplicateScan runDuplicateSearch();
+    // The candidates of the home folder compared, from their contents or from the kept digests alone.
+    DuplicateScan compareCandidates(DigestSource source);
+    // While the desk has no search of its own (none ran in this process): the comparison an earlier
+    // search left in the fingerprint cache, made without reading any file's contents. A complete one
+    // answers for the files as they are, and is put on the desk as its latest search; an incomplete one
+    // holds the groups of the sets whose every file is as it was. Blocks; none while a search runs or
+    // one is on the desk.
+    std::optional<DuplicateScan> keptComparison();
 
     RankedReading smartListReading(SmartList list, qint64 limit);
     // Several lists in one pass over the catalog, each with its own limit, in the order asked; the

@@ -39,20 +39,34 @@ bool InstallCode::isValid(const QString &text)
            });
 }
 
-std::optional<QString> InstallCode::read() const
+Expected<std::optional<QString>, QString> InstallCode::kept() const
 {
-    // Opened without waiting: a FIFO at its name is set aside, and a new code made in its place.
+    // Opened without waiting: a FIFO at its name is set aside, and a new code made in its place. A file
+    // that cannot be read now is no file without a code: a new code made then would replace the one the
+    // relay knows this installation by.
     const Expected<QByteArray, json::FileError> bytes = json::readKeptFile(m_file, 4096);
-    if (!bytes)
-        return std::nullopt;
+    if (!bytes) {
+        if (json::nameIsFree(bytes.error()))
+            return std::optional<QString>();
+        return unexpected(QStringLiteral("The file could not be read (%1).").arg(bytes.error().reason));
+    }
     const QString code = QString::fromUtf8(*bytes).trimmed();
     return isValid(code) ? std::optional(code) : std::nullopt;
 }
 
+std::optional<QString> InstallCode::read() const
+{
+    const Expected<std::optional<QString>, QString> code = kept();
+    return code ? *code : std::nullopt;
+}
+
 Expected<QString, QString> InstallCode::value() const
 {
-    if (std::optional<QString> kept = read())
-        return *kept;
+    const Expected<std::optional<QString>, QString> stored = kept();
+    if (!stored)
+        return unexpected(stored.error());
+    if (*stored)
+        return **stored;
     const QFileInfo info(m_file);
     if (!QDir().mkpath(info.absolutePath()))
         return unexpected(QStringLiteral("The folder %1 could not be made.").arg(info.absolutePath()));
@@ -82,9 +96,12 @@ Expected<QString, QString> InstallCode::value() const
     }
     const int error = errno;
     if (error == EEXIST) {
-        if (std::optional<QString> other = read()) {
+        const Expected<std::optional<QString>, QString> other = kept();
+        if (!other || *other) {
             QFile::remove(temporary);
-            return *other;
+            if (!other)
+                return unexpected(other.error());
+            return **other;
         }
         // The name holds no valid code: this one replaces it.
         if (::rename(from.constData(), to.constData()) == 0)

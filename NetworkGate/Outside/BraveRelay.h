@@ -40,13 +40,17 @@ public:
     }
     // The kept code, making and keeping one first; fails with the system's description.
     Expected<QString, QString> value() const;
-    // The kept code, or none when the file holds none.
+    // The kept code, or none when the file holds none (or cannot be read now).
     std::optional<QString> read() const;
     static bool isValid(const QString &text);
 
     const QString &file() const { return m_file; }
 
 private:
+    // The kept code; none when the name is free for a new one (no file, one set aside, or one holding no
+    // code); the failure when the file is there but cannot be read now.
+    Expected<std::optional<QString>, QString> kept() const;
+
     QString m_file;
 };
 

@@ -32,16 +32,17 @@ Item {
     }
 
     // Made only without an app icon (a 0/1 repeater, since this Qt's Loader cannot make a bound
-    // component).
+    // component). A new item reaches the icon's bindings before the repeater drops the icon, and an item
+    // need not name its app or kind: each binding has its own fall-back.
     Repeater {
         model: row.appIcon.length === 0 && row.look !== null && row.item.pid !== undefined ? 1 : 0
 
         ProcessIconView {
             look: row.look as ProcessLook
-            pid: row.item.pid
-            name: row.item.processName
-            app: row.item.app
-            kind: row.item.kind
+            pid: row.item.pid ?? 0
+            name: row.item.processName ?? row.item.name ?? ""
+            app: row.item.app ?? ""
+            kind: row.item.kind ?? "background"
             size: 26
         }
     }

@@ -15,7 +15,11 @@ Item {
     required property StoragePageState state
     property bool pageScrolls: true
 
+    // The heading tells the reading's age afresh whenever the page comes before the person: made, its
+    // window brought back to the front, and each minute while it is there.
     Component.onCompleted: page.state.appear()
+    Component.onDestruction: if (page.state) page.state.disappear()
+    Window.onActiveChanged: if (Window.active) page.state.appear()
 
     component Callout: Text {
         wrapMode: Text.Wrap

@@ -3,6 +3,7 @@
 #include "OrvaneAgentUI/StoragePage/StorageModel.h"
 #include "OrvaneAgentUI/StoragePage/StoragePresenter.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneSpec/Concurrency/Clock.h"
 
 #include <utility>
 
@@ -29,17 +30,21 @@ QVariantMap rowMap(const StorageRow &row)
 
 } // namespace
 
-StoragePageState::StoragePageState(StorageModel &model, QString appName, std::function<QDateTime()> now,
-                                   QObject *parent)
+StoragePageState::StoragePageState(StorageModel &model, QString appName, Clock &clock, QObject *parent)
     : QObject(parent)
     , m_model(&model)
     , m_appName(std::move(appName))
-    , m_now(std::move(now))
+    , m_clock(clock)
 {
     connect(&model, &StorageModel::overviewChanged, this, &StoragePageState::update);
     connect(&model, &StorageModel::recentlyDeletedChanged, this, &StoragePageState::update);
     connect(&model, &StorageModel::isScanningChanged, this, &StoragePageState::changed);
     update();
+}
+
+StoragePageState::~StoragePageState()
+{
+    disappear();
 }
 
 bool StoragePageState::isScanning() const
@@ -51,6 +56,39 @@ void StoragePageState::appear()
 {
     if (m_model && !m_model->overview())
         m_model->startLoad();
+    tellHeading();
+    if (!m_shown) {
+        m_shown = CancellationFlag();
+        static_cast<void>(followMinutes(*m_shown)); // runs until the page goes
+    }
+}
+
+void StoragePageState::disappear()
+{
+    if (m_shown)
+        std::exchange(m_shown, std::nullopt)->cancel();
+}
+
+void StoragePageState::tellHeading()
+{
+    if (!m_model)
+        return;
+    const QString line = storageHeadingLine(m_model->overview(), m_clock.wallNow(), QLocale());
+    if (line == m_headingLine)
+        return;
+    m_headingLine = line;
+    emit changed();
+}
+
+QCoro::Task<> StoragePageState::followMinutes(CancellationFlag shown)
+{
+    QPointer<StoragePageState> self(this);
+    Clock &clock = m_clock;
+    while (co_await clock.sleep(headingRefresh, shown)) {
+        if (!self || shown.isCancelled())
+            co_return;
+        self->tellHeading();
+    }
 }
 
 void StoragePageState::scanAgain()
@@ -71,7 +109,7 @@ void StoragePageState::update()
         return;
     const StoragePageView view
         = presentStoragePage({ m_model->overview(), m_model->recentlyDeleted(), m_model->cleaningEnabled(),
-                               false, m_appName, m_now(), QLocale() });
+                               false, m_appName, m_clock.wallNow(), QLocale() });
     m_measuring = view.measuring;
     m_headingLine = view.headingLine;
     m_cleaningNote = view.cleaningNote.value_or(QString());

@@ -1,10 +1,14 @@
 // The Storage page's state for QML: the presenter's view of the model's values, redone whenever the
-// model changes, as list models and maps the page binds to, and the page's actions. Main thread only.
+// model changes, as list models and maps the page binds to, and the page's actions. The heading's age of
+// the reading is told again each time the page is shown and each minute while it is shown (the figures
+// are not read again for it). Main thread only.
 #pragma once
 
 #include "OrvaneDesign/Layout/ShareBar.h"
 #include "OrvaneDesign/Page/KeyedRows.h"
+#include "OrvaneSpec/Concurrency/CancellationFlag.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -12,7 +16,13 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
+
+namespace orvane {
+class Clock;
+}
 
 namespace orvane::agentui {
 
@@ -44,9 +54,13 @@ class StoragePageState : public QObject {
     Q_PROPERTY(bool emptiesHeld MEMBER m_emptiesHeld NOTIFY actionsChanged)
 
 public:
-    // `appName` is the application's shown name; `now` gives the reference of "Checked … ago".
-    StoragePageState(StorageModel &model, QString appName, std::function<QDateTime()> now,
-                     QObject *parent = nullptr);
+    // How often the heading's age is told again while the page is shown.
+    static constexpr std::chrono::minutes headingRefresh { 1 };
+
+    // `appName` is the application's shown name; `clock` gives the reference of "Checked … ago" and
+    // the minutes the heading follows, and outlives the state.
+    StoragePageState(StorageModel &model, QString appName, Clock &clock, QObject *parent = nullptr);
+    ~StoragePageState() override;
 
     bool measuring() const { return m_measuring; }
     bool isScanning() const;
@@ -65,8 +79,11 @@ public:
     // {title, accessLine, partialLine, opensSettings, scansEverything}, or an empty map.
     QVariant outOfSight() const { return m_outOfSight; }
 
-    // The page came on screen: read once when there is nothing to show yet.
+    // The page came on screen: read once when there is nothing to show yet; the heading tells the
+    // reading's age as of now, and again each minute until the page goes.
     Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    bool isShown() const { return bool(m_shown); }
     Q_INVOKABLE void scanAgain();
     Q_INVOKABLE void scanEverything();
     // Gives the recently deleted section's actions; an absent one hides its button.
@@ -86,10 +103,14 @@ signals:
 
 private:
     void update();
+    void tellHeading();
+    QCoro::Task<> followMinutes(CancellationFlag shown);
 
     QPointer<StorageModel> m_model;
     QString m_appName;
-    std::function<QDateTime()> m_now;
+    Clock &m_clock;
+    // Raised when the page goes; present while it is shown.
+    std::optional<CancellationFlag> m_shown;
     design::GlidingShares m_glide;
     bool m_measuring = true;
     QString m_headingLine;

@@ -82,20 +82,26 @@ StorageOutOfSight outOfSight(const StoragePageInput &input)
 
 } // namespace
 
+QString storageHeadingLine(const std::optional<StorageOverview> &overview, const QDateTime &now,
+                           const QLocale &locale)
+{
+    if (!overview)
+        return QStringLiteral("Measuring");
+    return OrvaneFormat::joined(
+        { OrvaneFormat::bytes(overview->volumeAvailable, locale) + QStringLiteral(" available of ")
+              + OrvaneFormat::bytes(overview->volumeTotal, locale),
+          QStringLiteral("Checked ") + OrvaneFormat::ago(overview->scannedAt, now, locale) });
+}
+
 StoragePageView presentStoragePage(const StoragePageInput &input)
 {
     StoragePageView view;
-    if (!input.overview) {
-        view.headingLine = QStringLiteral("Measuring");
+    view.headingLine = storageHeadingLine(input.overview, input.now, input.locale);
+    if (!input.overview)
         return view;
-    }
     const StorageOverview &overview = *input.overview;
     const QLocale &locale = input.locale;
     view.measuring = false;
-    view.headingLine = OrvaneFormat::joined(
-        { OrvaneFormat::bytes(overview.volumeAvailable, locale) + QStringLiteral(" available of ")
-              + OrvaneFormat::bytes(overview.volumeTotal, locale),
-          QStringLiteral("Checked ") + OrvaneFormat::ago(overview.scannedAt, input.now, locale) });
 
     view.barTotal = overview.volumeTotal;
     for (const design::StoragePart &part : StorageWords::shareParts(overview))

@@ -77,5 +77,9 @@ struct StoragePageInput {
 };
 
 StoragePageView presentStoragePage(const StoragePageInput &input);
+// The heading's line alone: "Measuring" without an overview, else the volume's figures and how long
+// before `now` the reading was made.
+QString storageHeadingLine(const std::optional<StorageOverview> &overview, const QDateTime &now,
+                           const QLocale &locale);
 
 } // namespace orvane::agentui

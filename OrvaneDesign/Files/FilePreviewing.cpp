@@ -1,13 +1,14 @@
 #include "OrvaneDesign/Files/FilePreviewing.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneDesign/Files/LocalMedia.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/FileSystem.h"
+#include "Platform/LinkFiles.h"
 #include "Platform/Paths.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QJSValue>
 #include <QPainter>
@@ -29,6 +30,9 @@ PreviewKind previewKindOf(const QUrl &file)
         return PreviewKind::picture;
     if (localMedia::isPlayable(file))
         return PreviewKind::media;
+    if (platform::linkFileOf(platform::itemName(path)) != platform::LinkFile::none
+        && !type.conformsTo(QStringLiteral("com.apple.application")))
+        return PreviewKind::link;
     if (type.conformsTo(QStringLiteral("public.text")) && !type.conformsTo(QStringLiteral("public.rtf")))
         return PreviewKind::text;
     return PreviewKind::about;
@@ -43,6 +47,8 @@ QString previewKindName(PreviewKind kind)
         return QStringLiteral("text");
     case PreviewKind::media:
         return QStringLiteral("media");
+    case PreviewKind::link:
+        return QStringLiteral("link");
     case PreviewKind::about:
         break;
     }
@@ -234,10 +240,11 @@ PreviewText::PreviewText(QObject *parent)
 
 PreviewText::Read PreviewText::read(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    // Judged by what was opened, not by a look at the path before: a FIFO put there since never waits.
+    Expected<QByteArray, FileReadFailure> start = readFileStart(path, shownBytes + 1);
+    if (!start)
         return {};
-    QByteArray bytes = file.read(shownBytes + 1);
+    QByteArray bytes = std::move(start).value();
     Read read { true, {}, bytes.size() > shownBytes };
     bytes.truncate(shownBytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

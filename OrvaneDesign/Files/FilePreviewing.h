@@ -18,8 +18,9 @@
 
 namespace orvane::design {
 
-// How the preview window shows a file.
-enum class PreviewKind { picture, text, media, about };
+// How the preview window shows a file: a link file (an internet shortcut, a web location, a desktop
+// entry that is no installed app) by what it points at (LinkPreview.h).
+enum class PreviewKind { picture, text, media, link, about };
 PreviewKind previewKindOf(const QUrl &file);
 QString previewKindName(PreviewKind kind);
 

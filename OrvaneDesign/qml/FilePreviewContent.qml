@@ -4,8 +4,9 @@ import QtMultimedia
 import OrvaneDesign
 
 // One file shown large in the preview window: a picture or a document's first page whole (made by the
-// thumbnail helper), the beginning of a text file, a sound or a film in the one local player, or the
-// file's icon with its name and kind when nothing more can be shown.
+// thumbnail helper), the beginning of a text file, a sound or a film in the one local player, a link
+// file's address (with a password in it hidden; never the file's raw text), or the file's icon with its
+// name and kind when nothing more can be shown.
 Item {
     id: content
 
@@ -24,6 +25,8 @@ Item {
                 return text
             case "media":
                 return media
+            case "link":
+                return link
             case "":
                 return null
             }
@@ -203,6 +206,38 @@ Item {
     }
 
     Component {
+        id: link
+
+        Item {
+            PreviewLink {
+                id: pointing
+
+                file: content.file
+            }
+
+            // A desktop entry that starts an app points at nothing: it is the text it is.
+            Loader {
+                anchors.fill: parent
+                active: pointing.state === "text"
+                sourceComponent: text
+            }
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: pointing.state === "reading"
+                visible: running
+            }
+
+            AboutFile {
+                anchors.fill: parent
+                file: content.file
+                address: pointing.address
+                visible: pointing.state === "link" || pointing.state === "none"
+            }
+        }
+    }
+
+    Component {
         id: about
 
         AboutFile {
@@ -216,6 +251,8 @@ Item {
         id: aboutFile
 
         property url file
+        // What a link file points at, as shown; empty for any other file.
+        property string address
 
         Column {
             anchors.centerIn: parent
@@ -251,6 +288,21 @@ Item {
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.callout
                 color: Appearance.secondaryText
+            }
+
+            Text {
+                objectName: "linkAddress"
+                width: parent.width
+                visible: aboutFile.address.length > 0
+                horizontalAlignment: Text.AlignHCenter
+                text: aboutFile.address
+                textFormat: Text.PlainText
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.callout
+                color: Appearance.text
+                wrapMode: Text.WrapAnywhere
+                maximumLineCount: 3
+                elide: Text.ElideMiddle
             }
         }
     }

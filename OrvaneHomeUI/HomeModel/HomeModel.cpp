@@ -272,9 +272,12 @@ QCoro::Task<> HomeModel::run()
         co_return;
     if (snapshot)
         applySnapshot(*snapshot);
+    // From here what the model holds is the page's picture, and a reading that ends may write it.
+    m_holdsPicture = bool(snapshot);
     // The snapshot holds no summary: without the library's kept one the page would wait on its
-    // placeholders until the next change, so a whole pass reads it.
-    if (snapshot && m_summary) {
+    // placeholders until the next change, so a whole pass reads it; so does a snapshot without the
+    // clean-up cards, which a start that ended early may have left.
+    if (snapshot && snapshot->cleanUp && m_summary) {
         // The snapshot's recent files are shown already: the fresh ones are read once the window's
         // start is done, in the background, so that the walk they may need holds up neither the start
         // nor the processors the window wants.
@@ -398,6 +401,7 @@ QCoro::Task<> HomeModel::readParts()
         co_return;
     store(m_isReading, false, &HomeModel::isReadingChanged);
     raiseGeneration();
+    m_holdsPicture = true;
     save();
     handMemoryBack();
 }
@@ -412,7 +416,11 @@ QCoro::Task<> HomeModel::readStorage()
     if (!guard)
         co_return;
     apply(StoragePart { std::move(overview), storage->cleaningEnabled() });
-    save();
+    // Read before the start's picture is in (the page shows while the kept snapshot is still being
+    // read), a snapshot would hold the storage part alone and, being newer, replace the whole one
+    // kept: the next start would show it and read nothing.
+    if (m_holdsPicture)
+        save();
 }
 
 void HomeModel::setStorageWanted(bool wanted)
@@ -482,13 +490,21 @@ QFuture<void> HomeModel::save()
 
 void HomeModel::applySnapshot(const HomeSnapshot &snapshot)
 {
-    if (snapshot.cleanUp)
+    // A part this run has read already is newer than the kept picture: the storage part, above all,
+    // read as soon as the page shows, which may come before the snapshot is in. Taken back to the
+    // snapshot's "not read", the clean-up section would wait for a reading nothing starts again.
+    if (snapshot.cleanUp && !m_cleanUp)
         apply(CleanUpPart { *snapshot.cleanUp });
-    store(m_sources, snapshot.sources, &HomeModel::sourcesChanged);
-    store(m_recents, snapshot.recents, &HomeModel::recentsChanged);
-    store(m_freeable, snapshot.freeable, &HomeModel::freeableChanged);
-    store(m_rebuildable, snapshot.rebuildable, &HomeModel::rebuildableChanged);
-    store(m_storageRead, snapshot.storageRead, &HomeModel::storageReadChanged);
+    if (!m_sources)
+        store(m_sources, snapshot.sources, &HomeModel::sourcesChanged);
+    if (!m_recents)
+        store(m_recents, snapshot.recents, &HomeModel::recentsChanged);
+    if (!m_freeable)
+        store(m_freeable, snapshot.freeable, &HomeModel::freeableChanged);
+    if (!m_storageRead) {
+        store(m_rebuildable, snapshot.rebuildable, &HomeModel::rebuildableChanged);
+        store(m_storageRead, snapshot.storageRead, &HomeModel::storageReadChanged);
+    }
 }
 
 void HomeModel::handMemoryBack()

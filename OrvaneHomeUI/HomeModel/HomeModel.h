@@ -163,6 +163,7 @@ public:
 
     // Writes the snapshot from a worker thread; the future ends when the file is written (or not).
     QFuture<void> save();
+    // Fills from a kept snapshot the parts the model does not hold yet.
     void applySnapshot(const HomeSnapshot &snapshot);
     HomeSnapshot snapshot() const;
 
@@ -219,6 +220,9 @@ private:
     std::shared_ptr<Reading> m_reading;
     bool m_isRunning = false;
     bool m_readAgain = false;
+    // The model holds a whole picture of the page (a kept snapshot or a finished pass), which alone
+    // may be written as the snapshot by a storage reading.
+    bool m_holdsPicture = false;
     // The change signals run() follows; destroying the model ends them.
     LatestValueStream<std::monostate> m_changes;
     // Raised by stop(): the start's refresh delay ends with it, not after it.

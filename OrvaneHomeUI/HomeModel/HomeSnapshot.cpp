@@ -57,7 +57,7 @@ bool HomeSnapshot::isFresh(const QDateTime &now, double freshSeconds) const
 
 std::optional<HomeSnapshot> HomeSnapshot::readFile(const QString &path)
 {
-    Expected<QByteArray, json::FileError> bytes = json::readKeptFile(path, 64 * 1024 * 1024);
+    Expected<QByteArray, json::FileError> bytes = json::readKeptFile(path, largestFile);
     if (!bytes)
         return std::nullopt;
     return decoded(*bytes);
@@ -73,7 +73,12 @@ void HomeSnapshot::writeFile(const QString &path, const std::optional<QByteArray
         QDir().mkpath(QFileInfo(path).absolutePath());
         if (!bytes)
             return;
-        if (const std::optional<HomeSnapshot> kept = readFile(path); kept && kept->read > made)
+        // A file that cannot be read now may hold a later snapshot: it stays, and this one is dropped.
+        const Expected<QByteArray, json::FileError> kept = json::readKeptFile(path, largestFile);
+        if (!kept && !json::nameIsFree(kept.error()))
+            return;
+        if (const std::optional<HomeSnapshot> later = kept ? decoded(*kept) : std::nullopt;
+            later && later->read > made)
             return;
         static_cast<void>(json::writeFileWhole(path, *bytes));
     });

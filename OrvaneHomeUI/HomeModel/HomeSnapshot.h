@@ -36,7 +36,8 @@ struct HomeSnapshot {
     // Blocking file access, for a worker thread: the file's snapshot, or none when it is missing or
     // unreadable; writing makes the folder, then (with bytes) replaces the file whole; a failure leaves
     // the old file. Writes run on any worker and may finish in any order, so a snapshot made at `made`
-    // never replaces one the file holds that was made later.
+    // never replaces one the file holds that was made later, nor one that cannot be read just then.
+    static constexpr qint64 largestFile = 64 * 1024 * 1024;
     static std::optional<HomeSnapshot> readFile(const QString &path);
     static void writeFile(const QString &path, const std::optional<QByteArray> &bytes, const QDateTime &made);
 };

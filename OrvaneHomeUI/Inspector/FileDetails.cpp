@@ -2,11 +2,13 @@
 
 #include "HomeLibrary/Facts.h"
 #include "OrvaneCore/Wording.h"
+#include "OrvaneDesign/Files/LinkPreview.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneSpec/Library/RequestWords.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/FileNames.h"
+#include "Platform/LinkFiles.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
@@ -109,6 +111,10 @@ FileDetails FileDetails::readNow(const QString &path, const std::optional<FileIt
                 details.whereFrom.append(trimmed);
     if (details.isFolder)
         details.itemCount = visibleEntries(path);
+    // Only a desktop entry needs its contents to tell: Type=Link makes it an internet location, as a
+    // shortcut or a web location is by its name.
+    if (facts && !details.isFolder && platform::linkFileOf(details.name) == platform::LinkFile::desktopEntry)
+        details.internetLocation = design::readLink(path).state == design::LinkRead::State::link;
     return details;
 }
 
@@ -218,27 +224,6 @@ QString FileDetails::durationText(double seconds)
     if (whole >= 3600)
         return QString::number(hours) + u':' + two(minutes) + u':' + two(rest);
     return QString::number(minutes) + u':' + two(rest);
-}
-
-QString FileDetails::shownAddress(const QString &address)
-{
-    // Read from the text itself, not through QUrl, so that the rest stays exactly as stored. The
-    // authority runs from "//" to the first "/", "?" or "#"; its user part ends at its last "@".
-    const qsizetype slashes = address.indexOf(QStringLiteral("://"));
-    if (slashes <= 0)
-        return address;
-    const qsizetype start = slashes + 3;
-    qsizetype end = address.size();
-    for (const QChar stop : { u'/', u'?', u'#' })
-        if (const qsizetype at = address.indexOf(stop, start); at >= 0)
-            end = std::min(end, at);
-    const qsizetype at = address.lastIndexOf(u'@', end - 1);
-    if (at < start)
-        return address;
-    const qsizetype colon = address.indexOf(u':', start);
-    if (colon < 0 || colon >= at || colon + 1 == at)
-        return address;
-    return address.left(colon + 1) + QStringLiteral("••••••") + address.mid(at);
 }
 
 std::optional<QString> FileDetails::hostText(const QString &address)

@@ -39,6 +39,8 @@ struct FileDetails {
     std::optional<QString> album;
     QString folder;
     QStringList whereFrom;
+    // A desktop entry of Type=Link: an internet location, previewed as one (by its thumbnail).
+    bool internetLocation = false;
 
     bool operator==(const FileDetails &) const = default;
 
@@ -63,9 +65,6 @@ struct FileDetails {
     static QString dimensionsText(double width, double height);
     static QString durationText(double seconds);
     static std::optional<QString> hostText(const QString &address);
-    // The address as the inspector shows it: a password written into it (scheme://user:password@host)
-    // hidden, everything else as stored. What is copied stays the stored address.
-    static QString shownAddress(const QString &address);
     static QString folderText(const QString &path, const QString &home);
 };
 

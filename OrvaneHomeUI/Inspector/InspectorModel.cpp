@@ -1,5 +1,6 @@
 #include "OrvaneHomeUI/Inspector/InspectorModel.h"
 
+#include "OrvaneCore/ShownAddress.h"
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneHomeUI/Browser/FilesPageWords.h"
@@ -219,7 +220,7 @@ QVariantList InspectorModel::whereFrom() const
         for (const QString &address : m_details->whereFrom)
             out.append(
                 QVariantMap { { QStringLiteral("host"), FileDetails::hostText(address).value_or(QString()) },
-                              { QStringLiteral("shown"), FileDetails::shownAddress(address) },
+                              { QStringLiteral("shown"), shownAddress(address) },
                               { QStringLiteral("address"), address } });
     return out;
 }

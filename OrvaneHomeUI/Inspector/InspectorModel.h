@@ -38,6 +38,8 @@ class InspectorModel : public QObject {
     Q_PROPERTY(QVariantList names READ names NOTIFY changed)
     Q_PROPERTY(QString moreLine READ moreLine NOTIFY changed)
     Q_PROPERTY(QVariantList pictures READ pictures NOTIFY changed)
+    // The one file shown is an internet location by its contents (a desktop entry of Type=Link).
+    Q_PROPERTY(bool internetLocation READ internetLocation NOTIFY changed)
 
 public:
     InspectorModel(HomeCommands *commands, QString home, QObject *parent = nullptr);
@@ -56,6 +58,7 @@ public:
     QString moreLine() const;
     // What the preview draws of the first three files (file values).
     QVariantList pictures() const;
+    bool internetLocation() const { return m_files.size() == 1 && m_details && m_details->internetLocation; }
 
     // Shows these files (the hub's chosen files).
     void show(const QList<FileItem> &files);

@@ -44,8 +44,11 @@ bool InspectorPreview::avoidsLivePreview(const QString &path, const platform::Co
     return false;
 }
 
-InspectorPreview::Kind InspectorPreview::previewKind(const QString &path, const QString &contentType)
+InspectorPreview::Kind InspectorPreview::previewKind(const QString &path, const QString &contentType,
+                                                     bool internetLocation)
 {
+    if (internetLocation)
+        return InspectorPreview::Kind::thumbnail;
     std::optional<platform::ContentType> type = platform::ContentType::withIdentifier(contentType);
     if (!type) {
         type = platform::ContentType::forExtension(platform::extensionOf(platform::itemName(path)));
@@ -65,11 +68,11 @@ int InspectorPreview::displayPixels(double widthPoints, std::optional<double> sc
     return int(std::clamp(std::round(width * factor), 256.0, 2048.0));
 }
 
-QString InspectorPreview::kind(const QString &path, const QString &contentType)
+QString InspectorPreview::kind(const QString &path, const QString &contentType, bool internetLocation)
 {
     if (design::OffScreenCapture::isActive())
         return QStringLiteral("thumbnail");
-    switch (previewKind(path, contentType)) {
+    switch (previewKind(path, contentType, internetLocation)) {
     case InspectorPreview::Kind::picture:
         return QStringLiteral("picture");
     case InspectorPreview::Kind::preview:

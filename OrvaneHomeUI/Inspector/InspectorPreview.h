@@ -27,8 +27,9 @@ public:
 
     explicit InspectorPreview(QObject *parent = nullptr);
 
-    // By the item's content type, else by the path's extension.
-    static Kind previewKind(const QString &path, const QString &contentType);
+    // By the item's content type, else by the path's extension; `internetLocation` when its contents
+    // make the file one (a desktop entry of Type=Link), which is never shown live either.
+    static Kind previewKind(const QString &path, const QString &contentType, bool internetLocation = false);
     static bool avoidsLivePreview(const QString &path, const platform::ContentType &type);
     // The display picture's longer side: the box's width (at least 320 points) at the screen's scale
     // (2 when not on a screen), between 256 and 2048 pixels.
@@ -36,7 +37,7 @@ public:
 
     // "picture", "preview" or "thumbnail", for the view; always the thumbnail while views are drawn
     // off screen into a picture.
-    Q_INVOKABLE static QString kind(const QString &path, const QString &contentType);
+    Q_INVOKABLE static QString kind(const QString &path, const QString &contentType, bool internetLocation);
     // The file address of a path; empty for no path.
     Q_INVOKABLE static QUrl address(const QString &path);
     Q_INVOKABLE static int pixelsFor(double widthPoints, double scale);

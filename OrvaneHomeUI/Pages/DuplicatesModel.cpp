@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneHomeUI/Browser/FileInteractions.h"
 #include "OrvaneHomeUI/HomeModel/HomeSpace.h"
 #include "OrvaneSpec/Concurrency/UnlessCancelled.h"
 #include "OrvaneSpec/Library/LibraryProviding.h"
@@ -308,13 +309,18 @@ QString DuplicatesModel::deleteTitle() const
                               QStringLiteral("extra copies"), QLocale());
 }
 
-QString DuplicatesModel::outsideNote(qsizetype outside, const QLocale &locale)
+QString DuplicatesModel::outsideNote() const
+{
+    return outsideNote(outsideReachCount(), reachNames(m_reach));
+}
+
+QString DuplicatesModel::outsideNote(qsizetype outside, const QString &folders, const QLocale &locale)
 {
     if (outside <= 0)
         return {};
     return OrvaneFormat::count(outside, QStringLiteral("extra copy is"), QStringLiteral("extra copies are"),
                                locale)
-        + QStringLiteral(" outside Desktop, Documents and Downloads, so Orvane leaves ")
+        + QStringLiteral(" outside ") + folders + QStringLiteral(", so Orvane leaves ")
         + (outside == 1 ? QStringLiteral("it") : QStringLiteral("them")) + u'.';
 }
 

@@ -41,9 +41,15 @@ Item {
     }
 
     RebuildableCard {
+        objectName: "rebuildableCard"
         anchors.fill: parent
         visible: cell.modelData.cell === "rebuildable"
-        activeFocusOnTab: visible
+        // Its request is for the agent: where no agent can be asked, its only road would be the Storage
+        // page, which sends the person back to Clean Up here, so the card only tells.
+        // qmllint disable
+        acts: PageContext.asksOrvane
+        // qmllint enable
+        activeFocusOnTab: visible && acts
         figure: cell.modelData.figure || ""
         unit: cell.modelData.unit || ""
         names: cell.modelData.names || ""

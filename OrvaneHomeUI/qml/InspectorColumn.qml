@@ -66,6 +66,7 @@ Item {
                 visible: column.model.count === 1
                 width: parent.width
                 file: column.model.count === 1 ? column.model.pictures[0] : ({})
+                internetLocation: column.model.internetLocation
             }
 
             Item {

@@ -10,9 +10,13 @@ Item {
 
     // A file value (fileViewValues): path, name, contentType, modified, style.
     property var file: ({})
+    // The file is an internet location by its contents (a desktop entry of Type=Link), as read with its
+    // details: shown by its thumbnail, as a shortcut or a web location is.
+    property bool internetLocation: false
     readonly property string path: box.file.path || ""
-    readonly property string kind: box.path.length > 0 ? InspectorPreview.kind(box.path, box.file.contentType || "")
-                                                       : "thumbnail"
+    readonly property string kind: box.path.length > 0
+                                   ? InspectorPreview.kind(box.path, box.file.contentType || "", box.internetLocation)
+                                   : "thumbnail"
     readonly property url address: InspectorPreview.address(box.path)
 
     implicitHeight: 220

@@ -28,6 +28,7 @@
 #include "OrvaneVitals/HealthRecord.h"
 #include "OrvaneVitals/HealthRecorder.h"
 #include "OrvaneVitals/VitalsSampler.h"
+#include "Platform/DesktopHandOver.h"
 #include "Platform/DesktopSettings.h"
 #include "Platform/Machine.h"
 #include "Platform/Paths.h"
@@ -316,6 +317,9 @@ void makeDesktop(Making &m)
     opener->workspace = quon.workspace;
     opener->places = QStringList { platform::resolvedPath(quon.home) } + realAppFolders;
     opener->appFolders = realAppFolders;
+    // A sandbox hands nothing to the real desktop's mail program.
+    if (!quon.isSandbox)
+        opener->mailProgram = platform::mailHandOverProgram();
     quon.opener = opener;
 }
 

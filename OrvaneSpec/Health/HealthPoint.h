@@ -36,7 +36,9 @@ struct HealthPoint {
     double networkOut = 0;
     std::optional<double> diskRead; // average over the seconds that had a disk reading
     std::optional<double> diskWritten;
-    VitalsSnapshot::Thermal thermal = VitalsSnapshot::Thermal::nominal; // the highest seen
+    // The highest heat seen; absent when no reading of the interval had one (a computer without a
+    // readable sensor), so the record never claims a heat nobody measured.
+    std::optional<VitalsSnapshot::Thermal> thermal;
     std::optional<double> charge; // the last charge seen with a battery present
     QList<App> apps; // standoutApps order
 

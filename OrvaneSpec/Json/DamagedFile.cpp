@@ -31,6 +31,16 @@ std::optional<QString> moveDamagedAside(const QString &file, const QDateTime &no
     return std::nullopt;
 }
 
+bool isUnusable(const FileError &error)
+{
+    return error.notRegular || error.tooLarge;
+}
+
+bool nameIsFree(const FileError &error)
+{
+    return error.missing || error.setAside;
+}
+
 SettingsFileStart startSettingsFile(const QString &file, qint64 sizeLimit,
                                     const std::function<bool(const QByteArray &)> &isUsable,
                                     const QDateTime &now)
@@ -42,7 +52,12 @@ SettingsFileStart startSettingsFile(const QString &file, qint64 sizeLimit,
         return { *bytes, true, std::nullopt };
 
     SettingsFileStart start;
-    if (const std::optional<QString> aside = moveDamagedAside(file, now)) {
+    if (!bytes && !isUnusable(bytes.error())) {
+        start.writable = false;
+        start.notice = QStringLiteral("The settings file “%1” could not be read (%2). It was left as it is, "
+                                      "and changes to the settings are kept until the application quits.")
+                           .arg(QDir::toNativeSeparators(file), bytes.error().reason);
+    } else if (const std::optional<QString> aside = moveDamagedAside(file, now)) {
         start.notice
             = QStringLiteral("The settings file “%1” could not be read. It was kept as “%2”, and new "
                              "settings were started.")
@@ -63,16 +78,23 @@ Expected<QByteArray, FileError> readKeptFile(const QString &file, qint64 sizeLim
     Expected<QByteArray, FileError> bytes = readFileWhole(file, sizeLimit);
     if (bytes || bytes.error().missing)
         return bytes;
-    if (const std::optional<QString> aside = moveDamagedAside(file, now))
+    FileError error = bytes.error();
+    const QString shown = QDir::toNativeSeparators(file);
+    if (!isUnusable(error)) {
+        qWarning().noquote() << QStringLiteral("The file “%1” could not be read (%2). It was left as it is, "
+                                               "and nothing is written over it this time.")
+                                    .arg(shown, error.reason);
+    } else if (const std::optional<QString> aside = moveDamagedAside(file, now)) {
+        error.setAside = true;
         qWarning().noquote() << QStringLiteral(
                                     "The file “%1” could not be read (%2). It was kept as “%3”, and a "
                                     "new one is started.")
-                                    .arg(QDir::toNativeSeparators(file), bytes.error().reason,
-                                         QFileInfo(*aside).fileName());
-    else
+                                    .arg(shown, error.reason, QFileInfo(*aside).fileName());
+    } else {
         qWarning().noquote() << QStringLiteral("The file “%1” could not be read (%2) or moved aside.")
-                                    .arg(QDir::toNativeSeparators(file), bytes.error().reason);
-    return bytes;
+                                    .arg(shown, error.reason);
+    }
+    return unexpected(error);
 }
 
 } // namespace orvane::json

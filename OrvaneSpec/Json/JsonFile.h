@@ -18,6 +18,8 @@ struct FileError {
     bool writing = false;
     bool missing = false; // reading found no file
     bool notRegular = false; // reading found a FIFO, a device, a socket or a folder at the name
+    bool tooLarge = false; // reading found a regular file larger than the limit
+    bool setAside = false; // what was at the name has been moved aside (readKeptFile): the name is free
     bool operator==(const FileError &) const = default;
 };
 

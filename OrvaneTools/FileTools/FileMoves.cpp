@@ -116,9 +116,9 @@ ToolFailure changedWhileCopied(const Spot &from, const char *doing)
     return { ToolFailure::Kind::precondition,
              QFile::decodeName(from.name) + QStringLiteral(" changed while it was being ")
                  + QString::fromLatin1(doing)
-                 + QStringLiteral(" (something inside it was moved, removed or swapped for a link), so the "
-                                  "copy was removed and the original left as it is. Ask again once it is "
-                                  "settled.") };
+                 + QStringLiteral(" (it was written to, or something inside it was moved, removed or swapped "
+                                  "for a link), so the copy was removed and the original left as it is. Ask "
+                                  "again once it is settled.") };
 }
 
 // The failure of a copy: what could not be read names its entry; anything else is the file error.
@@ -314,6 +314,9 @@ MoveResult<Done> FileMoves::rebuildSourceAt(const Spot &source, const Spot &copy
             return unexpected(MoveFailure(*failed));
         return Done {};
     }
+    // A file (or link) still standing there is all there is of the source: nothing is missing.
+    if (!S_ISDIR(facts.st_mode))
+        return Done {};
     const auto openFolder = [](int folder, const QByteArray &name) {
         return platform::FileDescriptor(
             ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

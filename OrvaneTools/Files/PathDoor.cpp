@@ -98,11 +98,17 @@ QString resolveUnlessLink(const QString &path)
 PathDoor::PathDoor(const Scope &scope)
     : home(platform::resolvedPath(platform::urlPath(scope.home)))
     , holding(platform::resolvedPath(platform::urlPath(scope.holding)))
+    , holdingNamed(platform::lexicalPath(platform::urlPath(scope.holding)))
+    , holdingMoved(scope.holdingTarget && targetOf(holding) != scope.holdingTarget)
     , trash(scope.trash)
+    , trashTarget(scope.trashTarget)
+    , m_homeNamed(platform::lexicalPath(platform::urlPath(scope.home)))
+    , m_holdingTarget(scope.holdingTarget)
 {
     for (const QUrl &root : scope.roots) {
         const QString real = platform::resolvedPath(platform::urlPath(root));
         roots.append(real);
+        m_rootsNamed.append(platform::lexicalPath(platform::urlPath(root)));
         const QString standard = platform::lexicalPath(platform::urlPath(root));
         const QString link = standard == u"/"
             ? standard
@@ -115,6 +121,7 @@ PathDoor::PathDoor(const Scope &scope)
         const std::optional<Scope::RootTarget> taken
             = index < scope.rootTargets.size() ? scope.rootTargets.at(index) : std::nullopt;
         rootMoved.append(taken && targetOf(real) != taken);
+        m_rootTargets.append(taken);
     }
     for (const QUrl &folder : scope.protectedFolders)
         protectedFolders.append(platform::resolvedPath(platform::urlPath(folder)));
@@ -147,23 +154,85 @@ std::optional<ToolFailure> PathDoor::movedRootRefusal(const QString &path) const
         if (!rootMoved.at(i))
             continue;
         const bool inside = platform::isSameOrInside(path, roots.at(i))
-            || (rootLinks.at(i) && platform::isSameOrInside(path, *rootLinks.at(i)));
+            || (rootLinks.at(i) && platform::isSameOrInside(path, *rootLinks.at(i)))
+            || platform::isSameOrInside(path, m_rootsNamed.at(i));
+        // Named as the scope names it: with the home folder swapped, its real path is somewhere else.
         if (inside)
             return failure(
                 Kind::precondition,
-                shownPath(roots.at(i))
-                    + QStringLiteral(" no longer leads to the folder it led to when this run began "
-                                     "(a link or another folder took its place), so nothing was "
-                                     "done there. Ask again once it is back."));
+                noLongerLeads(
+                    platform::pathInside(m_rootsNamed.at(i), m_homeNamed).value_or(shownPath(roots.at(i)))));
     }
     return std::nullopt;
 }
 
-Scope withRootTargets(Scope scope)
+PathDoor::Result<PathDoor::Anchor> PathDoor::anchorOf(const QString &folder) const
+{
+    QString anchor = folder;
+    std::optional<Scope::RootTarget> target;
+    std::optional<QString> named;
+    if (!holding.isEmpty() && platform::isSameOrInside(folder, holding)) {
+        anchor = holding;
+        target = m_holdingTarget;
+        named = QStringLiteral("The holding folder");
+    } else {
+        for (qsizetype i = 0; i < roots.size(); ++i) {
+            if (platform::isSameOrInside(folder, roots.at(i))
+                && (!named || roots.at(i).size() > anchor.size())) {
+                anchor = roots.at(i);
+                target = m_rootTargets.at(i);
+                named
+                    = platform::pathInside(m_rootsNamed.at(i), m_homeNamed).value_or(shownPath(roots.at(i)));
+            }
+        }
+    }
+    if (!named)
+        return Anchor { folder, nullptr };
+    auto opened = platform::openFolderRefusingLinks(anchor);
+    const auto *held = std::get_if<platform::FolderRef>(&opened);
+    const std::optional<platform::FileIdentity> identity = held ? (*held)->identity() : std::nullopt;
+    if (!identity || (target && (identity->device != target->device || identity->inode != target->inode)))
+        return unexpected(failure(Kind::precondition, noLongerLeads(*named)));
+    return Anchor { anchor, *held };
+}
+
+QString PathDoor::noLongerLeads(const QString &what)
+{
+    return what
+        + QStringLiteral(" no longer leads to the folder it led to when this run began (a link or another "
+                         "folder took its place), so nothing was done there. Ask again once it is back.");
+}
+
+namespace {
+
+// The device and inode of the folder at `path` (its existing part resolved), made first when missing;
+// none when it cannot be had.
+std::optional<Scope::RootTarget> madeTarget(const QString &path)
+{
+    const auto opened = platform::openOrMakeFolder(platform::resolvedPath(path));
+    const auto *folder = std::get_if<platform::FolderRef>(&opened);
+    const std::optional<platform::FileIdentity> identity = folder ? (*folder)->identity() : std::nullopt;
+    if (!identity)
+        return std::nullopt;
+    return Scope::RootTarget { identity->device, identity->inode };
+}
+
+} // namespace
+
+Scope withRootTargets(Scope scope, const platform::FreedesktopTrash &desktop)
 {
     scope.rootTargets.clear();
     for (const QUrl &root : scope.roots)
         scope.rootTargets.append(targetOf(platform::urlPath(root)));
+    const QString holding = platform::urlPath(scope.holding);
+    scope.holdingTarget = holding.isEmpty() ? std::nullopt : madeTarget(holding);
+    if (const auto *standIn = std::get_if<Scope::StandInTrash>(&scope.trash)) {
+        scope.trashTarget = madeTarget(platform::urlPath(standIn->folder));
+    } else if (const std::optional<platform::FileIdentity> home = desktop.homeTrashIdentity()) {
+        scope.trashTarget = Scope::RootTarget { home->device, home->inode };
+    } else {
+        scope.trashTarget = std::nullopt;
+    }
     return scope;
 }
 

@@ -12,6 +12,7 @@
 #include "OrvaneSpec/Tools/Scope.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "OrvaneTools/Files/FileSearch.h"
+#include "Platform/FreedesktopTrash.h"
 
 #include <QList>
 #include <QString>
@@ -62,7 +63,12 @@ public:
     QList<bool> rootMoved;
     QStringList protectedFolders;
     QString holding;
+    QString holdingNamed; // the holding folder as the scope names it
+    // The holding folder no longer leads to the target the scope took for it: nothing is put there, and
+    // no undo path is taken from it.
+    bool holdingMoved = false;
     Scope::Trash trash;
+    std::optional<Scope::RootTarget> trashTarget; // as the scope took it
     FileSearch search;
 
     explicit PathDoor(const Scope &scope);
@@ -83,17 +89,39 @@ public:
     Result<Item> check(const QString &path, Want want) const;
     // The matching paths, sorted, and whether the search ran to the end.
     std::pair<QStringList, bool> find(const QString &text, Want want) const;
+    // The refusal of a path inside a root that no longer leads to its target (by the root's real path, or
+    // by its path as the scope names it, which a home folder swapped for a link resolves elsewhere).
+    std::optional<ToolFailure> movedRootRefusal(const QString &path) const;
+    // The folder a step starts from on its way to `folder`: the holding folder or the root that holds it,
+    // opened without a link on its way (none, and `folder` itself, when neither holds it). A root or
+    // holding folder that cannot be reached so, or is not the target the run took, is refused with the
+    // sentence that it no longer leads there (as while another program swaps a folder on its way).
+    struct Anchor {
+        QString path;
+        platform::FolderRef folder;
+    };
+    Result<Anchor> anchorOf(const QString &folder) const;
+    // "<what> no longer leads to the folder it led to when this run began …": a folder of the run swapped.
+    static QString noLongerLeads(const QString &what);
 
 private:
     QString example() const;
     std::optional<ToolFailure> sealedRefusal(const QString &path, const QString &real) const;
     ToolFailure notFound(const Part &part, Want want, bool searchComplete) const;
     std::optional<QString> outwardLink(const QString &path) const;
-    std::optional<ToolFailure> movedRootRefusal(const QString &path) const;
+
+    QString m_homeNamed; // the home folder as the scope names it
+    QStringList m_rootsNamed; // each root as the scope names it
+    QList<std::optional<Scope::RootTarget>> m_rootTargets; // beside `roots`, as the scope took them
+    std::optional<Scope::RootTarget> m_holdingTarget;
 };
 
-// The scope with the target each of its roots leads to now, as a run takes them when it begins.
-Scope withRootTargets(Scope scope);
+// The scope with the target each of its roots, its holding folder and its Trash lead to now, as a run
+// takes them when it begins; the holding folder and the Trash are made first when missing (each level
+// inside the one before, never through a link), so that there is a folder to hold to. `desktop` is the
+// computer's own Trash, for a scope that uses it.
+Scope withRootTargets(Scope scope,
+                      const platform::FreedesktopTrash &desktop = platform::FreedesktopTrash::ofThisUser());
 
 inline size_t qHash(const PathDoor::Item &item, size_t seed = 0)
 {

@@ -184,18 +184,24 @@ QList<CheckupPoint> CheckupReader::readHistory(const QString &historyFile)
 
 void CheckupReader::record(const MacCheckup &checkup, const QString &historyFile)
 {
-    auto read = json::readJsonFile<QList<CheckupPoint>>(historyFile);
-    if (!read) {
-        const auto *failure = std::get_if<json::FileError>(&read.error());
-        // A history that is there but cannot be read or decoded is moved aside whole, never overwritten,
-        // and a new one started; when it cannot be moved, this point is not recorded.
-        if (!(failure && failure->missing) && !json::moveDamagedAside(historyFile, checkup.read)) {
+    // A history that is no file or does not decode is moved aside whole, never overwritten, and a new one
+    // started. One that cannot be read now (descriptors used up, a read error, no permission), or that
+    // could not be moved aside, stays as it is and this score is not kept.
+    QList<CheckupPoint> points;
+    const Expected<QByteArray, json::FileError> bytes
+        = json::readKeptFile(historyFile, 256 * 1024 * 1024, checkup.read);
+    if (!bytes && !json::nameIsFree(bytes.error()))
+        return; // said by the read
+    if (bytes) {
+        Expected<QList<CheckupPoint>, json::CodingError> decoded = json::decode<QList<CheckupPoint>>(*bytes);
+        if (decoded) {
+            points = std::move(decoded).value();
+        } else if (!json::moveDamagedAside(historyFile, checkup.read)) {
             qWarning("The checkup history \"%s\" could not be read or moved aside; this score is not kept.",
                      qPrintable(historyFile));
             return;
         }
     }
-    QList<CheckupPoint> points = read ? *read : QList<CheckupPoint>();
     const CheckupPoint newest = point(checkup);
     if (!points.isEmpty() && points.last().date.secsTo(checkup.read) < anHour)
         points.last() = newest;

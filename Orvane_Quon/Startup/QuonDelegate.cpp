@@ -20,7 +20,7 @@
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 #include "Orvane_Quon/Settings/SettingsWords.h"
-#include "Orvane_Quon/Startup/WindowFrame.h"
+#include "Orvane_Quon/Startup/WindowPlacer.h"
 #include "Platform/MemoryRelief.h"
 #include "Platform/ScreenLock.h"
 #include "Platform/ThreadScheduling.h"
@@ -227,6 +227,11 @@ void QuonDelegate::installMenuBarItem()
     };
     if (QuonMenuBarItem::trayAvailable())
         m_menuBarItem = QuonMenuBarItem::install(std::move(made), this);
+    // Without a tray there is no panel for the shortcut to open: none is held, and the Settings page
+    // says why instead of offering one (the stored choice waits for a desktop that shows the icon).
+    product.setPanelAvailable(m_menuBarItem != nullptr);
+    if (!m_menuBarItem)
+        return;
 
     // The global shortcut of the stored choice; a new choice on the Settings page registers anew, and
     // the page says why a chord could not be held.
@@ -278,21 +283,14 @@ bool QuonDelegate::makeMainWindow()
         return false;
     }
 
-    // A normal launch restores the frame it saved last, kept within the screen's free area; a sandbox
-    // run or one with its size asked takes that size, centred, and leaves the saved frame alone.
+    // A normal launch brings back the placement it kept for this screen; a sandbox run or one with its
+    // size asked takes that size, centred, and leaves the kept placements alone.
     const QSize size = m_launch.size.toSize().expandedTo(minimumWindowSize);
     design::OrvaneWindow::make(*window, design::OrvaneWindow::Kind::window, size, minimumWindowSize);
-    std::optional<QRect> saved;
-    if (!m_launch.sandbox && !m_launch.sizeAsked) {
-        m_frameStore = std::make_unique<DefaultsSettingsStore>();
-        if (const auto words = m_frameStore->strings(settingsKey::windowFrame))
-            saved = frameFromWords(*words);
-    }
-    const QScreen *screen = window->screen();
-    if (saved && screen && screen->availableGeometry().contains(*saved))
-        window->setGeometry(QRect(saved->topLeft(), saved->size().expandedTo(minimumWindowSize)));
-    else
-        fitOnScreen(*window, saved ? saved->size().expandedTo(minimumWindowSize) : size);
+    std::unique_ptr<SettingsStore> frameStore;
+    if (!m_launch.sandbox && !m_launch.sizeAsked)
+        frameStore = std::make_unique<DefaultsSettingsStore>();
+    m_placer = new WindowPlacer(*window, std::move(frameStore), size, minimumWindowSize, this);
     const QSize placed = window->size();
     // The window manager's frame is known once it has framed the shown window; fit again with it when
     // the frame then reaches outside the free area.
@@ -300,24 +298,11 @@ bool QuonDelegate::makeMainWindow()
         window, &QQuickWindow::frameSwapped, this,
         [this, placed] {
             const QScreen *shown = m_window ? m_window->screen() : nullptr;
-            if (shown && !shown->availableGeometry().contains(m_window->frameGeometry()))
-                fitOnScreen(*m_window, placed);
+            if (shown && m_window->visibility() == QWindow::Windowed
+                && !shown->availableGeometry().contains(m_window->frameGeometry()))
+                WindowPlacer::fitOnScreen(*m_window, placed, minimumWindowSize);
         },
         Qt::SingleShotConnection);
-    if (m_frameStore) {
-        // The frame is saved a moment after the user stops moving or resizing the window.
-        m_frameSaving = new QTimer(this);
-        m_frameSaving->setSingleShot(true);
-        m_frameSaving->setInterval(500);
-        connect(m_frameSaving, &QTimer::timeout, this, [this] {
-            if (m_window && m_window->isVisible() && m_window->visibility() == QWindow::Windowed)
-                static_cast<void>(
-                    m_frameStore->setStrings(frameWords(m_window->geometry()), settingsKey::windowFrame));
-        });
-        for (auto changed :
-             { &QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged })
-            connect(window, changed, m_frameSaving, qOverload<>(&QTimer::start));
-    }
     m_window = window;
     handServicesToViews();
     // Whether the window can be seen: shown, not minimised, and exposed by the window system.
@@ -380,14 +365,6 @@ bool QuonDelegate::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, &QuonDelegate::windowVisibilityChanged);
     }
     return QObject::eventFilter(watched, event);
-}
-
-void QuonDelegate::fitOnScreen(QQuickWindow &window, QSize size)
-{
-    if (const QScreen *screen = window.screen()) {
-        window.setGeometry(design::OrvaneWindow::fitted(size, minimumWindowSize, screen->availableGeometry(),
-                                                        window.frameMargins()));
-    }
 }
 
 } // namespace orvane::quon

@@ -35,6 +35,7 @@ namespace orvane::quon {
 
 class QuonMenu;
 class QuonMenuBarItem;
+class WindowPlacer;
 
 // Lives on the main thread for the life of the process. The main window, once made, is kept: closing it
 // hides it, and showing it again brings the same window back.
@@ -87,8 +88,6 @@ private:
     bool windowCanBeSeen() const;
     // Tells the root model whether the window can be seen now.
     void windowVisibilityChanged();
-    // Gives the window the content size `size` as far as the screen's free area allows, centred there.
-    static void fitOnScreen(QQuickWindow &window, QSize size);
     // Makes what the ready screens need: the live services (made off the main thread), the settings
     // store of the run (the user's own, or a sandbox's "settings.plist") and the root model, then moves
     // the phase on; a failure's sentence goes to the failed screen.
@@ -120,9 +119,8 @@ private:
     QuonLaunch m_launch;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
-    // The store the frame of a normal launch is kept in, and the wait before it is saved.
-    std::unique_ptr<SettingsStore> m_frameStore;
-    QTimer *m_frameSaving = nullptr;
+    // Where the window goes when made, and what a normal launch keeps of its placement.
+    QPointer<WindowPlacer> m_placer;
     // The wait after the page changes before what the page left behind is handed back.
     QTimer *m_pageRelief = nullptr;
     std::unique_ptr<platform::ScreenLock> m_screenLock;

@@ -1,6 +1,7 @@
 #include "HomeLibrary/Duplicates.h"
 
 #include "HomeLibrary/DiskWalk.h"
+#include "tests/Support/DescriptorsUsedUp.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCryptographicHash>
@@ -305,6 +306,38 @@ TEST(FingerprintCache, AFifoInItsPlaceIsSetAside)
                   .entryList({ "fingerprints (damaged *).json" }, QDir::System)
                   .size(),
               1);
+}
+
+// With the descriptors used up, a valid cache was set aside as damaged, and the search then wrote what
+// little it had over its name. Now the cache stays byte for byte and is read at the next search.
+TEST(FingerprintCache, ACacheThatCannotBeReadNowStaysAndIsReadLater)
+{
+    HomeBuilder home;
+    const QByteArray same = noise(60'000, 14);
+    home.file("keep.bin", same).file("copy.bin", same);
+    ASSERT_TRUE(home.ok());
+    const QString cacheFile = home.path("support/Library/fingerprints.json");
+    Duplicates(cacheFile).scan(candidates(home), home.path("Downloads"), duplicatesDeadline);
+    QFile file(cacheFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    file.close();
+    ASSERT_EQ(decodeFingerprints(kept).value_or(QHash<QString, Fingerprint>()).size(), 2);
+
+    Duplicates later(cacheFile);
+    {
+        const orvane::testing::DescriptorsUsedUp usedUp;
+        ASSERT_TRUE(usedUp.full());
+        later.scan({}, home.path("Downloads"), duplicatesDeadline);
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kept);
+    file.close();
+    EXPECT_EQ(QDir(home.path("support/Library")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList { "fingerprints.json" });
+    EXPECT_FALSE(later.cachedFingerprint(home.path("keep.bin")));
+    later.scan({}, home.path("Downloads"), duplicatesDeadline);
+    EXPECT_TRUE(later.cachedFingerprint(home.path("keep.bin"))) << "read once it can be";
 }
 
 // The duplicates page offers to move copies to the Trash on the strength of these digests: a number

@@ -4,6 +4,7 @@
 #include "NetworkGate/Outside/BraveRelay.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/NetworkGate/GateTestSupport.h"
+#include "tests/Support/DescriptorsUsedUp.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QCoreApplication>
@@ -243,6 +244,36 @@ TEST(InstallCode, AFifoInItsPlaceIsSetAside)
     EXPECT_TRUE(InstallCode::isValid(*value));
     EXPECT_EQ(code.read(), *value);
     EXPECT_EQ(QDir(folder.path()).entryList({ "install-code (damaged *)" }, QDir::System).size(), 1);
+}
+
+// With the descriptors used up, the kept code was set aside as damaged: a new code would then have
+// taken its place and the relay would know this installation no more. The file stays byte for byte,
+// the search is refused for now, and the same code is answered once descriptors are free again.
+TEST(InstallCode, AKeptCodeThatCannotBeReadNowStays)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("install-code"));
+    const QByteArray stored = "0123456789abcdef0123456789abcdef\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(stored), stored.size());
+    }
+    const InstallCode code(path);
+    std::optional<Expected<QString, QString>> value;
+    {
+        const orvane::testing::DescriptorsUsedUp usedUp;
+        ASSERT_TRUE(usedUp.full());
+        value = code.value();
+    }
+    EXPECT_FALSE(value->hasValue());
+    EXPECT_EQ(
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList { "install-code" });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), stored);
+    EXPECT_EQ(code.value().value(), QString::fromLatin1(stored.trimmed()));
 }
 
 TEST(InstallCode, TwoProcessesEndWithOneCode)

@@ -5,6 +5,7 @@
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneHomeUI/HomeFakes.h"
+#include "tests/Support/HomeBuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -366,6 +367,32 @@ TEST(HomeSnapshotTest, ABadSnapshotIsNoSnapshot)
     };
     for (const auto &[name, bytes] : bad)
         EXPECT_FALSE(HomeSnapshot::decoded(bytes)) << name;
+}
+
+// A snapshot that could not be read (here for want of permission) was set aside as damaged and replaced;
+// it may hold a later snapshot, so it now stays as it is and this one is dropped.
+TEST(HomeSnapshotTest, ASnapshotThatCannotBeReadIsNotWrittenOver)
+{
+    const QByteArray kept = R"({"read":730000000.5,"storageRead":false,"freeable":12,"recents":[]})";
+    orvane::testing::HomeBuilder home;
+    home.file(QStringLiteral("Library/home.json"), kept)
+        .unreadable(QStringLiteral("Library/home.json"))
+        .shareWithUnprivilegedUser();
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const QString path = home.path(QStringLiteral("Library/home.json"));
+    HomeSnapshot newer;
+    newer.read = QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
+    const auto wrote = orvane::testing::HomeBuilder::runUnprivileged([&]() -> QByteArray {
+        HomeSnapshot::writeFile(path, newer.encoded(), newer.read);
+        return {};
+    });
+    ASSERT_TRUE(wrote.error.isEmpty()) << wrote.error.toStdString();
+    home.mode(QStringLiteral("Library/home.json"), 0600);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kept);
+    EXPECT_EQ(QDir(home.path(QStringLiteral("Library"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList { QStringLiteral("home.json") });
 }
 
 TEST(HomeSnapshotTest, FreshIsStrictlyYoungerThanTheLimit)

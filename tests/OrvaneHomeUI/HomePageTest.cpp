@@ -381,6 +381,44 @@ TEST_F(HomePageTest, CardsLeadToTheirDestinations)
     EXPECT_EQ(sent, expected);
 }
 
+// The caches card asks the agent about freeing them; where no agent can be asked its only road would be
+// the Storage page, which sends the person back here, so it tells and offers nothing to press.
+TEST_F(HomePageTest, TheCachesCardActsOnlyWhereTheAgentCanBeAsked)
+{
+    StorageCategoryInfo caches;
+    caches.id = QStringLiteral("app_caches");
+    caches.title = QStringLiteral("App caches");
+    caches.safety = StorageSafety::regenerable;
+    caches.bytes = 4'000'000;
+    caches.readyBytes = 4'000'000;
+    StorageOverview overview;
+    overview.categories = { caches };
+    overview.scannedAt = clock.wallNow();
+    for (const bool asks : { true, false }) {
+        SCOPED_TRACE(asks ? "the agent can be asked" : "no agent");
+        QQuickItem *page = makePage(asks);
+        ASSERT_TRUE(page);
+        model->apply(HomeModel::CleanUpPart { {} });
+        model->apply(HomeModel::StoragePart { overview, false });
+        QQuickItem *card = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            card = drawn(page, QStringLiteral("rebuildableCard"));
+            return card && card->isVisible();
+        }));
+        QSignalSpy asked(&home, &HomePageState::asked);
+        const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+        ASSERT_TRUE(QRectF(QPointF(0, 0), window.size()).contains(centre));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+        card->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Space);
+        EXPECT_EQ(asked.count(), asks ? 2 : 0);
+        EXPECT_EQ(card->property("activeFocusOnTab").toBool(), asks);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(card)->role(),
+                  asks ? QAccessible::Button : QAccessible::StaticText);
+        delete page;
+    }
+}
+
 TEST_F(HomePageTest, TidyRulesShowUnderAReadySectionWhenOffered)
 {
     const QByteArray offered
@@ -501,14 +539,14 @@ TEST_F(HomePageTest, TheStripsTilesOfferQuickLookAndOpenToAssistiveTechnology)
     const QStringList actions = tile->actionInterface()->actionNames();
     ASSERT_GE(actions.size(), 3);
     EXPECT_EQ(actions.first(), QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(actions.mid(actions.size() - 2), (QStringList { "Quick Look", "Open" }));
+    EXPECT_EQ(actions.mid(actions.size() - 2), (QStringList { "Preview", "Open" }));
 
     tile->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(previews->selected(), QList<QUrl> { files[1].url() }) << "pressing chooses the tile";
     EXPECT_TRUE(opened.isEmpty());
     tile->actionInterface()->doAction(QStringLiteral("Open"));
     EXPECT_EQ(opened, QList<QString> { files[1].path });
-    tile->actionInterface()->doAction(QStringLiteral("Quick Look"));
+    tile->actionInterface()->doAction(QStringLiteral("Preview"));
     EXPECT_EQ(previews->previewing(), files[1].url());
     previews->exit();
     delete page;

@@ -2,6 +2,7 @@
 // open and releases, and a clock the test moves.
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "tests/OrvaneHomeUI/HomeFakes.h"
 
 #include <QTemporaryDir>
@@ -50,12 +51,14 @@ protected:
 
     qsizetype passes() const { return library.count(QStringLiteral("summary")); }
 
-    // A snapshot an earlier run kept five hours ago, with a freeable space of 77 bytes, beside the
-    // library's kept summary; the next start waits `delay` before it reads its recent files again.
+    // A snapshot an earlier run kept five hours ago, with its clean-up cards and a freeable space of 77
+    // bytes, beside the library's kept summary; the next start waits `delay` before it reads its recent
+    // files again.
     void keepAFreshSnapshot(std::chrono::milliseconds delay)
     {
         {
             HomeModel earlier(library, &storage, options, clock);
+            earlier.apply(HomeModel::CleanUpPart { library.cards });
             earlier.apply(HomeModel::FreeablePart { 77 });
             earlier.save().waitForFinished();
         }
@@ -161,25 +164,61 @@ TEST_F(HomeReadingTest, StoppingDuringTheStartRefreshDelayEndsTheRunAtOnce)
     settle();
 }
 
-TEST_F(HomeReadingTest, AFreshSnapshotWithoutAKeptSummaryStillReadsAWholePass)
+// A fresh snapshot that cannot fill the page on its own is no reason to wait for a change: without the
+// library's kept summary (missing, or no longer decoding), or without the clean-up cards (a start that
+// ended early kept only its storage part), the start reads a whole pass.
+TEST_F(HomeReadingTest, AFreshSnapshotThatCannotFillThePageStillReadsAWholePass)
 {
-    {
-        HomeModel earlier(library, &storage, options, clock);
-        earlier.apply(HomeModel::CleanUpPart { library.cards });
-        earlier.apply(HomeModel::FreeablePart { 77 });
-        earlier.save().waitForFinished();
+    const struct {
+        const char *name;
+        bool keptSummary;
+        bool keptCards;
+    } cases[] = { { "no kept summary", false, true }, { "no clean-up cards", true, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        library.calls.clear();
+        {
+            HomeModel earlier(library, &storage, options, clock);
+            if (c.keptCards)
+                earlier.apply(HomeModel::CleanUpPart { library.cards });
+            earlier.apply(HomeModel::FreeablePart { 77 });
+            earlier.save().waitForFinished();
+        }
+        clock.advance(std::chrono::hours(1));
+        library.kept = c.keptSummary ? std::optional(library.summaryValue) : std::nullopt;
+        HomeModel model(library, &storage, options, clock);
+        model.run();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.generation() == 1; }));
+        EXPECT_EQ(passes(), 1) << "the summary is read, not waited for";
+        ASSERT_TRUE(model.summary());
+        EXPECT_EQ(model.summary()->totalFiles, 4);
+        EXPECT_TRUE(model.cleanUp());
+        model.stop();
+        settle();
     }
-    clock.advance(std::chrono::hours(1));
-    library.kept.reset(); // missing, or no longer decoding: the library has none to give
+}
+
+// The page shows, and asks for the storage part, while the kept snapshot is still being read: the
+// storage part read then is kept over the snapshot's (which had none: the earlier run never showed
+// Home), and the snapshot on disk is not replaced by one that holds the storage part alone.
+TEST_F(HomeReadingTest, StorageReadBeforeTheSnapshotIsInNeitherReplacesItNorIsUndoneByIt)
+{
+    keepAFreshSnapshot(10s);
+    storage.last = StorageOverview {};
     HomeModel model(library, &storage, options, clock);
     model.run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.generation() == 1; }));
-    EXPECT_EQ(passes(), 1) << "the summary is read, not waited for";
-    ASSERT_TRUE(model.summary());
-    EXPECT_EQ(model.summary()->totalFiles, 4);
-    EXPECT_TRUE(model.cleanUp());
+    model.setStorageWanted(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.cleanUp().has_value(); }));
+    settle();
+    EXPECT_TRUE(model.storageRead()) << "the snapshot's older part took the place of the one read";
+    EXPECT_EQ(storage.overviewCalls, 1);
     model.stop();
     settle();
+    poolFor(Quality::background).waitForDone();
+    const std::optional<HomeSnapshot> kept = HomeSnapshot::readFile(*options.snapshotFile);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->cleanUp, model.snapshot().cleanUp) << "the next start would show no cards";
+    EXPECT_EQ(kept->freeable, 77u);
 }
 
 TEST_F(HomeReadingTest, ASnapshotAsOldAsTheLimitIsNotShown)

@@ -149,6 +149,16 @@ TEST_F(InspectorViewTest, TheBoxHoldsThePictureAPreviewOrTheThumbnail)
         EXPECT_EQ(spokenName(shown), QStringLiteral("Preview ") + path.section(u'/', -1)) << c.path;
     }
 
+    // A desktop entry of Type=Link, once its details say so, is an internet location: its thumbnail.
+    QQuickItem *link = box(fileValue(QStringLiteral("/h/Desktop/Site.desktop"),
+                                     QStringLiteral("org.freedesktop.mime.application.x-desktop")),
+                           300);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(contentOf(link), QStringLiteral("inspectorPreviewContent")) << "until its details are read";
+    link->setProperty("internetLocation", true);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return contentOf(link) == QStringLiteral("inspectorThumbnail"); }, 5'000));
+
     // A film or a sound in the box waits for the user to start it.
     QQuickItem *movie
         = box(fileValue(QStringLiteral("/h/Movies/Trip.mp4"), QStringLiteral("public.mpeg-4")), 300);

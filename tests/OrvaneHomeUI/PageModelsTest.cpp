@@ -265,11 +265,12 @@ TEST(DuplicatesWordsTest, CardLinesAndTheOutsideNote)
     };
     for (const Case &c : cases)
         EXPECT_EQ(DuplicatesModel::cardDetail(c.group, c.included, test::english()), c.line) << c.name;
-    EXPECT_EQ(DuplicatesModel::outsideNote(0), QString());
+    const QString folders = QStringLiteral("Desktop, Documents and Downloads");
+    EXPECT_EQ(DuplicatesModel::outsideNote(0, folders), QString());
     EXPECT_EQ(
-        DuplicatesModel::outsideNote(1),
+        DuplicatesModel::outsideNote(1, folders),
         QStringLiteral("1 extra copy is outside Desktop, Documents and Downloads, so Orvane leaves it."));
-    EXPECT_EQ(DuplicatesModel::outsideNote(1200, test::english()),
+    EXPECT_EQ(DuplicatesModel::outsideNote(1200, folders, test::english()),
               QStringLiteral(
                   "1,200 extra copies are outside Desktop, Documents and Downloads, so Orvane leaves them."));
 }

@@ -88,7 +88,7 @@ TEST(FileSelectionTest, ArrowsOverColumns)
         { 0, Direction::up, 1, std::nullopt },
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.from << " dir " << int(c.direction) << " cols " << c.columns);
+        SCOPED_TRACE(::testing::Message() << c.from << " dir " << int(c.direction) << " cols " << c.columns);
         FileSelection s;
         s.chooseOnly(QString::number(c.from));
         const FileSelection before = s;

@@ -207,23 +207,6 @@ TEST(FileDetailsTest, PureTexts)
     for (const auto &[address, host] : hosts)
         EXPECT_EQ(D::hostText(QString::fromUtf8(address)), host) << address;
 
-    // A password written into an address is never shown; the user part and the rest stay as stored.
-    const std::pair<const char *, const char *> shown[] = {
-        { "https://user:secretpass@files.example.org/a/b.zip?x=1",
-          "https://user:••••••@files.example.org/a/b.zip?x=1" },
-        { "ftp://me:p%40ss@host:21/file", "ftp://me:••••••@host:21/file" },
-        { "https://me:a@b@host/x", "https://me:••••••@host/x" }, // the user part ends at the last "@"
-        { "https://:only@host", "https://:••••••@host" },
-        { "https://user@host/x", "https://user@host/x" },
-        { "https://user:@host/x", "https://user:@host/x" },
-        { "https://host:8443/a@b:c", "https://host:8443/a@b:c" }, // "@" past the host is the path's
-        { "https://[::1]:8080/x", "https://[::1]:8080/x" },
-        { "mailto:someone:else@example.com", "mailto:someone:else@example.com" },
-        { "not an address", "not an address" },
-    };
-    for (const auto &[address, text] : shown)
-        EXPECT_EQ(D::shownAddress(QString::fromUtf8(address)).toStdString(), text) << address;
-
     EXPECT_EQ(D::folderText("/home/me", "/home/me/"), QStringLiteral("Home"));
     EXPECT_EQ(D::folderText("/home/me/Documents/Work", "/home/me"), QStringLiteral("Documents › Work"));
     EXPECT_EQ(D::folderText("/media/Disk/Photos", "/home/me"), QStringLiteral("media › Disk › Photos"));
@@ -296,6 +279,20 @@ TEST(FileDetailsTest, ReadsTheDiskWithTheRecordAsFallBack)
     const FileDetails fromRecord
         = FileDetails::readNow(root + QStringLiteral("/gone.bin"), file("/x/gone.bin", 77));
     EXPECT_EQ(fromRecord.size, 77u);
+
+    // A desktop entry of Type=Link is an internet location by its contents; one that starts an app is not.
+    const std::pair<const char *, bool> entries[] = {
+        { "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org/\n", true },
+        { "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\n", false },
+    };
+    for (const auto &[entry, link] : entries) {
+        QFile made(root + QStringLiteral("/box/entry.desktop"));
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        made.write(entry);
+        made.close();
+        EXPECT_EQ(FileDetails::readNow(made.fileName(), std::nullopt).internetLocation, link) << entry;
+    }
+    EXPECT_FALSE(one.internetLocation) << "a text file is none";
 
     const FileDetails library = FileDetails::readNow(
         root + QStringLiteral("/Photos Library.photoslibrary/database/x.db"), std::nullopt);
@@ -433,6 +430,7 @@ TEST(InspectorPreviewTest, WhatFillsThePreviewBox)
         const char *path;
         const char *contentType;
         InspectorPreview::Kind kind;
+        bool internetLocation = false; // by its contents, as its details say
     } cases[] = {
         { "/h/Pictures/Beach.jpg", "public.jpeg", InspectorPreview::Kind::picture },
         { "/h/Pictures/Shot.png", "", InspectorPreview::Kind::picture }, // the type from the extension
@@ -446,10 +444,17 @@ TEST(InspectorPreviewTest, WhatFillsThePreviewBox)
         { "/h/Downloads/page.html", "public.html", InspectorPreview::Kind::thumbnail },
         { "/h/Music/list.m3u8", "", InspectorPreview::Kind::thumbnail },
         { "/h/Desktop/site.webloc", "", InspectorPreview::Kind::thumbnail },
+        { "/h/Desktop/site.url", "", InspectorPreview::Kind::thumbnail },
+        // Desktop entries outside an applications folder, of Type=Link and of another type.
+        { "/h/Desktop/site.desktop", "org.freedesktop.mime.application.x-desktop",
+          InspectorPreview::Kind::thumbnail, true },
+        { "/h/Desktop/tool.desktop", "org.freedesktop.mime.application.x-desktop",
+          InspectorPreview::Kind::preview },
         { "/h/Desktop/README", "", InspectorPreview::Kind::thumbnail }, // no type at all
     };
     for (const auto &c : cases)
-        EXPECT_EQ(InspectorPreview::previewKind(QString::fromUtf8(c.path), QString::fromUtf8(c.contentType)),
+        EXPECT_EQ(InspectorPreview::previewKind(QString::fromUtf8(c.path), QString::fromUtf8(c.contentType),
+                                                c.internetLocation),
                   c.kind)
             << c.path;
 

@@ -474,6 +474,28 @@ TEST_F(HomeTrashTest, AFolderSwappedForALinkNeverSendsAnOutsideItemToTheTrash)
     EXPECT_EQ(escapes, 0);
 }
 
+// The folder that holds the Trash swapped for a link to a folder elsewhere after the service was made
+// (as a home folder swapped for a link would have it): the item stays where it is with a sentence that
+// says so, and nothing is made or moved in the other folder.
+TEST_F(HomeTrashTest, ATrashFolderSwappedForALinkSinceTheStartTakesNothing)
+{
+    elsewhere.folder("share");
+    ASSERT_TRUE(elsewhere.ok());
+    HomeTrash trash(options());
+    ASSERT_TRUE(QDir().rename(home.path(".local/share"), home.path(".local/share.aside")));
+    home.symlink(".local/share", elsewhere.path("share"));
+    const QString given = home.path("Documents/report.pdf");
+    const HomeTrash::Receipt receipt = QCoro::waitFor(trash.moveToTrash({ given }));
+    EXPECT_TRUE(receipt.moved.isEmpty());
+    EXPECT_EQ(
+        receipt.refused.value(given),
+        "report.pdf could not be moved to the Trash: the Trash folder is not the one it was when Orvane "
+        "Quon started (a link or another folder took its place), so nothing was moved.");
+    EXPECT_EQ(contents(given), "pdf");
+    EXPECT_TRUE(
+        QDir(elsewhere.path("share")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
 // Putting back goes into the folder the item left; a link put in that folder's place since leads
 // elsewhere, and the item stays in the Trash.
 TEST_F(HomeTrashTest, PutsBackIntoTheFolderItLeftAndNeverThroughALinkMadeSince)

@@ -351,7 +351,7 @@ TEST(FileRaceTest, NoToolActsInAnAllowedFolderSwappedForALink)
             home.h.home.file("Documents/file.txt", QByteArray("inside"))
                 .file("Documents/c.txt", QByteArray("inside"));
             // Each round is a run: its scope is taken as it begins, while Documents is itself.
-            home.h.context.scope = withRootTargets(scope);
+            home.h.context.scope = withRootTargets(scope, home.desktop);
         });
         EXPECT_EQ(home.escapes, 0) << race.name << ": " << home.escapes << " escapes in " << rounds()
                                    << " calls (" << done << " carried out)";

@@ -47,6 +47,7 @@ TEST(HealthPoint, StoredFormRoundTrips)
         HealthPoint full = minutePoint();
         full.start = full.start.addMSecs(250); // dates keep their milliseconds
         HealthPoint sparse = minutePoint();
+        sparse.thermal.reset();
         sparse.diskRead.reset();
         sparse.diskWritten.reset();
         sparse.charge.reset();
@@ -69,6 +70,10 @@ TEST(HealthPoint, StoredFormTypesAndAbsentKeys)
     p.diskWritten.reset();
     p.charge.reset();
     const QByteArray bytes = healthPointPlist(p);
+    p.thermal.reset();
+    const QByteArray unheated = healthPointPlist(p);
+    EXPECT_EQ(typeOf(unheated, "thermal"), PLIST_NONE)
+        << "a minute without a heat reading leaves the key out";
     const struct {
         const char *key;
         int app;

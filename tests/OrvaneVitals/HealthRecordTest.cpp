@@ -200,6 +200,34 @@ TEST(HealthRecordStore, RollUpWeighsBySecondsAndKeepsTheWorst)
     EXPECT_FALSE(HealthRecord::rollUp({ point(utc(0), 1, 0) }, utc(0)));
 }
 
+// A minute without a heat reading says nothing of the heat: the roll-up takes the worst of the
+// minutes that have one, and has none when none has.
+TEST(HealthRecordStore, RollUpTakesTheWorstHeatOfTheMinutesThatHaveOne)
+{
+    using T = VitalsSnapshot::Thermal;
+    using Heat = std::optional<T>;
+    const struct {
+        const char *name;
+        QList<Heat> minutes;
+        Heat rolled;
+    } cases[] = {
+        { "none read", { std::nullopt, std::nullopt }, std::nullopt },
+        { "nominal among unread", { std::nullopt, T::nominal, std::nullopt }, T::nominal },
+        { "worst after an unread one", { T::fair, std::nullopt, T::serious }, T::serious },
+        { "unread after the worst", { T::critical, std::nullopt }, T::critical },
+    };
+    for (const auto &c : cases) {
+        QList<HealthPoint> points;
+        for (const Heat &heat : c.minutes) {
+            points.append(point(utc(60 * points.size()), 0.1));
+            points.last().thermal = heat;
+        }
+        const auto up = HealthRecord::rollUp(points, utc(0));
+        ASSERT_TRUE(up) << c.name;
+        EXPECT_EQ(up->thermal, c.rolled) << c.name;
+    }
+}
+
 TEST(HealthRecordStore, PruningKeepsAFullWindowAndSurvivesAClockJump)
 {
     Record r;

@@ -113,10 +113,14 @@ TEST(MinuteBuilderTest, WeighsSnapshotsBySecondsAndCapsTheStoredSeconds)
     ignored.add(reading(1), std::nan(""));
     EXPECT_FALSE(ignored.point());
 
-    // 13 snapshots of 5 s: 65 s gathered, 60 stored, means over 65.
+    // 13 snapshots of 5 s: 65 s gathered, 60 stored, means over 65; none of a computer without a
+    // readable heat sensor.
     MinuteBuilder full(start);
-    for (int i = 0; i < 13; ++i)
-        full.add(reading(i == 0 ? 0.9 : 0.2, i == 0 ? 80 : 40), 5);
+    for (int i = 0; i < 13; ++i) {
+        VitalsSnapshot unheated = reading(i == 0 ? 0.9 : 0.2, i == 0 ? 80 : 40);
+        unheated.thermal.reset();
+        full.add(unheated, 5);
+    }
     const auto capped = full.point();
     ASSERT_TRUE(capped);
     EXPECT_EQ(capped->start, start);
@@ -126,6 +130,7 @@ TEST(MinuteBuilderTest, WeighsSnapshotsBySecondsAndCapsTheStoredSeconds)
     EXPECT_NEAR(capped->memory, (0.8 * 5 + 0.4 * 60) / 65, 1e-12);
     EXPECT_DOUBLE_EQ(capped->memoryPeak, 0.8);
     EXPECT_FALSE(capped->diskRead) << "no snapshot had disk activity";
+    EXPECT_FALSE(capped->thermal) << "no snapshot had a heat reading";
     EXPECT_FALSE(capped->charge);
 
     // Pressure, heat, swap, disk, charge and apps, each by its own rule.

@@ -19,6 +19,7 @@
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/WindowFrame.h"
 #include "tests/Orvane_Quon/OffscreenScreens.h"
+#include "tests/Support/FifoWatch.h"
 #include "tests/Support/QmlWarnings.h"
 #include "tests/Support/QtPrinting.h"
 #include "tests/Support/VisibleItems.h"
@@ -27,11 +28,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +42,7 @@
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane::quon {
@@ -529,6 +533,72 @@ TEST_F(QuonMainWindowTest, TheChosenSidebarRowComesIntoSightWhenThePageChanges)
     }
 }
 
+// Another program put FIFOs where the window reads: its stored files, the theme's index and the desktop's
+// list of recent files in the home folder, an app's entry in the sandbox's Applications folder, and then
+// the icon pictures the window kept while it ran. The window becomes ready and its file browser draws
+// one folder and then another, reading those names on the main thread, and no reading waits for a writer.
+TEST_F(QuonMainWindowTest, TheWindowDrawsOverFifosWhereItsFilesWere)
+{
+    QTemporaryDir sandbox;
+    const QDir root(sandbox.path());
+    for (const char *folder :
+         { ".orvane-quon/Library", ".orvane-quon/Health", "Applications", "Documents/More" })
+        ASSERT_TRUE(root.mkpath(QString::fromLatin1(folder))) << folder;
+    for (const char *file : { "Documents/note.txt", "Documents/sheet.csv", "Documents/More/other.txt",
+                              "Documents/More/table.csv" }) {
+        QFile written(root.filePath(QString::fromLatin1(file)));
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly)) << file;
+        written.write("words\n");
+    }
+    // The theme's icons come from the data folders, as they do on a desktop: the home's first.
+    const QString icons = home.filePath(QStringLiteral(".local/share/icons"));
+    ASSERT_TRUE(QDir().mkpath(icons + QStringLiteral("/Adwaita")));
+    const QStringList searched = QIcon::themeSearchPaths();
+    const auto restore = qScopeGuard([&] { QIcon::setThemeSearchPaths(searched); });
+    QIcon::setThemeSearchPaths(QStringList { icons, QStringLiteral("/usr/share/icons") } + searched);
+    QStringList fifos { icons + QStringLiteral("/Adwaita/index.theme"),
+                        home.filePath(QStringLiteral(".local/share/recently-used.xbel")),
+                        root.filePath(QStringLiteral("Applications/pipe.desktop")) };
+    for (const char *stored : { "settings.plist", "install-code", "Health/checkups.json",
+                                "Library/fingerprints.json", "Library/summary.json", "Library/storage.json",
+                                "Library/home.json", "stand-in-mac.json", "stand-in-processes.json" })
+        fifos.append(root.filePath(QStringLiteral(".orvane-quon/") + QLatin1String(stored)));
+    for (const QString &fifo : fifos)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << fifo.toStdString();
+    const test::FifoWatch watch(fifos);
+
+    QuonProduct *product = welcomedIn(sandbox.path());
+    ASSERT_TRUE(product) << "the window became ready";
+    QQuickWindow *window = delegate.window();
+    const auto browserShows = [&](const QString &folder, int count) {
+        product->homeShell()->navigation()->go(homeui::HomeDestination::folder(root.filePath(folder)));
+        return QTest::qWaitFor(
+            [&] {
+                QQuickItem *browser = itemBelow(window->contentItem(), [](QQuickItem *item) {
+                    return item->objectName() == QStringLiteral("fileView");
+                });
+                return browser && browser->isVisible() && browser->property("count").toInt() == count;
+            },
+            20'000);
+    };
+    ASSERT_TRUE(browserShows(QStringLiteral("Documents"), 3));
+    const QDir kept(root.filePath(QStringLiteral(".orvane-quon/Icon Pictures")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !kept.entryList({ QStringLiteral("*.picture") }).isEmpty(); }, 20'000))
+        << "the icons drawn were kept";
+    QStringList pictures;
+    for (const QString &name : kept.entryList({ QStringLiteral("*.picture") })) {
+        pictures.append(kept.filePath(name));
+        ASSERT_TRUE(QFile::remove(pictures.last()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pictures.last()).constData(), 0600), 0);
+    }
+    const test::FifoWatch picturesWatch(pictures);
+    EXPECT_TRUE(browserShows(QStringLiteral("Documents/More"), 2)) << "the next folder drew";
+    EXPECT_FALSE(window->grabWindow().isNull());
+    EXPECT_FALSE(watch.released()) << "a stored or shared file's FIFO was opened waiting for a writer";
+    EXPECT_FALSE(picturesWatch.released()) << "a kept icon picture's FIFO was opened waiting for a writer";
+}
+
 TEST_F(QuonMainWindowTest, AMissingSandboxFolderFailsWithASentence)
 {
     QTemporaryDir parent;
@@ -634,21 +704,39 @@ TEST_F(QuonMainWindowTest, TheBalanceViewOverThePageIsMadeWhenPresented)
     EXPECT_TRUE(QTest::qWaitFor([&] { return made("BalanceView") == 0; }, 5'000));
 }
 
-// A normal launch comes back where the user left the window; a sandbox run neither takes nor replaces
-// that frame.
-TEST_F(QuonMainWindowTest, ANormalLaunchRestoresTheSavedFrameAndASandboxRunLeavesIt)
+// A normal launch comes back where the user left the window, maximised when it was; a sandbox run
+// neither takes nor replaces that placement.
+TEST_F(QuonMainWindowTest, ANormalLaunchBringsBackItsPlacementAndASandboxRunLeavesIt)
 {
     DefaultsSettingsStore store;
-    const QRect saved(200, 150, 1000, 700);
-    ASSERT_TRUE(store.setStrings(frameWords(saved), settingsKey::windowFrame));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const auto placement = [screen](QRect frame, bool maximised) {
+        return WindowPlacement { screen->name(), screen->geometry(), frame, maximised };
+    };
+    const auto kept = [&store] {
+        return placementsFromWords(store.strings(settingsKey::windowFrame).value_or(QStringList {}));
+    };
+    ASSERT_TRUE(store.setStrings(placementWords({ placement(QRect(200, 150, 1000, 700), false) }),
+                                 settingsKey::windowFrame));
+    const QRect moved(300, 200, 1100, 720);
     {
         QuonDelegate normal;
         ASSERT_TRUE(normal.applicationDidFinishLaunching(QuonLaunch {}));
-        EXPECT_EQ(normal.window()->geometry(), saved);
-        normal.window()->setGeometry(QRect(300, 200, 1100, 720));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return store.strings(settingsKey::windowFrame) == frameWords(QRect(300, 200, 1100, 720)); },
-            20'000)); // the frame is saved after a pause, which a loaded machine stretches
+        EXPECT_EQ(normal.window()->geometry(), QRect(200, 150, 1000, 700));
+        normal.window()->setGeometry(moved);
+        // The frame is kept after a pause, which a loaded machine stretches.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kept() == QList { placement(moved, false) }; }, 20'000));
+        normal.window()->showMaximized();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kept() == QList { placement(moved, true) }; }, 20'000))
+            << "the frame to go back to, maximised";
+    }
+    {
+        QuonDelegate again;
+        ASSERT_TRUE(again.applicationDidFinishLaunching(QuonLaunch {}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return again.window()->visibility() == QWindow::Maximized; }));
+        QTest::qWait(700);
+        EXPECT_EQ(kept(), QList { placement(moved, true) }) << "the frame to go back to stays kept";
     }
     QTemporaryDir sandbox;
     QuonDelegate sandboxed;
@@ -657,8 +745,33 @@ TEST_F(QuonMainWindowTest, ANormalLaunchRestoresTheSavedFrameAndASandboxRunLeave
     ASSERT_TRUE(sandboxed.applicationDidFinishLaunching(launch));
     EXPECT_EQ(sandboxed.window()->size(), QSize(1320, 880));
     sandboxed.window()->setGeometry(QRect(10, 10, 900, 650));
+    sandboxed.window()->showMaximized();
     QTest::qWait(700);
-    EXPECT_EQ(store.strings(settingsKey::windowFrame), frameWords(QRect(300, 200, 1100, 720)));
+    EXPECT_EQ(kept(), QList { placement(moved, true) });
+}
+
+// A frame kept for another screen, or in the earlier form that named none (an offscreen run's 796 × 796
+// among them), is not brought back: the window opens at its own size.
+TEST_F(QuonMainWindowTest, AFrameKeptForAnotherScreenIsNotBroughtBack)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const QRect unseen(2, 2, 796, 796);
+    const std::pair<const char *, QStringList> cases[] = {
+        { "another screen of the name",
+          placementWords({ { screen->name(), QRect(0, 0, 800, 800), unseen, false } }) },
+        { "another screen",
+          placementWords({ { QStringLiteral("elsewhere"), screen->geometry(), unseen, true } }) },
+        { "no screen named", { "2", "2", "796", "796" } },
+    };
+    for (const auto &[name, words] : cases) {
+        DefaultsSettingsStore store;
+        ASSERT_TRUE(store.setStrings(words, settingsKey::windowFrame));
+        QuonDelegate normal;
+        ASSERT_TRUE(normal.applicationDidFinishLaunching(QuonLaunch {}));
+        EXPECT_EQ(normal.window()->size(), QSize(1320, 880)) << name;
+        EXPECT_NE(normal.window()->visibility(), QWindow::Maximized) << name;
+    }
 }
 
 TEST_F(QuonMainWindowTest, NeverSmallerThanTheMinimum)
@@ -713,7 +826,6 @@ TEST_F(QuonMainWindowTest, EachMenuTitleOpensOnOneClickAndEachItemShowsItsKeys)
           { { "About Orvane Quon", "" },
             { "Check for Updates…", "" },
             { "Settings…", "Ctrl+," },
-            { "Hide Orvane Quon", "Ctrl+H" },
             { "Quit Orvane Quon", "Ctrl+Q" } } },
         { "File", { { "Close Window", "Ctrl+W" } } },
         { "Edit",

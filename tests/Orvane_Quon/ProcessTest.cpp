@@ -2,6 +2,7 @@
 // command line, and the screenshot tool against the real main window.
 #include "Platform/HelperClock.h"
 #include "Platform/SingleInstance.h"
+#include "Platform/Sqlite.h"
 #include "tests/Support/PrivateBus.h"
 
 #include <QColor>
@@ -19,7 +20,10 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
+#include <sqlite3.h>
+#include <string>
 #include <sys/stat.h>
 
 namespace orvane::quon {
@@ -334,29 +338,96 @@ QStringList leftOver(const QString &folder)
     return left;
 }
 
-// A logout ends the session's programs with SIGTERM, a closed terminal with SIGHUP: the application
-// quits through its own path, as Ctrl+Q does, instead of dying by the signal.
+// When the file at `path` was last written; none when there is none.
+std::optional<timespec> modifiedAt(const QString &path)
+{
+    struct stat status { };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status.st_mtim;
+}
+
+// Whether the health record at `file` is a whole database that holds at least one minute.
+bool isWholeRecord(const QString &file)
+{
+    auto record = platform::SqliteDatabase::open(file, SQLITE_OPEN_READONLY);
+    if (!record)
+        return false;
+    auto check = record->prepare(QStringLiteral("PRAGMA integrity_check"));
+    auto minutes = record->prepare(QStringLiteral("SELECT COUNT(*) FROM minutes"));
+    return check && check->step() == platform::SqliteStatement::Step::row && check->text(0) == u"ok"
+        && minutes && minutes->step() == platform::SqliteStatement::Step::row && minutes->int64(0) > 0;
+}
+
+// A logout ends the session's programs with SIGTERM (and SIGHUP right after), a closed terminal with
+// SIGHUP: the application quits through its own path, as Ctrl+Q does, instead of dying by the signal. A
+// second signal while it settles once ended it by that signal (exit 129).
 TEST(QuonSessionEndTest, QuitSignalsQuitAsTheQuitCommandDoes)
 {
-    for (const int signal : { SIGTERM, SIGHUP }) {
+    using std::chrono::milliseconds;
+    const struct {
+        int first;
+        std::optional<int> second;
+        milliseconds gap;
+        bool repeated = false; // the second again after each gap until the end, so one meets the settling
+    } cases[] = {
+        { SIGTERM, std::nullopt, {} },
+        { SIGHUP, std::nullopt, {} },
+        { SIGTERM, SIGHUP, milliseconds(0) },
+        { SIGTERM, SIGHUP, milliseconds(20) },
+        { SIGTERM, SIGHUP, milliseconds(40) },
+        { SIGTERM, SIGHUP, milliseconds(80) },
+        { SIGTERM, SIGHUP, milliseconds(2), true },
+    };
+    for (const auto &c : cases) {
+        std::string name = "signal " + std::to_string(c.first);
+        if (c.second)
+            name += " then " + std::to_string(*c.second) + (c.repeated ? " every " : " after ")
+                + std::to_string(c.gap.count()) + " ms";
         SandboxRun run;
         ASSERT_TRUE(run.start());
         ASSERT_TRUE(run.becomesReady())
             << QString::fromLocal8Bit(run.process.readAllStandardError()).toStdString();
-        ASSERT_TRUE(run.endWith(signal)) << signal;
-        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << signal << ": it ended by the signal";
-        EXPECT_EQ(run.process.exitCode(), 0) << signal;
-        // As after a normal quit: the snapshot whole, the sandbox's settings readable, no write cut short,
-        // and the frame a normal launch keeps left alone by a sandbox run.
-        QFile snapshot(run.support(QStringLiteral("Library/home.json")));
-        ASSERT_TRUE(snapshot.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(QJsonDocument::fromJson(snapshot.readAll()).isObject());
-        const QFileInfo settings(run.support(QStringLiteral("settings.plist")));
-        EXPECT_TRUE(!settings.exists() || settings.isFile());
+        const QString record = run.support(QStringLiteral("Health/record.sqlite"));
+        const std::optional<timespec> before = modifiedAt(record);
+        bool ended = false;
+        if (c.repeated) {
+            // Until this thread takes in the end, the number stays the child's (as a zombie at the last).
+            const pid_t pid = pid_t(run.process.processId());
+            const platform::HelperClock clock(pid, std::chrono::minutes(1));
+            ::kill(pid, c.first);
+            while (run.process.state() != QProcess::NotRunning && !clock.hasExpired()) {
+                ::kill(pid, *c.second);
+                run.process.waitForFinished(int(c.gap.count()));
+            }
+            ended = run.process.state() == QProcess::NotRunning;
+        } else if (c.second) {
+            ::kill(pid_t(run.process.processId()), c.first);
+            QThread::msleep(static_cast<unsigned long>(c.gap.count()));
+            ended = run.endWith(*c.second);
+        } else {
+            ended = run.endWith(c.first);
+        }
+        ASSERT_TRUE(ended) << name;
+        EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit) << name << ": it ended by the signal";
+        EXPECT_EQ(run.process.exitCode(), 0) << name;
+        // As after a normal quit: the minute in progress written into the health record as it quits, the
+        // record whole; the snapshot whole, the sandbox's settings readable, no write cut short, and the
+        // frame a normal launch keeps left alone by a sandbox run.
         for (const QString &folder : { QString(), QStringLiteral("Library"), QStringLiteral("Health") })
-            EXPECT_EQ(leftOver(run.support(folder)), QStringList()) << folder.toStdString();
-        EXPECT_FALSE(
-            QFileInfo::exists(run.user.filePath(QStringLiteral("config/Orvane Quon/settings.json"))));
+            EXPECT_EQ(leftOver(run.support(folder)), QStringList()) << name << " " << folder.toStdString();
+        const std::optional<timespec> after = modifiedAt(record);
+        ASSERT_TRUE(after) << name;
+        EXPECT_TRUE(!before || before->tv_sec != after->tv_sec || before->tv_nsec != after->tv_nsec)
+            << name << ": written as it quit";
+        EXPECT_TRUE(isWholeRecord(record)) << name;
+        QFile snapshot(run.support(QStringLiteral("Library/home.json")));
+        ASSERT_TRUE(snapshot.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(QJsonDocument::fromJson(snapshot.readAll()).isObject()) << name;
+        const QFileInfo settings(run.support(QStringLiteral("settings.plist")));
+        EXPECT_TRUE(!settings.exists() || settings.isFile()) << name;
+        EXPECT_FALSE(QFileInfo::exists(run.user.filePath(QStringLiteral("config/Orvane Quon/settings.json"))))
+            << name;
     }
 }
 

@@ -134,20 +134,59 @@ TEST_P(QuonStartupPlanTest, ReadsTheCommandLine)
 INSTANTIATE_TEST_SUITE_P(Cases, QuonStartupPlanTest, ::testing::ValuesIn(launchCases),
                          [](const auto &testCase) { return std::string(testCase.param.name); });
 
-TEST(QuonWindowFrameTest, WordsBothWaysAndWhatIsNoFrame)
+TEST(QuonWindowFrameTest, PlacementsBothWaysAndWhatIsNoPlacement)
 {
-    for (const QRect frame : { QRect(40, 60, 1320, 880), QRect(-1200, 0, 720, 600) })
-        EXPECT_EQ(frameFromWords(frameWords(frame)), frame);
-    EXPECT_EQ(frameWords(QRect(-1200, 0, 720, 600)), QStringList({ "-1200", "0", "720", "600" }));
-    const QStringList notFrames[] = { {},
-                                      { "1", "2", "3" },
-                                      { "1", "2", "3", "4", "5" },
-                                      { "1", "2", "0", "600" },
-                                      { "1", "2", "720", "-1" },
-                                      { "1.5", "2", "720", "600" },
-                                      { "a", "2", "720", "600" } };
-    for (const QStringList &words : notFrames)
-        EXPECT_FALSE(frameFromWords(words)) << words.join(u' ').toStdString();
+    const WindowPlacement laptop { QStringLiteral("eDP-1"), QRect(0, 0, 1366, 768), QRect(40, 60, 1200, 700),
+                                   false };
+    const WindowPlacement left { QStringLiteral("HDMI-1"), QRect(-1920, 0, 1920, 1080),
+                                 QRect(-1200, 0, 720, 600), true };
+    EXPECT_EQ(placementsFromWords(placementWords({ laptop, left })),
+              (QList<WindowPlacement> { laptop, left }));
+    EXPECT_EQ(
+        placementWords({ left }),
+        QStringList({ "HDMI-1", "-1920", "0", "1920", "1080", "-1200", "0", "720", "600", "maximised" }));
+
+    const QStringList good = placementWords({ laptop });
+    const auto with = [&good](qsizetype word, const char *value) {
+        QStringList words = good;
+        words[word] = QString::fromUtf8(value);
+        return words;
+    };
+    const std::pair<const char *, QStringList> notPlacements[] = {
+        { "the earlier form, naming no screen", { "2", "2", "796", "796" } },
+        { "a word short", good.mid(0, 9) },
+        { "a frame without a width", with(7, "0") },
+        { "a screen of negative height", with(4, "-1") },
+        { "a number with a fraction", with(5, "1.5") },
+        { "neither maximised nor normal", with(9, "zoomed") },
+    };
+    for (const auto &[name, words] : notPlacements)
+        EXPECT_TRUE(placementsFromWords(words).isEmpty()) << name;
+}
+
+// A placement is taken on the screen it was kept for alone: the same name on a screen of another size
+// (the offscreen screen of an unseen run, a projector in the laptop's place) is another screen.
+TEST(QuonWindowFrameTest, APlacementIsKeptAndFoundForItsOwnScreen)
+{
+    const QRect wide(0, 0, 2560, 1440);
+    const WindowPlacement onWide { QStringLiteral("DP-2"), wide, QRect(100, 100, 1320, 880), false };
+    // The offscreen platform's screen has no name.
+    const WindowPlacement offscreen { QString(), QRect(0, 0, 800, 800), QRect(2, 2, 796, 796), false };
+    QList<WindowPlacement> kept = keptWith(keptWith({}, onWide), offscreen);
+    EXPECT_EQ(kept, (QList<WindowPlacement> { offscreen, onWide })) << "the unseen run leaves the other be";
+    EXPECT_EQ(placementsFromWords(placementWords(kept)), kept);
+    EXPECT_EQ(placementOn(kept, QStringLiteral("DP-2"), wide), onWide);
+    EXPECT_FALSE(placementOn(kept, QStringLiteral("DP-2"), QRect(0, 0, 1920, 1080)));
+    EXPECT_FALSE(placementOn(kept, QStringLiteral("HDMI-1"), wide));
+
+    WindowPlacement moved = onWide;
+    moved.maximised = true;
+    kept = keptWith(kept, moved);
+    EXPECT_EQ(kept, (QList<WindowPlacement> { moved, offscreen })) << "one placement for each screen";
+    for (int n = 0; n < 20; ++n)
+        kept = keptWith(kept, { QStringLiteral("screen %1").arg(n), wide, onWide.frame, false });
+    EXPECT_EQ(kept.size(), placementsKept);
+    EXPECT_EQ(kept.first().screen, QStringLiteral("screen 19"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 #include "Orvane_Quon/Settings/GettingReadySettings.h"
+#include "tests/Support/DescriptorsUsedUp.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,6 +166,33 @@ TEST_P(SettingsStoreContract, AFifoAtTheFileIsSetAsideAndTheStoreStarts)
     store->setBool(true, settingsKey::welcomed);
     EXPECT_TRUE(QFileInfo(file()).isFile()) << "a new file is started in its place";
     EXPECT_EQ(make()->boolValue(settingsKey::welcomed), true);
+}
+
+// With the descriptors used up at start, a valid settings file was set aside as damaged and new settings
+// started over it. It stays byte for byte, the store says so, and nothing is written over it this run.
+TEST_P(SettingsStoreContract, AFileThatCannotBeReadNowStaysAndIsNotWrittenOver)
+{
+    {
+        auto first = make();
+        first->setBool(true, settingsKey::welcomed);
+    }
+    const QByteArray kept = readAll(file());
+    ASSERT_FALSE(kept.isEmpty());
+    std::unique_ptr<SettingsStore> store;
+    {
+        const orvane::testing::DescriptorsUsedUp usedUp;
+        ASSERT_TRUE(usedUp.full());
+        store = make();
+    }
+    ASSERT_TRUE(store->notice().has_value());
+    EXPECT_TRUE(store->notice()->contains(QStringLiteral("It was left as it is")))
+        << store->notice()->toStdString();
+    EXPECT_TRUE(store->setStrings({ QStringLiteral("/a") }, settingsKey::pinnedFolders));
+    EXPECT_EQ(store->strings(settingsKey::pinnedFolders), QStringList { QStringLiteral("/a") })
+        << "kept in memory";
+    EXPECT_EQ(readAll(file()), kept);
+    EXPECT_EQ(QFileInfo(file()).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList { QFileInfo(file()).fileName() });
 }
 
 TEST_P(SettingsStoreContract, AStringIsStoredAsGivenOrRefusedNeverChanged)

@@ -3,6 +3,7 @@
 // that matches running processes to them.
 #include "Platform/DesktopApps.h"
 
+#include "tests/Support/FifoWatch.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace orvane::platform;
 using orvane::testing::HomeBuilder;
@@ -165,6 +167,38 @@ TEST(DesktopEntries, AnEntrysIconIsFoundInTheThemeThenHicolor)
         DesktopSession {});
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->icon, home.path("pictures/own.png"));
+}
+
+// FIFOs put where the theme's index and an app's entry were: the icon is found through the next index of
+// the theme, the entry is passed over, and nothing waits for a writer. A folder whose index is no file
+// is left out of a search that would read it blocking.
+TEST(DesktopEntries, AnIndexOrEntryThatIsNoFileIsPassedOverAndNothingWaits)
+{
+    HomeBuilder home;
+    home.folder("user/Lime")
+        .file("shared/Lime/index.theme",
+              QByteArray("[Icon Theme]\nName=Lime\nDirectories=32/apps\n[32/apps]\nSize=32\n"))
+        .file("shared/Lime/32/apps/themed.png", QByteArray("png"))
+        .file("user/Lime/32/apps/themed.png", QByteArray("png"))
+        .file("data/applications/viewer.desktop", entryText("Viewer", "/bin/sh"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const QStringList fifos { home.path("user/Lime/index.theme"),
+                              home.path("data/applications/pipe.desktop") };
+    for (const QString &fifo : fifos)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << fifo.toStdString();
+    const orvane::test::FifoWatch watch(fifos);
+    const QStringList folders { home.path("user"), home.path("shared") };
+    // The theme's layout comes from the index that can be read; its folders are looked in everywhere.
+    EXPECT_EQ(themeIconFile(QStringLiteral("themed"), QStringLiteral("Lime"), folders),
+              home.path("user/Lime/32/apps/themed.png"));
+    EXPECT_EQ(iconFoldersWithReadableIndexes(folders + QStringList { QStringLiteral(":/icons") },
+                                             QStringLiteral("Lime")),
+              (QStringList { home.path("shared"), QStringLiteral(":/icons") }));
+    QStringList names;
+    for (const DesktopApp &app : XdgDesktopApps::entries({ home.path("data") }, home.path("Applications")))
+        names.append(app.name);
+    EXPECT_EQ(names, QStringList { QStringLiteral("Viewer") });
+    EXPECT_FALSE(watch.released()) << "a FIFO was opened waiting for a writer";
 }
 
 TEST(DesktopEntries, FlatpaksExportsAreReadAlsoWhenTheSessionLacksThem)

@@ -9,8 +9,8 @@
 namespace orvane::platform {
 namespace {
 
-// The signals reach the main thread as requests and end nothing; once the handlers go, the defaults are
-// back (checked without raising: the default ends the process).
+// The signals reach the main thread as requests and end nothing; once the handlers go, the signals stay
+// ignored until the process exits, so a second one while it settles ends nothing either.
 TEST(QuitSignalsTest, SignalsBecomeRequestsOnTheMainThreadUntilTheHandlerGoes)
 {
     {
@@ -33,7 +33,8 @@ TEST(QuitSignalsTest, SignalsBecomeRequestsOnTheMainThreadUntilTheHandlerGoes)
     for (const int signal : { SIGTERM, SIGHUP }) {
         struct sigaction now { };
         ASSERT_EQ(::sigaction(signal, nullptr, &now), 0);
-        EXPECT_EQ(now.sa_handler, SIG_DFL) << signal;
+        EXPECT_EQ(now.sa_handler, SIG_IGN) << signal;
+        ASSERT_EQ(::raise(signal), 0) << "ignored: the test goes on";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
+#include "OrvaneSpec/Concurrency/Clock.h"
 #include "StorageCleaning/StorageScanner.h"
 
 #include <QCoreApplication>
@@ -87,7 +88,7 @@ std::unique_ptr<StoragePageShot> StoragePageShot::show(const QString &sandbox, Q
     parts.storage = std::make_unique<live::StorageOverviewReader>(options);
     parts.model = std::make_unique<agentui::StorageModel>(*parts.storage);
     parts.state = std::make_unique<agentui::StoragePageState>(*parts.model, QStringLiteral("Orvane Quon"),
-                                                              [] { return QDateTime::currentDateTimeUtc(); });
+                                                              Clock::system());
 
     if (state == QStringLiteral("measuring")) {
         parts.scanner->held = true;

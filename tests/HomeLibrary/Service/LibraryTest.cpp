@@ -394,6 +394,66 @@ TEST(LibraryService, TheDuplicatesCardFollowsEveryChangeOnceCompared)
     EXPECT_EQ(afterUndo.bytes, 60'000);
 }
 
+// Copies compared in an earlier run stay known to the next one's cards, read back from the digests that
+// search kept, without a new search and without reading a file: all of them while no file changed, the
+// sets of unchanged files "so far" when one changed since, and nothing without an earlier search.
+TEST(LibraryService, CopiesComparedInAnEarlierRunStayKnownWithoutANewSearch)
+{
+    const struct {
+        const char *name;
+        bool rewritesACopy;
+        bool dropsTheDigests;
+        QString detail;
+        bool isPartial;
+    } cases[] = {
+        { "nothing changed since", false, false, QStringLiteral("2 extra copies"), false },
+        { "a copy rewritten since", true, false, QStringLiteral("1 extra copy so far"), true },
+        { "no earlier search", false, true, QStringLiteral("Open to compare"), true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.home.file(QStringLiteral("Documents/first.bin"), QByteArray(60'000, 'a'))
+            .file(QStringLiteral("Downloads/first.bin"), QByteArray(60'000, 'a'))
+            .file(QStringLiteral("Documents/second.bin"), QByteArray(70'000, 'b'))
+            .file(QStringLiteral("Downloads/second.bin"), QByteArray(70'000, 'b'));
+        ASSERT_TRUE(f.home.ok());
+        LibraryOptions options = f.options();
+        options.duplicatesOnDemand = true;
+        options.fingerprintFile = f.home.path(QStringLiteral(".support/Library/fingerprints.json"));
+        const auto duplicatesCard = [](Library &library) {
+            const QList<CleanUpCard> cards = QCoro::waitFor(library.cleanUp());
+            const auto found = std::find_if(cards.cbegin(), cards.cend(), [](const CleanUpCard &card) {
+                return card.list == SmartList::duplicates;
+            });
+            return found == cards.cend() ? CleanUpCard {} : *found;
+        };
+        {
+            auto earlier = f.make(options);
+            ASSERT_EQ(QCoro::waitFor(earlier->duplicateLook(10, false)).groups.size(), 2);
+        }
+        if (c.rewritesACopy) {
+            QFile copy(f.home.path(QStringLiteral("Downloads/second.bin")));
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+            ASSERT_EQ(copy.write(QByteArray(70'000, 'c')), 70'000);
+        }
+        if (c.dropsTheDigests) {
+            ASSERT_TRUE(QFile::remove(*options.fingerprintFile));
+        }
+
+        auto next = f.make(options);
+        const CleanUpCard card = duplicatesCard(*next);
+        EXPECT_EQ(card.detail, c.detail);
+        EXPECT_EQ(card.isPartial, c.isPartial);
+        EXPECT_EQ(card.figureNote == QStringLiteral("Not compared yet"), c.dropsTheDigests);
+        EXPECT_EQ(next->duplicateSearches(), 0) << "nothing was compared that the person did not ask for";
+        // The page, opened, answers from the same comparison when it is whole, and searches otherwise.
+        const DuplicateLook look = QCoro::waitFor(next->duplicateLook(10, false));
+        EXPECT_EQ(next->duplicateSearches(), c.isPartial ? 1 : 0);
+        EXPECT_EQ(look.groups.size(), c.rewritesACopy ? 1 : 2);
+    }
+}
+
 TEST(LibraryService, ChangeStreamsOverAFakeWatcher)
 {
     Fixture f;

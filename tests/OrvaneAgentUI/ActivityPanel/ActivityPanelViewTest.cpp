@@ -4,11 +4,13 @@
 // leaves the process sheet open; an item's row draws its sparkline from the history it is given.
 #include "CheckupTestFakes.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
 #include "OrvaneAgentUI/Checkup/UsageCharts.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "ViewTestSupport.h"
+#include "tests/Support/QmlWarnings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -301,6 +303,36 @@ TEST(ActivityPanelViewTest, AnItemsSparklineDrawsItsHistory)
         drawn.append(point.toPointF());
     EXPECT_EQ(drawn.size(), history.size());
     EXPECT_EQ(drawn, sparklinePoints(history, 120, 18));
+}
+
+// A row's process icon is made only for an item with a process: when the row's item goes (the group
+// shrank and the slot shows its placeholder) or is one that names no app or kind, the icon's bindings
+// are never handed undefined.
+TEST(ActivityPanelViewTest, AnItemRowWhoseItemChangesWarnsOfNothing)
+{
+    SilentPageState page;
+    QQmlEngine engine;
+    installAgentUI(engine);
+    ProcessLook look({ [](qint32, const QString &) { return QString(); }, [](qint32) { return QString(); },
+                       [](qint32) { return false; } });
+    const test::QmlWarnings warnings;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneAgentUI\nItemRow { width: 600; height: 92 }", QUrl());
+    const QVariantMap worker { { "id", "worker" },          { "pid", 42 }, { "name", "worker" },
+                               { "processName", "worker" }, { "app", "" }, { "kind", "app" } };
+    std::unique_ptr<QObject> row(
+        component.createWithInitialProperties({ { "state", QVariant::fromValue(&page.pageState) },
+                                                { "group", QStringLiteral("apps") },
+                                                { "index", 0 },
+                                                { "look", QVariant::fromValue(&look) },
+                                                { "item", worker } }));
+    ASSERT_TRUE(row) << component.errorString().toStdString();
+    const QVariantMap bare { { "id", "bare" }, { "pid", 7 }, { "name", "bare" } };
+    for (const QVariantMap &item : { QVariantMap(), bare, worker, QVariantMap() }) {
+        row->setProperty("item", item);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(warnings.messages(), QStringList()) << warnings.messages().join(u'\n').toStdString();
 }
 
 // The table's figures change in place with equal digits, without rolling: a table of every process

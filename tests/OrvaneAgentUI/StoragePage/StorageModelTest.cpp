@@ -5,6 +5,7 @@
 
 #include "OrvaneAgentUI/StoragePage/StoragePageState.h"
 #include "OrvaneQuonLive/Storage/StorageProviding.h"
+#include "OrvaneSpec/Concurrency/ManualClock.h"
 
 #include <QAbstractItemModelTester>
 #include <QFuture>
@@ -195,10 +196,10 @@ StorageCategoryInfo category(const char *id, StorageSafety safety, quint64 bytes
 // The Storage page's state over a model whose readings a test gives, category by category; `list(name)`
 // is one of the page's list models, watched by Qt's checks.
 struct ReadStoragePage {
+    ManualClock clock { QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC) };
     HeldStorage storage;
     StorageModel model { storage };
-    StoragePageState page { model, QStringLiteral("Orvane Quon"),
-                            [] { return QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); } };
+    StoragePageState page { model, QStringLiteral("Orvane Quon"), clock };
 
     void read(QList<StorageCategoryInfo> categories)
     {
@@ -323,6 +324,40 @@ TEST(StoragePageStateTest, TheBarAndItsLegendFollowTheReadingsAsListModels)
     }
     EXPECT_EQ(roleColumn(*legend, "id"), parts);
     EXPECT_EQ(roleColumn(*places, "id"), segments);
+}
+
+// The page never reads again by itself, but its heading tells the reading's age as of the moment it is
+// read: when the page is shown, each minute while it is shown, and when it is shown again.
+TEST(StoragePageStateTest, TheHeadingTellsTheReadingsAgeWhileTheFiguresStayAsRead)
+{
+    ReadStoragePage given;
+    given.read({ category("photos", StorageSafety::yours, 100) });
+    const QStringList readings = given.storage.calls;
+    const auto waitForMinute = [&] {
+        // The page's minute loop is asleep on the clock before the clock moves it.
+        ASSERT_TRUE(storageSettles([&] { return given.clock.sleeperCount() == 1; }));
+        given.clock.advance(StoragePageState::headingRefresh);
+    };
+    // The volume's figures as read, then the age.
+    const QString figures = given.page.headingLine().section(QStringLiteral(" · "), 0, 0);
+    const auto heading = [&](const char *age) -> QString { return figures + QStringLiteral(" · ") + age; };
+
+    given.page.appear();
+    EXPECT_EQ(given.page.headingLine(), heading("Checked now"));
+    for (int minute = 1; minute <= 12; ++minute)
+        waitForMinute();
+    EXPECT_TRUE(storageSettles([&] { return given.page.headingLine() == heading("Checked 12 minutes ago"); }))
+        << given.page.headingLine().toStdString();
+
+    // Gone from the screen, the page follows no clock; shown again, it tells the age at once.
+    given.page.disappear();
+    EXPECT_EQ(given.clock.sleeperCount(), 0);
+    given.clock.advance(std::chrono::minutes(48));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(given.page.headingLine(), heading("Checked 12 minutes ago"));
+    given.page.appear();
+    EXPECT_EQ(given.page.headingLine(), heading("Checked 1 hour ago"));
+    EXPECT_EQ(given.storage.calls, readings) << "telling the age reads nothing again";
 }
 
 } // namespace

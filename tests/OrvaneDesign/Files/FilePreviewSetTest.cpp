@@ -2,9 +2,11 @@
 // preview window on the current file and closes it again, the arrows move through the window's list
 // (which leaves out mail drafts) and the selection follows; a mail draft opens in the draft sheet;
 // Escape clears the selection; a double-click plays an audio file when the commands can play. Beside
-// it, what a drag carries, how a file is previewed, which files are playable and how text is read.
+// it, what a drag carries, how a file is previewed (a link file by its address), which files are playable
+// and how text is read.
 #include "OrvaneDesign/Files/FilePreviewing.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
+#include "OrvaneDesign/Files/LinkPreview.h"
 #include "OrvaneDesign/Files/LocalMedia.h"
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
@@ -24,6 +26,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace orvane::design {
 namespace {
@@ -147,6 +150,88 @@ TEST(FilePreviewingTest, ExistingFilesTakesTheFilesOfAnyList)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !existing.existing().isEmpty(); }, 10'000));
         EXPECT_EQ(existing.existing(), (QList<QUrl> { b, a }));
     }
+}
+
+// Every text the items under `root` show.
+QStringList shownTexts(QQuickItem *root)
+{
+    QStringList texts;
+    for (QObject *child : root->findChildren<QObject *>()) {
+        if (!child->inherits("QQuickText") && !child->inherits("QQuickTextEdit"))
+            continue;
+        if (const auto *item = qobject_cast<QQuickItem *>(child); item && item->isVisible())
+            texts.append(child->property("text").toString());
+    }
+    return texts;
+}
+
+class LinkPreviewTest : public FileViewsFixture { };
+
+// A link file in the preview window: what it points at is shown as an address with a password written
+// into it hidden, never the file's raw text; a desktop entry that starts an app is the text it is, and a
+// pipe at a link file's name is never waited on.
+TEST_F(LinkPreviewTest, ALinkFileShowsItsAddressNeverItsText)
+{
+    const QByteArray password = "pw2bob";
+    const QByteArray address = "https://bob:" + password + "@example.org/x";
+    const QString shown = QStringLiteral("https://bob:••••••@example.org/x");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *kind;
+        LinkRead::State state;
+    } cases[] = {
+        { "Site.url", "[InternetShortcut]\r\nURL=" + address + "\r\n", "link", LinkRead::State::link },
+        { "Site.webloc",
+          "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>URL</key><string>" + address
+              + "</string></dict></plist>",
+          "link", LinkRead::State::link },
+        { "Site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=" + address + "\n", "link",
+          LinkRead::State::link },
+        { "Editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n", "link",
+          LinkRead::State::text },
+        { "Broken.url", "URL=" + address + "\n", "link", LinkRead::State::none },
+    };
+    for (const auto &c : cases) {
+        const QString path = previewSetWrite(files.filePath(QString::fromLatin1(c.name)), c.bytes);
+        EXPECT_EQ(previewKindName(previewKindOf(QUrl::fromLocalFile(path))), QLatin1String(c.kind)) << c.name;
+        const LinkRead read = readLink(path);
+        EXPECT_EQ(read.state, c.state) << c.name;
+
+        QQuickItem *content = make("FilePreviewContent { width: 400; height: 300 }",
+                                   { { QStringLiteral("file"), QUrl::fromLocalFile(path) } });
+        ASSERT_TRUE(content) << c.name;
+        auto *link = content->findChild<PreviewLink *>();
+        ASSERT_TRUE(link) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return link->state() != QStringLiteral("reading"); }, 10'000));
+        const QStringList texts = shownTexts(content);
+        for (const QString &text : texts)
+            EXPECT_FALSE(text.contains(QString::fromLatin1(password)))
+                << c.name << ": " << text.toStdString();
+        auto *line = content->findChild<QQuickItem *>(QStringLiteral("linkAddress"));
+        const bool addressShown = line && line->isVisible();
+        EXPECT_EQ(addressShown, c.state == LinkRead::State::link) << c.name;
+        if (addressShown) {
+            EXPECT_EQ(line->property("text").toString(), shown) << c.name;
+        }
+        if (c.state == LinkRead::State::text) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return shownTexts(content).join(u'\n').contains("Exec=editor"); }, 10'000))
+                << c.name << ": an app's entry is the text it is";
+        }
+        delete content;
+    }
+
+    // An installed app is no link file, and what is no regular file is never opened.
+    QDir(files.path()).mkpath(QStringLiteral("applications/Folder.desktop"));
+    const QString app
+        = previewSetWrite(files.filePath(QStringLiteral("applications/editor.desktop")), "[Desktop Entry]\n");
+    EXPECT_EQ(previewKindOf(QUrl::fromLocalFile(app)), PreviewKind::about);
+    const QString pipe = files.filePath(QStringLiteral("Pipe.url"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(readLink(pipe).state, LinkRead::State::none);
+    EXPECT_EQ(readLink(files.filePath(QStringLiteral("applications/Folder.desktop"))).state,
+              LinkRead::State::none);
 }
 
 class FilePreviewSetTest : public FileViewsFixture {
@@ -348,14 +433,14 @@ TEST_F(FilePreviewSetTest, AssistiveTechnologyQuickLooksAFileAndPressChoosesIt)
     QAccessibleInterface *file = QAccessible::queryAccessibleInterface(tile->childItems().first());
     ASSERT_TRUE(file && file->actionInterface());
     EXPECT_EQ(file->role(), QAccessible::Button);
-    EXPECT_EQ(file->actionInterface()->actionNames().last(), QStringLiteral("Quick Look"));
+    EXPECT_EQ(file->actionInterface()->actionNames().last(), QStringLiteral("Preview"));
 
     click("a.png");
     file->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(previews->selected(), QList<QUrl> { url("b.txt") }) << "press chooses the file alone";
     EXPECT_FALSE(previews->previewing());
 
-    file->actionInterface()->doAction(QStringLiteral("Quick Look"));
+    file->actionInterface()->doAction(QStringLiteral("Preview"));
     EXPECT_EQ(previews->previewing(), url("b.txt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5'000));
     EXPECT_EQ(preview->title(), QStringLiteral("b.txt"));

@@ -3,6 +3,8 @@
 // size or ratio, or a damaged kept file draws the icon again.
 #include "OrvaneDesign/Icons/IconPictures.h"
 
+#include "tests/Support/FifoWatch.h"
+
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
@@ -166,6 +168,24 @@ TEST_F(IconPicturesTest, ADamagedOrCutPictureIsDrawnAgain)
         next.picture(icon(), size, 1.0);
         EXPECT_EQ(next.readCount(), 1);
     }
+}
+
+// Another program put a FIFO where a picture was kept: the picture is drawn, and the main thread, which
+// draws the file views' icons, never waits for a writer.
+TEST_F(IconPicturesTest, AKeptPictureThatIsNoFileIsDrawnAndNothingWaits)
+{
+    const QSize size(76, 76);
+    IconPictures(m_cache.path()).picture(icon(), size, 1.0);
+    ASSERT_EQ(kept().size(), 1);
+    const QString file = QDir(m_cache.path()).filePath(kept().constFirst());
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    const test::FifoWatch watch({ file });
+    IconPictures later(m_cache.path());
+    expectSamePicture(later.picture(icon(), size, 1.0), fresh(size, 1.0));
+    EXPECT_FALSE(watch.released()) << "the kept picture's FIFO was opened waiting for a writer";
+    EXPECT_EQ(later.readCount(), 0);
+    EXPECT_EQ(later.drawnCount(), 1);
 }
 
 TEST_F(IconPicturesTest, OnlyTheThemesIconsAreKeptAndTheirNumberIsBounded)

@@ -1,6 +1,10 @@
 #include "OrvaneSpec/Json/JsonFile.h"
 
 #include "OrvaneSpec/Json/DamagedFile.h"
+#include "tests/Support/DescriptorsUsedUp.h"
+#include "tests/Support/FifoWatch.h"
+#include "tests/Support/HomeBuilder.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +133,9 @@ TEST(JsonFile, OnlyARegularFileIsReadAndNothingWaits)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("settings.json"));
         ASSERT_TRUE(kind.make(path)) << kind.what;
+        const orvane::test::FifoWatch watch({ path });
         const auto read = json::readFileWhole(path);
+        EXPECT_FALSE(watch.released()) << kind.what << " was opened waiting for a writer";
         ASSERT_FALSE(read.hasValue()) << kind.what;
         EXPECT_FALSE(read.error().missing) << kind.what;
         EXPECT_FALSE(read.error().writing) << kind.what;
@@ -166,4 +172,65 @@ TEST(JsonFile, AKeptFileThatIsNoRegularFileIsSetAsideOnce)
     EXPECT_EQ(json::readKeptFile(path, 1024, now).value(), QByteArray("[]"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList { QStringLiteral("summary.json") });
+}
+
+// With the descriptors used up (as a deep walk leaves them) a valid kept file was set aside as damaged and
+// its owner started an empty one. A read that fails for the moment, or for want of permission, leaves the
+// file where it is, byte for byte, and tells its owner to write nothing over it; an unusable one (no regular
+// file, larger than its owner writes) is still set aside.
+TEST(JsonFile, AKeptFileThatCannotBeReadNowStaysAsItIs)
+{
+    const QDateTime now(QDate(2026, 12, 19), QTime(17, 5, 9), QTimeZone::utc());
+    const QByteArray kept = R"([{"date":1,"score":90}])";
+    orvane::testing::HomeBuilder home;
+    home.file(QStringLiteral("used-up/history.json"), kept)
+        .file(QStringLiteral("refused/history.json"), kept)
+        .unreadable(QStringLiteral("refused/history.json"))
+        .shareWithUnprivilegedUser();
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const auto names = [&home](const char *folder) {
+        return QDir(home.path(QString::fromLatin1(folder)))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    };
+
+    {
+        const QString path = home.path(QStringLiteral("used-up/history.json"));
+        std::optional<orvane::Expected<QByteArray, json::FileError>> read;
+        {
+            const orvane::testing::DescriptorsUsedUp usedUp;
+            ASSERT_TRUE(usedUp.full());
+            read = json::readKeptFile(path, 1024, now);
+        }
+        ASSERT_FALSE(read->hasValue());
+        EXPECT_FALSE(json::isUnusable(read->error()));
+        EXPECT_FALSE(json::nameIsFree(read->error())) << "its owner writes nothing over it";
+        EXPECT_EQ(names("used-up"), QStringList { QStringLiteral("history.json") });
+        const auto again = json::readKeptFile(path, 1024, now);
+        ASSERT_TRUE(again.hasValue());
+        EXPECT_EQ(*again, kept) << "read whole once descriptors are free";
+    }
+
+    // Run as the file's owner, who may rename it but not read it.
+    const auto refused = orvane::testing::HomeBuilder::runUnprivileged([&]() -> QByteArray {
+        const auto read = json::readKeptFile(home.path(QStringLiteral("refused/history.json")), 1024, now);
+        return read
+            ? QByteArray("read")
+            : QByteArray(json::nameIsFree(read.error()) ? "free " : "kept ") + read.error().reason.toUtf8();
+    });
+    ASSERT_TRUE(refused.error.isEmpty()) << refused.error.toStdString();
+    EXPECT_TRUE(refused.output.startsWith("kept ")) << refused.output.constData();
+    EXPECT_EQ(names("refused"), QStringList { QStringLiteral("history.json") });
+    home.mode(QStringLiteral("refused/history.json"), 0600);
+    const auto readable = json::readFileWhole(home.path(QStringLiteral("refused/history.json")));
+    ASSERT_TRUE(readable.hasValue());
+    EXPECT_EQ(*readable, kept);
+
+    // Larger than any file its owner writes: never readable as its own, so set aside.
+    const QString large = home.path(QStringLiteral("used-up/summary.json"));
+    ASSERT_TRUE(json::writeFileWhole(large, QByteArray(2048, ' ')).hasValue());
+    const auto tooLarge = json::readKeptFile(large, 1024, now);
+    ASSERT_FALSE(tooLarge.hasValue());
+    EXPECT_TRUE(tooLarge.error().setAside && json::nameIsFree(tooLarge.error()));
+    EXPECT_TRUE(
+        QFileInfo::exists(home.path(QStringLiteral("used-up/summary (damaged 2026-12-19 17.05.09).json"))));
 }
