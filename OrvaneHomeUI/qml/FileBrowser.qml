@@ -100,10 +100,10 @@ FocusScope {
         bottomMargin: 24
         readonly property real contentWidthInside: width - 56
         // Each cell carries the 8 points between tiles; the row fills the width. The columns are the
-        // reply cards' equal columns (`repeatedGridColumns`), here without spacing of their own, cut to
-        // whole points: the grid lays out as many cells as fit, and a width of 984 / 7 fits only six
-        // times over, which had the arrows move by seven files in rows of six.
-        cellWidth: browser.isGrid ? Math.floor(WorldCards.gridColumnWidth(browserState.columns, 0, contentWidthInside))
+        // reply cards' equal columns (`repeatedGridColumns`), here without spacing of their own, and a
+        // hair narrower: the grid lays out as many cells as fit, and seven cells of exactly 984 / 7
+        // points came to a little over 984, so it drew rows of six while the arrows moved by seven.
+        cellWidth: browser.isGrid ? WorldCards.gridColumnWidth(browserState.columns, 0, contentWidthInside) - 0.01
                                   : contentWidthInside
         cellHeight: browser.isGrid ? measure.implicitHeight + 10 : 54
         cacheBuffer: 0
@@ -324,9 +324,10 @@ FocusScope {
         id: fileArea
 
         objectName: "fileArea"
-        // The listed file the arrows move from: the focus of the selection, else the first one.
+        // The listed file the arrows move from: the focus of the selection, else the first one. Read
+        // again when the files change, which may move the focus's file in the list.
         readonly property int keyedIndex: {
-            const at = view.count > 0 ? browser.page.listedIndex(browser.page.focusPath) : -1;
+            const at = browser.page.itemCount > 0 ? browser.page.listedIndex(browser.page.focusPath) : -1;
             return at >= 0 ? at : 0;
         }
 

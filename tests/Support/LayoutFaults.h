@@ -282,6 +282,14 @@ inline QStringList focusFaults(QQuickWindow &window, QQuickItem *root, QStringLi
     QStringList faults;
     QList<QQuickItem *> met;
     window.contentItem()->forceActiveFocus();
+    // The focus scopes remember where the focus was: it is let go of, so that the first stop (a lone
+    // one too) takes it afresh and shows it coming.
+    for (int up = 0; up < 50; ++up) {
+        QQuickItem *held = window.activeFocusItem();
+        if (!held || held == window.contentItem())
+            break;
+        held->setFocus(false);
+    }
     for (int step = 0; step < 400; ++step) {
         const QImage before = window.grabWindow();
         QQuickItem *from = window.activeFocusItem();
