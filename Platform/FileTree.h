@@ -50,6 +50,8 @@ struct TreeCopy {
     std::optional<TreeTrouble> failure;
     bool reading = false;
     TreeIdentities copied;
+    // The kind (S_IFSOCK, S_IFCHR, S_IFBLK) of the entry that stopped it, when a socket or a device did.
+    mode_t special = 0;
 };
 
 // Copies the entry `fromName` of the open folder `fromFolder` to `toName` of `toFolder`, where nothing may
@@ -107,8 +109,12 @@ bool walkFolder(int folder, const FolderVisit &visit, std::optional<TreeTrouble>
 // The item itself (a link never) carries the immutable or the append-only flag, read by statx
 // without opening anything.
 bool isLocked(const QString &path);
+// The same for the entry `name` of the open folder `folder`, or for that folder itself when `name` is empty.
+bool isLockedAt(int folder, const QByteArray &name);
 // The process may not both write into the folder and search it.
 bool isUnchangeable(const QString &path);
+// The same for an open folder.
+bool isUnchangeableAt(int folder);
 // Clears the immutable and append-only flags of the item (a link is left alone). 0 or the errno value;
 // needs CAP_LINUX_IMMUTABLE, so an ordinary user gets EPERM for a flag that is set.
 int clearLockFlags(const QString &path);

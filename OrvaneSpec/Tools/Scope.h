@@ -45,6 +45,9 @@ struct Scope {
     // be had then. A call that would move into one of them no longer at its target is refused.
     std::optional<RootTarget> holdingTarget;
     std::optional<RootTarget> trashTarget;
+    // The folder the home led to when the run's scope was made, taken with the roots' targets; a call
+    // whose home leads elsewhere now names nothing through it.
+    std::optional<RootTarget> homeTarget;
 
     Scope() = default;
     // Without a trash, the tools use the folder "Trash" inside the holding folder.

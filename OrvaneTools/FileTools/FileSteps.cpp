@@ -190,7 +190,8 @@ FileSteps::Result<Spot> FileSteps::spotOf(const QString &path, const PathDoor &d
         opened = platform::openBelow(**above, name);
     }
     if (const int *error = std::get_if<int>(&opened)) {
-        if (*error == ELOOP || *error == ENOTDIR)
+        // The folder the plan resolved is gone from its place, or something else stands there: it changed.
+        if (*error == ELOOP || *error == ENOTDIR || *error == ENOENT)
             return unexpected(ToolFailure { Kind::precondition, replaced });
         return unexpected(fileFailure(platform::SystemError { *error }, verb));
     }
@@ -205,7 +206,9 @@ FileSteps::Result<Spot> FileSteps::spotOf(const QString &path, const PathDoor &d
 
 QString FileSteps::folderChanged(const QString &verb, const QString &shownFolder)
 {
-    return QStringLiteral("Could not ") + verb + QStringLiteral(": the folder ") + shownFolder
+    const QString folder
+        = shownFolder == u"the home folder" ? shownFolder : QStringLiteral("the folder ") + shownFolder;
+    return QStringLiteral("Could not ") + verb + QStringLiteral(": ") + folder
         + QStringLiteral(
                " changed while this ran (it is a link now, or another folder took its place), so it "
                "was left alone.");
@@ -215,18 +218,14 @@ FileSteps::Result<platform::FolderRef> FileSteps::heldFolder(const QString &path
                                                              const QString &verb)
 {
     const QString folder = platform::lexicalPath(path);
-    auto opened = platform::openFolderRefusingLinks(folder);
-    if (const int *error = std::get_if<int>(&opened)) {
-        if (*error == ELOOP || *error == ENOTDIR)
+    auto held = door.openAllowed(folder);
+    if (!held) {
+        if (held.error().changed)
             return unexpected(
                 ToolFailure { Kind::precondition, folderChanged(verb, door.shownPath(folder)) });
-        return unexpected(fileFailure(platform::SystemError { *error }, verb));
+        return unexpected(fileFailure(platform::SystemError { held.error().error }, verb));
     }
-    platform::FolderRef held = std::get<platform::FolderRef>(std::move(opened));
-    const std::optional<QString> real = held->currentPath();
-    if (!real || *real != folder || !door.isAllowed(*real))
-        return unexpected(ToolFailure { Kind::precondition, folderChanged(verb, door.shownPath(folder)) });
-    return held;
+    return std::move(held).value();
 }
 
 MoveResult<FileSteps::Done> FileSteps::perform(const FileStep::Action &action, const QString &verb,

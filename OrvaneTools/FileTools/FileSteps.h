@@ -118,8 +118,9 @@ public:
     // verb; other errors are the file failure of the verb.
     static Result<Spot> spotOf(const QString &path, const PathDoor &door, const QString &verb,
                                const QString &replaced = {}, bool make = false);
-    // The folder at `path` itself (the door resolved it to its real path), opened and judged as spotOf
-    // judges an item's folder; for the tools that read inside it.
+    // The folder at `path` itself (the door resolved it to its real path), reached through open folders
+    // from its allowed folder (PathDoor::openAllowed); one that changed meanwhile is refused with
+    // folderChanged. For the tools that read inside it.
     static Result<platform::FolderRef> heldFolder(const QString &path, const PathDoor &door,
                                                   const QString &verb);
     // "Could not <verb>: the folder <shown> changed while this ran …": a folder swapped under a step.

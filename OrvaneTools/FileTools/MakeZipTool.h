@@ -40,8 +40,9 @@ public:
                                                      const QString &archiveName,
                                                      const PathDoor *door = nullptr,
                                                      QStringList *leftOut = nullptr);
-    // What the items come to: plain files' sizes, links not followed inside folders. `unreadable`
-    // gets the first item and entry that could not be read.
+    // What the items come to: plain files' sizes, as the archive reads them (through open folders, no
+    // link followed but the one naming a single folder). `unreadable` gets the first item and entry that
+    // could not be read.
     static quint64 totalBytes(const QList<PathDoor::Item> &items,
                               std::optional<std::pair<QString, platform::TreeTrouble>> *unreadable = nullptr);
 

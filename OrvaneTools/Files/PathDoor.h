@@ -13,6 +13,7 @@
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "OrvaneTools/Files/FileSearch.h"
 #include "Platform/FreedesktopTrash.h"
+#include "Platform/OpenFolder.h"
 
 #include <QList>
 #include <QString>
@@ -58,9 +59,15 @@ public:
 
     QString home;
     QStringList roots;
-    QList<std::optional<QString>> rootLinks; // a root that is itself a link, as named
+    // A root that is itself a link, or no longer leads to its target, as named.
+    QList<std::optional<QString>> rootLinks;
     // Per root: it no longer leads to the target the scope took for it. Nothing inside it is allowed.
     QList<bool> rootMoved;
+    // Per root: the folder it is to be, as the scope took it when the run began, else as this door found it.
+    QList<std::optional<Scope::RootTarget>> rootTargets;
+    // The home folder no longer leads where it did when the run began: an allowed folder inside it, found
+    // through it now, is not the folder the run took. Nothing named through it is looked at.
+    bool homeMoved = false;
     QStringList protectedFolders;
     QString holding;
     QString holdingNamed; // the holding folder as the scope names it
@@ -75,6 +82,16 @@ public:
 
     Result<Item> existingItem(const QString &text, Want want) const;
     Result<Place> placeForNew(const QString &text) const;
+    // Why an allowed folder could not be opened: it changed (a root no longer the folder it is to be, a link
+    // or another folder in the place of a folder on the way, or a folder gone), or the error number.
+    struct NotOpened {
+        bool changed = false;
+        int error = 0;
+    };
+    // The allowed folder at `path` (a real path), reached through open folders only: its allowed folder
+    // opened refusing a link anywhere in its path and checked to be its target, then each folder below it
+    // opened from the one above without following a link.
+    Expected<platform::FolderRef, NotOpened> openAllowed(const QString &path) const;
     // Refuses the home folder, a root, a protected folder, the holding place and whatever holds one.
     Result<Done> refuseProtected(const Item &item, const QString &action) const;
     static Result<Done> checkName(const QString &name);
@@ -109,10 +126,35 @@ private:
     std::optional<ToolFailure> sealedRefusal(const QString &path, const QString &real) const;
     ToolFailure notFound(const Part &part, Want want, bool searchComplete) const;
     std::optional<QString> outwardLink(const QString &path) const;
+    ToolFailure movedRefusal(const QString &folder) const;
+    // The refusal of an item named inside an allowed folder that a folder on its way kept from being
+    // looked at: it changed while the call looked (a second look finds it, or finds it allowed), or is a
+    // link leading out now; none when the item is simply not named inside an allowed folder.
+    std::optional<ToolFailure> changedOnTheWay(const QString &path) const;
+    ToolFailure changedRefusal(const QString &path) const;
+    ToolFailure linkOutRefusal(const QString &link) const;
+    // One item on the way to a path as lstat sees it: which it is and when it, or what it holds, last
+    // changed. Every rename, removal or link made in a folder moves its times on, and a renamed item's own.
+    struct Look {
+        bool exists = false;
+        qint64 device = 0;
+        quint64 inode = 0;
+        quint32 mode = 0;
+        qint64 changed = 0;
+        qint64 modified = 0;
+        bool operator==(const Look &) const = default;
+    };
+    // The looks from the home, or the allowed folder the path lies in, down to the path's item.
+    QList<Look> looksOnTheWay(const QString &path) const;
+    // Nothing moved between two looks at one way, and the way's start was there.
+    static bool isSettled(const QList<Look> &before, const QList<Look> &after);
+    Result<Item> lookUp(const Given &given, Want want) const;
+    Result<Place> placeLookedUp(const Given &given) const;
+    // The path lies in the home or an allowed folder, and the part of it found stops above that folder.
+    bool isBelowMissing(const QString &path, const QString &existing) const;
 
-    QString m_homeNamed; // the home folder as the scope names it
+    QString m_homeAsNamed; // the scope's home, lexically
     QStringList m_rootsNamed; // each root as the scope names it
-    QList<std::optional<Scope::RootTarget>> m_rootTargets; // beside `roots`, as the scope took them
     std::optional<Scope::RootTarget> m_holdingTarget;
 };
 

@@ -61,4 +61,18 @@ Expected<platform::FileDescriptor, platform::SystemError> openEntryForReading(co
     return openRegular(folder.descriptor(), name.constData());
 }
 
+Expected<platform::FileDescriptor, platform::SystemError>
+openEntryAsSeen(const platform::Folder &folder, const QByteArray &name,
+                const platform::FileIdentity &identity)
+{
+    auto opened = openEntryForReading(folder, name);
+    if (!opened)
+        return opened;
+    struct stat status { };
+    if (::fstat(opened->get(), &status) != 0
+        || platform::FileIdentity { qint64(status.st_dev), quint64(status.st_ino) } != identity)
+        return unexpected(platform::SystemError { EXDEV });
+    return opened;
+}
+
 } // namespace orvane::tools
