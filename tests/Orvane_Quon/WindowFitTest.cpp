@@ -183,6 +183,18 @@ protected:
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return window.size() == QSize(size.width, size.height); }, 10'000))
                 << at.toStdString();
+            // The sidebar comes back at the wide size by growing: the pages are looked at once it has
+            // its width, not while everything beside it still slides.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const QList<QQuickItem *> shown
+                        = test::visibleItemsOfType(window.contentItem(), "QuonSidebar");
+                    if (!product.window().sidebarShown())
+                        return shown.isEmpty();
+                    return shown.size() == 1 && shown[0]->parentItem()->width() == shown[0]->width();
+                },
+                10'000))
+                << at.toStdString();
             for (const QuonPage page : allQuonPages) {
                 product.window().setPage(page);
                 const QString place = quonPageName(page) + QStringLiteral(" at ") + at;
