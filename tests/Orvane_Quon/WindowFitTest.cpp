@@ -15,6 +15,7 @@
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
+#include "Orvane_Quon/Root/QuonWindowState.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "tests/Orvane_Quon/OffscreenScreens.h"
 #include "tests/Orvane_Quon/WindowTestHome.h"
@@ -183,13 +184,16 @@ protected:
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return window.size() == QSize(size.width, size.height); }, 10'000))
                 << at.toStdString();
-            // The sidebar comes back at the wide size by growing: the pages are looked at once it has
-            // its width, not while everything beside it still slides.
+            // The sidebar gives way at the smallest size and comes back at the wide one by growing: the
+            // pages are looked at once it has its width, not while everything beside it still slides.
+            const bool sidebarRoom = size.width >= QuonWindowState::sidebarReturnWidth;
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] {
                     const QList<QQuickItem *> shown
                         = test::visibleItemsOfType(window.contentItem(), "QuonSidebar");
-                    if (!product.window().sidebarShown())
+                    if (product.window().sidebarShown() != sidebarRoom)
+                        return false;
+                    if (!sidebarRoom)
                         return shown.isEmpty();
                     return shown.size() == 1 && shown[0]->parentItem()->width() == shown[0]->width();
                 },
