@@ -117,8 +117,17 @@ Item {
             }
         }
 
+        // Kept by the session's process id: the role is a new list at every reading, and a repeater
+        // handed it would make every session's row again.
+        KeyedList {
+            id: sessionRows
+
+            key: "pid"
+            rows: agentCard.card.sessions
+        }
+
         Repeater {
-            model: agentCard.card.sessions
+            model: sessionRows
 
             Column {
                 id: session
@@ -188,14 +197,15 @@ Item {
                             }
                         }
 
+                        // Four kept figures, each reading its own.
                         Repeater {
-                            model: [session.modelData.now, session.modelData.average, session.modelData.memory,
-                                session.modelData.energy]
+                            model: 4
 
                             RollingText {
-                                required property string modelData
+                                required property int index
 
-                                text: modelData
+                                text: [session.modelData.now, session.modelData.average, session.modelData.memory,
+                                    session.modelData.energy][index]
                                 font.pixelSize: TextStyle.callout
                                 color: Appearance.text
                             }
