@@ -283,6 +283,41 @@ TEST(ActivityPanelTest, TableFollowsTheModelAndActsOnTheLineFound)
     EXPECT_TRUE(fixture.model.quitAsk()->force);
 }
 
+// A table no view shows takes no reading in (its cells followed every sample while the summary or the
+// Agents tab was in front); shown again it takes in the latest at once, a tab changed meanwhile afresh.
+TEST(ActivityPanelTest, AHiddenTableTakesInTheLatestReadingWhenShown)
+{
+    PanelFixture fixture;
+    ProcessTableModel table(fixture.model, panelEnglish);
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    fixture.model.setGrouped(false);
+    fixture.read({ panelRow(20, QStringLiteral("Mail"), 5) });
+    ASSERT_EQ(table.rowCount(), 1);
+
+    table.setShown(false);
+    QSignalSpy changes(&table, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
+    fixture.read({ panelRow(20, QStringLiteral("Mail"), 9), panelRow(21, QStringLiteral("Notes"), 3) });
+    fixture.read({ panelRow(20, QStringLiteral("Mail"), 7), panelRow(21, QStringLiteral("Notes"), 3) });
+    EXPECT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(changes.size() + inserted.size() + reset.size(), 0);
+
+    table.setShown(true);
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(inserted.size(), 1) << "the rows kept, the new one inserted";
+    EXPECT_EQ(reset.size(), 0);
+
+    table.setShown(false);
+    fixture.model.setTab(ActivityTab::memory);
+    fixture.read({ panelRow(22, QStringLiteral("Music"), 1) });
+    EXPECT_EQ(reset.size(), 0);
+    table.setShown(true);
+    EXPECT_EQ(reset.size(), 1) << "another tab is another table";
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.data(table.index(0, 0), ProcessTableModel::lineIdRole).toString(), "p22");
+}
+
 TEST(ActivityPanelTest, ANewSampleMovesAndUpdatesTheRowsItKeepsWithoutAReset)
 {
     PanelFixture fixture;
