@@ -480,7 +480,8 @@ TEST(ActivityPanelViewTest, ANewReadingKeepsTheTotalsAndTheSummarysParts)
 }
 
 // A computer of two apps of two processes each, three helpers, three system processes and an agent with
-// two sessions, every figure scaled by `load`: the same processes at every reading.
+// two sessions, every figure scaled by `load` and the processor times grown by the reading's `second`: the
+// same processes at every reading.
 ActivitySample sameProcesses(int second, double load)
 {
     ActivitySample sample;
@@ -496,7 +497,7 @@ ActivitySample sameProcesses(int second, double load)
               row.isOwn = kind != ProcessKind::system;
               row.kind = kind;
               row.cpuPercent = cpu * load;
-              row.cpuSeconds = 60 * cpu;
+              row.cpuSeconds = 600 * cpu + second; // grows with every reading, as a running process's does
               row.memory = quint64(double(mib << 20) * load);
               row.realMemory = row.memory;
               row.started = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
@@ -560,8 +561,12 @@ QString drawnTexts(QQuickItem *from)
 // every reading, which cost most of the panel's processor time.
 TEST(ActivityPanelViewTest, AReadingOfTheSameProcessesMakesNoItemAgain)
 {
+    // With a look, as the application's panel has: the rows then draw their processes' icons.
+    ProcessLook look({ [](qint32, const QString &) { return QString(); }, [](qint32) { return QString(); },
+                       [](qint32) { return false; } });
     PanelOnScreenOver<PageStateOver<AnsweringActivity>> screen;
     ASSERT_TRUE(screen.panel);
+    screen.panel->setProperty("look", QVariant::fromValue(&look));
     int second = 0;
     const auto read = [&](double load) {
         screen.activity.next = sameProcesses(second += 2, load);
