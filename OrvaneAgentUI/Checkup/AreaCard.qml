@@ -92,8 +92,16 @@ Item {
                 width: parent.width
                 spacing: 4
 
+                // Kept by title: the area's map is made anew with each checkup change.
+                KeyedList {
+                    id: readingRows
+
+                    key: "title"
+                    rows: card.section.readings ?? []
+                }
+
                 Repeater {
-                    model: card.section.readings ?? []
+                    model: readingRows
 
                     // Sized by the column's id, not by its parent: a row being torn down has none.
                     Item {

@@ -99,8 +99,16 @@ Dialog {
 
             width: parent.width
 
+            // Kept by title: the sheet's map is made anew with each checkup change.
+            KeyedList {
+                id: readingRows
+
+                key: "title"
+                rows: sheet.section.readings ?? []
+            }
+
             Repeater {
-                model: sheet.section.readings ?? []
+                model: readingRows
 
                 Column {
                     id: reading
@@ -238,8 +246,15 @@ Dialog {
                 color: Appearance.text
             }
 
+            KeyedList {
+                id: itemRows
+
+                key: "title"
+                rows: sheet.section.items ?? []
+            }
+
             Repeater {
-                model: sheet.section.items ?? []
+                model: itemRows
 
                 Item {
                     id: item

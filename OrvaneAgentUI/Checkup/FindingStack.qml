@@ -24,8 +24,16 @@ Row {
         height: 26
         icons: stack.findings.map(f => f.icon)
 
+        // Kept by finding: the list is made anew with each checkup change.
+        KeyedList {
+            id: shownFindings
+
+            key: "id"
+            rows: stack.findings.slice(0, 5)
+        }
+
         Repeater {
-            model: stack.findings.slice(0, 5)
+            model: shownFindings
 
             Item {
                 id: spot

@@ -152,8 +152,17 @@ Item {
             }
         }
 
+        // Kept by finding: the list is made anew with each checkup change (a busy processor's finding
+        // changes with each reading).
+        KeyedList {
+            id: findingRows
+
+            key: "id"
+            rows: card.open ? card.state.findings : []
+        }
+
         Repeater {
-            model: card.open ? card.state.findings : []
+            model: findingRows
 
             Column {
                 id: findingBox

@@ -132,8 +132,16 @@ Item {
                 color: Appearance.secondaryText
             }
 
+            // Kept by title: the score's map is made anew with each checkup change.
+            KeyedList {
+                id: partRows
+
+                key: "title"
+                rows: badge.score.parts ?? []
+            }
+
             Repeater {
-                model: badge.score.parts ?? []
+                model: partRows
 
                 Column {
                     id: part
