@@ -181,6 +181,60 @@ TEST(HealthGaugesTest, AnAppKeepsItsRowAndTwoRowsThatSwapAreNeverDrawnOverEachOt
     EXPECT_EQ(rowNamed("processes.row0")->property("name").toString(), "beta");
 }
 
+// A reading of the same processes and apps changes the figures the gauges show and makes no item again:
+// a repeater handed a new list or count as its model made its delegates again at every reading.
+TEST(HealthGaugesTest, AReadingOfTheSameProcessesMakesNoItemAgain)
+{
+    Gauges gauges;
+    ASSERT_TRUE(gauges.root);
+    gauges.vitals.setShowsProcesses(true);
+    const QDateTime since(QDate(2026, 3, 2), QTime(9, 0));
+    const auto readingOf = [&](double load) {
+        VitalsSnapshot s = gaugesReading(0.3 * load, false, std::nullopt);
+        s.cpu.perCore = { 0.2 * load, 0.3 * load, 0.4 * load, 0.3 * load };
+        s.network = { 1200 * load, 300 * load };
+        s.topProcesses = { { 1, QStringLiteral("alpha"), 30 * load, 1000, false },
+                           { 2, QStringLiteral("beta"), 20 * load, 2000, false },
+                           { 3, QStringLiteral("gamma"), 12 * load, 3000, false } };
+        QList<VitalsSnapshot::AppUsage> apps;
+        for (const auto &process : s.topProcesses)
+            apps.append(VitalsSnapshot::AppUsage::fromProcess(process));
+        s.apps = apps;
+        s.awake = VitalsSnapshot::Awake { { { QStringLiteral("player"),
+                                              7,
+                                              true,
+                                              { QStringLiteral("Playing") },
+                                              true,
+                                              since,
+                                              false,
+                                              std::nullopt } },
+                                          30,
+                                          10,
+                                          true };
+        s.diskActivity = VitalsSnapshot::DiskActivity { 1000 * load, 2000 * load };
+        return s;
+    };
+    const auto texts = [&] {
+        QStringList all;
+        for (QQuickItem *item : gauges.root->findChildren<QQuickItem *>())
+            if (item->property("truncated").isValid())
+                all.append(item->property("text").toString());
+        return all.join(QLatin1Char('|'));
+    };
+    for (const double load : { 1.0, 1.05, 1.1 })
+        gauges.read(readingOf(load));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString before = texts();
+    const testing::ItemCensus census(gauges.root.get());
+    ASSERT_GT(census.size(), 100);
+    for (const double load : { 1.15, 1.2, 1.25 })
+        gauges.read(readingOf(load));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(texts(), before) << "the figures moved on";
+    EXPECT_EQ(census.made(), "");
+    EXPECT_EQ(census.gone(), 0);
+}
+
 // The network card's history draws its two lines from the received and sent numbers of the card's reading
 // (a map of lists, as the card hands them on).
 TEST(HealthGaugesTest, TheNetworkHistoryDrawsBothLinesFromItsNumbers)
