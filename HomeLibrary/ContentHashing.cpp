@@ -1,5 +1,6 @@
 #include "HomeLibrary/ContentHashing.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneCore/Mutex.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
@@ -162,13 +163,15 @@ std::optional<Record> readRecord(const QString &path)
 std::optional<QByteArray> hashContents(const Record &record, HashMode mode, HashDeadline deadline,
                                        quint64 &bytesRead)
 {
-    const platform::FileDescriptor file(
-        ::open(QFile::encodeName(record.path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!file)
+    // Opened without waiting and judged by what was opened: a FIFO put at the name since the status was
+    // read would hold the comparing thread.
+    Expected<OpenedFile, FileReadFailure> opened
+        = openFileToRead(record.path, { .links = FileToRead::Links::refuse });
+    if (!opened)
         return std::nullopt;
-    struct stat before { };
-    if (::fstat(file.get(), &before) != 0 || !S_ISREG(before.st_mode)
-        || qint64(before.st_dev) != record.number.device || quint64(before.st_ino) != record.number.inode
+    const FileDescriptor &file = opened->descriptor;
+    const struct stat &before = opened->facts;
+    if (qint64(before.st_dev) != record.number.device || quint64(before.st_ino) != record.number.inode
         || quint64(before.st_size) != record.size || nanoseconds(before.st_mtim) != record.modified
         || nanoseconds(before.st_ctim) != record.changed
         || !deviceIsLocal(before.st_dev, [&] { return platform::fileSystemKind(file.get()); }))

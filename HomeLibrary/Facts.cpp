@@ -1,6 +1,7 @@
 #include "HomeLibrary/Facts.h"
 
 #include "HomeLibrary/LibraryScope.h"
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneCore/Hashing.h"
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
@@ -364,9 +365,13 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
         if (name.endsWith(QStringLiteral(".desktop"))) {
             // An applications folder holds what launchers show; an entry none shows (NoDisplay, Hidden,
             // for another desktop, a program that is not installed) is no item of the library.
-            QFile file(path);
-            if (file.size() <= attributeLimit && file.open(QIODevice::ReadOnly))
-                entry = platform::parseDesktopEntry(file.readAll());
+            // Opened as the status was read (from the folder, no link followed) and checked again: a
+            // FIFO put at the name since would hold the walk.
+            const FileToRead how { .links = FileToRead::Links::refuse, .sizeLimit = attributeLimit };
+            const Expected<QByteArray, FileReadFailure> text
+                = relative != nullptr ? readWholeFile(folder, relative, how) : readWholeFile(path, how);
+            if (text)
+                entry = platform::parseDesktopEntry(*text);
             if (!entry)
                 return std::nullopt;
             facts.title = entry->name;

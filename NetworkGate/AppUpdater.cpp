@@ -142,9 +142,14 @@ AppUpdater::~AppUpdater()
     m_state.reset(); // runs what is queued, then finishes every follower's stream
 }
 
+bool AppUpdater::isSetUp() const
+{
+    return m_source.isSetUp() && m_verifier.has_value();
+}
+
 UpdateStatus AppUpdater::firstStatus() const
 {
-    if (!m_source.isSetUp() || !m_verifier)
+    if (!isSetUp())
         return { UpdateStatus::NotSetUp {} };
     if (!m_feedBroker || !m_downloadBroker)
         return { UpdateStatus::Offline {} };

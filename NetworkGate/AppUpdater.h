@@ -45,6 +45,7 @@ public:
     AppUpdater &operator=(const AppUpdater &) = delete;
 
     QCoro::Task<UpdateStatus> status() override;
+    bool isSetUp() const override;
     QCoro::Task<UpdateStatus> check(CancellationFlag cancel = CancellationFlag::never()) override;
     QCoro::Task<EveryValueStream<UpdateStatus>> statusUpdates() override;
     bool isUpdateReady(const QString &runningApp) const override;

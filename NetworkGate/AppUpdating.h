@@ -17,6 +17,10 @@ public:
 
     virtual QCoro::Task<UpdateStatus> status() = 0;
 
+    // Whether this copy has an update feed and a key to check against; without them every check answers
+    // "not set up". From any thread.
+    virtual bool isSetUp() const = 0;
+
     // Runs one check and gives the status at its end; while a check runs, or once an update is
     // staged, it gives the present status and starts nothing.
     virtual QCoro::Task<UpdateStatus> check(CancellationFlag cancel = CancellationFlag::never()) = 0;

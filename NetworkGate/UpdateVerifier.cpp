@@ -1,6 +1,7 @@
 #include "NetworkGate/UpdateVerifier.h"
 
 #include "NetworkGate/Folders.h"
+#include "OrvaneCore/FileReading.h"
 #include "Platform/FileNames.h"
 #include "Platform/PropertyList.h"
 #include "Platform/SystemError.h"
@@ -28,10 +29,11 @@ using Dictionary = QMap<QString, std::optional<QString>>;
 
 std::optional<Dictionary> readDictionary(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A regular file only, opened without waiting; a property list of a bundle is far below the limit.
+    const Expected<QByteArray, FileReadFailure> text = readWholeFile(path, { .sizeLimit = 16 << 20 });
+    if (!text)
         return std::nullopt;
-    const std::optional<platform::PlistValue> root = platform::readPropertyList(file.readAll());
+    const std::optional<platform::PlistValue> root = platform::readPropertyList(*text);
     if (!root || root->kind != platform::PlistValue::Kind::dictionary)
         return std::nullopt;
     Dictionary dictionary;

@@ -22,6 +22,11 @@ inline constexpr QStringView fileManager = u"the file manager";
 inline constexpr QStringView showInFileManager = u"Show in File Manager";
 // The offer to look a question up in the desktop's default web browser, whichever it is.
 inline constexpr QStringView searchInWebBrowser = u"Search in the Web Browser";
+// The look at a file that Space opens, without opening it in an app.
+inline constexpr QStringView preview = u"Preview";
+// The small window the application's icon in the desktop's tray opens, and that icon.
+inline constexpr QStringView trayPanel = u"the tray icon's panel";
+inline constexpr QStringView trayIconTitle = u"Tray Icon";
 
 // The keys of a PC keyboard as the desktop writes them in a chord.
 inline constexpr QStringView ctrlKey = u"Ctrl";
@@ -66,6 +71,8 @@ inline constexpr std::array macWords {
     MacWord { u"Activity Monitor", u"the system monitor" },
     MacWord { u"AirDrop", u"what this computer has (no such facility here)" },
     MacWord { u"Rosetta", u"what this computer has (no such facility here)" },
+    MacWord { u"Quick Look", u"Preview" },
+    MacWord { u"Movies", u"the Videos folder, by the name the desktop gives it" },
     MacWord { u"⌘", u"Ctrl" },
     MacWord { u"⌥", u"Alt" },
     MacWord { u"⌃", u"Ctrl" },
@@ -76,5 +83,26 @@ inline constexpr std::array macWords {
 // The Mac words `text` holds, in the table's order: whole words, matched case-sensitively ("macStatus" and
 // "MacTools" hold none), and the key glyphs wherever they stand.
 QStringList macWordsIn(const QString &text);
+
+// What a text says that is not so on this computer, though it names nothing of the Mac's: a facility
+// Linux does not have, or a reading this edition does not make. Matched as words, case-sensitively.
+struct FalseHere {
+    QStringView words;
+    QStringView why;
+};
+
+inline constexpr std::array falseHere {
+    FalseHere { u"Hide Orvane Quon", u"apps do not hide here: the window minimizes (Window, Minimize)" },
+    FalseHere { u"menu bar panel", u"the tray icon's panel" },
+    FalseHere { u"frees by itself", u"Linux keeps no space that the system frees when it needs it" },
+    FalseHere { u"security and backups", u"the checkup reads no backups here" },
+    FalseHere { u"updates, backups", u"the checkup reads no backups here" },
+    FalseHere { u"backups, the drive", u"the checkup reads no backups or drive health here" },
+    FalseHere { u"Desktop, Documents and Downloads show",
+                u"the folders' own names, as the desktop names them" },
+};
+
+// The entries of `falseHere` that `text` holds, in the table's order.
+QStringList falseHereIn(const QString &text);
 
 } // namespace orvane::words

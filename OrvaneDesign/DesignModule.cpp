@@ -8,6 +8,8 @@
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Reply/ReplyImages.h"
+#include "Platform/DesktopApps.h"
+#include "Platform/IconThemes.h"
 
 #include <QIcon>
 #include <QQmlEngine>
@@ -34,10 +36,19 @@ void installDesign(QQmlEngine &engine)
     // Without a desktop theme, file and app icons come from Adwaita, which the symbols use too.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
+    // Qt's icon loader reads a theme's index blocking: a FIFO put at one would hold the main thread for
+    // good, so a folder holding an index that is no regular file is left out of the search.
+    const QStringList searched = QIcon::themeSearchPaths();
+    if (const QStringList readable = platform::iconFoldersWithReadableIndexes(searched, QIcon::themeName());
+        readable != searched)
+        QIcon::setThemeSearchPaths(readable);
     static bool read = false;
     if (!read) {
         read = true;
         Appearance::shared().readDesktop();
+        // The theme's indexes and folders are read on a worker while the window is made, so that the
+        // first app icon drawn finds them read.
+        platform::IconThemes::shared().prepareLater(QIcon::themeName());
     }
 }
 

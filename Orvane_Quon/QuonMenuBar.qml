@@ -128,12 +128,8 @@ Rectangle {
             enabled: bar.commands !== null
             onTriggered: bar.commands.showSettings()
         }
+        // No app hides as a whole on this desktop: the Window menu's Minimize puts the window away.
         MenuSeparator {}
-        Action {
-            text: qsTr("Hide Orvane Quon")
-            shortcut: "Ctrl+H"
-            onTriggered: bar.window.showMinimized()
-        }
         Action {
             text: qsTr("Quit Orvane Quon")
             shortcut: "Ctrl+Q"

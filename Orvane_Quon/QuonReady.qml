@@ -28,6 +28,7 @@ Item {
         // breaks components loaded by a Loader on Qt 6.4.
         // qmllint disable unqualified
         sourceComponent: QuonWelcome {
+            everydayFolders: ready.product && ready.product.everydayFolders ? ready.product.everydayFolders : ""
             onContinued: {
                 if (ready.windowState)
                     ready.windowState.welcomed = true

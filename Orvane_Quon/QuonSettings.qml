@@ -6,7 +6,7 @@ import OrvaneAgentUI
 import OrvaneQuon
 
 // The Settings page: the version, the update check's state with Check Now, the global shortcut that
-// opens the menu bar panel, and where the health readings are kept. It keeps nothing of its own: it
+// opens the tray icon's panel, and where the health readings are kept. It keeps nothing of its own: it
 // reads the root model and stores the shortcut through it.
 Item {
     id: page
@@ -72,12 +72,31 @@ Item {
             }
         }
 
+        // The tray icon's panel and the shortcut that opens it; a desktop without a tray has neither, and
+        // the card says so in place of a choice that could open nothing.
         SettingsCard {
             width: parent ? parent.width : 0
-            title: qsTr("Menu bar")
+            title: qsTr("Tray Icon")
+
+            Text {
+                objectName: "noPanel"
+                x: 16
+                width: parent ? parent.width - 32 : 0
+                topPadding: 16
+                bottomPadding: 16
+                visible: !page.product.panelAvailable
+                text: qsTr("This desktop shows no tray icons, so there is no panel for a shortcut to open: Orvane Quon works from its window.")
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: TextStyle.body
+                color: Appearance.secondaryText
+            }
 
             Item {
                 id: shortcutRow
+
+                objectName: "shortcutRow"
+                visible: page.product.panelAvailable
 
                 // The sentence and the picker side by side where both fit, else the picker under it.
                 readonly property bool sideBySide: shortcutLabel.implicitWidth + picker.implicitWidth + 48 <= width
@@ -92,7 +111,7 @@ Item {
                     x: 16
                     y: shortcutRow.sideBySide ? (shortcutRow.height - height) / 2 : 16
                     width: shortcutRow.sideBySide ? picker.x - 32 : shortcutRow.width - 32
-                    text: qsTr("Open the menu bar panel with")
+                    text: qsTr("Open the tray icon's panel with")
                     elide: Text.ElideRight
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.body
@@ -122,7 +141,7 @@ Item {
                 x: 16
                 width: parent ? parent.width - 32 : 0
                 bottomPadding: 14
-                visible: page.product.shortcutProblem.length > 0
+                visible: page.product.panelAvailable && page.product.shortcutProblem.length > 0
                 text: page.product.shortcutProblem
                 wrapMode: Text.Wrap
                 font.family: Appearance.fontFamily

@@ -8,6 +8,9 @@ import OrvaneDesign
 FocusScope {
     id: welcome
 
+    // The folders Home shows first, by the names the desktop gives them; the plain names when not given.
+    property string everydayFolders
+
     signal continued()
 
     focus: true
@@ -20,7 +23,7 @@ FocusScope {
         { symbol: "house", title: qsTr("Home"),
           text: qsTr("Finds, sorts and cleans up the files in your home folder. Nothing is deleted without your yes, and Undo puts it back.") },
         { symbol: "gauge.with.dots.needle.67percent", title: qsTr("Health"),
-          text: qsTr("Reads this computer's processor, memory, storage, battery, security and backups, and says what to do about anything that needs it.") },
+          text: qsTr("Reads this computer's processor, memory, storage, battery and security, and says what to do about anything that needs it.") },
         { symbol: "lock.shield", title: qsTr("Private"),
           text: qsTr("Everything is read on this computer and stays here. Only the update check goes online, and the Privacy page lists every request that leaves this computer.") }
     ]
@@ -147,7 +150,7 @@ FocusScope {
             Text {
                 width: parent.width
                 wrapMode: Text.Wrap
-                text: qsTr("Orvane Quon sees the files your account may read. Your Desktop, Documents and Downloads show in Home.")
+                text: qsTr("Orvane Quon sees the files your account may read. Your %1 show in Home.").arg(welcome.everydayFolders || "Desktop, Documents and Downloads")
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.callout
                 lineHeight: 1.15

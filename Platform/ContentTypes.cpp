@@ -1,10 +1,10 @@
 #include "Platform/ContentTypes.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneCore/WorkerPools.h"
 #include "Platform/FileNames.h"
 
-#include <QFile>
 #include <QHash>
 #include <QMimeDatabase>
 #include <QMimeType>
@@ -33,6 +33,9 @@ struct ContentTypeInfo {
 } // namespace detail
 
 namespace {
+
+// A MIME type's description or a glob list; shared-mime-info's largest are some hundred kilobytes.
+constexpr qint64 mimeFileLimit = 16 << 20;
 
 using Info = detail::ContentTypeInfo;
 using InfoPointer = std::shared_ptr<const Info>;
@@ -224,9 +227,10 @@ QString englishComment(const QMimeType &type)
 {
     const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
                                                 QStringLiteral("mime/%1.xml").arg(type.name()));
-    QFile xml(file);
-    if (!file.isEmpty() && xml.open(QIODevice::ReadOnly)) {
-        QXmlStreamReader reader(&xml);
+    // The user's own MIME folder is among those looked in: a FIFO put there never holds the reader.
+    const Expected<QByteArray, FileReadFailure> xml = readWholeFile(file, { .sizeLimit = mimeFileLimit });
+    if (!file.isEmpty() && xml) {
+        QXmlStreamReader reader(*xml);
         while (!reader.atEnd() && !reader.hasError()) {
             reader.readNext();
             if (!reader.isStartElement() || reader.name() != u"comment")
@@ -559,11 +563,12 @@ public:
         static const QRegularExpression wildcards(QStringLiteral("[*?\\[]"));
         for (const QString &list :
              QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("mime/globs2"))) {
-            QFile file(list);
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            const Expected<QByteArray, FileReadFailure> text
+                = readWholeFile(list, { .sizeLimit = mimeFileLimit });
+            if (!text)
                 continue;
-            while (!file.atEnd()) {
-                const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            for (const QByteArray &read : text->split('\n')) {
+                const QString line = QString::fromUtf8(read).trimmed();
                 const QString pattern = line.section(u':', 2, 2);
                 if (line.startsWith(u'#') || pattern.isEmpty())
                     continue;
@@ -925,13 +930,6 @@ QStringList ContentType::supertypes() const
 QStringList ContentType::extensions() const
 {
     return m_info->extensions;
-}
-
-std::optional<QString> ContentType::preferredExtension() const
-{
-    if (m_info->extensions.isEmpty())
-        return std::nullopt;
-    return m_info->extensions.first();
 }
 
 std::optional<QString> ContentType::localizedDescription() const

@@ -1,7 +1,9 @@
 #include "Platform/DesktopApps.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneCore/NameParts.h"
+#include "Platform/IconThemes.h"
 #include "Platform/Installers.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessTable.h"
@@ -9,14 +11,11 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 
 namespace orvane::platform {
 
@@ -89,6 +88,22 @@ bool programIsThere(const QString &program)
     return !path.isEmpty() && file.isFile() && file.isExecutable();
 }
 
+QString indexPath(const QString &folder, const QString &theme)
+{
+    return folder + u'/' + theme + QStringLiteral("/index.theme");
+}
+
+// A theme's index in one of the icon folders (1 MiB at most); none when the folder has none, or what is
+// there is no regular file (a FIFO would hold the thread that looks an icon up).
+std::optional<QByteArray> themeIndex(const QString &folder, const QString &theme)
+{
+    Expected<QByteArray, FileReadFailure> bytes
+        = readWholeFile(indexPath(folder, theme), { .sizeLimit = 1 << 20 });
+    if (!bytes)
+        return std::nullopt;
+    return std::move(bytes).value();
+}
+
 } // namespace
 
 QString unescapeDesktopValue(const QString &raw)
@@ -153,6 +168,11 @@ QStringList execWords(const QString &exec)
     if (inWord)
         words.append(word);
     return words;
+}
+
+QHash<QString, QHash<QString, QString>> keyFileGroups(QByteArrayView text)
+{
+    return keyGroups(text);
 }
 
 std::optional<QHash<QString, QString>> keyFileGroup(QByteArrayView text, const QString &group)
@@ -249,21 +269,8 @@ QStringList iconThemeFolders()
     return folders;
 }
 
-QString themeIconFile(const QString &icon, const QString &theme, const QStringList &iconFolders)
+QStringList themeChain(const QString &theme, const QStringList &iconFolders)
 {
-    if (icon.isEmpty())
-        return {};
-    if (icon.startsWith(u'/'))
-        return QFileInfo(icon).isFile() ? icon : QString();
-    if (icon.contains(u'/'))
-        return {};
-    const QStringList folders = iconFolders.isEmpty() ? iconThemeFolders() : iconFolders;
-    static const char *const extensions[] = { ".svg", ".png", ".xpm" };
-    QString name = icon;
-    for (const char *extension : extensions)
-        if (name.endsWith(QLatin1String(extension)))
-            name.chop(qsizetype(std::strlen(extension)));
-    // The themes in freedesktop.org's order: the theme, each theme it inherits in turn, hicolor.
     QStringList themes;
     QStringList pending { theme };
     while (!pending.isEmpty() && themes.size() < 32) {
@@ -272,10 +279,9 @@ QString themeIconFile(const QString &icon, const QString &theme, const QStringLi
             continue;
         themes.append(next);
         QStringList parents;
-        for (const QString &folder : folders) {
-            QFile index(folder + u'/' + next + QStringLiteral("/index.theme"));
-            if (index.size() <= 1 << 20 && index.open(QIODevice::ReadOnly)) {
-                parents = keyGroups(index.readAll())
+        for (const QString &folder : iconFolders) {
+            if (const auto index = themeIndex(folder, next)) {
+                parents = keyGroups(*index)
                               .value(QStringLiteral("Icon Theme"))
                               .value(QStringLiteral("Inherits"))
                               .split(u',', Qt::SkipEmptyParts);
@@ -285,54 +291,29 @@ QString themeIconFile(const QString &icon, const QString &theme, const QStringLi
         pending = parents + pending;
     }
     themes.append(QStringLiteral("hicolor"));
-    for (const QString &each : themes) {
-        // The theme's folders and their kinds, from the first of its indexes.
-        QHash<QString, QHash<QString, QString>> groups;
-        for (const QString &folder : folders) {
-            QFile index(folder + u'/' + each + QStringLiteral("/index.theme"));
-            if (index.size() <= 1 << 20 && index.open(QIODevice::ReadOnly)) {
-                groups = keyGroups(index.readAll());
-                break;
-            }
-        }
-        const QStringList directories = groups.value(QStringLiteral("Icon Theme"))
-                                            .value(QStringLiteral("Directories"))
-                                            .split(u',', Qt::SkipEmptyParts);
-        QStringList holding; // the folders that hold this theme, so that the others cost nothing per size
-        for (const QString &folder : folders)
-            if (QFileInfo(folder + u'/' + each).isDir())
-                holding.append(folder);
-        QString best;
-        int bestSize = -1;
-        for (const QString &directory : directories) {
-            const QHash<QString, QString> keys = groups.value(directory.trimmed());
-            // A scalable picture draws at every size; of the fixed ones the largest looks best scaled.
-            const int size = keys.value(QStringLiteral("Type")) == u"Scalable"
-                ? std::numeric_limits<int>::max()
-                : keys.value(QStringLiteral("Size")).toInt();
-            if (size <= bestSize)
-                continue;
-            for (const QString &folder : holding) {
-                for (const char *extension : extensions) {
-                    const QString file = folder + u'/' + each + u'/' + directory.trimmed() + u'/' + name
-                        + QLatin1String(extension);
-                    if (size > bestSize && QFileInfo(file).isFile()) {
-                        best = file;
-                        bestSize = size;
-                    }
-                }
-            }
-        }
-        if (!best.isEmpty())
-            return best;
+    return themes;
+}
+
+QStringList iconFoldersWithReadableIndexes(const QStringList &iconFolders, const QString &theme)
+{
+    const QStringList themes = themeChain(theme, iconFolders);
+    QStringList kept;
+    for (const QString &folder : iconFolders) {
+        // The resource system's folders hold only what the application was built with.
+        const bool unreadable = !folder.startsWith(u':')
+            && std::any_of(themes.cbegin(), themes.cend(), [&folder](const QString &each) {
+                   const auto index = openFileToRead(indexPath(folder, each));
+                   return !index && index.error().kind != FileReadFailure::Kind::missing;
+               });
+        if (!unreadable)
+            kept.append(folder);
     }
-    for (const QString &folder : folders)
-        for (const QString &file :
-             QStringList { folder + u'/' + icon, folder + u'/' + name + u".png",
-                           folder + u'/' + name + u".svg", folder + u'/' + name + u".xpm" })
-            if (QFileInfo(file).isFile())
-                return file;
-    return {};
+    return kept;
+}
+
+QString themeIconFile(const QString &icon, const QString &theme, const QStringList &iconFolders)
+{
+    return IconThemes::shared().file(icon, theme, iconFolders);
 }
 
 QString ownFolderOf(const QString &executable)
@@ -508,11 +489,12 @@ QList<DesktopApp> XdgDesktopApps::entries(const QStringList &dataFolders, const 
             if (ids.contains(id))
                 continue;
             ids.insert(id);
-            QFile in(file);
-            if (!in.open(QIODevice::ReadOnly))
+            // Listed as a file, but another program may have put a FIFO there since.
+            const Expected<QByteArray, FileReadFailure> text = readFileStart(file, 256 * 1024);
+            if (!text)
                 continue;
             // A terminal program is a tool, not an app with windows of its own.
-            const auto entry = parseDesktopEntry(in.read(256 * 1024));
+            const auto entry = parseDesktopEntry(*text);
             if (!entry || entry->inTerminal)
                 continue;
             if (entry->isFlatpak) {

@@ -68,6 +68,8 @@ QStringList localisedKeys(const QString &key, const QString &messagesLocale);
 // lines; an internet shortcut's "[InternetShortcut]" too) with their values as written (the first of a
 // repeated key wins); none when the text has no such group.
 std::optional<QHash<QString, QString>> keyFileGroup(QByteArrayView text, const QString &group);
+// Every group of such a file by its name, each with its keys as keyFileGroup gives them.
+QHash<QString, QHash<QString, QString>> keyFileGroups(QByteArrayView text);
 // The same for a desktop file's "[Desktop Entry]" group.
 std::optional<QHash<QString, QString>> desktopEntryKeys(QByteArrayView text);
 // A string value with its escapes (\s, \n, \t, \r, \\) undone.
@@ -84,14 +86,18 @@ QStringList execWords(const QString &exec);
 std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text,
                                               const DesktopSession &session = DesktopSession::current());
 
-// The file that draws an entry's Icon: a path as given (when it is a file); a name looked up as
-// freedesktop.org's icon theme rules say, in the theme `theme`, the themes it inherits and last "hicolor", in
-// each folder of `iconFolders` in order ($HOME/.icons, each data folder's "icons", /usr/share/pixmaps by
-// default), a scalable picture before the largest fixed size; then the folders' own files of that
-// name. Empty when none draws it. Reads the disk.
+// The file that draws an entry's Icon, as `IconThemes::file` finds it in the process's kept themes
+// (`IconThemes::shared`): the disk is read only for themes not read yet.
 QString themeIconFile(const QString &icon, const QString &theme, const QStringList &iconFolders = {});
 // The folders icon themes are looked up in, in that order.
 QStringList iconThemeFolders();
+// The themes an icon is looked up in, in freedesktop.org's order: `theme`, each theme it inherits in turn
+// (from the first index of each in `iconFolders`), last "hicolor".
+QStringList themeChain(const QString &theme, const QStringList &iconFolders);
+// `iconFolders` less each folder where an index of one of those themes is there but is no regular file
+// that can be read (a FIFO, a device, a folder): a reader of the theme that opens it blocking, as Qt's icon
+// loader does, would wait there for good. Folders of the resource system (":/…") are kept as they are.
+QStringList iconFoldersWithReadableIndexes(const QStringList &iconFolders, const QString &theme);
 
 // The folder of a program's path that counts as its app's own, or empty (see DesktopApp::folder).
 QString ownFolderOf(const QString &executable);

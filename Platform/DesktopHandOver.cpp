@@ -108,15 +108,13 @@ QList<QByteArray> environmentWith(const std::optional<ActivationToken> &token)
     return entries;
 }
 
-// Runs the program with the arguments and the user's environment (with the activation token), without a
-// shell; true when it exits with status 0, or still runs after `waitMs` (then it is the program that
-// took the address, and a thread of its own collects its ending).
-bool runToSuccess(const QString &program, const QStringList &arguments, int waitMs,
-                  const std::optional<ActivationToken> &token)
+// Runs the program (a path) with the arguments and the user's environment (with the activation token),
+// without a shell: its exit status, 0 also when it still runs after `waitMs` (then it is the program that
+// took the hand-over, and a thread of its own collects its ending); -1 when it could not start or ended
+// by a signal.
+int runForStatus(const QString &path, const QStringList &arguments, int waitMs,
+                 const std::optional<ActivationToken> &token)
 {
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty())
-        return false;
     QList<QByteArray> words { QFile::encodeName(path) };
     for (const QString &argument : arguments)
         words.append(argument.toUtf8());
@@ -137,7 +135,7 @@ bool runToSuccess(const QString &program, const QStringList &arguments, int wait
     const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
-        return false;
+        return -1;
     const FileDescriptor handle(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     pollfd ready { handle.get(), POLLIN, 0 };
     if (handle) {
@@ -148,14 +146,54 @@ bool runToSuccess(const QString &program, const QStringList &arguments, int wait
             int ignored = 0;
             ::waitpid(pid, &ignored, 0);
         }).detach();
-        return true;
+        return 0;
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The program found on $PATH run as `runForStatus`; true when it ends with status 0 or still runs.
+bool runToSuccess(const QString &program, const QStringList &arguments, int waitMs,
+                  const std::optional<ActivationToken> &token)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    return !path.isEmpty() && runForStatus(path, arguments, waitMs, token) == 0;
 }
 
 } // namespace
+
+QString mailHandOverProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+}
+
+MailHandOver attachToMail(const QString &program, const QStringList &paths,
+                          const std::optional<ActivationToken> &token)
+{
+    // Only absolute paths are passed on, so that no name reads as one of the program's options.
+    QStringList arguments;
+    for (const QString &path : paths)
+        if (path.startsWith(u'/'))
+            arguments << QStringLiteral("--attach") << path;
+    if (program.isEmpty() || arguments.isEmpty())
+        return MailHandOver::failed;
+    // xdg-email's exit statuses: 2 a file is missing, 3 no way to reach a mail program, 4 the mail
+    // program (or the desktop's opener before it) refused, 5 a file cannot be read.
+    switch (runForStatus(program, arguments, xdgOpenWaitMs, token)) {
+    case 0:
+        return MailHandOver::taken;
+    case 2:
+        return MailHandOver::fileMissing;
+    case 3:
+    case 4:
+        return MailHandOver::notTaken;
+    case 5:
+        return MailHandOver::fileUnreadable;
+    default:
+        return MailHandOver::failed;
+    }
+}
 
 std::optional<QString> settingsPanelFor(const QUrl &link)
 {

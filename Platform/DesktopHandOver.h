@@ -1,11 +1,12 @@
 // Stands in for NSWorkspace's hand-overs that need no chosen app: opening an address with whatever the
-// desktop opens it with (xdg-open, from xdg-utils), showing items in the file manager (the freedesktop
-// FileManager1 interface on the session bus, else the first item's folder through xdg-open) and opening
-// a page of the desktop's settings (GNOME's gnome-control-center and its panels). Programs are started
-// directly, never through a shell. Each hand-over carries an activation token (the startup id of
-// ShowItems, the token's variable in xdg-open's environment), so that what opens comes to the front. Also the
-// one table from a settings pane's identifier to the panel that stands for it here, and the one table of
-// the panes that are programs of their own here (the updates' settings), chosen by what is installed.
+// desktop opens it with (xdg-open, from xdg-utils), handing files to the mail program (xdg-email), showing
+// items in the file manager (the freedesktop FileManager1 interface on the session bus, else the first
+// item's folder through xdg-open) and opening a page of the desktop's settings (GNOME's gnome-control-center
+// and its panels). Programs are started directly, never through a shell. Each hand-over carries an activation
+// token (the startup id of ShowItems, the token's variable in xdg-open's environment), so that what opens
+// comes to the front. Also the one table from a settings pane's identifier to the panel that stands for it
+// here, and the one table of the panes that are programs of their own here (the updates' settings), chosen by
+// what is installed.
 #pragma once
 
 #include "Platform/ActivationToken.h"
@@ -53,6 +54,24 @@ std::optional<SettingsCommand> settingsCommandFor(const QUrl &link, const Deskto
                                                   const QStringList &programFolders);
 // The folders of $PATH, where programs named without a path are looked up.
 QStringList programFolders();
+
+// How a hand-over of files to the desktop's mail program ended.
+enum class MailHandOver {
+    taken, // a new message holds them, or the mail program still opens it
+    notTaken, // no mail program is set up to take them, or it refused
+    fileMissing,
+    fileUnreadable,
+    failed, // the hand-over program could not run, or ended in another way
+};
+
+// The program that hands files to the desktop's mail program as attachments of a new message
+// (xdg-email, from xdg-utils), found on $PATH; empty where there is none.
+QString mailHandOverProgram();
+// Hands the files (absolute paths; others are left out) to the mail program through `program`, started
+// directly with "--attach" before each path, and waits for it as for an address handed to xdg-open.
+// Blocks: call it off the main thread.
+MailHandOver attachToMail(const QString &program, const QStringList &paths,
+                          const std::optional<ActivationToken> &token = std::nullopt);
 
 // The panel of the desktop's settings for a settings link: its pane identifier alone, with no query,
 // looked up in one table ("com.apple.Battery-Settings.extension" gives "power"); none for a pane

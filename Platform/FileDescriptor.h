@@ -1,52 +1,16 @@
-// A file descriptor that this code owns: closed exactly once, when its owner goes, on every path out.
-// Move-only; an empty one holds -1. Beside it, the owner of a folder stream (DIR *) read with readdir.
-// Neither changes errno when it closes on its own, so an error read just before the owner goes survives.
+// The owned file descriptor of the bottom layer (OrvaneCore/FileDescriptor.h), and beside it the owner
+// of a folder stream (DIR *) read with readdir. Neither changes errno when it closes on its own, so an
+// error read just before the owner goes survives.
 #pragma once
+
+#include "OrvaneCore/FileDescriptor.h"
 
 #include <dirent.h>
 #include <utility>
 
 namespace orvane::platform {
 
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    // Takes `descriptor`, which may be -1 (a failed open: the object is then empty).
-    explicit FileDescriptor(int descriptor) noexcept
-        : m_descriptor(descriptor)
-    {
-    }
-    ~FileDescriptor() { reset(); }
-
-    FileDescriptor(FileDescriptor &&other) noexcept
-        : m_descriptor(other.release())
-    {
-    }
-    FileDescriptor &operator=(FileDescriptor &&other) noexcept
-    {
-        if (this != &other)
-            reset(other.release());
-        return *this;
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-
-    int get() const noexcept { return m_descriptor; }
-    bool isOpen() const noexcept { return m_descriptor >= 0; }
-    explicit operator bool() const noexcept { return isOpen(); }
-
-    // Hands the descriptor over to the caller, who closes it; the object is then empty.
-    int release() noexcept { return std::exchange(m_descriptor, -1); }
-    // Closes the held descriptor, if any, and takes `descriptor`; errno is kept.
-    void reset(int descriptor = -1) noexcept;
-    // Closes the held descriptor now and reports how that went: 0, or the error number (with errno set
-    // to it), for a caller confirming a write whose last part the kernel may only report here. The object
-    // is empty afterwards either way; closing an empty one gives EBADF.
-    int close() noexcept;
-
-private:
-    int m_descriptor = -1;
-};
+using orvane::FileDescriptor;
 
 // An open folder stream, closed exactly once (with the descriptor under it) on every path out. Move-only.
 class FolderStream {

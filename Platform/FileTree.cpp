@@ -236,6 +236,7 @@ private:
         }
         if (!S_ISDIR(facts.st_mode) && !S_ISREG(facts.st_mode)) {
             failReading(relative, ENOTSUP); // devices and sockets are not copied
+            result.special = facts.st_mode & S_IFMT;
             return false;
         }
         FileDescriptor in = openAsSeen(from, name, facts);
@@ -415,8 +416,9 @@ int removeTreeAsCopied(int folder, const QByteArray &name, const TreeIdentities 
     return treeRemoval::removeEntry(
         folder, name,
         [&](const QByteArray &relative, const struct stat &facts) {
+            // The same entry, and not changed since: a file written to in place keeps its identity.
             const auto found = copied.constFind(relative);
-            return found != copied.constEnd() && found->identity == identityOf(facts);
+            return found != copied.constEnd() && *found == seenOf(facts);
         },
         removed);
 }
@@ -476,8 +478,15 @@ bool walkFolder(int folder, const FolderVisit &visit, std::optional<TreeTrouble>
 
 bool isLocked(const QString &path)
 {
+    return isLockedAt(AT_FDCWD, QFile::encodeName(path));
+}
+
+bool isLockedAt(int folder, const QByteArray &name)
+{
     struct statx facts { };
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &facts) != 0)
+    if (::statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW | (name.isEmpty() ? AT_EMPTY_PATH : 0),
+                STATX_TYPE, &facts)
+        != 0)
         return false;
     if (S_ISLNK(facts.stx_mode))
         return false;
@@ -488,6 +497,11 @@ bool isLocked(const QString &path)
 bool isUnchangeable(const QString &path)
 {
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK | X_OK, AT_EACCESS) != 0;
+}
+
+bool isUnchangeableAt(int folder)
+{
+    return ::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0;
 }
 
 int clearLockFlags(const QString &path)

@@ -50,6 +50,8 @@ struct TreeCopy {
     std::optional<TreeTrouble> failure;
     bool reading = false;
     TreeIdentities copied;
+    // The kind (S_IFSOCK, S_IFCHR, S_IFBLK) of the entry that stopped it, when a socket or a device did.
+    mode_t special = 0;
 };
 
 // Copies the entry `fromName` of the open folder `fromFolder` to `toName` of `toFolder`, where nothing may
@@ -68,7 +70,9 @@ int copyTree(const QString &from, const QString &to);
 bool isAsCopied(int folder, const QByteArray &name, const TreeIdentities &copied);
 
 // Removes the entry `name` of `folder` and what it holds, but only what is still what the copy copied:
-// an entry that is another one now, or one the copy never saw, stays, and so do the folders holding it.
+// an entry that is another one now, one changed since (written to in place, its status changed, entries
+// made or removed in a folder), or one the copy never saw, stays, and so do the folders holding it. A
+// file written to between its last look and its removal stays too (treeRemoval::removeEntry).
 // 0 when everything went, ESTALE when something stayed for that reason, else the errno value of the first
 // failure. `removed` gets the relative paths of what went, each folder after what it held.
 int removeTreeAsCopied(int folder, const QByteArray &name, const TreeIdentities &copied,
@@ -105,8 +109,12 @@ bool walkFolder(int folder, const FolderVisit &visit, std::optional<TreeTrouble>
 // The item itself (a link never) carries the immutable or the append-only flag, read by statx
 // without opening anything.
 bool isLocked(const QString &path);
+// The same for the entry `name` of the open folder `folder`, or for that folder itself when `name` is empty.
+bool isLockedAt(int folder, const QByteArray &name);
 // The process may not both write into the folder and search it.
 bool isUnchangeable(const QString &path);
+// The same for an open folder.
+bool isUnchangeableAt(int folder);
 // Clears the immutable and append-only flags of the item (a link is left alone). 0 or the errno value;
 // needs CAP_LINUX_IMMUTABLE, so an ordinary user gets EPERM for a flag that is set.
 int clearLockFlags(const QString &path);

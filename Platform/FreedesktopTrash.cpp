@@ -1,5 +1,6 @@
 #include "Platform/FreedesktopTrash.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 #include "Platform/FileTree.h"
@@ -30,32 +31,26 @@ std::optional<struct stat> statOf(const QString &path, bool followLinks)
     return status;
 }
 
-// A folder of the Trash: made owner-only when missing; an existing one must be a real folder (never a
-// link that could lead trashed items elsewhere).
-Expected<Done, SystemError> ensureFolder(const QString &path)
+// A folder of the Trash by its path, opened without a link anywhere on the way: ELOOP or ENOTDIR when a
+// folder on the way is a link now.
+Expected<FolderRef, SystemError> openRefusingLinks(const QString &path)
 {
-    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0)
-        return Done {};
-    if (errno != EEXIST)
-        return unexpected(SystemError::last());
-    const std::optional<struct stat> found = statOf(path, false);
-    if (!found)
-        return unexpected(SystemError::last());
-    if (!S_ISDIR(found->st_mode))
-        return unexpected(SystemError { ENOTDIR });
-    return Done {};
+    auto opened = openFolderRefusingLinks(path);
+    if (const int *error = std::get_if<int>(&opened))
+        return unexpected(SystemError { *error });
+    return std::get<FolderRef>(std::move(opened));
 }
 
-// Every missing folder on the way, owner-only.
-Expected<Done, SystemError> ensureFolders(const QString &path)
+// The folder `name` of an open Trash folder, made owner-only when missing; an existing one must be a real
+// folder (never a link that could lead trashed items elsewhere).
+Expected<FolderRef, SystemError> openOrMakeBelow(const Folder &parent, const QString &name)
 {
-    if (statOf(path, true))
-        return Done {};
-    if (path != QLatin1String("/")) {
-        if (const auto parent = ensureFolders(parentPath(path)); !parent)
-            return parent;
-    }
-    return ensureFolder(path);
+    if (::mkdirat(parent.descriptor(), QFile::encodeName(name).constData(), 0700) != 0 && errno != EEXIST)
+        return unexpected(SystemError::last());
+    auto opened = openBelow(parent, name);
+    if (const int *error = std::get_if<int>(&opened))
+        return unexpected(SystemError { *error == ELOOP ? ENOTDIR : *error });
+    return std::get<FolderRef>(std::move(opened));
 }
 
 // The device of the nearest existing folder on the way to `path`.
@@ -69,35 +64,16 @@ std::optional<dev_t> deviceOnTheWay(const QString &path)
     }
 }
 
-// A folder by its real path, opened without following links.
-Expected<FolderRef, SystemError> openReal(const QString &path)
-{
-    auto opened = openFolderRefusingLinks(realPath(path).value_or(path));
-    if (const int *error = std::get_if<int>(&opened))
-        return unexpected(SystemError { *error });
-    return std::get<FolderRef>(std::move(opened));
-}
-
-QString currentPathOf(const Folder &folder, const QString &fallback)
-{
-    return folder.currentPath().value_or(fallback);
-}
-
-// The whole of a small regular file of the folder, not through a link; nothing when it cannot be read.
+// The whole of a small regular file of the folder, not through a link, opened without waiting (a FIFO put
+// among the info files never holds the reader); nothing when it cannot be read.
 std::optional<QByteArray> readSmallFile(const Folder &folder, const QByteArray &name)
 {
-    const FileDescriptor descriptor(
-        ::openat(folder.descriptor(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!descriptor)
+    Expected<QByteArray, FileReadFailure> text
+        = readWholeFile(folder.descriptor(), name.constData(),
+                        { .links = FileToRead::Links::refuse, .sizeLimit = 1'000'000 });
+    if (!text)
         return std::nullopt;
-    QByteArray text;
-    char buffer[4096];
-    ssize_t count = 0;
-    while ((count = ::read(descriptor.get(), buffer, sizeof buffer)) > 0 && text.size() < 1'000'000)
-        text.append(buffer, count);
-    if (count < 0)
-        return std::nullopt;
-    return text;
+    return std::move(text).value();
 }
 
 QByteArray infoName(const QByteArray &name)
@@ -119,11 +95,6 @@ QByteArray infoPathOf(const QByteArray &folderInInfo, const QByteArray &name)
 QString TrashedItem::path() const
 {
     return joinPath(folder, QFile::decodeName(name));
-}
-
-QString TrashedItem::infoFile() const
-{
-    return infoFolder.isEmpty() ? QString() : joinPath(infoFolder, QFile::decodeName(infoName(name)));
 }
 
 FreedesktopTrash::FreedesktopTrash(QString homeTrash, uid_t uid)
@@ -161,28 +132,103 @@ QString FreedesktopTrash::topFolder(const QString &item)
     return current;
 }
 
-Expected<QString, SystemError> FreedesktopTrash::trashFolderFor(const QString &folder, dev_t device,
-                                                                QByteArray *folderInInfo) const
+// A Trash folder (the one holding "files" and "info"), open, and the path it was opened by.
+struct FreedesktopTrash::Opened {
+    FolderRef folder;
+    QString path;
+};
+
+std::optional<FileIdentity> FreedesktopTrash::homeTrashIdentity() const
 {
-    if (deviceOnTheWay(m_homeTrash) == device) {
-        if (const auto made = ensureFolders(m_homeTrash); !made)
-            return unexpected(made.error());
+    const Expected<Opened, SystemError> opened = pinnedTo(std::nullopt).openHomeTrash();
+    return opened ? opened->folder->identity() : std::nullopt;
+}
+
+FreedesktopTrash FreedesktopTrash::pinnedTo(std::optional<FileIdentity> folder) const
+{
+    FreedesktopTrash pinned = *this;
+    pinned.m_pinned = folder ? std::optional(Pin { *folder, {}, {} }) : std::nullopt;
+    return pinned;
+}
+
+FreedesktopTrash FreedesktopTrash::pinnedNow() const
+{
+    FreedesktopTrash pinned = *this;
+    pinned.m_pinned.reset();
+    const QString real = resolvedPath(m_homeTrash);
+    for (QString folder = real;; folder = parentPath(folder)) {
+        auto opened = openFolderRefusingLinks(folder);
+        if (const auto *held = std::get_if<FolderRef>(&opened)) {
+            if (const std::optional<FileIdentity> identity = (*held)->identity())
+                pinned.m_pinned = Pin { *identity, folder, real };
+            return pinned;
+        }
+        if (std::get<int>(opened) != ENOENT || folder == QLatin1String("/"))
+            return pinned;
+    }
+}
+
+Expected<FreedesktopTrash::Opened, SystemError> FreedesktopTrash::openHomeTrash() const
+{
+    if (!m_pinned) {
+        const QString real = resolvedPath(m_homeTrash);
+        auto made = openOrMakeFolder(real);
+        if (const int *error = std::get_if<int>(&made))
+            return unexpected(SystemError { *error });
+        return Opened { std::get<FolderRef>(std::move(made)), real };
+    }
+    // Opened refusing a link anywhere: a home folder that is a link at either moment fails, or resolves
+    // to another folder than the pinned one.
+    const QString folderPath
+        = m_pinned->folderPath.isEmpty() ? resolvedPath(m_homeTrash) : m_pinned->folderPath;
+    const Expected<FolderRef, SystemError> opened = openRefusingLinks(folderPath);
+    if (!opened) {
+        const int error = opened.error().code;
+        const bool elsewhere = error == ELOOP || error == ENOTDIR || error == ENOENT;
+        return unexpected(SystemError { elsewhere ? ESTALE : error });
+    }
+    if ((*opened)->identity() != m_pinned->folder)
+        return unexpected(SystemError { ESTALE });
+    // Below a pinned folder above the Trash: the Trash made inside it, never found by its path.
+    Opened trash { *opened, folderPath };
+    if (m_pinned->trashPath.isEmpty())
+        return trash;
+    for (const QString &name :
+         pathInside(m_pinned->trashPath, folderPath).value_or(QString()).split(u'/', Qt::SkipEmptyParts)) {
+        Expected<FolderRef, SystemError> below = openOrMakeBelow(*trash.folder, name);
+        if (!below)
+            return unexpected(below.error());
+        trash = Opened { *below, joinPath(trash.path, name) };
+    }
+    return trash;
+}
+
+Expected<FreedesktopTrash::Opened, SystemError>
+FreedesktopTrash::trashFolderFor(const QString &folder, dev_t device, QByteArray *folderInInfo) const
+{
+    const std::optional<dev_t> homeDevice = m_pinned ? std::optional(dev_t(m_pinned->folder.device))
+                                                     : deviceOnTheWay(resolvedPath(m_homeTrash));
+    if (homeDevice == device) {
         *folderInInfo = QFile::encodeName(folder);
-        return m_homeTrash;
+        return openHomeTrash();
     }
     // Another file system: its own top-level Trash, with paths relative to its top folder.
     const QString top = folder == QLatin1String("/") ? folder : topFolder(folder);
-    const QString trashFolder = joinPath(top, QStringLiteral(".Trash-") + QString::number(m_uid));
-    if (const auto made = ensureFolder(trashFolder); !made)
-        return unexpected(made.error());
-    const std::optional<struct stat> found = statOf(trashFolder, false);
-    if (!found)
+    const Expected<FolderRef, SystemError> topOpened = openRefusingLinks(top);
+    if (!topOpened)
+        return unexpected(topOpened.error());
+    const QString name = QStringLiteral(".Trash-") + QString::number(m_uid);
+    const Expected<FolderRef, SystemError> trashFolder = openOrMakeBelow(**topOpened, name);
+    if (!trashFolder)
+        return unexpected(trashFolder.error());
+    struct stat found { };
+    if (::fstat((*trashFolder)->descriptor(), &found) != 0)
         return unexpected(SystemError::last());
     // Someone else's folder of that name would let them see and take what is trashed.
-    if (found->st_uid != m_uid)
+    if (found.st_uid != m_uid)
         return unexpected(SystemError { EPERM });
     *folderInInfo = QFile::encodeName(top == QLatin1String("/") ? folder.mid(1) : folder.mid(top.size() + 1));
-    return trashFolder;
+    return Opened { *trashFolder, joinPath(top, name) };
 }
 
 // Where an item went: the Trash's folders, open, and its name and info text there.
@@ -200,19 +246,15 @@ Expected<FreedesktopTrash::Placed, SystemError> FreedesktopTrash::place(
     const std::function<int(const Folder &files, const QByteArray &candidate)> &move) const
 {
     QByteArray folderInInfo;
-    const Expected<QString, SystemError> folder = trashFolderFor(fromPath, device, &folderInInfo);
+    const Expected<Opened, SystemError> folder = trashFolderFor(fromPath, device, &folderInInfo);
     if (!folder)
         return unexpected(folder.error());
     Placed placed;
-    placed.filesPath = joinPath(*folder, QStringLiteral("files"));
-    placed.infoPath = joinPath(*folder, QStringLiteral("info"));
-    for (const QString &part : { placed.filesPath, placed.infoPath }) {
-        if (const auto made = ensureFolder(part); !made)
-            return unexpected(made.error());
-    }
-    for (auto [path, opened] :
-         { std::pair { placed.filesPath, &placed.files }, std::pair { placed.infoPath, &placed.info } }) {
-        Expected<FolderRef, SystemError> folderRef = openReal(path);
+    placed.filesPath = joinPath(folder->path, QStringLiteral("files"));
+    placed.infoPath = joinPath(folder->path, QStringLiteral("info"));
+    for (auto [part, opened] : { std::pair { QStringLiteral("files"), &placed.files },
+                                 std::pair { QStringLiteral("info"), &placed.info } }) {
+        Expected<FolderRef, SystemError> folderRef = openOrMakeBelow(*folder->folder, part);
         if (!folderRef)
             return unexpected(folderRef.error());
         *opened = *folderRef;
@@ -251,18 +293,20 @@ Expected<TrashedItem, SystemError> FreedesktopTrash::trash(const Folder &from, c
           });
     if (!placed)
         return unexpected(placed.error());
+    // Recorded by the paths the folders were opened by: what /proc says of an open folder is wherever
+    // another program has renamed a folder on its way to for the moment.
     const std::optional<FileIdentity> identity = placed->files->entryIdentity(placed->name);
-    return TrashedItem { currentPathOf(*placed->files, placed->filesPath), placed->name,
-                         identity.value_or(FileIdentity {}), currentPathOf(*placed->info, placed->infoPath),
-                         placed->infoText };
+    return TrashedItem { placed->filesPath, placed->name, identity.value_or(FileIdentity {}),
+                         placed->infoPath, placed->infoText };
 }
 
 bool FreedesktopTrash::contains(const QString &path) const
 {
     const QString standard = lexicalPath(path);
-    const QString homeFiles = joinPath(realPath(m_homeTrash).value_or(m_homeTrash), QStringLiteral("files"));
-    if (isInside(standard, homeFiles))
-        return true;
+    for (const QString &home : { m_homeTrash, realPath(m_homeTrash).value_or(m_homeTrash) }) {
+        if (isInside(standard, joinPath(home, QStringLiteral("files"))))
+            return true;
+    }
     // Inside "$topdir/.Trash-$uid/files/" of another file system.
     const QStringList parts = standard.split(u'/', Qt::SkipEmptyParts);
     const QString own = QStringLiteral(".Trash-") + QString::number(m_uid);
@@ -276,18 +320,18 @@ bool FreedesktopTrash::contains(const QString &path) const
 Expected<TrashedItem, SystemError>
 FreedesktopTrash::moveIntoFolder(const Folder &from, const QByteArray &name, const QString &folder)
 {
-    if (!QDir().mkpath(folder))
-        return unexpected(SystemError { EACCES });
-    const Expected<FolderRef, SystemError> into = openReal(folder);
-    if (!into)
-        return unexpected(into.error());
+    const QString real = resolvedPath(folder);
+    auto made = openOrMakeFolder(real);
+    if (const int *error = std::get_if<int>(&made))
+        return unexpected(SystemError { *error });
+    const FolderRef into = std::get<FolderRef>(std::move(made));
     for (int attempt = 1; attempt <= trashNames::mostAttempts; ++attempt) {
         const QByteArray candidate = trashNames::candidate(name, attempt);
-        const int moved = moveWithoutReplacingAt(from.descriptor(), name, (*into)->descriptor(), candidate);
+        const int moved = moveWithoutReplacingAt(from.descriptor(), name, into->descriptor(), candidate);
         if (moved == 0) {
-            const std::optional<FileIdentity> identity = (*into)->entryIdentity(candidate);
-            return TrashedItem { currentPathOf(**into, folder), candidate, identity.value_or(FileIdentity {}),
-                                 QString(), QByteArray() };
+            const std::optional<FileIdentity> identity = into->entryIdentity(candidate);
+            return TrashedItem { real, candidate, identity.value_or(FileIdentity {}), QString(),
+                                 QByteArray() };
         }
         if (moved != EEXIST)
             return unexpected(SystemError { moved });
@@ -296,6 +340,30 @@ FreedesktopTrash::moveIntoFolder(const Folder &from, const QByteArray &name, con
 }
 
 namespace {
+
+// A folder of a Trash (its "files" or "info", or a stand-in Trash folder) opened by its path. When it is
+// not there, the folder holding the Trash folder is opened and the way down looked at from it: only a
+// Trash folder missing there is gone (ENOENT, an emptied Trash); a folder missing above it, or a way that
+// is whole again by then, is a way that changed while it was looked at (ESTALE), as while another program
+// swaps a folder on it.
+Expected<FolderRef, SystemError> openOfTrash(const QString &path)
+{
+    Expected<FolderRef, SystemError> opened = openRefusingLinks(path);
+    if (opened || opened.error().code != ENOENT)
+        return opened;
+    const QString name = itemName(path);
+    const bool inner = name == u"files" || name == u"info";
+    const QString trashFolder = inner ? parentPath(path) : path;
+    auto holder = openFolderRefusingLinks(parentPath(trashFolder));
+    if (std::holds_alternative<int>(holder))
+        return unexpected(SystemError { ESTALE });
+    auto down = openBelow(*std::get<FolderRef>(holder), itemName(trashFolder));
+    if (inner && std::holds_alternative<FolderRef>(down))
+        down = openBelow(*std::get<FolderRef>(down), name);
+    if (const int *error = std::get_if<int>(&down))
+        return unexpected(SystemError { *error == ENOENT ? ENOENT : ESTALE });
+    return unexpected(SystemError { ESTALE });
+}
 
 // The Trash's folder and info folder, opened, and whether they still hold the item as it was left.
 struct Holding {
@@ -307,12 +375,12 @@ struct Holding {
 Expected<Holding, SystemError> openHolding(const TrashedItem &item)
 {
     Holding holding;
-    const Expected<FolderRef, SystemError> folder = openReal(item.folder);
+    const Expected<FolderRef, SystemError> folder = openOfTrash(item.folder);
     if (!folder)
         return unexpected(folder.error());
     holding.folder = *folder;
     if (!item.infoFolder.isEmpty()) {
-        const Expected<FolderRef, SystemError> info = openReal(item.infoFolder);
+        const Expected<FolderRef, SystemError> info = openOfTrash(item.infoFolder);
         if (!info)
             return unexpected(info.error());
         holding.info = *info;
@@ -324,20 +392,36 @@ Expected<Holding, SystemError> openHolding(const TrashedItem &item)
 
 } // namespace
 
-bool FreedesktopTrash::holds(const TrashedItem &item)
+Expected<bool, SystemError> FreedesktopTrash::holds(const TrashedItem &item)
 {
     const Expected<Holding, SystemError> holding = openHolding(item);
-    return holding && holding->holds;
+    if (!holding) {
+        // A Trash folder that is gone holds nothing; one that a link took the place of cannot be told.
+        if (holding.error().code == ENOENT)
+            return false;
+        return unexpected(holding.error());
+    }
+    return holding->holds;
+}
+
+Expected<bool, SystemError> FreedesktopTrash::stands(const QString &trashed)
+{
+    const QString standard = lexicalPath(trashed);
+    const Expected<FolderRef, SystemError> folder = openOfTrash(parentPath(standard));
+    if (!folder)
+        return folder.error().code == ENOENT ? Expected<bool, SystemError>(false)
+                                             : unexpected(folder.error());
+    return (*folder)->entryIdentity(QFile::encodeName(itemName(standard))).has_value();
 }
 
 std::optional<TrashedItem> FreedesktopTrash::itemNow(const QString &trashed)
 {
     const QString folderPath = parentPath(lexicalPath(trashed));
-    const Expected<FolderRef, SystemError> folder = openReal(folderPath);
+    const Expected<FolderRef, SystemError> folder = openRefusingLinks(folderPath);
     if (!folder)
         return std::nullopt;
     TrashedItem item;
-    item.folder = currentPathOf(**folder, folderPath);
+    item.folder = folderPath;
     item.name = QFile::encodeName(itemName(lexicalPath(trashed)));
     const std::optional<FileIdentity> identity = (*folder)->entryIdentity(item.name);
     if (!identity)
@@ -345,8 +429,8 @@ std::optional<TrashedItem> FreedesktopTrash::itemNow(const QString &trashed)
     item.identity = *identity;
     if (itemName(folderPath) == u"files") {
         const QString infoPath = joinPath(parentPath(folderPath), QStringLiteral("info"));
-        if (const Expected<FolderRef, SystemError> info = openReal(infoPath)) {
-            item.infoFolder = currentPathOf(**info, infoPath);
+        if (const Expected<FolderRef, SystemError> info = openRefusingLinks(infoPath)) {
+            item.infoFolder = infoPath;
             item.infoText = readSmallFile(**info, infoName(item.name)).value_or(QByteArray());
         }
     }

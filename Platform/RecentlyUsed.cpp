@@ -1,5 +1,7 @@
 #include "Platform/RecentlyUsed.h"
 
+#include "OrvaneCore/FileReading.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -142,9 +144,14 @@ const std::shared_ptr<const RecentUses> &RecentlyUsed::keptUses() const
             return state.uses;
         state.file = path;
         state.modified = modified;
-        QFile input(path);
+        // Another program rewrites the list, and could put a FIFO in its place: opened without waiting
+        // and read only as a regular file.
+        const Expected<OpenedFile, FileReadFailure> opened = openFileToRead(path);
+        QFile input;
         state.uses = std::make_shared<const RecentUses>(
-            input.open(QIODevice::ReadOnly) ? readRecentUses(input) : RecentUses {});
+            opened && input.open(opened->descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+                ? readRecentUses(input)
+                : RecentUses {});
         return state.uses;
     });
     kept = Kept { m_serial, std::move(reading), now };

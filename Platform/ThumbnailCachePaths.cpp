@@ -56,7 +56,10 @@ QString cachedPath(const QString &cacheRoot, const QString &path, int pixels)
 
 QString failedPath(const QString &cacheRoot, const QString &path)
 {
-    return joinPath(joinPath(cacheRoot, QStringLiteral("fail/orvane-thumbnailer-1")), entryName(path));
+    // 2: the helper no longer remembers a failure of the moment (memory, a read error, a file being
+    // written), and the entries the first kept for those are not taken.
+    return joinPath(joinPath(cacheRoot, QStringLiteral("fail/") + helperName + QStringLiteral("-2")),
+                    entryName(path));
 }
 
 QString movieFrameProgram()

@@ -7,6 +7,10 @@
 
 namespace orvane::platform::thumbnails {
 
+// The file name of the helper program that makes the pictures: the application finds it by this name,
+// and counts the processes running it that it started as its own work.
+inline const QString helperName = QStringLiteral("orvane-thumbnailer");
+
 // The side of the size folder that holds pictures of `pixels`: 128, 256, 512 or 1024.
 int folderPixels(int pixels);
 // That folder's name: "normal", "large", "x-large" or "xx-large".

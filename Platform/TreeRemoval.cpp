@@ -1,6 +1,11 @@
 #include "Platform/TreeRemoval.h"
 
 #include "Platform/FileDescriptor.h"
+#include "Platform/FileSystem.h"
+#include "Platform/OpenFolder.h"
+
+#include <QHash>
+#include <QUuid>
 
 #include <cerrno>
 #include <cstring>
@@ -69,6 +74,80 @@ QByteArray joined(const QByteArray &folder, const QByteArray &name)
     return folder.isEmpty() ? name : folder + '/' + name;
 }
 
+qint64 nanoseconds(const struct timespec &time)
+{
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+platform::FileIdentity identityOf(const struct stat &facts)
+{
+    return { qint64(facts.st_dev), quint64(facts.st_ino) };
+}
+
+// The same entry with the same contents as far as a writer leaves a trace: its modification time and size.
+bool sameContents(const struct stat &now, const struct stat &judged)
+{
+    return identityOf(now) == identityOf(judged) && (now.st_mode & S_IFMT) == (judged.st_mode & S_IFMT)
+        && nanoseconds(now.st_mtim) == nanoseconds(judged.st_mtim) && now.st_size == judged.st_size;
+}
+
+// The files with further names that this removal took a name of: the change time the removal left them
+// with, and the status their first name was judged by.
+struct Unlinked {
+    qint64 changedAfter = 0;
+    struct stat judged { };
+};
+using OwnUnlinks = QHash<platform::FileIdentity, Unlinked>;
+
+// The status an entry is judged by: for a further name of a file this removal took a name of, and that
+// nothing else changed since, the status the first name was judged by.
+struct stat judgedStatus(const struct stat &facts, const OwnUnlinks &unlinks)
+{
+    const auto found = unlinks.constFind(identityOf(facts));
+    if (found == unlinks.constEnd() || nanoseconds(facts.st_ctim) != found->changedAfter
+        || !sameContents(facts, found->judged))
+        return facts;
+    struct stat judged = facts;
+    judged.st_ctim = found->judged.st_ctim;
+    return judged;
+}
+
+// Removes the entry `name` of `folder`, not a folder, which was judged by `judged`: set aside under a
+// hidden name first, so that a write between the judging and the removal is seen there. 0 when it went,
+// ESTALE when it was written to and is back under its name, else the errno value.
+int removeJudged(int folder, const QByteArray &name, const struct stat &judged, OwnUnlinks &unlinks)
+{
+    QByteArray aside;
+    int moved = EEXIST;
+    for (int attempt = 0; attempt < 4 && moved == EEXIST; ++attempt) {
+        aside
+            = QByteArrayLiteral(".orvane-") + QUuid::createUuid().toByteArray(QUuid::WithoutBraces).left(13);
+        moved = platform::moveWithoutReplacingAt(folder, name, folder, aside);
+    }
+    if (moved != 0 && moved != ENOTSUP)
+        return moved;
+    const QByteArray gone = moved == 0 ? aside : name; // without an exclusive rename: by its name
+    struct stat now { };
+    const int looked = ::fstatat(folder, gone.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    if (looked != 0 || !sameContents(now, judged)) {
+        const int back = gone == name ? 0 : platform::moveWithoutReplacingAt(folder, gone, folder, name);
+        return back != 0 ? back : looked != 0 ? looked : ESTALE;
+    }
+    // Another name of the file keeps it: the change time this removal gives it is remembered.
+    const platform::FileDescriptor held(
+        now.st_nlink > 1 ? ::openat(folder, gone.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1);
+    if (::unlinkat(folder, gone.constData(), 0) != 0) {
+        const int error = errno;
+        if (gone != name)
+            platform::moveWithoutReplacingAt(folder, gone, folder, name);
+        return error;
+    }
+    struct stat after { };
+    if (held && ::fstat(held.get(), &after) == 0 && after.st_nlink > 0)
+        unlinks.insert(identityOf(after), { nanoseconds(after.st_ctim), judged });
+    return 0;
+}
+
 } // namespace
 
 int removeEntry(int folder, const QByteArray &name)
@@ -81,6 +160,7 @@ int removeEntry(int folder, const QByteArray &name, const MayGo &mayGo, QList<QB
     struct stat status { };
     if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
+    OwnUnlinks unlinks;
     // Kept entries: what may not go stays, and so does every folder holding it.
     bool kept = false;
     const auto mayRemove = [&](const QByteArray &relative, const struct stat &facts) {
@@ -93,11 +173,17 @@ int removeEntry(int folder, const QByteArray &name, const MayGo &mayGo, QList<QB
         if (removed)
             removed->append(relative);
     };
+    // A file, link or pipe: removed by its name, or with `mayGo` only while it is what was judged.
+    const auto removeOne = [&](int parent, const QByteArray &entry, const struct stat &judged) {
+        if (mayGo)
+            return removeJudged(parent, entry, judged, unlinks);
+        return ::unlinkat(parent, entry.constData(), 0) == 0 ? 0 : errno;
+    };
     if (!mayRemove({}, status))
         return ESTALE;
     if (!S_ISDIR(status.st_mode)) {
-        if (::unlinkat(folder, name.constData(), 0) != 0)
-            return errno;
+        if (const int removedOne = removeOne(folder, name, status); removedOne != 0)
+            return removedOne;
         went({});
         return 0;
     }
@@ -124,11 +210,17 @@ int removeEntry(int folder, const QByteArray &name, const MayGo &mayGo, QList<QB
                     failure.note(errno);
                     levels.back().emptied = false;
                 }
-            } else if (!mayRemove(relative, childStatus)) {
+                continue;
+            }
+            childStatus = judgedStatus(childStatus, unlinks);
+            if (!mayRemove(relative, childStatus)) {
                 levels.back().emptied = false;
             } else if (!S_ISDIR(childStatus.st_mode)) {
-                if (::unlinkat(here, child.constData(), 0) != 0) {
-                    failure.note(errno);
+                if (const int removedOne = removeOne(here, child, childStatus); removedOne == ESTALE) {
+                    kept = true;
+                    levels.back().emptied = false;
+                } else if (removedOne != 0) {
+                    failure.note(removedOne);
                     levels.back().emptied = false;
                 } else {
                     went(relative);

@@ -23,6 +23,14 @@ using MayGo = std::function<bool(const QByteArray &relative, const struct stat &
 // The same, removing only the entries `mayGo` allows (a folder is entered only when it may go, and goes
 // only when emptied): ESTALE when one was kept for that reason and nothing else failed. `removed`, when
 // given, gets the relative paths of what went, each folder after what it held.
+//
+// An entry that is not a folder is allowed and removed as one step as far as a writer can tell: it is
+// first renamed aside under a hidden name in its folder (".orvane-" and 13 characters of a new UUID),
+// looked at again there, and goes only when its modification time and size are still those `mayGo`
+// judged; one written to in between is renamed back and kept. (Where the file system has no exclusive
+// rename it is removed by its name, after the one look.) Removing one name of a file with several links
+// moves the file's change time: its other names are judged as they were before, while nothing but that
+// removal changed it.
 int removeEntry(int folder, const QByteArray &name, const MayGo &mayGo, QList<QByteArray> *removed);
 
 } // namespace orvane::platform::treeRemoval

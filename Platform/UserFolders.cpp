@@ -46,6 +46,20 @@ QStringList existingFolders(const UserFolderPlaces &places)
     return folders;
 }
 
+QString folderName(const QString &place, const QString &plain)
+{
+    const QString name = QFileInfo(QDir::cleanPath(place)).fileName();
+    return place.isEmpty() || name.isEmpty() ? plain : name;
+}
+
+QStringList everydayFolderNames(const QString &home)
+{
+    const UserFolderPlaces places = UserFolderPlaces::of(home);
+    return { folderName(places.desktop, QStringLiteral("Desktop")),
+             folderName(places.documents, QStringLiteral("Documents")),
+             folderName(places.downloads, QStringLiteral("Downloads")) };
+}
+
 QStringList userFolders()
 {
     return existingFolders(UserFolderPlaces::read());

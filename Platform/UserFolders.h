@@ -37,6 +37,13 @@ struct UserFolderPlaces {
     bool operator==(const UserFolderPlaces &) const = default;
 };
 
+// The name a person knows a user folder by, as the file manager and the sidebar show it: the last part of
+// its path ("Schreibtisch"), or `plain` where the desktop names no such folder.
+QString folderName(const QString &place, const QString &plain);
+
+// The names of the Desktop, Documents and Downloads folders of `home`, in that order (`folderName`).
+QStringList everydayFolderNames(const QString &home);
+
 // The folders of `places` in the order Desktop, Documents, Downloads, Pictures, Movies, Music: only
 // those that exist as folders, each once. Reads the disk.
 QStringList existingFolders(const UserFolderPlaces &places);

@@ -399,7 +399,8 @@ QList<Rule> rows()
     r = row(
         "browser_engine_caches", "Web caches inside apps", A, home, rules, Kind::remove,
         { "Library/Application Support/*/Cache", "Library/Application Support/*/Code Cache",
-          "Library/Application Support/*/GPUCache", "Library/Application Support/*/CachedData" },
+          "Library/Application Support/*/GPUCache", "Library/Application Support/*/CachedData",
+          ".cache/mozilla/*" },
         "Web pages and compiled scripts kept by apps built on a browser engine. The apps make them again.");
     r.exclusions
         = QStringList { "Library/Application Support/com.apple.*", "Library/Application Support/MobileSync",
@@ -462,6 +463,8 @@ QList<Rule> rows()
             "Folders command-line tools keep in the folder .cache, which is meant for downloads and working "
             "files "
             "a tool can fetch again. A folder that holds a login or other data of its own is left out.");
+    // Firefox keeps its web caches there too, one folder per app of Mozilla's: the browser's row takes them.
+    r.exclusions = QStringList { ".cache/mozilla" };
     r.precondition = ownedByName(OwnerKind::itemName);
     r.cost = QStringLiteral("its tool is expected to fetch again");
     r.takesUnknownFolders = true;
@@ -583,6 +586,20 @@ QStringList movedPaths(const QStringList &paths, const QList<std::pair<QString, 
     return out;
 }
 
+// A row of one of the person's own folders is titled by that folder's name, as the sidebar and the file
+// manager show it ("Vidéos" where the desktop keeps the videos there).
+void titleByFolder(Rule &rule, const QList<std::pair<QString, QString>> &moved)
+{
+    static const QStringList folderRows {
+        "desktop", "documents", "downloads", "movies", "music", "pictures"
+    };
+    if (!folderRows.contains(rule.id) || rule.patterns.size() != 1)
+        return;
+    for (const auto &[from, to] : moved)
+        if (rule.patterns.constFirst() == from)
+            rule.title = platform::folderName(to, rule.title);
+}
+
 } // namespace
 
 const RuleTable &RuleTable::builtIn()
@@ -607,6 +624,7 @@ const RuleTable &RuleTable::forHome(const QString &home)
             QList<Rule> rules = rows();
             for (Rule &rule : rules)
                 if (rule.anchor == Anchor::home) {
+                    titleByFolder(rule, moved);
                     rule.patterns = movedPaths(rule.patterns, moved);
                     rule.exclusions = movedPaths(rule.exclusions, moved);
                 }

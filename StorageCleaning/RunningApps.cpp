@@ -1,5 +1,6 @@
 #include "StorageCleaning/RunningApps.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "Platform/PropertyList.h"
 
 #include <QDir>
@@ -33,10 +34,12 @@ QString lastComponent(const QString &path)
 // The identifier of an app bundle: CFBundleIdentifier of its Info.plist (either form), where one is found.
 std::optional<QString> bundleIdentifier(const QString &bundlePath)
 {
-    QFile file(bundlePath + QStringLiteral("/Contents/Info.plist"));
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, opened without waiting: a FIFO put in a bundle never holds the reader.
+    const Expected<QByteArray, FileReadFailure> text
+        = readFileStart(bundlePath + QStringLiteral("/Contents/Info.plist"), 1 << 20);
+    if (!text)
         return std::nullopt;
-    const std::optional<platform::PlistValue> info = platform::readPropertyList(file.read(1 << 20));
+    const std::optional<platform::PlistValue> info = platform::readPropertyList(*text);
     if (!info)
         return std::nullopt;
     return info->stringAt(QStringLiteral("CFBundleIdentifier"));

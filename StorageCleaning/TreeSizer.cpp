@@ -1,5 +1,6 @@
 #include "StorageCleaning/TreeSizer.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
@@ -139,20 +140,11 @@ bool TreeSizer::isKeepsakeFolder(const QByteArray &name)
 
 std::optional<QDateTime> TreeSizer::ownersRecord(int folderDescriptor)
 {
-    const platform::FileDescriptor file(
-        ::openat(folderDescriptor, "info.plist", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file)
+    const Expected<QByteArray, FileReadFailure> bytes = readWholeFile(
+        folderDescriptor, "info.plist", { .links = FileToRead::Links::refuse, .sizeLimit = 65536 });
+    if (!bytes || bytes->isEmpty())
         return std::nullopt;
-    struct stat status { };
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 1
-        || status.st_size > 65536)
-        return std::nullopt;
-    QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
-    const ssize_t got = ::read(file.get(), bytes.data(), size_t(bytes.size()));
-    if (got < 1)
-        return std::nullopt;
-    bytes.truncate(qsizetype(got));
-    const std::optional<platform::PlistValue> root = platform::readPropertyList(bytes);
+    const std::optional<platform::PlistValue> root = platform::readPropertyList(*bytes);
     if (!root)
         return std::nullopt;
     return root->dateAt(QStringLiteral("LastAccessedDate"));
@@ -203,13 +195,13 @@ void TreeSizer::countFile(qint64 device, quint64 inode, quint32 links, qint64 si
 void TreeSizer::inspectFile(int parent, const QByteArray &name, const FileIdentity &identity,
                             ItemFacts &facts)
 {
-    const platform::FileDescriptor file(
-        ::openat(parent, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file)
+    const Expected<OpenedFile, FileReadFailure> opened
+        = openFileToRead(parent, name.constData(), { .links = FileToRead::Links::refuse });
+    if (!opened)
         return;
-    struct stat status { };
-    if (::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode)
-        && qint64(status.st_dev) == identity.device && status.st_ino == identity.inode) {
+    const FileDescriptor &file = opened->descriptor;
+    const struct stat &status = opened->facts;
+    if (qint64(status.st_dev) == identity.device && status.st_ino == identity.inode) {
         if (status.st_size >= 8) {
             char head[8], tail[8];
             if (::pread(file.get(), head, 8, 0) == 8 && std::memcmp(head, "encrcdsa", 8) == 0)

@@ -202,7 +202,11 @@ int SearchParser::readFolder(int i, SearchState &s) const
     }
     if (s.at(p + 1) == u"folder")
         ++p;
-    s.folder = std::pair { folderOf(m_home, found->path), found->label };
+    // A standard folder is named as the sidebar names it: by the desktop's own name for it.
+    const QString folder = folderOf(m_home, found->path);
+    s.folder = std::pair { folder,
+                           found->path == found->label ? platform::folderName(folder, found->label)
+                                                       : found->label };
     return p - i + 1;
 }
 

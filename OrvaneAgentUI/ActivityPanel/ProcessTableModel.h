@@ -88,8 +88,6 @@ public:
     bool shown() const { return m_viewShown; }
     void setShown(bool shown);
     const QList<ActivityLine> &lines() const { return m_lines; }
-    const QList<ProcessColumn> &shownColumns() const { return m_shown; }
-    const QSet<QString> &hiddenIds() const { return m_hidden; }
 
     // Sorts by the shown column: a new column sorts largest first, the same one again reverses.
     Q_INVOKABLE void sortBy(int column);

@@ -57,7 +57,7 @@ Item {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: card.waiting
-                    text: qsTr("Checking security, updates, backups, the drive and more…")
+                    text: qsTr("Checking security, updates, startup items and more…")
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.body
                     color: Appearance.secondaryText
@@ -202,7 +202,7 @@ Item {
             Text {
                 x: 16
                 anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Security, updates, backups and startup items are read once a session.")
+                text: qsTr("Security, updates and startup items are read once a session.")
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.caption
                 color: Appearance.secondaryText

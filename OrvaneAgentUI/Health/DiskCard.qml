@@ -35,7 +35,7 @@ HealthCard {
     widestUnit: "MB"
     line: disk ? disk.line : ""
     hasFooter: true
-    footer: "Includes space the system frees by itself when it needs it, as the file manager counts it."
+    footer: "The space your account can use now, as the file manager counts it."
     footerRoom: room.value ?? []
     // The picture is made by the card frame's loader, so it reaches this card by id without being bound
     // to it; the linter of this Qt version reports that as unqualified access.

@@ -386,11 +386,9 @@ QList<HealthFooter> HealthFigures::makeFooters(const VitalsSnapshot &snapshot, c
         const VitalsWords::Words words = VitalsWords::pressure(pressure);
         footers.append({ QStringLiteral("Pressure: ") + words.word, words.sentence, std::nullopt });
     }
-    footers.append(
-        { std::nullopt,
-          QStringLiteral(
-              "Includes space the system frees by itself when it needs it, as the file manager counts it."),
-          std::nullopt });
+    footers.append({ std::nullopt,
+                     QStringLiteral("The space your account can use now, as the file manager counts it."),
+                     std::nullopt });
     if (const auto settings = VitalsWords::sleepSettings(snapshot.awake, sleepPane(), locale))
         footers.append({ std::nullopt, *settings, std::nullopt });
     if (snapshot.power.hasBattery) {

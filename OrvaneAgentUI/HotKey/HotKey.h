@@ -4,6 +4,7 @@
 // masks as data; on this system Command is Control and Option is Alt. Main thread only.
 #pragma once
 
+#include "OrvaneCore/ComputerWords.h"
 #include "OrvaneCore/Enumeration.h"
 
 #include <QList>
@@ -105,7 +106,7 @@ QString portalTrigger(const HotKeyChord &chord);
 // What the desktop shows for a shortcut held through its portal.
 struct HotKeyPurpose {
     QString name = QStringLiteral("panel");
-    QString description = QStringLiteral("Open the menu bar panel");
+    QString description = QStringLiteral("Open ") + words::trayPanel;
 };
 
 // The registrar of this desktop: the desktop's GlobalShortcuts portal where the session bus offers one;

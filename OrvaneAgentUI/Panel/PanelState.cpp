@@ -1,6 +1,7 @@
 #include "OrvaneAgentUI/Panel/PanelState.h"
 
 #include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneCore/FileReading.h"
 #include "Platform/UserAccount.h"
 #include "Platform/UserFolders.h"
 
@@ -224,7 +225,14 @@ PanelAccount PanelAccount::current()
     account.firstName = firstNameOf(facts.fullName, facts.login);
     if (!facts.pictureFile)
         return account;
-    QImageReader reader(*facts.pictureFile);
+    // The user's own picture file (~/.face among them) is read only as a regular file, opened without
+    // waiting: the panel is made on the main thread.
+    Expected<QByteArray, FileReadFailure> bytes
+        = readWholeFile(*facts.pictureFile, { .sizeLimit = 64 << 20 });
+    if (!bytes)
+        return account;
+    QBuffer file(&*bytes);
+    QImageReader reader(&file);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > largestPictureSide || size.height() > largestPictureSide)
         return account;

@@ -1,6 +1,6 @@
 #include "OrvaneAgentUI/PhotoSheets/PhotoSheets.h"
 
-#include "OrvaneDesign/Files/FileMenuModel.h"
+#include "Platform/DesktopHandOver.h"
 
 #include <QProcess>
 
@@ -13,7 +13,7 @@ PhotoSheets::PhotoSheets(QString mailProgram)
 
 PhotoSheets &PhotoSheets::shared()
 {
-    static PhotoSheets sheets(design::FileMenuModel::shareProgram());
+    static PhotoSheets sheets(platform::mailHandOverProgram());
     return sheets;
 }
 

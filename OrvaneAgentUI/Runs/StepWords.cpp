@@ -1,10 +1,10 @@
 #include "OrvaneAgentUI/Runs/StepWords.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Reply/ChangesCard.h"
 #include "Platform/PropertyList.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <algorithm>
@@ -269,10 +269,12 @@ std::optional<QString> QuestionWords::appBundleID(const ApprovalRequest &request
     while (path.endsWith(u'/') && path.size() > 1)
         path.chop(1);
     if (path.endsWith(u".app")) {
-        QFile info(path + QStringLiteral("/Contents/Info.plist"));
-        if (!info.open(QIODevice::ReadOnly))
+        // Never a FIFO put at the list's name: the words are made on the main thread.
+        const Expected<QByteArray, FileReadFailure> info
+            = readFileStart(path + QStringLiteral("/Contents/Info.plist"), 1 << 20);
+        if (!info)
             return std::nullopt;
-        const std::optional<platform::PlistValue> root = platform::readPropertyList(info.read(1 << 20));
+        const std::optional<platform::PlistValue> root = platform::readPropertyList(*info);
         if (!root)
             return std::nullopt;
         const std::optional<QString> identifier = root->stringAt(QStringLiteral("CFBundleIdentifier"));

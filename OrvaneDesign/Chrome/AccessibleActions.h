@@ -1,6 +1,6 @@
-// Named actions a Qt Quick item offers to assistive technology ("Open", "Show in File Manager", "Quick
-// Look"), beside the standard ones Qt Quick gives it (press, toggle, focus). QML: on an item that is already
-// an accessibility element (it sets `Accessible.role` or `Accessible.name`),
+// Named actions a Qt Quick item offers to assistive technology ("Open", "Show in File Manager", "Preview"),
+// beside the standard ones Qt Quick gives it (press, toggle, focus). QML: on an item that is already an
+// accessibility element (it sets `Accessible.role` or `Accessible.name`),
 //     AccessibleActions.names: [AccessibleActions.open, AccessibleActions.showInFileManager]
 //     AccessibleActions.onTriggered: name => { if (name === AccessibleActions.open) … }
 // The names views share are constants here, so a view that acts on one compares it with the same
@@ -19,7 +19,7 @@ namespace orvane::design {
 
 // The named actions views share.
 namespace actionNames {
-inline constexpr QStringView quickLook = u"Quick Look";
+inline constexpr QStringView quickLook = words::preview;
 inline constexpr QStringView open = u"Open";
 inline constexpr QStringView showInFileManager = words::showInFileManager;
 } // namespace actionNames

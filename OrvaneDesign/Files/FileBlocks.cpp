@@ -1,6 +1,5 @@
 #include "OrvaneDesign/Files/FileBlocks.h"
 
-#include "OrvaneDesign/Files/FileMenuModel.h"
 #include "OrvaneDesign/Files/FilePreviewing.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Files/FileViews.h"
@@ -195,16 +194,6 @@ QString FileBlocks::kindWord(const QUrl &file)
 {
     const QString name = file.fileName();
     return OrvaneFormat::shortKind(name, platform::ContentType::forFileName(name).identifier());
-}
-
-bool FileBlocks::canShare()
-{
-    return FileMenuModel::canShare();
-}
-
-void FileBlocks::share(const QUrl &file)
-{
-    FileMenuModel::share({ file });
 }
 
 QString FileBlocks::playTime(double seconds)

@@ -64,10 +64,6 @@ public:
     // A playing time as minutes and seconds ("3:07"), with hours when it has them ("1:02:09").
     Q_INVOKABLE static QString playTime(double seconds);
 
-    // Whether a file can be handed to the mail client, and the handing.
-    Q_INVOKABLE static bool canShare();
-    Q_INVOKABLE static void share(const QUrl &file);
-
     // Puts plain text on the clipboard, replacing what was there.
     Q_INVOKABLE static void copyText(const QString &text);
 };

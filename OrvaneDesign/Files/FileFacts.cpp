@@ -129,7 +129,7 @@ FileFacts FileFacts::read(const QString &path, const QString &helper, std::chron
                           const CancellationFlag &cancel)
 {
     if (path.isEmpty() || appLibraries::isInsideLibrary(path) || !platform::itemExists(path)
-        || !platform::isOnThisMachine(path) || platform::isFolder(path))
+        || !platform::isOnThisMachine(path) || platform::isFolder(path) || platform::isSpecialFile(path))
         return {};
     const QString type = platform::ContentType::forPath(path).identifier();
     QStringList kinds;

@@ -1,6 +1,7 @@
 #include "OrvaneDesign/Files/FileMenu.h"
 
 #include "OrvaneCore/ComputerWords.h"
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneCore/NameOrder.h"
 #include "OrvaneCore/NameParts.h"
 #include "OrvaneDesign/Files/FileViewReaders.h"
@@ -10,7 +11,6 @@
 #include "Platform/DesktopApps.h"
 #include "Platform/Paths.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -83,7 +83,7 @@ QList<FileMenuEntry> fileMenuEntries(const FileMenuInput &input, const FileComma
     };
 
     if (input.hasPreview)
-        add(Kind::quickLook, QStringLiteral("Quick Look"), QStringLiteral("eye"), existing);
+        add(Kind::quickLook, words::preview.toString(), QStringLiteral("eye"), existing);
     if (input.hasOpen || commands.open)
         add(Kind::open,
             one ? QStringLiteral("Open")
@@ -102,7 +102,7 @@ QList<FileMenuEntry> fileMenuEntries(const FileMenuInput &input, const FileComma
         QStringLiteral("link"), existing);
     if (!textFiles.isEmpty() && commands.copyText)
         add(Kind::copyText, QStringLiteral("Copy Text"), QStringLiteral("text.viewfinder"), textFiles);
-    if (!commands.fence)
+    if (!commands.fence && commands.share)
         add(Kind::share, QStringLiteral("Share…"), QStringLiteral("square.and.arrow.up"), existing);
 
     if (single && input.facts.first().isPlainFolder
@@ -175,9 +175,9 @@ QList<OpenWithApp> openWithApps(const QUrl &file, const std::optional<QUrl> &def
 QString appDisplayName(const QUrl &app)
 {
     const QString path = platform::urlPath(app);
-    QFile entry(path);
-    if (entry.size() <= 1 << 20 && entry.open(QIODevice::ReadOnly)) {
-        if (const std::optional<platform::DesktopEntry> read = platform::parseDesktopEntry(entry.readAll()))
+    // The app's entry, never a FIFO put in its place: the menu is made on the main thread.
+    if (const auto text = readWholeFile(path, { .sizeLimit = 1 << 20 })) {
+        if (const std::optional<platform::DesktopEntry> read = platform::parseDesktopEntry(*text))
             if (!read->name.isEmpty())
                 return read->name;
     }

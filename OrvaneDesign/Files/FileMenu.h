@@ -1,4 +1,4 @@
-// The one list of actions the application shows for files (Quick Look, Open, Open With, Show in Finder,
+// The one list of actions the application shows for files (Preview, Open, Open With, Show in File Manager,
 // Copy, Copy Path, Copy Text, Share, Pin or Unpin, Ask, Delete), worked out as a pure function of the
 // files, what is known of them on disk, the caller's own actions and the file commands; and the apps
 // offered to open one file with. The views draw what these give.
@@ -59,7 +59,7 @@ struct FileMenuEntry {
 struct FileMenuInput {
     QList<QUrl> files; // as the caller gives them; titles count every one of them
     QList<FileMenuFacts> facts; // one per file, in the same order; a file without facts does not exist
-    bool hasPreview = false; // the caller offers Quick Look
+    bool hasPreview = false; // the caller offers Preview (Space)
     bool hasOpen = false; // the caller's own Open
     bool hasAsk = false; // the caller's own Ask
     std::optional<AgentAvailability> agentUnavailable;

@@ -7,8 +7,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace orvane::design {
 
@@ -70,9 +68,7 @@ void FileMenuModel::rebuild()
     FileMenuInput input { m_files, m_facts, m_hasPreview, m_hasOpen, m_hasAsk, std::nullopt };
     if (m_place)
         input.agentUnavailable = PageContext::of(m_place)->agentUnavailable();
-    QList<FileMenuEntry> entries = fileMenuEntries(input, commands());
-    if (!canShare())
-        entries.removeIf([](const FileMenuEntry &entry) { return entry.kind == FileMenuEntry::Kind::share; });
+    const QList<FileMenuEntry> entries = fileMenuEntries(input, commands());
     if (entries == m_entries)
         return;
     m_entries = entries;
@@ -126,7 +122,7 @@ void FileMenuModel::trigger(int index)
         commands.copyText(entry.files);
         break;
     case Kind::share:
-        share(entry.files);
+        commands.share(entry.files);
         break;
     case Kind::pin:
         commands.pin(entry.files.first());
@@ -171,29 +167,6 @@ void FileMenuModel::copyPaths(const QList<QUrl> &files)
         clipboard->clear();
         clipboard->setText(paths.join(QLatin1Char('\n')));
     }
-}
-
-// The mail client's hand-over program, looked up once: every tile's menu asks while it is built.
-const QString &FileMenuModel::shareProgram()
-{
-    static const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    return program;
-}
-
-void FileMenuModel::share(const QList<QUrl> &files)
-{
-    const QString &program = shareProgram();
-    if (program.isEmpty() || files.isEmpty())
-        return;
-    QStringList arguments;
-    for (const QUrl &file : files)
-        arguments << QStringLiteral("--attach") << platform::urlPath(file);
-    QProcess::startDetached(program, arguments);
-}
-
-bool FileMenuModel::canShare()
-{
-    return !shareProgram().isEmpty();
 }
 
 } // namespace orvane::design

@@ -1,8 +1,7 @@
 // The file menu of some files as a model the QML menu draws: the entries of `fileMenuEntries`, rebuilt
 // whenever the menu is about to show. What is known of the files on disk is read off the main thread
 // (a slow mount must not freeze the window): the menu shows what was last known and updates. Copy and
-// Copy Path are carried out here; Share hands the files to the mail client where xdg-email exists;
-// the other entries go to the commands or back to the caller.
+// Copy Path are carried out here; the other entries go to the commands or back to the caller.
 #pragma once
 
 #include "OrvaneDesign/Files/FileMenu.h"
@@ -45,11 +44,6 @@ public:
     static void copyFiles(const QList<QUrl> &files);
     // Copy Path: the paths joined by line feeds.
     static void copyPaths(const QList<QUrl> &files);
-    // Whether files can be handed to the mail client here.
-    static bool canShare();
-    static const QString &shareProgram();
-    // Hands the files to the mail client as attachments, where it can.
-    static void share(const QList<QUrl> &files);
 
 signals:
     void changed();

@@ -1,5 +1,6 @@
 #include "OrvaneDesign/Files/FilePreviewing.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneDesign/Files/LocalMedia.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/ContentTypes.h"
@@ -8,7 +9,6 @@
 #include "Platform/Paths.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QJSValue>
 #include <QPainter>
@@ -240,10 +240,11 @@ PreviewText::PreviewText(QObject *parent)
 
 PreviewText::Read PreviewText::read(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    // Judged by what was opened, not by a look at the path before: a FIFO put there since never waits.
+    Expected<QByteArray, FileReadFailure> start = readFileStart(path, shownBytes + 1);
+    if (!start)
         return {};
-    QByteArray bytes = file.read(shownBytes + 1);
+    QByteArray bytes = std::move(start).value();
     Read read { true, {}, bytes.size() > shownBytes };
     bytes.truncate(shownBytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

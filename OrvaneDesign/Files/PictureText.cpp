@@ -91,7 +91,7 @@ std::optional<PictureText> PictureText::read(const QString &path, const QString 
                                              const CancellationFlag &cancel)
 {
     if (path.isEmpty() || appLibraries::isInsideLibrary(path) || !platform::itemExists(path)
-        || !platform::isOnThisMachine(path) || platform::isFolder(path)
+        || !platform::isOnThisMachine(path) || platform::isFolder(path) || platform::isSpecialFile(path)
         || !isReadFor(platform::ContentType::forPath(path).identifier()))
         return std::nullopt;
     ThumbnailMaker::Options options;

@@ -1,10 +1,11 @@
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 
+#include "OrvaneCore/FileReading.h"
+#include "OrvaneDesign/Icons/IconPictures.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
-#include "Platform/FileDescriptor.h"
 #include "Platform/HelperClock.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/Paths.h"
@@ -33,9 +34,11 @@
 #include <memory>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -156,9 +159,14 @@ public:
 
     explicit Servers(QString program)
         : m_program(std::move(program))
+        , m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
-        const QMutexLocker locked(&registryLock());
-        registered().push_back(this);
+        {
+            const QMutexLocker locked(&registryLock());
+            registered().push_back(this);
+        }
+        // Kept for the process, as the helpers' pool is.
+        std::thread([this] { reapEnded(); }).detach();
     }
 
     // A helper for one request, started when none is idle and there is room; waits for one to be free
@@ -175,6 +183,7 @@ public:
                     continue;
                 Server server = *at;
                 m_idle.erase(at);
+                wakeReaper();
                 if (isAlive(server))
                     return server;
                 endServer(server, true);
@@ -209,6 +218,7 @@ public:
         const QMutexLocker locked(&m_lock);
         server.idle.start();
         m_idle.push_back(server);
+        wakeReaper();
         m_free.wakeOne();
     }
     void end(const Server &server, bool kill)
@@ -241,6 +251,39 @@ private:
         static auto *servers = new std::vector<Servers *>;
         return *servers;
     }
+    // Reaps each idle helper as it ends (it does after a while without requests, or when something kills
+    // it), so that none stays behind as a defunct process until the next request looks at it; one that
+    // writes out of turn is ended too. Waits on the idle helpers' sockets, which an ended helper closes,
+    // and on a wake-up whenever the idle ones change. Runs on a thread of its own for the process.
+    void reapEnded()
+    {
+        for (;;) {
+            std::vector<pollfd> watched { { m_wake.get(), POLLIN, 0 } };
+            {
+                const QMutexLocker locked(&m_lock);
+                for (const Server &server : m_idle)
+                    watched.push_back({ server.socket, POLLIN, 0 });
+            }
+            ::poll(watched.data(), nfds_t(watched.size()), -1);
+            eventfd_t woken = 0;
+            ::eventfd_read(m_wake.get(), &woken);
+            // A socket polled above may have been taken since: only the helpers idle now are judged.
+            const QMutexLocker locked(&m_lock);
+            for (auto at = m_idle.begin(); at != m_idle.end();) {
+                pollfd state { at->socket, POLLIN, 0 };
+                if (::poll(&state, 1, 0) == 0) {
+                    ++at;
+                    continue;
+                }
+                endServer(*at, true);
+                at = m_idle.erase(at);
+                --m_live;
+                m_free.wakeAll();
+            }
+        }
+    }
+    void wakeReaper() { ::eventfd_write(m_wake.get(), 1); }
+
     // An idle helper that ended (it does after a while without requests) or wrote out of turn is not
     // asked again.
     static bool isAlive(const Server &server)
@@ -252,6 +295,7 @@ private:
     }
 
     QString m_program;
+    FileDescriptor m_wake; // an eventfd that wakes the reaper
     QMutex m_lock;
     QWaitCondition m_free;
     std::vector<Server> m_idle;
@@ -348,7 +392,7 @@ ThumbnailMaker::Options ThumbnailMaker::Options::forHome()
 
 QString ThumbnailMaker::Options::helperFor(const QString &programFolder)
 {
-    const QString beside = platform::joinPath(programFolder, QStringLiteral("orvane-thumbnailer"));
+    const QString beside = platform::joinPath(programFolder, platform::thumbnails::helperName);
     const QString installed
         = QDir::cleanPath(platform::joinPath(programFolder, QStringLiteral(ORVANE_THUMBNAILER_FROM_PROGRAM)));
     return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
@@ -369,11 +413,6 @@ ThumbnailMaker::ThumbnailMaker(Options options)
 int ThumbnailMaker::folderPixels(int pixels)
 {
     return platform::thumbnails::folderPixels(pixels);
-}
-
-QString ThumbnailMaker::folderName(int pixels)
-{
-    return platform::thumbnails::folderName(pixels);
 }
 
 QString ThumbnailMaker::cachedPath(const QString &cacheRoot, const QString &path, int pixels)
@@ -414,21 +453,18 @@ std::optional<QByteArray> validEntry(const QString &entry, const QString &path)
         return std::nullopt;
     // Only a small regular file of this user, checked on what was opened (no link followed, no wait on a
     // pipe): the cache is shared with the desktop's own programs.
-    const platform::FileDescriptor opened(
-        ::open(QFile::encodeName(entry).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat cached { };
-    if (!opened || ::fstat(opened.get(), &cached) != 0 || !S_ISREG(cached.st_mode)
-        || cached.st_uid != ::geteuid() || cached.st_size > largestCachedFile)
+    const Expected<OpenedFile, FileReadFailure> opened
+        = openFileToRead(entry, { .links = FileToRead::Links::refuse, .sizeLimit = largestCachedFile });
+    if (!opened || opened->facts.st_uid != ::geteuid())
         return std::nullopt;
-    QFile stored;
-    if (!stored.open(opened.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    Expected<QByteArray, FileReadFailure> png = readStart(*opened, largestCachedFile);
+    if (!png)
         return std::nullopt;
-    QByteArray png = stored.read(largestCachedFile);
-    const QHash<QByteArray, QByteArray> texts = ThumbnailMaker::pngTexts(png);
+    const QHash<QByteArray, QByteArray> texts = ThumbnailMaker::pngTexts(*png);
     if (texts.value("Thumb::URI") != platform::thumbnails::fileUri(path).toUtf8()
         || texts.value("Thumb::MTime") != QByteArray::number(qint64(file.st_mtime)))
         return std::nullopt;
-    return png;
+    return std::move(png).value();
 }
 
 } // namespace
@@ -501,7 +537,8 @@ ThumbnailMade ThumbnailMaker::runHelper(const Options &options, const QString &p
         if (served.end != Served::End::answered || served.status != 3 || server->fonts)
             break;
     }
-    if (served.end == Served::End::stopped)
+    // Stopped, or no picture this time only (a read error, memory, the file written while it was read).
+    if (served.end == Served::End::stopped || (served.end == Served::End::answered && served.status == 4))
         return ThumbnailMade::notNow();
     if (served.end == Served::End::failed || served.status != 0)
         return std::nullopt;
@@ -527,12 +564,6 @@ int ThumbnailMaker::helpersStarted()
     return Servers::s_started;
 }
 
-ThumbnailMade ThumbnailMaker::pictureFromBytes(const QByteArray &bytes, int pixels,
-                                               const CancellationFlag &cancel) const
-{
-    return runHelper(m_options, QString(), bytes, pixels, cancel);
-}
-
 void ThumbnailMaker::make(const QUrl &file, int pixels, bool iconMode, CancellationFlag cancel, Done done)
 {
     const QString path = platform::urlPath(file);
@@ -544,13 +575,17 @@ void ThumbnailMaker::make(const QUrl &file, int pixels, bool iconMode, Cancellat
         const QString type = platform::ContentType::forPath(path, platform::isFolder(path)).identifier();
         // An app draws its own icon; any other item its type's.
         const QIcon icon = SystemIcon::appEntryIcon(path).value_or(SystemIcon::shared().type(type));
-        const QImage image = icon.pixmap(QSize(pixels, pixels)).toImage();
+        // Kept drawn at this size (this thread is the main one), a later start reads the small picture
+        // instead of decoding the theme's large file again.
+        const QImage image = IconPictures::shared().picture(icon, QSize(pixels, pixels), 1.0);
         done(image.isNull() ? std::nullopt : std::optional(image));
         return;
     }
     poolFor(Quality::programs).start([options = m_options, path, pixels, cancel, done = std::move(done)] {
-        // Files that are not on this machine are never read, so never pictured.
-        if (cancel.isCancelled() || !platform::isOnThisMachine(path) || platform::isFolder(path)) {
+        // Files that are not on this machine are never read, so never pictured; nor is a pipe, a socket or
+        // a device (a helper would wait on a pipe until its time ran out).
+        if (cancel.isCancelled() || !platform::isOnThisMachine(path) || platform::isFolder(path)
+            || platform::isSpecialFile(path)) {
             done(std::nullopt);
             return;
         }

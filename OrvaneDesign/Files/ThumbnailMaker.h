@@ -6,8 +6,10 @@
 // processors this process may run on; one that crashes or runs past the time limit is killed, which loses
 // only the picture it was making, and the next picture goes to a fresh one. A file the helper could not
 // picture is remembered in the cache's fail folder while it stays as it is, so that no helper starts for it
-// again. Files inside an app's private library and files on FUSE or network storage get no picture; icon mode
-// is the icon theme's icon for the type.
+// again; only a file whose data the readers report as no picture they read is remembered so, never one that
+// failed for the moment. Each serving helper is reaped as soon as it ends. Files inside an app's private
+// library and files on FUSE or network storage get no picture; icon mode is the icon theme's icon for the
+// type.
 #pragma once
 
 #include "OrvaneDesign/Files/ThumbnailCache.h"
@@ -44,9 +46,8 @@ public:
 
     void make(const QUrl &file, int pixels, bool iconMode, CancellationFlag cancel, Done done) override;
 
-    // The largest side of the cache's size folder for a pixel count, and its name.
+    // The largest side of the cache's size folder for a pixel count.
     static int folderPixels(int pixels);
-    static QString folderName(int pixels);
     // Where the freedesktop cache keeps the picture of a file at that size: the MD5 of its URI.
     static QString cachedPath(const QString &cacheRoot, const QString &path, int pixels);
     // The text chunks before a PNG's picture data, by key (Qt's reader cannot read keys with a colon).
@@ -68,15 +69,14 @@ public:
     // Asks a serving helper for the picture of a file, or of picture bytes when `path` is empty; blocking,
     // off the main thread.
     // A helper that did not start, ran past the time limit or was cancelled gives a making that does
-    // not last.
+    // not last, as does one that found no picture this time only (a read error, memory, the file written
+    // while it was read).
     static ThumbnailMade runHelper(const Options &options, const QString &path, const QByteArray &bytes,
                                    int pixels, const CancellationFlag &cancel);
     // Ends the serving helpers that wait for a request (they end by themselves after a while idle).
     static void endIdleHelpers();
     // How many serving helpers this process started.
     static int helpersStarted();
-    // A picture from fetched bytes, decoded by the helper. Blocking.
-    ThumbnailMade pictureFromBytes(const QByteArray &bytes, int pixels, const CancellationFlag &cancel) const;
 
     const Options &options() const { return m_options; }
 

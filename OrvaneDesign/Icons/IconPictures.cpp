@@ -1,5 +1,6 @@
 #include "OrvaneDesign/Icons/IconPictures.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "Platform/FileTree.h"
 #include "Platform/Paths.h"
 
@@ -11,7 +12,6 @@
 #include <QtGui/private/qiconloader_p.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,29 +72,15 @@ bool keepablePicture(const QImage &image)
     return !image.isNull() && image.depth() == 32 && image.colorCount() == 0;
 }
 
+// A kept picture, read from the open folder: never through a link, and never a FIFO, which would hold
+// the main thread (the file views draw their icons there) until something wrote to it.
 std::optional<QByteArray> readWholePicture(int folder, const QByteArray &name)
 {
-    const int file = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (file < 0)
+    Expected<QByteArray, FileReadFailure> bytes = readWholeFile(
+        folder, name.constData(), { .links = FileToRead::Links::refuse, .sizeLimit = pictureFileLimit });
+    if (!bytes || bytes->isEmpty())
         return std::nullopt;
-    QByteArray bytes;
-    struct stat status { };
-    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= pictureFileLimit) {
-        bytes.resize(qsizetype(status.st_size));
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(file, bytes.data() + done, size_t(bytes.size() - done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += got;
-        }
-        bytes.truncate(done);
-    } else
-        bytes.clear();
-    ::close(file);
-    return bytes.isEmpty() ? std::nullopt : std::optional(bytes);
+    return std::move(bytes).value();
 }
 
 } // namespace

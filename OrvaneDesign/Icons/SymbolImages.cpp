@@ -1,7 +1,9 @@
 #include "OrvaneDesign/Icons/SymbolImages.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneDesign/Icons/SymbolTable.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QQuickWindow>
@@ -20,9 +22,16 @@ QImage symbolImage(const QString &symbol, const QColor &colour, const QSize &wan
 {
     QImage image;
     if (const auto icon = SymbolTable::iconName(symbol)) {
-        QImageReader reader(SymbolTable::iconFile(*icon));
-        reader.setScaledSize(wanted);
-        image = reader.read();
+        // The symbols come from the icon theme's folders, the user's own among them: read only as a
+        // regular file, opened without waiting (pictures are asked for on the main thread).
+        Expected<QByteArray, FileReadFailure> bytes
+            = readWholeFile(SymbolTable::iconFile(*icon), { .sizeLimit = 4 << 20 });
+        if (bytes) {
+            QBuffer file(&*bytes);
+            QImageReader reader(&file, "svg");
+            reader.setScaledSize(wanted);
+            image = reader.read();
+        }
     }
     if (image.isNull()) {
         // The fall-back glyph, drawn so that a missing symbol is visible rather than a gap.

@@ -308,7 +308,7 @@ QString SymbolTable::iconFile(const QString &iconName)
         const QDir root(theme);
         for (const QString &context : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QString candidate = root.filePath(context + u'/' + file);
-            if (QFileInfo::exists(candidate))
+            if (QFileInfo(candidate).isFile())
                 return candidate;
         }
     }

@@ -1,12 +1,12 @@
 #include "OrvaneDesign/Icons/SystemIcon.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/FileNames.h"
 #include "Platform/UserFolders.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStandardPaths>
@@ -41,9 +41,10 @@ QString desktopEntry(const QString &id)
 // desktop's theme, the themes it inherits, hicolor), else the generic program icon.
 QIcon entryIcon(const QString &entryPath)
 {
-    QFile file(entryPath);
-    if (!entryPath.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const std::optional<QHash<QString, QString>> keys = platform::desktopEntryKeys(file.read(1 << 20));
+    // Never a FIFO named like an entry: it would hold the thread that draws the icon. (An empty path
+    // names nothing and is not read.)
+    if (const Expected<QByteArray, FileReadFailure> text = readFileStart(entryPath, 1 << 20); text) {
+        const std::optional<QHash<QString, QString>> keys = platform::desktopEntryKeys(*text);
         const QString icon
             = keys ? platform::unescapeDesktopValue(keys->value(QStringLiteral("Icon"))) : QString();
         if (const QString picture = platform::themeIconFile(icon, QIcon::themeName()); !picture.isEmpty())

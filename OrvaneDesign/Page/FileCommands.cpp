@@ -18,19 +18,13 @@ bool FileCommandsValue::offers(const QString &member) const
 {
     const FileCommands &c = m_commands;
     const std::pair<const char *, bool> members[] = {
-        { "open", bool(c.open) },
-        { "canHandOver", bool(c.canHandOver) },
-        { "openWith", bool(c.openWith) },
-        { "reveal", bool(c.reveal) },
-        { "copyText", bool(c.copyText) },
-        { "canPin", bool(c.canPin) },
-        { "pin", bool(c.pin) },
-        { "unpin", bool(c.unpin) },
-        { "isPinned", bool(c.isPinned) },
-        { "ask", bool(c.ask) },
-        { "canRemove", bool(c.canRemove) },
-        { "remove", bool(c.remove) },
-        { "play", bool(c.play) },
+        { "open", bool(c.open) },         { "canHandOver", bool(c.canHandOver) },
+        { "openWith", bool(c.openWith) }, { "reveal", bool(c.reveal) },
+        { "copyText", bool(c.copyText) }, { "share", bool(c.share) },
+        { "canPin", bool(c.canPin) },     { "pin", bool(c.pin) },
+        { "unpin", bool(c.unpin) },       { "isPinned", bool(c.isPinned) },
+        { "ask", bool(c.ask) },           { "canRemove", bool(c.canRemove) },
+        { "remove", bool(c.remove) },     { "play", bool(c.play) },
     };
     for (const auto &[name, present] : members)
         if (member == QLatin1String(name))
@@ -65,6 +59,12 @@ void FileCommandsValue::copyText(const QList<QUrl> &files) const
 {
     if (m_commands.copyText)
         m_commands.copyText(files);
+}
+
+void FileCommandsValue::share(const QList<QUrl> &files) const
+{
+    if (m_commands.share)
+        m_commands.share(files);
 }
 
 bool FileCommandsValue::canPin(const QUrl &folder) const

@@ -1,7 +1,7 @@
-// The file actions a view may offer (open, open with, show in the file manager, copy text, pin, ask,
-// move to the Trash, play) and the fence that stops handing files to other apps. Views do not know how
-// an action is carried out: they read the commands from their page context and offer exactly the
-// members that are present. The main window's shell fills them in; everywhere else they are empty.
+// The file actions a view may offer (open, open with, show in the file manager, copy text, share by mail,
+// pin, ask, move to the Trash, play) and the fence that stops handing files to other apps. Views do not know
+// how an action is carried out: they read the commands from their page context and offer exactly the members
+// that are present. The main window's shell fills them in; everywhere else they are empty.
 //
 // Actions and tests are called on the main thread, return at once and report nothing back.
 #pragma once
@@ -28,6 +28,7 @@ struct FileCommands {
     std::function<void(const QUrl &file, const QUrl &app)> openWith;
     FilesAction reveal;
     FilesAction copyText;
+    FilesAction share; // hands the files to the mail program; present only where one can take them
     FileTest canPin;
     FileAction pin;
     FileAction unpin;
@@ -69,6 +70,7 @@ public:
     Q_INVOKABLE void openWith(const QUrl &file, const QUrl &app) const;
     Q_INVOKABLE void reveal(const QList<QUrl> &files) const;
     Q_INVOKABLE void copyText(const QList<QUrl> &files) const;
+    Q_INVOKABLE void share(const QList<QUrl> &files) const;
     Q_INVOKABLE bool canPin(const QUrl &folder) const;
     Q_INVOKABLE void pin(const QUrl &folder) const;
     Q_INVOKABLE void unpin(const QUrl &folder) const;

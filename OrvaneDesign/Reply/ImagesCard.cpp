@@ -1,9 +1,9 @@
 #include "OrvaneDesign/Reply/ImagesCard.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneSpec/Web/ImageRequest.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QVariantList>
@@ -29,18 +29,23 @@ QMimeData *ImagesCardWords::clipboardData(const QUrl &file)
 {
     auto *data = new QMimeData;
     data->setUrls({ file });
-    QFile picture(file.toLocalFile());
-    if (!picture.open(QIODevice::ReadOnly))
+    // Only a regular file, opened without waiting: the copy is made on the main thread.
+    const Expected<OpenedFile, FileReadFailure> picture = openFileToRead(file.toLocalFile());
+    if (!picture)
         return data;
     // Only the head is read to tell the type; the whole file only when it is a picture.
-    const QByteArray head = picture.peek(8);
+    const Expected<QByteArray, FileReadFailure> head = readStart(*picture, 8);
+    if (!head)
+        return data;
     QString type;
-    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+    if (head->startsWith("\x89PNG\r\n\x1a\n"))
         type = QStringLiteral("image/png");
-    else if (head.startsWith("\xff\xd8\xff"))
+    else if (head->startsWith("\xff\xd8\xff"))
         type = QStringLiteral("image/jpeg");
-    if (!type.isEmpty())
-        data->setData(type, picture.readAll());
+    if (type.isEmpty())
+        return data;
+    if (const Expected<QByteArray, FileReadFailure> rest = readToEnd(*picture))
+        data->setData(type, *head + *rest);
     return data;
 }
 

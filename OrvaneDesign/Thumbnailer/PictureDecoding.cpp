@@ -1,7 +1,10 @@
 #include "OrvaneDesign/Thumbnailer/PictureDecoding.h"
 
+#include <QFileDevice>
 #include <QImageIOHandler>
 #include <QImageReader>
+
+#include <cerrno>
 
 namespace orvane::design::helperPictures {
 
@@ -32,6 +35,24 @@ int exifOrientation(QImageIOHandler::Transformations transformation)
     }
 }
 
+// Why `reader` gave nothing, `error` being errno as the reader left it.
+NoPicture whyNone(const QImageReader &reader, int error)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(reader.device());
+    if (error == ENOMEM || (file && file->error() != QFileDevice::NoError))
+        return NoPicture::ofThisTry;
+    switch (reader.error()) {
+    case QImageReader::DeviceError:
+    case QImageReader::FileNotFoundError:
+        return NoPicture::ofThisTry;
+    case QImageReader::InvalidDataError:
+    case QImageReader::UnsupportedFormatError:
+    case QImageReader::UnknownError: // refused for its declared size, or a format that declares none
+        return NoPicture::ofTheFile;
+    }
+    return NoPicture::ofTheFile;
+}
+
 } // namespace
 
 QImage fitted(const QImage &image, int side)
@@ -53,23 +74,30 @@ QImage readPicture(QImageReader &reader, int side)
     return fitted(reader.read(), side);
 }
 
-std::optional<UprightPicture> decodeChecked(QImageReader &reader, int side)
+std::optional<UprightPicture> decodeChecked(QImageReader &reader, int side, NoPicture *why)
 {
+    // A failed allocation leaves ENOMEM behind: the memory ran out, the file may be fine.
+    errno = 0;
+    const auto none = [&] {
+        if (why)
+            *why = whyNone(reader, errno);
+        return std::nullopt;
+    };
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.isEmpty()
         || qint64(declared.width()) * declared.height() >= largestPixels)
-        return std::nullopt;
+        return none();
     const bool turned = reader.supportsOption(QImageIOHandler::ImageTransformation);
     const int orientation = turned ? exifOrientation(reader.transformation()) : 1;
     QImage image = readPicture(reader, side);
     if (image.isNull())
-        return std::nullopt;
+        return none();
     return UprightPicture { std::move(image), turned ? std::optional<int>(orientation) : std::nullopt };
 }
 
-QImage readChecked(QImageReader &reader, int side)
+QImage readChecked(QImageReader &reader, int side, NoPicture *why)
 {
-    std::optional<UprightPicture> picture = decodeChecked(reader, side);
+    std::optional<UprightPicture> picture = decodeChecked(reader, side, why);
     return picture ? std::move(picture->image) : QImage();
 }
 

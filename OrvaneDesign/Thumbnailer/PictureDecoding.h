@@ -22,11 +22,18 @@ struct UprightPicture {
     std::optional<int> orientation; // the Exif orientation it had, 1 to 8
 };
 
+// Why a reader gave no picture. Of the file: what was read is no picture the readers take (data a reader
+// calls invalid, a format none reads, a declared size that is refused or none at all), which stays so
+// while the file does. Of this try only: the reader's device could not be read, or memory ran out (the
+// helper's limit, on a busy machine), which a later try may not meet.
+enum class NoPicture { ofTheFile, ofThisTry };
+
 // For reading the text of an untrusted picture: never decoded blind. The declared size is read first;
-// a picture that declares none, or 40,000,000 pixels or more, is not decoded at all.
-std::optional<UprightPicture> decodeChecked(QImageReader &reader, int side);
+// a picture that declares none, or 40,000,000 pixels or more, is not decoded at all. When none comes,
+// `why` (when given) says why.
+std::optional<UprightPicture> decodeChecked(QImageReader &reader, int side, NoPicture *why = nullptr);
 // The picture decodeChecked gives, upright; null when it is refused or does not decode. Every mode of
 // the helper that decodes a picture reads it so.
-QImage readChecked(QImageReader &reader, int side);
+QImage readChecked(QImageReader &reader, int side, NoPicture *why = nullptr);
 
 } // namespace orvane::design::helperPictures

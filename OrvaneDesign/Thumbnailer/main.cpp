@@ -33,11 +33,15 @@
 // the lengths of the cache folder, the path (in the file system's encoding) and the picture bytes, then
 // those three; a request with a path makes the picture of the file (stored in the cache when a folder is
 // named), one without of the bytes. Each answer on standard output is two 32-bit numbers, the status (0
-// with the PNG, 2 when there is no picture, 3 when the picture may draw text and needs a helper started
-// with --fonts; plus 256 when the helper ends after this answer) and the PNG's length, then the PNG. The
-// processor-time limit is a picture's for each request, within a limit for the helper's whole life; the
-// helper ends after that life, after 500 pictures, at the end of its input, or when no request came for
-// 30 seconds. Without --fonts it starts no graphical application: no platform plugin, no fonts.
+// with the PNG, 2 when the file has no picture, 3 when the picture may draw text and needs a helper started
+// with --fonts, 4 when there is no picture this time (a read error, memory, the file written meanwhile:
+// asked again later, never remembered in the cache); plus 256 when the helper ends after this answer) and
+// the PNG's length, then the PNG. A file is remembered as without a picture (the cache's fail folder) only
+// for a 2: a reader found data it cannot read, or a format no reader reads. The processor-time limit is a
+// picture's for each request, within a limit for the helper's whole life; the helper ends after that life,
+// after 500 pictures, at the end of its input, or when no request came for 30 seconds. Without --fonts it
+// starts no graphical application: no platform plugin, no fonts.
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneDesign/Thumbnailer/DocumentText.h"
 #include "OrvaneDesign/Thumbnailer/FactsReading.h"
 #include "OrvaneDesign/Thumbnailer/PictureDecoding.h"
@@ -75,7 +79,13 @@ namespace {
 
 constexpr qint64 largestInput = 256 * 1024 * 1024;
 
+using orvane::Expected;
+using orvane::FileReadFailure;
+using orvane::OpenedFile;
+using orvane::openFileToRead;
+using orvane::readFileStart;
 using orvane::design::helperPictures::fitted;
+using orvane::design::helperPictures::NoPicture;
 using orvane::design::helperPictures::readChecked;
 
 // Reading the text of a whole document recognises up to ten drawn pages.
@@ -101,9 +111,14 @@ void limitResources(rlim_t seconds, rlim_t hardSeconds = 0)
 #endif
 }
 
-QImage pdfPage(const QString &path, int side)
+// A PDF's first page. Without one, `lasting` tells whether the document is no PDF poppler reads (or
+// has no page to draw) rather than a document that could not be read or drawn this time.
+QImage pdfPage(QFile &file, int side, bool &lasting)
 {
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    errno = 0;
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
+    // A document that could not be read, or not with the memory there was, says nothing of the file.
+    lasting = document || (file.error() == QFileDevice::NoError && errno != ENOMEM);
     if (!document || document->isLocked() || document->numPages() < 1)
         return {};
     std::unique_ptr<Poppler::Page> page = document->page(0);
@@ -115,11 +130,17 @@ QImage pdfPage(const QString &path, int side)
     const double dpi = 72.0 * side / std::max(points.width(), points.height());
     document->setRenderHint(Poppler::Document::Antialiasing);
     document->setRenderHint(Poppler::Document::TextAntialiasing);
-    return fitted(page->renderToImage(dpi, dpi), side);
+    const QImage drawn = page->renderToImage(dpi, dpi);
+    // A page that draws nothing ran out of memory or met a read error: neither is the document's.
+    lasting = !drawn.isNull();
+    return fitted(drawn, side);
 }
 
-QImage videoFrame(const QString &path, int side)
+// A movie's frame, from the frame program. Without one, `lasting` tells whether the program ran and found
+// none (the application then asks no more this run), rather than being missing or running late.
+QImage videoFrame(const QString &path, int side, bool &lasting)
 {
+    lasting = false;
     const QString program = orvane::platform::thumbnails::movieFrameProgram();
     if (program.isEmpty())
         return {};
@@ -127,10 +148,13 @@ QImage videoFrame(const QString &path, int side)
     frame.start(program,
                 { QStringLiteral("-i"), path, QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("-c"),
                   QStringLiteral("png"), QStringLiteral("-s"), QString::number(side) });
-    if (!frame.waitForFinished(8'000) || frame.exitCode() != 0) {
+    if (!frame.waitForFinished(8'000)) {
         frame.kill();
         return {};
     }
+    lasting = true;
+    if (frame.exitStatus() != QProcess::NormalExit || frame.exitCode() != 0)
+        return {};
     QByteArray png = frame.readAllStandardOutput();
     QBuffer buffer(&png);
     QImageReader reader(&buffer, "png");
@@ -141,21 +165,90 @@ QImage videoFrame(const QString &path, int side)
 // the desktop's thumbnailers read JPEG) only below quality 50, and decodes the whole picture to scale it
 // down otherwise, five times the work for a thumbnail from a photo.
 // Its declared size is read first, as for every picture the helper decodes.
-QImage thumbnailPicture(QImageReader &reader, int side)
+QImage thumbnailPicture(QImageReader &reader, int side, NoPicture *why = nullptr)
 {
     reader.setQuality(49);
-    return readChecked(reader, side);
+    return readChecked(reader, side, why);
 }
 
-QImage pictureOfFile(const QString &path, int side)
+#ifdef ORVANE_THUMBNAILER_TEST_HOOKS
+bool markedBy(const char *variable, const QString &path)
 {
+    const QByteArray mark = qgetenv(variable);
+    return !mark.isEmpty() && QFileInfo(path).fileName().contains(QString::fromUtf8(mark));
+}
+#endif
+
+// What a file's picture came to. Without a picture, `lasting` tells whether that is a fact of the file as
+// it is (what was read is no picture the readers take; for a movie, its frame program found none), to be
+// remembered while the file stays so, or of this try only (it could not be opened or read, memory ran out,
+// a movie's frame program is missing or ran late, the file was written while it was read), to be tried
+// again later. `read` is the file as it was
+// when it was opened: the cache keys what was made from it by that.
+struct FilePicture {
+    QImage image;
+    bool lasting = false;
+    struct stat read { };
+};
+
+// Whether the file at `path` is still the item `before` describes, not written since.
+bool unchangedSince(int descriptor, const QString &path, const struct stat &before)
+{
+    struct stat now { };
+    struct stat named { };
+    const auto same
+        = [](const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    return ::fstat(descriptor, &now) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+        && now.st_dev == before.st_dev && now.st_ino == before.st_ino && now.st_size == before.st_size
+        && same(now.st_mtim, before.st_mtim) && same(now.st_ctim, before.st_ctim)
+        && named.st_dev == before.st_dev && named.st_ino == before.st_ino;
+}
+
+FilePicture pictureOfFile(const QString &path, int side)
+{
+    FilePicture made;
+    // Only a regular file, opened without waiting: a FIFO put at the name would hold the helper.
+    const Expected<OpenedFile, FileReadFailure> opened = openFileToRead(path);
+    if (!opened)
+        return made;
+    made.read = opened->facts;
+    int readFrom = opened->descriptor.get();
+#ifdef ORVANE_THUMBNAILER_TEST_HOOKS
+    // Reads that fail as a failing disk's do, for the tests: the file's descriptor is swapped for a folder's.
+    const orvane::FileDescriptor folder(markedBy("ORVANE_THUMBNAILER_TEST_UNREADABLE", path)
+                                            ? ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                            : -1);
+    if (folder)
+        readFrom = folder.get();
+#endif
+    QFile file;
+    if (!file.open(readFrom, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return made;
     const orvane::platform::ContentType type = orvane::platform::ContentType::forPath(path);
-    if (type.conformsTo(QStringLiteral("com.adobe.pdf")))
-        return pdfPage(path, side);
-    if (type.conformsTo(QStringLiteral("public.movie")))
-        return videoFrame(path, side);
-    QImageReader reader(path);
-    return thumbnailPicture(reader, side);
+    if (type.conformsTo(QStringLiteral("com.adobe.pdf"))) {
+        made.image = pdfPage(file, side, made.lasting);
+    } else if (type.conformsTo(QStringLiteral("public.movie"))) {
+        made.image = videoFrame(path, side, made.lasting);
+    } else {
+        // The name's extension leads, as it does for a reader given the path; the contents decide when it
+        // is wrong.
+        QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
+        NoPicture why = NoPicture::ofThisTry;
+        made.image = thumbnailPicture(reader, side, &why);
+        made.lasting = why == NoPicture::ofTheFile;
+    }
+#ifdef ORVANE_THUMBNAILER_TEST_HOOKS
+    // Another program writes to the file while it is read.
+    if (markedBy("ORVANE_THUMBNAILER_TEST_WRITTEN", path)) {
+        QFile writer(path);
+        if (writer.open(QIODevice::WriteOnly | QIODevice::Append))
+            writer.write("more");
+    }
+#endif
+    // What was read of a file written meanwhile is neither its picture nor a sign that it has none.
+    if (!unchangedSince(opened->descriptor.get(), path, made.read))
+        return FilePicture { QImage(), false, made.read };
+    return made;
 }
 
 // The PNG with text chunks added after its header. Qt's writer cannot write keys that hold a colon, and
@@ -194,11 +287,12 @@ QByteArray pngOf(const QImage &image)
     return png;
 }
 
-// Stores a PNG, with the freedesktop keys of the file added, as the cache's entry `stored` for the file.
-void storeEntry(const QString &cacheRoot, const QString &stored, const QString &path, QByteArray png)
+// Stores a PNG, with the freedesktop keys of the file added, as the cache's entry `stored` for the file as
+// `file` describes it (as it was read).
+void storeEntry(const QString &cacheRoot, const QString &stored, const QString &path, QByteArray png,
+                const struct stat &file)
 {
-    struct stat file { };
-    if (png.isEmpty() || ::stat(QFile::encodeName(path).constData(), &file) != 0)
+    if (png.isEmpty())
         return;
     const QString uri = orvane::platform::thumbnails::fileUri(path);
     const QString folder = QFileInfo(stored).path();
@@ -225,21 +319,23 @@ void storeEntry(const QString &cacheRoot, const QString &stored, const QString &
 }
 
 // Stores the picture's PNG as the file's entry in the cache.
-void storeInCache(const QString &cacheRoot, const QString &path, int side, const QByteArray &png)
+void storeInCache(const QString &cacheRoot, const QString &path, int side, const QByteArray &png,
+                  const struct stat &file)
 {
-    storeEntry(cacheRoot, orvane::platform::thumbnails::cachedPath(cacheRoot, path, side), path, png);
+    storeEntry(cacheRoot, orvane::platform::thumbnails::cachedPath(cacheRoot, path, side), path, png, file);
 }
 
-// Remembers in the cache that the file has no picture, as long as it stays as it is now, so that a later
-// start of the application asks no helper for it. Not for a movie: its frame comes from another program,
-// which may be late, not from the file (without the program the application asks no helper for a movie).
-void storeFailure(const QString &cacheRoot, const QString &path)
+// Remembers in the cache that the file has no picture, as long as it stays as it was read, so that a later
+// start of the application asks no helper for it: only for what is a fact of the file (FilePicture). Never
+// for a movie: its frame comes from another program, which may be late, not from the file (without the
+// program the application asks no helper for a movie).
+void storeFailure(const QString &cacheRoot, const QString &path, const struct stat &file)
 {
     if (orvane::platform::ContentType::forPath(path).conformsTo(QStringLiteral("public.movie")))
         return;
     QImage mark(1, 1, QImage::Format_ARGB32);
     mark.fill(Qt::transparent);
-    storeEntry(cacheRoot, orvane::platform::thumbnails::failedPath(cacheRoot, path), path, pngOf(mark));
+    storeEntry(cacheRoot, orvane::platform::thumbnails::failedPath(cacheRoot, path), path, pngOf(mark), file);
 }
 
 // The facts of the kinds asked for ("picture", "media"), written to standard output.
@@ -435,10 +531,7 @@ bool writeAll(const char *from, qint64 size)
 // The first bytes of a file, to tell whether it may draw text; none when it cannot be read.
 QByteArray fileHead(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(64);
+    return readFileStart(path, 64).valueOr(QByteArray());
 }
 
 #ifdef ORVANE_THUMBNAILER_TEST_HOOKS
@@ -457,6 +550,19 @@ void testHooks(const QString &path)
 }
 #endif
 
+// How long a serving helper waits for its next request before it ends; the tests make it short, to see the
+// helper that ends itself reaped.
+int idleTime()
+{
+#ifdef ORVANE_THUMBNAILER_TEST_HOOKS
+    bool given = false;
+    const int idle = qEnvironmentVariableIntValue("ORVANE_THUMBNAILER_TEST_IDLE_MS", &given);
+    if (given && idle > 0)
+        return idle;
+#endif
+    return idleMilliseconds;
+}
+
 int serve(bool withFonts, int &argc, char **argv)
 {
     limitResources(pictureSeconds, servingSeconds + pictureSeconds + 2);
@@ -465,7 +571,7 @@ int serve(bool withFonts, int &argc, char **argv)
         pollfd waiting { STDIN_FILENO, POLLIN, 0 };
         int ready = 0;
         do
-            ready = ::poll(&waiting, 1, idleMilliseconds);
+            ready = ::poll(&waiting, 1, idleTime());
         while (ready < 0 && errno == EINTR);
         if (ready <= 0)
             return 0;
@@ -496,22 +602,24 @@ int serve(bool withFonts, int &argc, char **argv)
                                           : fileHead(file))) {
             status = 3;
         } else {
-            QImage image;
+            FilePicture made;
             if (file.isEmpty()) {
                 QBuffer buffer(&bytes);
                 QImageReader reader(&buffer);
-                image = thumbnailPicture(reader, int(side));
+                NoPicture why = NoPicture::ofThisTry;
+                made.image = thumbnailPicture(reader, int(side), &why);
+                made.lasting = why == NoPicture::ofTheFile;
             } else {
-                image = pictureOfFile(file, int(side));
+                made = pictureOfFile(file, int(side));
             }
             // Written once, for the cache and the answer.
-            png = pngOf(image);
-            status = png.isEmpty() ? 2 : 0;
+            png = pngOf(made.image);
+            status = !png.isEmpty() ? 0 : made.image.isNull() && made.lasting ? 2 : 4;
             if (!file.isEmpty() && !root.isEmpty()) {
                 if (status == 0)
-                    storeInCache(QFile::decodeName(root), file, int(side), png);
-                else
-                    storeFailure(QFile::decodeName(root), file);
+                    storeInCache(QFile::decodeName(root), file, int(side), png, made.read);
+                else if (status == 2)
+                    storeFailure(QFile::decodeName(root), file, made.read);
             }
         }
         const bool ends = served >= servedPictures || usedSeconds() >= double(servingSeconds);
@@ -583,9 +691,10 @@ int main(int argc, char **argv)
         QImageReader reader(&buffer);
         image = thumbnailPicture(reader, side);
     } else {
-        image = pictureOfFile(path, side);
+        const FilePicture made = pictureOfFile(path, side);
+        image = made.image;
         if (!image.isNull() && !cacheRoot.isEmpty())
-            storeInCache(cacheRoot, path, side, pngOf(image));
+            storeInCache(cacheRoot, path, side, pngOf(image), made.read);
     }
     if (image.isNull())
         return 2;

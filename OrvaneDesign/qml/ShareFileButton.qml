@@ -4,14 +4,14 @@ import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
 
-// An icon-only button that hands one file to the mail client as an attachment (the desktop has no
-// share sheet). It draws nothing and takes no room while the file commands carry a fence, or where no
-// mail client can be asked.
+// An icon-only button that hands one file to the mail program as an attachment (the desktop has no
+// share sheet), through the file commands. It draws nothing and takes no room while the file commands
+// carry a fence, or offer no mail program to hand it to.
 AbstractButton {
     id: button
 
     property url file
-    readonly property bool offered: PageContext.fileCommands.handsOver && FileBlocks.canShare()
+    readonly property bool offered: PageContext.fileCommands.handsOver && PageContext.fileCommands.offers("share")
 
     visible: button.offered
     implicitWidth: button.offered ? 28 : 0
@@ -23,7 +23,7 @@ AbstractButton {
     ToolTip.visible: button.hovered
     ToolTip.delay: 600
     ToolTip.text: qsTr("Share the image")
-    onClicked: FileBlocks.share(button.file)
+    onClicked: PageContext.fileCommands.share([button.file])
 
     background: Rectangle {
         radius: 7

@@ -1,16 +1,14 @@
 #include "OrvaneHomeUI/Browser/FileInteractions.h"
 
+#include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Files/PlayableMedia.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneHomeUI/HomeModel/HomeSpace.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/UserFolders.h"
 
 namespace orvane::homeui {
-
-namespace {
-const QString reachFolders = QStringLiteral("Desktop, Documents and Downloads");
-}
 
 FileActivation fileActivation(const FileItem &item, bool canPlay)
 {
@@ -35,16 +33,28 @@ QList<FileItem> filesOutsideReach(const QList<FileItem> &chosen, const std::opti
     return outside;
 }
 
-QString reachNote(qsizetype outside, qsizetype total, const QString &appName, const QLocale &locale)
+QString reachNames(const std::optional<QStringList> &reach)
+{
+    if (!reach || reach->isEmpty())
+        return nameList(
+            { QStringLiteral("Desktop"), QStringLiteral("Documents"), QStringLiteral("Downloads") });
+    QStringList names;
+    for (const QString &folder : *reach)
+        names.append(platform::folderName(folder, folder));
+    return nameList(names);
+}
+
+QString reachNote(qsizetype outside, qsizetype total, const QString &folders, const QString &appName,
+                  const QLocale &locale)
 {
     const QString pronoun = outside == 1 ? QStringLiteral("it") : QStringLiteral("them");
     if (outside == total)
-        return appName + QStringLiteral(" can change files only in ") + reachFolders
-            + QStringLiteral(". Show ") + pronoun + QStringLiteral(" in the file manager to move ") + pronoun
+        return appName + QStringLiteral(" can change files only in ") + folders + QStringLiteral(". Show ")
+            + pronoun + QStringLiteral(" in the file manager to move ") + pronoun
             + QStringLiteral(" yourself.");
     return design::OrvaneFormat::count(outside, QStringLiteral("of these is"), QStringLiteral("of these are"),
                                        locale)
-        + QStringLiteral(" outside ") + reachFolders + QStringLiteral(", so ") + appName
+        + QStringLiteral(" outside ") + folders + QStringLiteral(", so ") + appName
         + QStringLiteral(" leaves ") + pronoun + QStringLiteral(" out.");
 }
 
@@ -68,7 +78,7 @@ SelectionBarWords SelectionBarWords::make(const QList<FileItem> &chosen,
             words.trashSentence = HomeRequest::deleteFiles(chosen).sentence;
         }
     } else {
-        words.note = reachNote(outside, count, appName, locale);
+        words.note = reachNote(outside, count, reachNames(reach), appName, locale);
     }
     const qsizetype inside = count - outside;
     words.showsPrompt = inside > 0 && asksOrvane;

@@ -23,8 +23,13 @@ FileActivation fileActivation(const FileItem &item, bool canPlay);
 // The chosen files, in order, that lie inside none of the reach folders; none without a reach.
 QList<FileItem> filesOutsideReach(const QList<FileItem> &chosen, const std::optional<QStringList> &reach);
 
-// Why the agent leaves `outside` of `total` chosen files alone, naming the application.
-QString reachNote(qsizetype outside, qsizetype total, const QString &appName,
+// The reach folders by the names the sidebar shows them by ("Schreibtisch, Dokumente and Downloads"); the
+// plain names of the usual three without a reach.
+QString reachNames(const std::optional<QStringList> &reach);
+
+// Why the agent leaves `outside` of `total` chosen files alone, naming the reach's `folders` and the
+// application.
+QString reachNote(qsizetype outside, qsizetype total, const QString &folders, const QString &appName,
                   const QLocale &locale = QLocale());
 
 // What the selection bar shows for a choice.

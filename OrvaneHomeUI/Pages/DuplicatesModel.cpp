@@ -3,6 +3,7 @@
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneHomeUI/Browser/FileInteractions.h"
 #include "OrvaneHomeUI/HomeModel/HomeSpace.h"
 #include "OrvaneSpec/Concurrency/UnlessCancelled.h"
 #include "OrvaneSpec/Library/LibraryProviding.h"
@@ -273,7 +274,6 @@ std::optional<HomeRequest> DuplicatesModel::request() const
     // path alone, so each copy is judged where it stands instead of being looked up in a list of the
     // copies outside, which made a page of many copies quadratic.
     QList<FileItem> files;
-    QList<FileItem> keeping;
     QList<DuplicateGroup> groups;
     for (DuplicateGroup group : includedGroups()) {
         const auto kept = keeper(group.fingerprint, group.items);
@@ -281,7 +281,6 @@ std::optional<HomeRequest> DuplicatesModel::request() const
             if (!(kept && copy == *kept) && isWithinReach(copy.path))
                 files.append(copy);
         if (kept) {
-            keeping.append(*kept);
             group.items.removeAll(*kept);
             group.items.prepend(*kept);
         }
@@ -289,7 +288,7 @@ std::optional<HomeRequest> DuplicatesModel::request() const
     }
     if (files.isEmpty())
         return std::nullopt;
-    return HomeRequest::deleteDuplicates(files, keeping, groups);
+    return HomeRequest::deleteDuplicates(files, keepers(), groups);
 }
 
 QString DuplicatesModel::requestSentence() const
@@ -308,13 +307,18 @@ QString DuplicatesModel::deleteTitle() const
                               QStringLiteral("extra copies"), QLocale());
 }
 
-QString DuplicatesModel::outsideNote(qsizetype outside, const QLocale &locale)
+QString DuplicatesModel::outsideNote() const
+{
+    return outsideNote(outsideReachCount(), reachNames(m_reach));
+}
+
+QString DuplicatesModel::outsideNote(qsizetype outside, const QString &folders, const QLocale &locale)
 {
     if (outside <= 0)
         return {};
     return OrvaneFormat::count(outside, QStringLiteral("extra copy is"), QStringLiteral("extra copies are"),
                                locale)
-        + QStringLiteral(" outside Desktop, Documents and Downloads, so Orvane leaves ")
+        + QStringLiteral(" outside ") + folders + QStringLiteral(", so Orvane leaves ")
         + (outside == 1 ? QStringLiteral("it") : QStringLiteral("them")) + u'.';
 }
 

@@ -94,8 +94,9 @@ public:
     // "Delete 3 extra copies" while there is a request; empty otherwise.
     QString deleteTitle() const;
     // Why some extra copies stay: empty when every one lies inside the reach.
-    QString outsideNote() const { return outsideNote(outsideReachCount()); }
-    static QString outsideNote(qsizetype outside, const QLocale &locale = QLocale());
+    QString outsideNote() const;
+    // `folders`: the reach's folders by name (reachNames).
+    static QString outsideNote(qsizetype outside, const QString &folders, const QLocale &locale = QLocale());
     // A card's second line: "2 copies · 1.2 MB each", then "left alone" or the extra bytes.
     static QString cardDetail(const DuplicateGroup &group, bool included, const QLocale &locale = QLocale());
     // The application's shown name, which the page's sentences start with.

@@ -6,6 +6,7 @@ import OrvaneDesign
 
 // The caches and build data that apps make again by themselves: the bytes ready to free now, what
 // they are, and an action that asks about freeing them. Laid out like the clean-up cards beside it.
+// Where nobody can be asked (`acts` false) it only tells: no chevron, nothing to press.
 CardButton {
     id: card
 
@@ -108,8 +109,8 @@ CardButton {
 
             Text {
                 anchors.left: parent.left
-                anchors.right: chevron.left
-                anchors.rightMargin: 6
+                anchors.right: card.acts ? chevron.left : parent.right
+                anchors.rightMargin: card.acts ? 6 : 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.names
                 font.family: Appearance.fontFamily
@@ -121,6 +122,7 @@ CardButton {
             SymbolImage {
                 id: chevron
 
+                visible: card.acts
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: 10

@@ -82,7 +82,7 @@ Item {
                     spacing: 2
 
                     Repeater {
-                        model: [{ "title": "Quick Look", "symbol": "eye", "help": "Quick Look (Space)" },
+                        model: [{ "title": "Preview", "symbol": "eye", "help": "Preview (Space)" },
                                 { "title": "Show in File Manager", "symbol": "folder", "help": "Show in File Manager" },
                                 { "title": "Clear choice", "symbol": "xmark.circle", "help": "Clear choice (Esc)" }]
 

@@ -28,6 +28,7 @@
 #include "OrvaneVitals/HealthRecord.h"
 #include "OrvaneVitals/HealthRecorder.h"
 #include "OrvaneVitals/VitalsSampler.h"
+#include "Platform/DesktopHandOver.h"
 #include "Platform/DesktopSettings.h"
 #include "Platform/Machine.h"
 #include "Platform/Paths.h"
@@ -198,6 +199,7 @@ void makeLibrary(Making &m)
     OrvaneQuon &quon = m.quon;
     library::LibraryOptions libraryOptions = OrvaneQuon::libraryOptions(quon.support);
     libraryOptions.cameras = m.options.cameras;
+    libraryOptions.changeSetUpDelay = m.options.changeSetUpDelay;
     m.appFolders = quon.isSandbox ? QStringList { QDir(quon.home).filePath(QStringLiteral("Applications")) }
                                   : library::LibraryScope::defaultAppFolders(quon.home);
     quon.library = std::make_shared<library::Library>(quon.home, m.appFolders, nullptr, libraryOptions);
@@ -316,6 +318,9 @@ void makeDesktop(Making &m)
     opener->workspace = quon.workspace;
     opener->places = QStringList { platform::resolvedPath(quon.home) } + realAppFolders;
     opener->appFolders = realAppFolders;
+    // A sandbox hands nothing to the real desktop's mail program.
+    if (!quon.isSandbox)
+        opener->mailProgram = platform::mailHandOverProgram();
     quon.opener = opener;
 }
 

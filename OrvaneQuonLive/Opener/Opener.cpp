@@ -2,11 +2,14 @@
 
 #include "OrvaneCore/NameOrder.h"
 #include "OrvaneCore/NameParts.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "OrvaneTools/Files/HandOver.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/DesktopHandOver.h"
 #include "Platform/Paths.h"
 
+#include <QCoroFuture>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMap>
@@ -19,6 +22,26 @@ namespace {
 
 const QString onlyShown = QStringLiteral("Orvane opens only the files and apps it shows.");
 const QString notOffered = QStringLiteral("That app is not one this computer offers for the file.");
+const QString nothingToMail = QStringLiteral("There is nothing here to send by mail.");
+const QString onlyShownSent = QStringLiteral("Orvane sends only the files it shows.");
+
+// Why the mail program holds no new message with the files.
+QString mailFailure(platform::MailHandOver ending)
+{
+    switch (ending) {
+    case platform::MailHandOver::notTaken:
+        return QStringLiteral("No mail program on this computer took the files, so nothing was sent. Choose "
+                              "one for email in the desktop's settings.");
+    case platform::MailHandOver::fileMissing:
+        return QStringLiteral("A file to send is no longer there, so nothing was sent.");
+    case platform::MailHandOver::fileUnreadable:
+        return QStringLiteral("A file to send cannot be read, so nothing was sent.");
+    case platform::MailHandOver::taken:
+    case platform::MailHandOver::failed:
+        break;
+    }
+    return QStringLiteral("The files could not be handed to the mail program, so nothing was sent.");
+}
 
 QString pathOf(const QUrl &location)
 {
@@ -191,6 +214,29 @@ QCoro::Task<QList<QUrl>> Opener::appsToOpen(QUrl file) const
         apps.append(app);
     }
     co_return apps;
+}
+
+QCoro::Task<Expected<Done, Opener::Failure>> Opener::attachToMail(QList<QUrl> files) const
+{
+    if (fence)
+        co_return unexpected(refusal(*fence));
+    QStringList paths;
+    for (const QUrl &file : files) {
+        const QString path = pathOf(file);
+        if (file.isLocalFile() && isInPlaces(path))
+            paths.append(path);
+    }
+    if (paths.isEmpty())
+        co_return unexpected(refusal(files.isEmpty() ? nothingToMail : onlyShownSent));
+    if (mailProgram.isEmpty())
+        co_return unexpected(refusal(mailFailure(platform::MailHandOver::notTaken)));
+    QFuture<platform::MailHandOver> handed = offload(Quality::programs, [program = mailProgram, paths] {
+        return platform::attachToMail(program, paths, platform::x11ActivationToken());
+    });
+    const platform::MailHandOver ending = co_await handed;
+    if (ending != platform::MailHandOver::taken)
+        co_return unexpected(refusal(mailFailure(ending)));
+    co_return Done {};
 }
 
 QCoro::Task<Expected<Done, Opener::Failure>> Opener::reveal(QList<QUrl> items) const

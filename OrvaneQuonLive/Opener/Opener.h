@@ -66,6 +66,7 @@ public:
     PageRecorder recordPageOpened;
     Recorder recordSearch;
     std::optional<QString> fence; // when set, every operation refuses with it
+    QString mailProgram; // the program that hands files to the mail program; empty where there is none
 
     static QString sandboxFence();
 
@@ -78,6 +79,11 @@ public:
     bool mayOpen(const QUrl &file) const;
     // Shows the items of the folder that holds most of them, selected in the file manager.
     QCoro::Task<Expected<Done, Failure>> reveal(QList<QUrl> items) const;
+    // Hands the files to the mail program as attachments of a new message: only files in the places;
+    // when nothing is sent, the failure says why.
+    QCoro::Task<Expected<Done, Failure>> attachToMail(QList<QUrl> files) const;
+    // Whether files can be handed to the mail program here (a mail program's hand-over, no fence).
+    bool canMail() const { return !fence && !mailProgram.isEmpty(); }
 
     bool isInPlaces(const QString &path) const;
     static bool runsCode(const QString &path);

@@ -1,11 +1,11 @@
 // The hand-overs of things other than files: Maps, web pages, web searches, support mail and System
 // Settings.
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneCore/NameParts.h"
 #include "OrvaneQuonLive/Opener/Opener.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/Paths.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace orvane::live {
@@ -101,10 +101,9 @@ QString Opener::browserName(const std::optional<QUrl> &app)
         return QStringLiteral("The browser");
     const QString path = platform::urlPath(*app);
     if (path.endsWith(QLatin1String(".desktop"))) {
-        QFile entry(path);
-        if (entry.open(QIODevice::ReadOnly)) {
-            if (const std::optional<platform::DesktopEntry> read
-                = platform::parseDesktopEntry(entry.read(1 << 20)))
+        // Never a FIFO put at the entry's name.
+        if (const auto text = readFileStart(path, 1 << 20)) {
+            if (const std::optional<platform::DesktopEntry> read = platform::parseDesktopEntry(*text))
                 return read->name;
         }
         return withoutExtension(platform::itemName(path));

@@ -78,10 +78,23 @@ size_t qHash(const HomeTrash::Receipt &receipt, size_t seed)
     return hashFields(seed, receipt.id, receipt.moved.size(), receipt.moved, refused);
 }
 
+namespace {
+
+// The computer's Trash held to the home Trash folder as it is when the service is made (nothing is made
+// yet): a home folder swapped for a link later never leads an item into another folder's Trash.
+platform::FreedesktopTrash heldTrash(const platform::FreedesktopTrash &trash, const Scope::Trash &place)
+{
+    if (!std::holds_alternative<Scope::MacTrash>(place))
+        return trash;
+    return trash.pinnedNow();
+}
+
+} // namespace
+
 HomeTrash::HomeTrash(Options options)
     : m_settings {
-        platform::resolvedPath(options.home), realPaths(options.appFolders), std::move(options.place),
-        realPaths(options.standardFolders),   std::move(options.trash),      std::move(options.now),
+        platform::resolvedPath(options.home), realPaths(options.appFolders),           options.place,
+        realPaths(options.standardFolders),   heldTrash(options.trash, options.place), std::move(options.now),
         std::move(options.fileSystemOf)
     }
 {
@@ -176,6 +189,12 @@ Expected<HomeTrash::Back, QString> HomeTrash::Settings::moveOne(const QString &g
         : platform::FreedesktopTrash::moveIntoFolder(
             *folder, *bytes,
             platform::lexicalPath(platform::urlPath(std::get<Scope::StandInTrash>(place).folder)));
+    if (!trashed && trashed.error().code == ESTALE)
+        return unexpected(
+            name
+            + QStringLiteral(" could not be moved to the Trash: the Trash folder is not the one it "
+                             "was when Orvane Quon started (a link or another folder took its "
+                             "place), so nothing was moved."));
     if (!trashed)
         return unexpected(failed(trashed.error()));
     return Back { *folderPath, *folderIdentity, *bytes, std::move(trashed).value() };

@@ -1,16 +1,15 @@
 #include "OrvaneSpec/Json/JsonFile.h"
 
+#include "OrvaneCore/FileReading.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvane::json {
 
@@ -81,52 +80,19 @@ Expected<Done, FileError> writeFileWhole(const QString &path, const QByteArray &
     return Done {};
 }
 
-// Opened without waiting (a FIFO put at the file's name would otherwise block its reader for good, the
-// main thread at start among them) and judged by what was opened: only a regular file is read, also
-// through a link, as a dotfile manager makes.
+// Through the one open of a replaceable file: a FIFO put at the file's name never blocks its reader (the
+// main thread at start among them), and only a regular file is read, also through a link, as a dotfile
+// manager makes.
 Expected<QByteArray, FileError> readFileWhole(const QString &path, qint64 sizeLimit)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int descriptor = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (descriptor < 0) {
-        const int code = errno;
-        // A socket cannot be opened as a file (ENXIO): it is no regular file either.
-        FileError error { path,
-                          code == ENXIO ? QStringLiteral("it is not a regular file") : errnoText(code) };
-        error.missing = code == ENOENT;
-        error.notRegular = code == ENXIO;
-        return unexpected(error);
-    }
-    const auto closing = qScopeGuard([descriptor] { ::close(descriptor); });
-    struct stat st { };
-    if (::fstat(descriptor, &st) != 0)
-        return unexpected(FileError { path, errnoText(errno) });
-    if (!S_ISREG(st.st_mode)) {
-        FileError error { path, QStringLiteral("it is not a regular file") };
-        error.notRegular = true;
-        return unexpected(error);
-    }
-    FileError tooLarge { path, QStringLiteral("it is larger than %1 bytes").arg(sizeLimit) };
-    tooLarge.tooLarge = true;
-    if (st.st_size > sizeLimit)
-        return unexpected(tooLarge);
-    // Read to the end, never past the limit: the file may grow while it is read.
-    QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return unexpected(FileError { path, errnoText(errno) });
-        if (got == 0)
-            break;
-        if (bytes.size() + got > sizeLimit)
-            return unexpected(tooLarge);
-        bytes.append(chunk, qsizetype(got));
-    }
-    return bytes;
+    Expected<QByteArray, FileReadFailure> bytes = readWholeFile(path, { .sizeLimit = sizeLimit });
+    if (bytes)
+        return std::move(bytes).value();
+    FileError error { path, bytes.error().reason() };
+    error.missing = bytes.error().kind == FileReadFailure::Kind::missing;
+    error.notRegular = bytes.error().kind == FileReadFailure::Kind::notRegular;
+    error.tooLarge = bytes.error().kind == FileReadFailure::Kind::tooLarge;
+    return unexpected(error);
 }
 
 Expected<Done, FileError> makeFolder(const QString &path, QFileDevice::Permissions permissions)

@@ -40,6 +40,14 @@ struct Scope {
     // did not resolve then. Empty when they were not taken. A call whose root no longer leads to its
     // target is refused: the root was swapped for a link or another folder during the run.
     QList<std::optional<RootTarget>> rootTargets;
+    // The holding folder and the Trash the tools move into (the home Trash for the computer's own Trash,
+    // else the stand-in folder), taken with the root targets; none when they were not taken or could not
+    // be had then. A call that would move into one of them no longer at its target is refused.
+    std::optional<RootTarget> holdingTarget;
+    std::optional<RootTarget> trashTarget;
+    // The folder the home led to when the run's scope was made, taken with the roots' targets; a call
+    // whose home leads elsewhere now names nothing through it.
+    std::optional<RootTarget> homeTarget;
 
     Scope() = default;
     // Without a trash, the tools use the folder "Trash" inside the holding folder.

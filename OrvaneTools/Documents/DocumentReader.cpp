@@ -387,14 +387,23 @@ Expected<Document, ToolFailure> read(const platform::Folder &folder, const QByte
 std::optional<QString> textForMatching(const QString &path, const std::optional<platform::ContentType> &type,
                                        qint64 size, std::chrono::milliseconds timeLimit, bool *isWhole)
 {
+    return textForMatching(
+        nameOf(path), [path] { return openForReading(path); }, type, size, timeLimit, isWhole);
+}
+
+std::optional<QString> textForMatching(const QString &name, const Opening &open,
+                                       const std::optional<platform::ContentType> &type, qint64 size,
+                                       std::chrono::milliseconds timeLimit, bool *isWhole)
+{
     if (isWhole)
         *isWhole = true;
     if (!type || size <= 0)
         return std::nullopt;
+    const Source source { name, open };
     if (type->conformsTo(QStringLiteral("com.adobe.pdf")) || richFormatOf(*type)) {
         if (size > 2'000'000)
             return std::nullopt;
-        const Expected<Document, ToolFailure> document = read(path, 400'000, timeLimit);
+        const Expected<Document, ToolFailure> document = read(source, 400'000, timeLimit);
         if (!document)
             return std::nullopt;
         if (isWhole)
@@ -402,7 +411,7 @@ std::optional<QString> textForMatching(const QString &path, const std::optional<
         return document->text;
     }
     if (countsAsText(*type) && size <= 1'000'000) {
-        const Expected<PlainText, ToolFailure> plain = readPlainText(path, true);
+        const Expected<PlainText, ToolFailure> plain = readPlainText(source, true);
         if (!plain)
             return std::nullopt;
         return plain->text;

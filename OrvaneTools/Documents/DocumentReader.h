@@ -8,12 +8,15 @@
 #include "OrvaneCore/Expected.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
 #include "Platform/ContentTypes.h"
+#include "Platform/FileDescriptor.h"
 #include "Platform/OpenFolder.h"
+#include "Platform/SystemError.h"
 
 #include <QByteArrayView>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace orvane::tools::documentReader {
@@ -63,6 +66,13 @@ std::optional<QString> decodeText(QByteArrayView bytes, bool isWhole, bool stric
 // reading stopped at its time limit, so that only part of the text is there.
 std::optional<QString> textForMatching(const QString &path, const std::optional<platform::ContentType> &type,
                                        qint64 size, std::chrono::milliseconds timeLimit = pdfTimeLimit,
+                                       bool *isWhole = nullptr);
+// How a file is opened for reading: a read-only descriptor of it, or why not.
+using Opening = std::function<Expected<platform::FileDescriptor, platform::SystemError>()>;
+// The same of the file `open` opens (a walk's open folder and the entry it met there), named `name`.
+std::optional<QString> textForMatching(const QString &name, const Opening &open,
+                                       const std::optional<platform::ContentType> &type, qint64 size,
+                                       std::chrono::milliseconds timeLimit = pdfTimeLimit,
                                        bool *isWhole = nullptr);
 
 // The format of the rich-text table a type conforms to, first row first.

@@ -1,17 +1,12 @@
 #include "OrvaneTools/Documents/MailDraft.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneTools/Documents/TextEncodings.h"
-#include "Platform/FileDescriptor.h"
 
 #include <QFile>
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvane::tools::mailDraft {
 
@@ -370,37 +365,20 @@ std::optional<DraftMessage> parse(QByteArrayView bytes)
 
 DraftMessage::FileReading read(const QString &path, qint64 limit)
 {
-    const platform::FileDescriptor file(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file.isOpen())
-        return DraftMessage::Unreadable {};
-    struct stat status { };
-    if (::fstat(file.get(), &status) != 0)
-        return DraftMessage::Unreadable {};
-    if (!S_ISREG(status.st_mode))
-        return DraftMessage::NotAFile {};
-    if (status.st_size > limit)
-        return DraftMessage::TooLarge {};
-    // The file may have grown since: ask for one byte more than the limit to tell.
-    const qint64 wanted = std::min<qint64>(status.st_size, limit) + 1;
-    QByteArray bytes(qsizetype(wanted), Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < wanted) {
-        const ssize_t count = ::read(file.get(), bytes.data() + got, size_t(wanted - got));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
+    const Expected<QByteArray, FileReadFailure> bytes = readWholeFile(path, { .sizeLimit = limit });
+    if (!bytes) {
+        switch (bytes.error().kind) {
+        case FileReadFailure::Kind::notRegular:
+            return DraftMessage::NotAFile {};
+        case FileReadFailure::Kind::tooLarge:
+            return DraftMessage::TooLarge {};
+        default:
             return DraftMessage::Unreadable {};
-        if (count == 0)
-            break;
-        got += count;
+        }
     }
-    if (got > limit)
-        return DraftMessage::TooLarge {};
-    if (got == 0)
+    if (bytes->isEmpty())
         return DraftMessage::Unreadable {};
-    bytes.truncate(qsizetype(got));
-    if (std::optional<DraftMessage> draft = parse(bytes))
+    if (std::optional<DraftMessage> draft = parse(*bytes))
         return *draft;
     return DraftMessage::Unreadable {};
 }

@@ -26,18 +26,41 @@ bool isRealFolder(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &facts) == 0 && S_ISDIR(facts.st_mode);
 }
 
-// An unchangeable folder that holds something keeps its entries from being removed; one that cannot
-// be listed counts as empty.
-bool blocksItsEntries(const QString &folder)
+// An unchangeable open folder that holds something keeps its entries from being removed; one that
+// cannot be listed counts as empty.
+bool blocksItsEntries(int folder)
 {
-    if (!platform::isUnchangeable(folder))
+    if (!platform::isUnchangeableAt(folder))
         return false;
-    bool holdsSomething = false;
-    platform::walkTree(folder, [&](const QString &, const struct stat &) {
-        holdsSomething = true;
-        return platform::WalkStep::stop;
-    });
-    return holdsSomething;
+    const std::optional<QList<QByteArray>> names = platform::folderEntryNames(folder);
+    return names && !names->isEmpty();
+}
+
+// The folder entry `name` of `folder` opened without following a link, only while it is the one `seen`
+// names; empty otherwise, errno telling why (ENOENT when another folder took its name).
+platform::FileDescriptor openSeenFolder(int folder, const QByteArray &name, const struct stat &seen)
+{
+    platform::FileDescriptor opened(
+        ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat facts { };
+    if (!opened || ::fstat(opened.get(), &facts) != 0)
+        return {};
+    if (facts.st_dev != seen.st_dev || facts.st_ino != seen.st_ino) {
+        errno = ENOENT;
+        return {};
+    }
+    return opened;
+}
+
+bool isSpecial(const struct stat &facts)
+{
+    return S_ISSOCK(facts.st_mode) || S_ISCHR(facts.st_mode) || S_ISBLK(facts.st_mode);
+}
+
+// An entry gone, or turned into a link or a file, between its listing and its opening: the item changed.
+bool isChange(int error)
+{
+    return error == ENOENT || error == ELOOP || error == ENOTDIR;
 }
 
 // Opens the way for removal: flags cleared, folders made the owner's to change.
@@ -116,19 +139,23 @@ ToolFailure changedWhileCopied(const Spot &from, const char *doing)
     return { ToolFailure::Kind::precondition,
              QFile::decodeName(from.name) + QStringLiteral(" changed while it was being ")
                  + QString::fromLatin1(doing)
-                 + QStringLiteral(" (something inside it was moved, removed or swapped for a link), so the "
-                                  "copy was removed and the original left as it is. Ask again once it is "
-                                  "settled.") };
+                 + QStringLiteral(" (it was written to, or something inside it was moved, removed or swapped "
+                                  "for a link), so the copy was removed and the original left as it is. Ask "
+                                  "again once it is settled.") };
 }
 
 // The failure of a copy: what could not be read names its entry; anything else is the file error.
 MoveFailure copyFailure(const platform::TreeCopy &copy, const Spot &from, const char *doing,
                         const char *consequence)
 {
-    // An entry inside gone or turned into a link between its listing and its opening: the item changed.
-    const bool inside = copy.failure && !copy.failure->relative.isEmpty();
-    if (inside && copy.reading && (copy.error == ENOENT || copy.error == ELOOP || copy.error == ENOTDIR))
+    // An entry inside gone or turned into a link between its listing and its opening, or the item itself
+    // gone from the name it had a moment ago, or turned into a link or a file: the item changed.
+    if (copy.reading && isChange(copy.error))
         return changedWhileCopied(from, doing);
+    // A socket or a device: no copy can make one.
+    if (copy.failure && copy.special != 0)
+        return specialEntryFailure(QFile::decodeName(from.name), copy.failure->relative, copy.special,
+                                   QString::fromLatin1(consequence));
     // Too deep for the open folders this process may hold counts as unreadable, whichever side met it.
     const bool tooDeep = copy.error == EMFILE || copy.error == ENFILE;
     if (copy.failure && ((copy.reading && copy.error != ENOTSUP) || tooDeep))
@@ -207,10 +234,16 @@ MoveResult<Done> FileMoves::moveAcrossVolumesAt(const Spot &from, const Spot &to
     const QString name = QFile::decodeName(from.name);
     const char *consequence = "it was not moved: moving it to the other disk means copying all of it.";
     std::optional<platform::TreeTrouble> unreadable;
-    if (const std::optional<QString> blocker = lockedItem(from.through(), &unreadable)) {
-        const QString reason = *blocker == from.through()
+    if (const std::optional<Blocker> blocker = blockerOf(from, &unreadable)) {
+        if (blocker->kind == Blocker::Kind::changed)
+            return unexpected(MoveFailure(changedWhileCopied(from, "moved")));
+        if (blocker->kind == Blocker::Kind::special)
+            return unexpected(MoveFailure(specialEntryFailure(name, blocker->relative, blocker->type,
+                                                              QString::fromLatin1(consequence))));
+        const QString reason = blocker->relative.isEmpty()
             ? QStringLiteral("It is locked or its folder cannot be changed")
-            : platform::itemName(*blocker) + QStringLiteral(" inside it is locked or cannot be removed");
+            : QFile::decodeName(blocker->relative.mid(blocker->relative.lastIndexOf('/') + 1))
+                + QStringLiteral(" inside it is locked or cannot be removed");
         return unexpected(MoveFailure(ToolFailure {
             ToolFailure::Kind::precondition,
             name
@@ -231,8 +264,11 @@ MoveResult<Done> FileMoves::moveAcrossVolumesAt(const Spot &from, const Spot &to
     const int removal = platform::removeTreeAsCopied(from.folder->descriptor(), from.name, copied, &removed);
     if (removal == 0)
         return Done {};
-    if (rebuildSourceAt(from, to, &removed) && removeOwn(to.through())) {
-        if (removal == ESTALE)
+    // Where nothing went, nothing is to be put back.
+    if ((removed.isEmpty() || rebuildSourceAt(from, to, &removed)) && removeOwn(to.through())) {
+        // An entry gone, or of another kind, between its look and its removal, or a folder that gained an
+        // entry meanwhile, changed too.
+        if (removal == ESTALE || isChange(removal) || removal == EISDIR || removal == ENOTEMPTY)
             return unexpected(MoveFailure(changedWhileCopied(from, "moved")));
         return unexpected(MoveFailure(fileError(removal, from.path)));
     }
@@ -260,28 +296,62 @@ MoveResult<Done> FileMoves::removeOwn(const QString &path)
     return Done {};
 }
 
-std::optional<QString> FileMoves::lockedItem(const QString &path,
-                                             std::optional<platform::TreeTrouble> *unreadable)
+std::optional<FileMoves::Blocker> FileMoves::blockerOf(const Spot &item,
+                                                       std::optional<platform::TreeTrouble> *unreadable)
 {
-    const QString folder = platform::parentPath(path);
-    if (platform::isLocked(path) || platform::isLocked(folder) || platform::isUnchangeable(folder))
-        return path;
-    if (!isRealFolder(path))
+    const int folder = item.folder->descriptor();
+    struct stat facts { };
+    if (::fstatat(folder, item.name.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Gone from the name the plan found it under a moment ago: it changed.
+        if (isChange(errno))
+            return Blocker { Blocker::Kind::changed, {}, 0 };
+        if (unreadable)
+            *unreadable = platform::TreeTrouble { {}, errno };
         return std::nullopt;
-    if (blocksItsEntries(path))
-        return path;
-    std::optional<QString> found;
-    platform::walkTree(
-        path,
-        [&](const QString &relative, const struct stat &facts) {
-            const QString entry = platform::joinPath(path, relative);
-            if (platform::isLocked(entry) || (S_ISDIR(facts.st_mode) && blocksItsEntries(entry))) {
-                found = entry;
-                return platform::WalkStep::stop;
+    }
+    if (platform::isLockedAt(folder, item.name) || platform::isLockedAt(folder, {})
+        || platform::isUnchangeableAt(folder))
+        return Blocker { Blocker::Kind::locked, {}, 0 };
+    if (isSpecial(facts))
+        return Blocker { Blocker::Kind::special, {}, mode_t(facts.st_mode & S_IFMT) };
+    if (!S_ISDIR(facts.st_mode))
+        return std::nullopt;
+    const platform::FileDescriptor top = openSeenFolder(folder, item.name, facts);
+    if (!top && isChange(errno))
+        return Blocker { Blocker::Kind::changed, {}, 0 };
+    if (!top) {
+        if (unreadable)
+            *unreadable = platform::TreeTrouble { {}, errno };
+        return std::nullopt;
+    }
+    if (blocksItsEntries(top.get()))
+        return Blocker { Blocker::Kind::locked, {}, 0 };
+    std::optional<Blocker> found;
+    std::optional<platform::TreeTrouble> trouble;
+    platform::walkFolder(
+        top.get(),
+        [&](const QByteArray &relative, const struct stat &entry, int parent, const QByteArray &name) {
+            if (isSpecial(entry))
+                found = Blocker { Blocker::Kind::special, relative, mode_t(entry.st_mode & S_IFMT) };
+            else if (platform::isLockedAt(parent, name))
+                found = Blocker { Blocker::Kind::locked, relative, 0 };
+            else if (S_ISDIR(entry.st_mode)) {
+                // One that cannot be opened for another cause (too deep for the open folders this process
+                // may hold) is met again as the walk enters it, and kept as unreadable there.
+                const platform::FileDescriptor inner = openSeenFolder(parent, name, entry);
+                if (!inner && isChange(errno))
+                    found = Blocker { Blocker::Kind::changed, relative, 0 };
+                else if (inner && blocksItsEntries(inner.get()))
+                    found = Blocker { Blocker::Kind::locked, relative, 0 };
             }
-            return platform::WalkStep::into;
+            return found ? platform::WalkStep::stop : platform::WalkStep::into;
         },
-        unreadable);
+        &trouble);
+    // A folder the walk could not enter because it is no longer the one listed changed too.
+    if (!found && trouble && isChange(trouble->error))
+        return Blocker { Blocker::Kind::changed, trouble->relative, 0 };
+    if (unreadable)
+        *unreadable = trouble;
     return found;
 }
 
@@ -314,6 +384,9 @@ MoveResult<Done> FileMoves::rebuildSourceAt(const Spot &source, const Spot &copy
             return unexpected(MoveFailure(*failed));
         return Done {};
     }
+    // A file (or link) still standing there is all there is of the source: nothing is missing.
+    if (!S_ISDIR(facts.st_mode))
+        return Done {};
     const auto openFolder = [](int folder, const QByteArray &name) {
         return platform::FileDescriptor(
             ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

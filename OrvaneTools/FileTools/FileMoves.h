@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 #include <variant>
 
 namespace orvane::tools {
@@ -92,10 +93,21 @@ struct FileMoves {
     // Removes an item the program made, a folder with everything inside, clearing locks when the
     // first try fails. Nothing at the path is success.
     static MoveResult<Done> removeOwn(const QString &path);
-    // The first item that keeps the item at `path` from being removed: locked, or in a folder that
-    // cannot be changed. `unreadable` gets the first entry inside that could not be read.
-    static std::optional<QString> lockedItem(const QString &path,
-                                             std::optional<platform::TreeTrouble> *unreadable = nullptr);
+    // What keeps an item from being moved to another disk, found before anything is copied: an entry
+    // locked or in a folder that cannot be changed (its removal would fail), a socket or a device (no copy
+    // can make one), or an entry that is not what its listing showed (the item changed meanwhile).
+    struct Blocker {
+        enum class Kind { locked, special, changed };
+        Kind kind = Kind::locked;
+        QByteArray relative; // inside the item; empty for the item itself
+        mode_t type = 0; // a special entry's S_IF kind
+        bool operator==(const Blocker &) const = default;
+    };
+    // The first blocker of the entry of `item`, looked at through open folders only, each folder entered
+    // from the one above without following a link. `unreadable` gets the first entry inside that could
+    // not be read.
+    static std::optional<Blocker> blockerOf(const Spot &item,
+                                            std::optional<platform::TreeTrouble> *unreadable = nullptr);
     // Puts back into `source` whatever is missing there, from its complete copy; with `only`, just the
     // entries it names (paths relative to the item, empty for the item itself). Through open folders:
     // a folder of the source that is a link now is not entered.

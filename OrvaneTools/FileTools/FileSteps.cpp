@@ -170,9 +170,28 @@ FileSteps::Result<Spot> FileSteps::spotOf(const QString &path, const PathDoor &d
     const QString folder = platform::parentPath(standard);
     const QString replaced
         = !replacedSentence.isEmpty() ? replacedSentence : folderChanged(verb, door.shownPath(folder));
-    auto opened = make ? platform::openOrMakeFolder(folder) : platform::openFolderRefusingLinks(folder);
+    // From the root or the holding folder that holds it, each level below opened from the one above (and
+    // made there when missing and `make` says so): a folder missing on the way is missing, not a moment
+    // of another program's swap of a folder above, and nothing is ever made above.
+    const PathDoor::Result<PathDoor::Anchor> anchor = door.anchorOf(folder);
+    if (!anchor)
+        return unexpected(anchor.error());
+    auto opened = anchor->folder ? std::variant<platform::FolderRef, int>(anchor->folder)
+                                 : platform::openFolderRefusingLinks(folder);
+    const QStringList below
+        = platform::pathInside(folder, anchor->path).value_or(QString()).split(u'/', Qt::SkipEmptyParts);
+    for (const QString &name : below) {
+        const auto *above = std::get_if<platform::FolderRef>(&opened);
+        if (!above)
+            break;
+        if (make && ::mkdirat((*above)->descriptor(), QFile::encodeName(name).constData(), 0777) != 0
+            && errno != EEXIST)
+            return unexpected(fileFailure(platform::SystemError { errno }, verb));
+        opened = platform::openBelow(**above, name);
+    }
     if (const int *error = std::get_if<int>(&opened)) {
-        if (*error == ELOOP || *error == ENOTDIR)
+        // The folder the plan resolved is gone from its place, or something else stands there: it changed.
+        if (*error == ELOOP || *error == ENOTDIR || *error == ENOENT)
             return unexpected(ToolFailure { Kind::precondition, replaced });
         return unexpected(fileFailure(platform::SystemError { *error }, verb));
     }
@@ -187,7 +206,9 @@ FileSteps::Result<Spot> FileSteps::spotOf(const QString &path, const PathDoor &d
 
 QString FileSteps::folderChanged(const QString &verb, const QString &shownFolder)
 {
-    return QStringLiteral("Could not ") + verb + QStringLiteral(": the folder ") + shownFolder
+    const QString folder
+        = shownFolder == u"the home folder" ? shownFolder : QStringLiteral("the folder ") + shownFolder;
+    return QStringLiteral("Could not ") + verb + QStringLiteral(": ") + folder
         + QStringLiteral(
                " changed while this ran (it is a link now, or another folder took its place), so it "
                "was left alone.");
@@ -197,18 +218,14 @@ FileSteps::Result<platform::FolderRef> FileSteps::heldFolder(const QString &path
                                                              const QString &verb)
 {
     const QString folder = platform::lexicalPath(path);
-    auto opened = platform::openFolderRefusingLinks(folder);
-    if (const int *error = std::get_if<int>(&opened)) {
-        if (*error == ELOOP || *error == ENOTDIR)
+    auto held = door.openAllowed(folder);
+    if (!held) {
+        if (held.error().changed)
             return unexpected(
                 ToolFailure { Kind::precondition, folderChanged(verb, door.shownPath(folder)) });
-        return unexpected(fileFailure(platform::SystemError { *error }, verb));
+        return unexpected(fileFailure(platform::SystemError { held.error().error }, verb));
     }
-    platform::FolderRef held = std::get<platform::FolderRef>(std::move(opened));
-    const std::optional<QString> real = held->currentPath();
-    if (!real || *real != folder || !door.isAllowed(*real))
-        return unexpected(ToolFailure { Kind::precondition, folderChanged(verb, door.shownPath(folder)) });
-    return held;
+    return std::move(held).value();
 }
 
 MoveResult<FileSteps::Done> FileSteps::perform(const FileStep::Action &action, const QString &verb,
@@ -253,15 +270,26 @@ MoveResult<FileSteps::Done> FileSteps::perform(const FileStep::Action &action, c
                       MoveBack { to, from } };
     }
     if (const auto *copy = std::get_if<FileStep::Copy>(&action)) {
-        const auto both = ends(copy->from, copy->to);
+        if (door.holdingMoved)
+            return unexpected(MoveFailure(ToolFailure {
+                Kind::precondition, PathDoor::noLongerLeads(QStringLiteral("The holding folder")) }));
+        auto both = ends(copy->from, copy->to);
         if (!both)
             return unexpected(both.error());
-        const auto &[from, to] = *both;
+        const Spot &from = both->first;
+        Spot to = std::move(both->second);
+        // The plan judged the name by its path; the name is taken in the folder that was opened.
+        const QByteArray own = QFile::encodeName(platform::itemName(copy->from));
+        for (int attempt = 1; to.identity() && attempt <= platform::trashNames::mostAttempts; ++attempt) {
+            to.name = platform::trashNames::candidate(own, attempt);
+            to.path = platform::joinPath(platform::parentPath(copy->to), QFile::decodeName(to.name));
+        }
         if (MoveResult<orvane::Done> copied = moves.copyAt(from, to); !copied)
             return unexpected(copied.error());
         const QString setAside = platform::joinPath(
-            undoFolder(holding), QStringList { shortUuid(8), platform::itemName(copy->to) });
-        return Done { undo::Move { copy->to, setAside, identityOf(to.identity()) }, RemoveOwn { to, false } };
+            undoFolder(holding), QStringList { shortUuid(8), platform::itemName(to.path) });
+        return Done { undo::Move { to.path, setAside, identityOf(to.identity()) }, RemoveOwn { to, false },
+                      to.path != platform::lexicalPath(copy->to) ? std::optional(to.path) : std::nullopt };
     }
     if (const auto *trash = std::get_if<FileStep::Trash>(&action)) {
         const MoveResult<Spot> from = spot(trash->path);
@@ -308,9 +336,10 @@ FileSteps::Result<FileSteps::Ran> FileSteps::run(const QList<FileStep> &steps, c
                                                  const FileMoves &moves,
                                                  const platform::FreedesktopTrash &desktop)
 {
-    const QString holding = platform::resolvedPath(platform::urlPath(context.scope.holding));
-    const TrashBin bin { context.scope.trash, desktop };
+    // The holding folder and the Trash as the door found them, held to the targets the run took.
     const PathDoor door(context.scope);
+    const QString holding = door.holding;
+    const TrashBin bin { context.scope.trash, desktop, door.trashTarget };
     QList<Done> done;
     for (qsizetype index = 0; index < steps.size(); ++index) {
         QString verb = steps[index].will;
@@ -341,6 +370,8 @@ FileSteps::Result<FileSteps::Ran> FileSteps::run(const QList<FileStep> &steps, c
     Ran ran;
     for (qsizetype index = 0; index < steps.size(); ++index) {
         ran.changes.append(changeOf(steps[index], steps[index].did));
+        if (done[index].placedAt)
+            ran.changes.last().path = *done[index].placedAt;
         ran.undo.append(done[index].undo);
     }
     return ran;

@@ -77,6 +77,7 @@ public:
     struct Done {
         UndoStep undo;
         TakeBack takeBack;
+        std::optional<QString> placedAt; // where the item was put, when not where the step named
     };
 
     struct Ran {
@@ -103,18 +104,23 @@ public:
                            const FileMoves &moves = FileMoves::standard(),
                            const platform::FreedesktopTrash &desktop
                            = platform::FreedesktopTrash::ofThisUser());
-    // One action; `verb` (such as "move report.pdf to Documents") names it in a refusal.
+    // One action; `verb` (such as "move report.pdf to Documents") names it in a refusal. A copy takes
+    // the first free name ("name", "name 2", …) in the target folder as it was opened, and is refused
+    // while the holding folder, where its undo would set it aside, no longer leads to the run's.
     static MoveResult<Done> perform(const FileStep::Action &action, const QString &verb, const PathDoor &door,
                                     const QString &holding, const TrashBin &bin, const FileMoves &moves);
     // The folder of the item at `path` (whose folder the plan resolved to its real path), opened without
     // following links and judged where the descriptor is: still that folder, inside the allowed folders
-    // or the holding folder. Missing folders are made on the way when `make` says so. A folder that is
-    // now a link or another folder is refused with `replaced`, by default a sentence that begins
-    // "Could not " and the verb; other errors are the file failure of the verb.
+    // or the holding folder. It is reached from the root or the holding folder that holds it (which must
+    // still be the one the run took: PathDoor::anchorOf), each level opened from the one above, and
+    // missing levels below that folder are made when `make` says so. A folder that is now a link or
+    // another folder is refused with `replaced`, by default a sentence that begins "Could not " and the
+    // verb; other errors are the file failure of the verb.
     static Result<Spot> spotOf(const QString &path, const PathDoor &door, const QString &verb,
                                const QString &replaced = {}, bool make = false);
-    // The folder at `path` itself (the door resolved it to its real path), opened and judged as spotOf
-    // judges an item's folder; for the tools that read inside it.
+    // The folder at `path` itself (the door resolved it to its real path), reached through open folders
+    // from its allowed folder (PathDoor::openAllowed); one that changed meanwhile is refused with
+    // folderChanged. For the tools that read inside it.
     static Result<platform::FolderRef> heldFolder(const QString &path, const PathDoor &door,
                                                   const QString &verb);
     // "Could not <verb>: the folder <shown> changed while this ran …": a folder swapped under a step.

@@ -495,10 +495,15 @@ FindFilesTool::FindFilesTool(std::function<QDateTime()> now, CloudFiles cloud,
 Expected<FindFilesTool::Request, ToolFailure> FindFilesTool::request(const ToolCall &call,
                                                                      const Scope &scope) const
 {
+    return request(call, PathDoor(scope));
+}
+
+Expected<FindFilesTool::Request, ToolFailure> FindFilesTool::request(const ToolCall &call,
+                                                                     const PathDoor &door) const
+{
     const auto args = Arguments::make(call, m_spec);
     if (!args)
         return failed<Request>(args.error());
-    const PathDoor door(scope);
     Request request;
     request.holding = door.holding;
     QStringList asked;
@@ -587,7 +592,8 @@ Expected<FindFilesTool::Request, ToolFailure> FindFilesTool::request(const ToolC
         const auto item = door.existingItem(**folder, PathDoor::Want::folder);
         if (!item)
             return failed<Request>(item.error());
-        request.folders = { realOr(item->path) };
+        // The door's own resolution, unless the folder was named through a link to another allowed folder.
+        request.folders = { item->isLink ? realOr(item->path) : item->path };
         request.place = door.shownPath(item->path);
     }
     const auto topLevel = args->flag(QStringLiteral("top_level_only"));
@@ -652,6 +658,17 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
                   + counted(answer.passedOver, "item", "items")
                   + QStringLiteral(" nested deeper than the longest path the system opens or named in bytes "
                                    "that are not UTF-8"));
+    // A folder that was not itself when the walk came to it was not searched, and the answer says so.
+    const qint64 changed = answer.changedFolders;
+    const QString changedNote = changed == 0
+        ? QString()
+        : QString(u' ' + counted(changed, "folder", "folders")
+                  + (changed == 1 ? QStringLiteral(" changed while the search ran (a link or another folder "
+                                                   "took its place, or it was moved), so what it holds was "
+                                                   "not searched.")
+                                  : QStringLiteral(" changed while the search ran (links or other folders "
+                                                   "took their places, or they were moved), so what they "
+                                                   "hold was not searched.")));
     ToolResult result;
     const qint64 c = hits.size();
     if (c == 0) {
@@ -660,9 +677,11 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
             + (answer.complete ? QString()
                    : answer.passedOver > 0
                    ? QString(passedOverNote + QStringLiteral(", so this is not certain."))
+                   : changed > 0
+                   ? QString()
                    : QStringLiteral(" The search ran out of time before it had looked everywhere, so this is "
                                     "not certain."))
-            + cloudNote + cutShortNote;
+            + changedNote + cloudNote + cutShortNote;
         result.data = JSONValue::fromPairs({ { "total", JSONValue(0) },
                                              { "complete", JSONValue(answer.complete) },
                                              { "source", JSONValue(source) },
@@ -681,13 +700,13 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
         digest += QStringLiteral(", ") + byteCountText(total) + QStringLiteral(" in all");
     if (listed < c)
         digest += QStringLiteral("; the first ") + QString::number(listed) + QStringLiteral(" are listed");
-    digest += answer.complete || answer.passedOver > 0
+    digest += answer.complete || answer.passedOver > 0 || changed > 0
         ? QStringLiteral(".")
         : QStringLiteral(". The search stopped at its limit, so there are more: narrow it with words, a "
                          "folder or a date.");
     if (answer.passedOver > 0)
         digest += passedOverNote + u'.';
-    digest += cloudNote + cutShortNote;
+    digest += changedNote + cloudNote + cutShortNote;
     QStringList lines;
     JSONValue::Array items;
     QList<FilesFound::File> cards;
@@ -720,10 +739,21 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
 
 Expected<ToolResult, ToolFailure> FindFilesTool::answer(const ToolCall &call, const Scope &scope) const
 {
-    const auto asked = request(call, scope);
+    // One door for the whole call: the folders it resolved are the ones opened, and shown by it.
+    const PathDoor door(scope);
+    const auto asked = request(call, door);
     if (!asked)
         return failed<ToolResult>(asked.error());
-    const PathDoor door(scope);
+    // Each folder is searched through its descriptor, reached from its allowed folder as the run took it:
+    // one swapped for a link meanwhile is refused, never searched through.
+    QList<FolderWalk::Root> roots;
+    for (const QString &folder : asked->folders) {
+        const auto held
+            = FileSteps::heldFolder(folder, door, QStringLiteral("search ") + door.shownPath(folder));
+        if (!held)
+            return failed<ToolResult>(held.error());
+        roots.append({ folder, *held });
+    }
     FileSearch search;
     search.holding = door.holding;
     search.ceiling = 2000;
@@ -732,7 +762,7 @@ Expected<ToolResult, ToolFailure> FindFilesTool::answer(const ToolCall &call, co
     search.now = m_now;
     search.cloud = m_cloud;
     search.pdfTimeLimit = m_pdfTimeLimit;
-    return result(*asked, search.find(asked->query, asked->folders, true), door);
+    return result(*asked, search.findEach({ asked->query }, roots, true).constFirst(), door);
 }
 
 QCoro::Task<Expected<QList<Change>, ToolError>> FindFilesTool::planCall(ToolCall call, ToolContext context)

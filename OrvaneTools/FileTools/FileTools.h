@@ -92,6 +92,8 @@ public:
     QCoro::Task<Expected<ToolResult, ToolError>> runCall(ToolCall call, ToolContext context) override;
 
     Expected<Request, ToolFailure> request(const ToolCall &call, const Scope &scope) const;
+    // The same through a door the caller goes on using: the folders are the door's, and so are their names.
+    Expected<Request, ToolFailure> request(const ToolCall &call, const PathDoor &door) const;
     Expected<ToolResult, ToolFailure> answer(const ToolCall &call, const Scope &scope) const;
     // The result for a search's answer; `door` shows the paths.
     ToolResult result(const Request &request, FileSearch::Answer answer, const PathDoor &door) const;

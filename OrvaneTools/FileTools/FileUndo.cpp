@@ -46,48 +46,61 @@ bool sameAs(const std::optional<platform::FileIdentity> &now, const std::optiona
     return now && now->device == kept->device && now->inode == kept->inode;
 }
 
-// The item a step acts on, resolved and inside the allowed folders.
-Result<PathDoor::Item> currentItem(const QString &path, const PathDoor &door)
+// The item a step acts on, found in its open folder (a folder swapped for a link or another folder
+// meanwhile is refused with the sentence of `verb`), inside the allowed folders and, where the step kept
+// it, still the item the change left there. `absent`, when given, is set instead of refusing an item
+// that is not there.
+Result<std::pair<PathDoor::Item, Spot>> currentItem(const QString &path, const PathDoor &door,
+                                                    const QString &verb,
+                                                    const std::optional<undo::Identity> &kept,
+                                                    bool *absent = nullptr)
 {
     const QString standard = platform::lexicalPath(path);
     const QString name = platform::itemName(standard);
-    if (!platform::itemExists(standard))
-        return unexpected(ToolFailure { Kind::notFound,
-                                        name + QStringLiteral(" is no longer at ") + door.shownPath(standard)
-                                            + QStringLiteral(", so that step could not be undone.") });
-    const QString resolved = resolveUnlessLink(standard);
-    if (!door.isAllowed(resolved) || isHeld(resolved, door))
+    const QString folder = platform::parentPath(standard);
+    const ToolFailure gone { Kind::notFound,
+                             name + QStringLiteral(" is no longer at ") + door.shownPath(standard)
+                                 + QStringLiteral(", so that step could not be undone.") };
+    if (std::optional<ToolFailure> moved = door.movedRootRefusal(standard))
+        return unexpected(*moved);
+    if (!door.isAllowed(folder) || isHeld(folder, door))
         return unexpected(
             ToolFailure { Kind::refused,
-                          door.shownPath(resolved)
+                          door.shownPath(standard)
                               + QStringLiteral(" is outside the allowed folders, so undo left it alone.") });
-    const std::optional<QString> real = platform::realPath(resolved);
-    const PathDoor::Item item { resolved, platform::isFolder(resolved), !real || *real != resolved };
+    Result<Spot> spot = FileSteps::spotOf(standard, door, verb);
+    if (!spot && spot.error().kind == Kind::notFound)
+        return unexpected(gone);
+    if (!spot)
+        return unexpected(spot.error());
+    // Looked at in the folder that was opened: by its path it may be something else's for the moment.
+    struct stat facts { };
+    if (::fstatat(spot->folder->descriptor(), spot->name.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (absent)
+            *absent = true;
+        return unexpected(gone);
+    }
+    struct stat followed { };
+    const bool isFolder = S_ISDIR(facts.st_mode)
+        || (S_ISLNK(facts.st_mode)
+            && ::fstatat(spot->folder->descriptor(), spot->name.constData(), &followed, 0) == 0
+            && S_ISDIR(followed.st_mode));
+    const PathDoor::Item item { standard, isFolder, S_ISLNK(facts.st_mode) };
     if (const auto allowed = door.refuseProtected(item, QStringLiteral("changed by undo")); !allowed)
         return unexpected(allowed.error());
-    return item;
-}
-
-// The item a step acts on, in its open folder, when it is still the item the change left there.
-Result<Spot> spotOfItem(const PathDoor::Item &item, const PathDoor &door, const QString &verb,
-                        const std::optional<undo::Identity> &kept)
-{
-    Result<Spot> spot = FileSteps::spotOf(item.path, door, verb);
-    if (!spot)
-        return spot;
-    const QString name = platform::itemName(item.path);
-    const std::optional<platform::FileIdentity> now = spot->identity();
-    if (!now)
-        return unexpected(ToolFailure { Kind::notFound,
-                                        name + QStringLiteral(" is no longer at ") + door.shownPath(item.path)
-                                            + QStringLiteral(", so that step could not be undone.") });
-    if (!sameAs(now, kept))
+    if (!sameAs(spot->identity(), kept))
         return unexpected(
             ToolFailure { Kind::precondition,
                           door.shownPath(item.path)
                               + QStringLiteral(" is not the item this run left there (another item took its "
                                                "place since), so undo left it alone.") });
-    return spot;
+    return std::pair { item, std::move(spot).value() };
+}
+
+// "The holding folder no longer leads …", for an undo that would set an item aside there.
+ToolFailure holdingMoved()
+{
+    return { Kind::precondition, PathDoor::noLongerLeads(QStringLiteral("The holding folder")) };
 }
 
 // Where an item goes back to: its old place in its open folder, which must be free (or hold the item
@@ -100,6 +113,8 @@ Result<Spot> placeBack(const QString &old, const QString &name,
 {
     const QString target = platform::lexicalPath(old);
     const QString folder = platform::parentPath(target);
+    if (std::optional<ToolFailure> moved = door.movedRootRefusal(folder))
+        return unexpected(*moved);
     if (!door.isAllowed(folder) || isHeld(folder, door))
         return unexpected(ToolFailure {
             Kind::refused,
@@ -134,6 +149,18 @@ Result<Spot> placeBack(const QString &old, const QString &name,
     if (!sameAs(spot->folder->identity(), keptFolder))
         return unexpected(ToolFailure { Kind::precondition, replaced });
     return spot;
+}
+
+// Whether an item stands at `trashed`; a Trash on whose way a folder was swapped is refused.
+Result<bool> trashHolds(const QString &trashed)
+{
+    const Expected<bool, platform::SystemError> stands = platform::FreedesktopTrash::stands(trashed);
+    if (!stands && stands.error().code != ELOOP && stands.error().code != ENOTDIR
+        && stands.error().code != ESTALE)
+        return false;
+    if (!stands)
+        return unexpected(TrashBin::trashMoved());
+    return *stands;
 }
 
 // The sentence of an item in the Trash that is not the one the change moved there.
@@ -243,34 +270,36 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
     if (const auto *move = std::get_if<undo::Move>(&step)) {
         const QString now = platform::lexicalPath(move->from);
         const QString back = platform::lexicalPath(move->to);
-        if (platform::isInside(back, undoFolder)) {
+        // A copy's record names the undo folder as the run found it; with the holding folder swapped the
+        // door's holding folder is another.
+        if (platform::isInside(back, undoFolder)
+            || platform::isInside(back, FileSteps::undoFolder(door.holdingNamed))) {
             // A copy the run made: set aside, not deleted.
-            if (!platform::itemExists(now))
+            if (door.holdingMoved)
+                return unexpected(holdingMoved());
+            const QString verb = QStringLiteral("delete the copy ") + platform::itemName(now);
+            bool absent = false;
+            const auto found = currentItem(now, door, verb, move->item, &absent);
+            if (absent)
                 return std::optional<Change>();
-            const Result<PathDoor::Item> item = currentItem(now, door);
-            if (!item)
-                return unexpected(item.error());
-            const QString verb = QStringLiteral("delete the copy ") + platform::itemName(item->path);
-            const Result<Spot> from = spotOfItem(*item, door, verb, move->item);
-            if (!from)
-                return unexpected(from.error());
+            if (!found)
+                return unexpected(found.error());
+            const auto &[item, from] = *found;
             const Result<Spot> aside = FileSteps::spotOf(back, door, verb, {}, true);
             if (!aside)
                 return unexpected(aside.error());
-            if (const auto done = moved(*from, *aside, verb); !done)
+            if (const auto done = moved(from, *aside, verb); !done)
                 return unexpected(done.error());
-            return std::optional(
-                undoChange(Change::Kind::trashed, item->path, std::nullopt,
-                           QStringLiteral("Deleted the copy ") + door.shownPath(item->path)));
+            return std::optional(undoChange(Change::Kind::trashed, item.path, std::nullopt,
+                                            QStringLiteral("Deleted the copy ") + door.shownPath(item.path)));
         }
-        const Result<PathDoor::Item> item = currentItem(now, door);
-        if (!item)
-            return unexpected(item.error());
+        const QString verb = QStringLiteral("move ") + platform::itemName(now) + QStringLiteral(" back");
+        const auto found = currentItem(now, door, verb, move->item);
+        if (!found)
+            return unexpected(found.error());
+        const PathDoor::Item *item = &found->first;
+        const Spot *from = &found->second;
         const QString name = platform::itemName(item->path);
-        const QString verb = QStringLiteral("move ") + name + QStringLiteral(" back");
-        const Result<Spot> from = spotOfItem(*item, door, verb, move->item);
-        if (!from)
-            return unexpected(from.error());
         const Result<Spot> target = placeBack(back, name, from->identity(), false, door, verb, move->folder);
         if (!target)
             return unexpected(target.error());
@@ -287,17 +316,18 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
 
     if (const auto *remove = std::get_if<undo::Remove>(&step)) {
         const QString path = platform::lexicalPath(remove->path);
-        if (!platform::itemExists(path))
+        bool absent = false;
+        const auto found = currentItem(path, door, QStringLiteral("delete ") + platform::itemName(path),
+                                       remove->item, &absent);
+        if (absent)
             return std::optional<Change>();
-        const Result<PathDoor::Item> item = currentItem(path, door);
-        if (!item)
-            return unexpected(item.error());
+        if (!found)
+            return unexpected(found.error());
+        const PathDoor::Item *item = &found->first;
+        const Spot *spot = &found->second;
         const QString name = platform::itemName(item->path);
         if (item->isFolder && !item->isLink) {
             const QString verb = QStringLiteral("delete the folder ") + name;
-            const Result<Spot> spot = spotOfItem(*item, door, verb, remove->item);
-            if (!spot)
-                return unexpected(spot.error());
             // Whatever the folder holds, a .DS_Store left by another computer aside; an unreadable
             // folder holds nothing.
             const auto inner = platform::openBelow(*spot->folder, name);
@@ -322,9 +352,8 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
             return std::optional(change);
         }
         const QString verb = QStringLiteral("delete ") + name;
-        const Result<Spot> spot = spotOfItem(*item, door, verb, remove->item);
-        if (!spot)
-            return unexpected(spot.error());
+        if (door.holdingMoved)
+            return unexpected(holdingMoved());
         const QString aside
             = platform::joinPath(undoFolder, QUuid::createUuid().toString(QUuid::WithoutBraces).left(8));
         const Result<Spot> target = FileSteps::spotOf(platform::joinPath(aside, name), door, verb, {}, true);
@@ -369,17 +398,25 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
         const QString original = platform::lexicalPath(untrash->original);
         const QString name = platform::itemName(original);
         const QString trashed = platform::lexicalPath(untrash->trashed);
-        if (!platform::itemExists(trashed)) {
-            if (platform::itemExists(original))
-                return std::optional<Change>();
-            return unexpected(ToolFailure { Kind::notFound, trashEmptiedSentence() });
-        }
-        const QString resolved = resolveUnlessLink(trashed);
-        const TrashBin bin { door.trash, m_desktop };
-        if (!bin.contains(resolved))
+        const QString verb = QStringLiteral("put ") + name + QStringLiteral(" back");
+        const TrashBin bin { door.trash, m_desktop, door.trashTarget };
+        if (!bin.contains(trashed))
             return unexpected(ToolFailure {
                 Kind::refused,
                 name + QStringLiteral(" is no longer in the Trash, so it was left where it is.") });
+        // Everything is looked at in the folders opened without following links: by their paths, a home
+        // folder swapped for a link would show another folder's items, or none.
+        const Result<bool> inTrash = trashHolds(trashed);
+        if (!inTrash)
+            return unexpected(inTrash.error());
+        if (!*inTrash) {
+            const Result<Spot> back = FileSteps::spotOf(original, door, verb);
+            if (back && back->identity())
+                return std::optional<Change>();
+            if (!back && back.error().kind == Kind::precondition)
+                return unexpected(back.error());
+            return unexpected(ToolFailure { Kind::notFound, trashEmptiedSentence() });
+        }
         // What the change left in the Trash; a record that kept only the path takes what is there now.
         std::optional<platform::TrashedItem> item;
         if (untrash->item)
@@ -390,9 +427,12 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
                                            untrash->infoText.value_or(QString()).toUtf8() };
         else
             item = platform::FreedesktopTrash::itemNow(trashed);
-        if (!item || !platform::FreedesktopTrash::holds(*item))
+        const Expected<bool, platform::SystemError> holds
+            = item ? platform::FreedesktopTrash::holds(*item) : Expected<bool, platform::SystemError>(false);
+        if (!holds)
+            return unexpected(TrashBin::trashMoved());
+        if (!*holds)
             return unexpected(ToolFailure { Kind::refused, notTheTrashedItem(name) });
-        const QString verb = QStringLiteral("put ") + name + QStringLiteral(" back");
         const Result<Spot> target
             = placeBack(original, name, std::nullopt, true, door, verb, untrash->folder);
         if (!target)
@@ -403,7 +443,7 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
                 return unexpected(ToolFailure { Kind::refused, notTheTrashedItem(name) });
             return unexpected(moveFailure(done.error(), verb));
         }
-        return std::optional(undoChange(Change::Kind::moved, target->path, resolved,
+        return std::optional(undoChange(Change::Kind::moved, target->path, trashed,
                                         QStringLiteral("Put ") + name + QStringLiteral(" back in ")
                                             + door.shownPath(platform::parentPath(target->path))));
     }

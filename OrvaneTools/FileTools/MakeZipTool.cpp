@@ -33,6 +33,13 @@ using Kind = ToolFailure::Kind;
 
 constexpr const char *notWhole = "no archive was made: one without it would not be whole.";
 
+// A name of the archive as a sentence shows it: its text, a leading byte-order mark kept, or with U+FFFD
+// for the bytes that are not UTF-8.
+QString shownName(const QByteArray &name)
+{
+    return platform::fileNameText(name).value_or(QString::fromUtf8(name));
+}
+
 ToolFailure changedWhileZipped(const QString &shown)
 {
     return { Kind::precondition,
@@ -67,10 +74,10 @@ struct FileSource {
     {
         if (!*refusal) {
             const platform::TreeTrouble trouble { relative, errorNumber };
-            *refusal = changed
-                ? changedWhileZipped(item->shown
-                                     + (relative.isEmpty() ? QString() : u'/' + QFile::decodeName(relative)))
-                : unreadableFailure(item->shown, trouble, QString::fromLatin1(notWhole));
+            // What changed is said of the item named: the name an entry inside had for the moment may be
+            // another program's.
+            *refusal = changed ? changedWhileZipped(item->shown)
+                               : unreadableFailure(item->shown, trouble, QString::fromLatin1(notWhole));
         }
         zip_error_set(&error, ZIP_ER_OPEN, errorNumber);
         return -1;
@@ -191,9 +198,11 @@ public:
     }
 
     // The entry `name` of the open folder `folder` and, for a folder, everything inside it, under the
-    // entry name `entry`. Everything is read through open folders and never through a link.
+    // entry name `entry` (the file system's bytes). Everything is read through open folders and never
+    // through a link. With `expected`, the entry must be that folder (an allowed folder zipped itself).
     void addTree(const platform::FolderRef &folder, const QByteArray &name, const QString &shown,
-                 const QString &entry)
+                 const QByteArray &entry,
+                 const std::optional<platform::FileIdentity> &expected = std::nullopt)
     {
         if (!ok())
             return;
@@ -201,7 +210,11 @@ public:
         m_items.append(item);
         struct stat facts { };
         if (::fstatat(folder->descriptor(), name.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0)
-            return refuse(unreadableFailure(shown, { {}, errno }, QString::fromLatin1(notWhole)));
+            return refuse(errno == ENOENT
+                              ? changedWhileZipped(shown)
+                              : unreadableFailure(shown, { {}, errno }, QString::fromLatin1(notWhole)));
+        if (expected && identityOf(facts) != *expected)
+            return refuse(changedWhileZipped(shown));
         item->seen.insert({}, platform::seenOf(facts));
         if (!addEntry(item, {}, entry, facts) || !S_ISDIR(facts.st_mode))
             return;
@@ -209,8 +222,7 @@ public:
                                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat opened { };
         if (!top || ::fstat(top.get(), &opened) != 0 || identityOf(opened) != identityOf(facts))
-            return refuse(
-                unreadableFailure(shown, { {}, top ? ENOENT : errno }, QString::fromLatin1(notWhole)));
+            return refuse(changedWhileZipped(shown));
         std::optional<platform::TreeTrouble> unreadable;
         platform::walkFolder(
             top.get(),
@@ -219,23 +231,26 @@ public:
                 item->seen.insert(relative, platform::seenOf(entryFacts));
                 m_linkFolder = parent;
                 m_linkName = entryName;
-                const bool added
-                    = addEntry(item, relative, entry + u'/' + QFile::decodeName(relative), entryFacts);
+                const bool added = addEntry(item, relative, entry + '/' + relative, entryFacts);
                 return added ? platform::WalkStep::into : platform::WalkStep::stop;
             },
             &unreadable);
+        // A folder inside gone, or no longer the one listed, when it was entered: the item changed.
+        const bool changed = unreadable
+            && (unreadable->error == ENOENT || unreadable->error == ELOOP || unreadable->error == ENOTDIR);
         if (unreadable && ok())
-            refuse(unreadableFailure(shown, *unreadable, QString::fromLatin1(notWhole)));
+            refuse(changed ? changedWhileZipped(shown)
+                           : unreadableFailure(shown, *unreadable, QString::fromLatin1(notWhole)));
     }
 
     // A folder entry of its own, made now.
-    void addFolder(const QString &name)
+    void addFolder(const QByteArray &name)
     {
         if (!ok())
             return;
-        const zip_int64_t index = zip_dir_add(m_archive, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_dir_add(m_archive, name.constData(), encodingOf(name));
         if (index < 0)
-            return fail(QString::fromUtf8(zip_strerror(m_archive)));
+            return fail(name, QString::fromUtf8(zip_strerror(m_archive)));
         struct stat facts { };
         facts.st_mode = S_IFDIR | 0755;
         facts.st_mtime = ::time(nullptr);
@@ -251,7 +266,7 @@ public:
         if (m_refusal)
             return {};
         if (closed != 0) {
-            fail(QString::fromUtf8(zip_strerror(m_archive)));
+            fail({}, QString::fromUtf8(zip_strerror(m_archive)));
             return {};
         }
         m_archive = nullptr;
@@ -266,14 +281,14 @@ public:
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_source_stat(m_buffer, &stat) != 0 || zip_source_open(m_buffer) != 0) {
-            fail(QString::fromUtf8(zip_error_strerror(zip_source_error(m_buffer))));
+            fail({}, QString::fromUtf8(zip_error_strerror(zip_source_error(m_buffer))));
             return {};
         }
         QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
         const zip_int64_t read = zip_source_read(m_buffer, bytes.data(), stat.size);
         zip_source_close(m_buffer);
         if (read != zip_int64_t(stat.size)) {
-            fail(QStringLiteral("the archive could not be read back"));
+            fail({}, QStringLiteral("the archive could not be read back"));
             return {};
         }
         return bytes;
@@ -285,10 +300,17 @@ private:
         return { qint64(facts.st_dev), quint64(facts.st_ino) };
     }
 
-    void fail(const QString &reason)
+    // The first failure, naming the entry it met when there was one.
+    void fail(const QByteArray &entry, const QString &reason)
     {
         if (m_failure.isEmpty())
-            m_failure = reason;
+            m_failure = entry.isEmpty() ? reason : shownName(entry) + QStringLiteral(": ") + reason;
+    }
+    // A name is stored as its bytes: marked UTF-8 when it is (a leading byte-order mark kept), else
+    // unmarked, which unzip on this computer makes again byte for byte.
+    static zip_flags_t encodingOf(const QByteArray &name)
+    {
+        return platform::fileNameText(name) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437;
     }
     void setAttributes(zip_int64_t index, const struct stat &facts)
     {
@@ -307,8 +329,7 @@ private:
             ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat held { };
         if (!link || ::fstat(link.get(), &held) != 0 || identityOf(held) != identityOf(facts)) {
-            refuse(unreadableFailure(item->shown, { relative, link ? ENOENT : errno },
-                                     QString::fromLatin1(notWhole)));
+            refuse(changedWhileZipped(item->shown));
             return false;
         }
         text->resize(4096);
@@ -321,13 +342,13 @@ private:
         return true;
     }
 
-    bool addEntry(const std::shared_ptr<Zipped> &item, const QByteArray &relative, const QString &name,
+    bool addEntry(const std::shared_ptr<Zipped> &item, const QByteArray &relative, const QByteArray &entry,
                   const struct stat &facts)
     {
-        const QByteArray entry = name.toUtf8();
+        const zip_flags_t encoding = encodingOf(entry);
         zip_int64_t index = -1;
         if (S_ISDIR(facts.st_mode)) {
-            index = zip_dir_add(m_archive, entry.constData(), ZIP_FL_ENC_UTF_8);
+            index = zip_dir_add(m_archive, entry.constData(), encoding);
         } else if (S_ISLNK(facts.st_mode)) {
             // Stored as the link it is: its text, with the link's mode, so unzip makes the link again.
             QByteArray target;
@@ -336,7 +357,7 @@ private:
             m_links.append(target);
             zip_source_t *source
                 = zip_source_buffer(m_archive, m_links.last().constData(), zip_uint64_t(target.size()), 0);
-            index = source ? zip_file_add(m_archive, entry.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+            index = source ? zip_file_add(m_archive, entry.constData(), source, encoding) : -1;
             if (source && index < 0)
                 zip_source_free(source);
             if (index >= 0)
@@ -349,18 +370,18 @@ private:
                 zip_error_fini(&state->error);
                 delete state;
             }
-            index = source ? zip_file_add(m_archive, entry.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+            index = source ? zip_file_add(m_archive, entry.constData(), source, encoding) : -1;
             if (source && index < 0)
                 zip_source_free(source);
             if (index >= 0)
                 zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, MakeZipTool::level);
         } else {
             // Pipes, sockets and devices hold nothing to keep; the answer names them.
-            m_leftOut.append(name);
+            m_leftOut.append(shownName(entry));
             return true;
         }
         if (index < 0) {
-            fail(QString::fromUtf8(zip_strerror(m_archive)));
+            fail(entry, QString::fromUtf8(zip_strerror(m_archive)));
             return false;
         }
         setAttributes(index, facts);
@@ -432,25 +453,51 @@ quint64 MakeZipTool::totalBytes(const QList<PathDoor::Item> &items,
                                 std::optional<std::pair<QString, platform::TreeTrouble>> *unreadable)
 {
     quint64 total = 0;
+    const auto trouble = [&](const QString &path, const platform::TreeTrouble &found) {
+        if (unreadable && !*unreadable)
+            *unreadable = std::pair { path, found };
+    };
     for (const PathDoor::Item &item : items) {
-        struct stat facts { };
-        if (::stat(QFile::encodeName(item.path).constData(), &facts) != 0)
-            continue;
-        if (!S_ISDIR(facts.st_mode)) {
-            total += quint64(std::max<off_t>(facts.st_size, 0));
+        // Counted as the archive reads it: one folder named through a link as the folder it leads to,
+        // anything else as the entry of its folder, through open folders and never through a link.
+        const QString path = items.size() == 1 && item.isFolder && item.isLink
+            ? platform::realPath(item.path).value_or(item.path)
+            : item.path;
+        auto opened = platform::openFolderRefusingLinks(platform::parentPath(path));
+        if (const int *error = std::get_if<int>(&opened)) {
+            trouble(item.path, { {}, *error });
             continue;
         }
-        std::optional<platform::TreeTrouble> trouble;
-        platform::walkTree(
-            item.path,
-            [&](const QString &, const struct stat &entry) {
+        const int folder = std::get<platform::FolderRef>(opened)->descriptor();
+        const QByteArray name = QFile::encodeName(platform::itemName(path));
+        struct stat facts { };
+        if (::fstatat(folder, name.constData(), &facts, AT_SYMLINK_NOFOLLOW) != 0) {
+            trouble(item.path, { {}, errno });
+            continue;
+        }
+        if (!S_ISDIR(facts.st_mode)) {
+            total += S_ISREG(facts.st_mode) ? quint64(std::max<off_t>(facts.st_size, 0)) : 0;
+            continue;
+        }
+        const platform::FileDescriptor top(
+            ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat held { };
+        if (!top || ::fstat(top.get(), &held) != 0 || held.st_dev != facts.st_dev
+            || held.st_ino != facts.st_ino) {
+            trouble(item.path, { {}, top ? ENOENT : errno });
+            continue;
+        }
+        std::optional<platform::TreeTrouble> walked;
+        platform::walkFolder(
+            top.get(),
+            [&](const QByteArray &, const struct stat &entry, int, const QByteArray &) {
                 if (S_ISREG(entry.st_mode))
                     total += quint64(std::max<off_t>(entry.st_size, 0));
                 return platform::WalkStep::into;
             },
-            &trouble);
-        if (trouble && unreadable && !*unreadable)
-            *unreadable = std::pair { item.path, *trouble };
+            &walked);
+        if (walked)
+            trouble(item.path, *walked);
     }
     return total;
 }
@@ -504,9 +551,14 @@ Expected<MakeZipTool::Plan, ToolFailure> MakeZipTool::makePlan(const ToolCall &c
     // be whole.
     std::optional<std::pair<QString, platform::TreeTrouble>> unreadable;
     const quint64 total = totalBytes(plan.items, &unreadable);
-    if (unreadable)
-        return unexpected(unreadableFailure(door.shownPath(unreadable->first), unreadable->second,
-                                            QString::fromLatin1(notWhole)));
+    // Gone from where it was a moment ago, or no longer the folder listed: the item changed meanwhile.
+    if (unreadable) {
+        const int error = unreadable->second.error;
+        const QString shown = door.shownPath(unreadable->first);
+        return unexpected(error == ENOENT || error == ELOOP || error == ENOTDIR
+                              ? changedWhileZipped(shown)
+                              : unreadableFailure(shown, unreadable->second, QString::fromLatin1(notWhole)));
+    }
     if (total > largestTotal)
         return unexpected(ToolFailure { Kind::refused,
                                         QStringLiteral("That is ") + byteCountText(total)
@@ -530,11 +582,29 @@ Expected<QByteArray, ToolFailure> MakeZipTool::archive(const QList<PathDoor::Ite
     // Each item's folder opened without following links and, with a door, judged where it is; the item
     // is then read from that open folder. One folder named through a link is zipped as the folder the
     // link leads to, found by its real path.
-    const auto add = [&](const PathDoor::Item &item, const QString &entry, bool follow) {
+    const auto add = [&](const PathDoor::Item &item, const QByteArray &entry, bool follow) {
         const QString path
             = follow && item.isLink ? platform::realPath(item.path).value_or(item.path) : item.path;
         const QString shown = door ? door->shownPath(item.path) : item.path;
         const QString verb = QStringLiteral("zip ") + platform::itemName(item.path);
+        if (door && door->isAllowed(path) && !door->isAllowed(platform::parentPath(path))) {
+            // An allowed folder itself, whose folder is none: reached as the allowed folder it is, and read
+            // from the folder holding it only while that entry is still it.
+            const auto held = FileSteps::heldFolder(path, *door, verb);
+            if (!held)
+                return writer.refuse(held.error());
+            const QString above = platform::parentPath(path);
+            auto opened = platform::openFolderRefusingLinks(above);
+            if (const int *error = std::get_if<int>(&opened))
+                return writer.refuse(
+                    *error == ELOOP || *error == ENOTDIR || *error == ENOENT
+                        ? ToolFailure { Kind::precondition,
+                                        FileSteps::folderChanged(verb, door->shownPath(above)) }
+                        : fileFailure(platform::SystemError { *error }, verb));
+            return writer.addTree(std::get<platform::FolderRef>(opened),
+                                  QFile::encodeName(platform::itemName(path)), shown, entry,
+                                  (*held)->identity());
+        }
         if (door) {
             const auto spot = FileSteps::spotOf(path, *door, verb);
             if (!spot)
@@ -549,20 +619,20 @@ Expected<QByteArray, ToolFailure> MakeZipTool::archive(const QList<PathDoor::Ite
     };
     if (items.size() == 1 && items.first().isFolder) {
         // One folder (or a link to one) is zipped as that folder.
-        add(items.first(), platform::itemName(items.first().path), true);
+        add(items.first(), QFile::encodeName(platform::itemName(items.first().path)), true);
     } else {
         // Anything else goes into a folder named like the archive, each item under its own name or,
         // when a name is taken whatever its letter case, the next numbered one ("Notes 2.txt").
-        const QString folder = withoutExtension(archiveName);
+        const QByteArray folder = withoutExtension(archiveName).toUtf8();
         writer.addFolder(folder);
         QSet<QString> taken;
         for (const PathDoor::Item &item : items) {
             const QByteArray name = QFile::encodeName(platform::itemName(item.path));
-            QString entry;
-            for (int attempt = 1; entry.isEmpty() || taken.contains(entry.toLower()); ++attempt)
-                entry = QFile::decodeName(platform::trashNames::candidate(name, attempt));
-            taken.insert(entry.toLower());
-            add(item, folder + u'/' + entry, false);
+            QByteArray entry;
+            for (int attempt = 1; entry.isEmpty() || taken.contains(shownName(entry).toLower()); ++attempt)
+                entry = platform::trashNames::candidate(name, attempt);
+            taken.insert(shownName(entry).toLower());
+            add(item, folder + '/' + entry, false);
         }
     }
     const QByteArray bytes = writer.finish();
@@ -599,30 +669,33 @@ QCoro::Task<Expected<QList<Change>, ToolError>> MakeZipTool::planCall(ToolCall c
 QCoro::Task<Expected<ToolResult, ToolError>> MakeZipTool::runCall(ToolCall call, ToolContext context)
 {
     return offloadTask(Quality::userInitiated,
-                       [tool = *this, call = std::move(call),
-                        context = std::move(context)]() -> Expected<ToolResult, ToolError> {
-                           if (context.cancel.isCancelled())
-                               return unexpected(ToolError::cancelled());
-                           const auto plan = tool.makePlan(call, context.scope);
-                           if (!plan)
-                               return unexpected(plan.error());
-                           const PathDoor door(context.scope);
-                           QStringList leftOut;
-                           auto bytes
-                               = archive(plan->items, platform::itemName(plan->target), &door, &leftOut);
-                           if (!bytes)
-                               return unexpected(bytes.error());
-                           const FileStep step { FileStep::Write { plan->target, std::move(*bytes) },
-                                                 Change::Kind::created, plan->will, plan->did, std::nullopt };
-                           const auto ran = FileSteps::run({ step }, context);
-                           if (!ran)
-                               return unexpected(ran.error());
-                           ToolResult result;
-                           result.digest = plan->did + u'.' + leftOutNote(leftOut);
-                           result.changes = ran->changes;
-                           result.undo = ran->undo;
-                           return result;
+                       [tool = *this, call = std::move(call), context = std::move(context)] {
+                           return tool.runHere(call, context);
                        });
+}
+
+Expected<ToolResult, ToolError> MakeZipTool::runHere(const ToolCall &call, const ToolContext &context) const
+{
+    if (context.cancel.isCancelled())
+        return unexpected(ToolError::cancelled());
+    const auto plan = makePlan(call, context.scope);
+    if (!plan)
+        return unexpected(plan.error());
+    const PathDoor door(context.scope);
+    QStringList leftOut;
+    auto bytes = archive(plan->items, platform::itemName(plan->target), &door, &leftOut);
+    if (!bytes)
+        return unexpected(bytes.error());
+    const FileStep step { FileStep::Write { plan->target, std::move(*bytes) }, Change::Kind::created,
+                          plan->will, plan->did, std::nullopt };
+    const auto ran = FileSteps::run({ step }, context);
+    if (!ran)
+        return unexpected(ran.error());
+    ToolResult result;
+    result.digest = plan->did + u'.' + leftOutNote(leftOut);
+    result.changes = ran->changes;
+    result.undo = ran->undo;
+    return result;
 }
 
 } // namespace orvane::tools

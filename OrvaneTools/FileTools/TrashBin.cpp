@@ -1,5 +1,6 @@
 #include "OrvaneTools/FileTools/TrashBin.h"
 
+#include "OrvaneTools/Files/PathDoor.h"
 #include "Platform/Paths.h"
 #include "Platform/TrashNames.h"
 
@@ -19,7 +20,25 @@ QString standInFolder(const Scope::StandInTrash &standIn)
     return platform::resolvedPath(platform::urlPath(standIn.folder));
 }
 
+// A folder of the Trash on the way to which a link took a folder's place.
+bool isSwapped(int error)
+{
+    return error == ELOOP || error == ENOTDIR || error == ESTALE;
+}
+
+std::optional<platform::FileIdentity> identityOf(const std::optional<Scope::RootTarget> &target)
+{
+    if (!target)
+        return std::nullopt;
+    return platform::FileIdentity { target->device, target->inode };
+}
+
 } // namespace
+
+ToolFailure TrashBin::trashMoved()
+{
+    return { ToolFailure::Kind::precondition, PathDoor::noLongerLeads(QStringLiteral("The Trash")) };
+}
 
 QString TrashBin::freePlace(const QString &name, const QString &folder)
 {
@@ -36,31 +55,39 @@ QString TrashBin::freePlace(const QString &name, const QString &folder)
 MoveResult<platform::TrashedItem> TrashBin::trash(const Spot &item, const FileMoves &moves) const
 {
     if (std::holds_alternative<Scope::MacTrash>(place)) {
-        const QString folder = item.folder->currentPath().value_or(platform::parentPath(item.path));
-        auto trashed = desktop.trash(*item.folder, folder, item.name, QDateTime::currentDateTime());
+        // The folder's checked path: what /proc says of the open folder may be a name another program
+        // gave a folder on its way for the moment.
+        const platform::FreedesktopTrash held = target ? desktop.pinnedTo(identityOf(target)) : desktop;
+        auto trashed = held.trash(*item.folder, platform::parentPath(item.path), item.name,
+                                  QDateTime::currentDateTime());
+        if (!trashed && trashed.error().code == ESTALE)
+            return unexpected(MoveFailure(trashMoved()));
         if (!trashed)
             return unexpected(MoveFailure(FileError { trashed.error(), item.path }));
         return std::move(trashed).value();
     }
-    const QString wanted = platform::urlPath(std::get<Scope::StandInTrash>(place).folder);
-    if (!QDir().mkpath(wanted))
-        return unexpected(MoveFailure(FileMoves::fileError(EACCES, wanted)));
+    // The stand-in folder, made when missing, each level inside the one before; never through a link.
     const QString folder = standInFolder(std::get<Scope::StandInTrash>(place));
-    auto opened = platform::openFolderRefusingLinks(folder);
-    if (const int *error = std::get_if<int>(&opened))
+    auto opened = target ? platform::openFolderRefusingLinks(folder) : platform::openOrMakeFolder(folder);
+    if (const int *error = std::get_if<int>(&opened)) {
+        if (target && (isSwapped(*error) || *error == ENOENT))
+            return unexpected(MoveFailure(trashMoved()));
         return unexpected(MoveFailure(FileMoves::fileError(*error, folder)));
+    }
     const platform::FolderRef into = std::get<platform::FolderRef>(std::move(opened));
+    if (target && into->identity() != identityOf(target))
+        return unexpected(MoveFailure(trashMoved()));
     for (int attempt = 1; attempt <= platform::trashNames::mostAttempts; ++attempt) {
         const QByteArray candidate = platform::trashNames::candidate(item.name, attempt);
-        const Spot target { into, candidate, platform::joinPath(folder, QFile::decodeName(candidate)) };
-        const MoveResult<Done> moved = moves.moveAt(item, target);
+        const Spot slot { into, candidate, platform::joinPath(folder, QFile::decodeName(candidate)) };
+        const MoveResult<Done> moved = moves.moveAt(item, slot);
         if (moved) {
-            const std::optional<platform::FileIdentity> identity = target.identity();
+            const std::optional<platform::FileIdentity> identity = slot.identity();
             return platform::TrashedItem { folder, candidate, identity.value_or(platform::FileIdentity {}),
                                            QString(), QByteArray() };
         }
         const auto *failed = std::get_if<FileError>(&moved.error());
-        if (!failed || failed->error.code != EEXIST || failed->path != target.path)
+        if (!failed || failed->error.code != EEXIST || failed->path != slot.path)
             return unexpected(moved.error());
     }
     return unexpected(MoveFailure(FileMoves::fileError(EEXIST, item.path)));
@@ -71,13 +98,19 @@ MoveResult<Done> TrashBin::untrash(const platform::TrashedItem &item, const Spot
 {
     if (std::holds_alternative<Scope::MacTrash>(place)) {
         if (const auto restored = platform::FreedesktopTrash::restore(item, *into.folder, into.name);
-            !restored)
+            !restored) {
+            if (isSwapped(restored.error().code))
+                return unexpected(MoveFailure(trashMoved()));
             return unexpected(MoveFailure(FileError { restored.error(), into.path }));
+        }
         return Done {};
     }
     auto opened = platform::openFolderRefusingLinks(item.folder);
-    if (const int *error = std::get_if<int>(&opened))
+    if (const int *error = std::get_if<int>(&opened)) {
+        if (isSwapped(*error))
+            return unexpected(MoveFailure(trashMoved()));
         return unexpected(MoveFailure(FileMoves::fileError(*error, item.path())));
+    }
     const Spot from { std::get<platform::FolderRef>(opened), item.name, item.path() };
     // The item itself, not another that took its name in the Trash since.
     if (from.identity() != item.identity)
@@ -89,8 +122,10 @@ bool TrashBin::contains(const QString &path) const
 {
     if (std::holds_alternative<Scope::MacTrash>(place))
         return desktop.contains(path);
-    const QString folder = standInFolder(std::get<Scope::StandInTrash>(place));
-    return platform::isInside(path, folder);
+    // By its path as the scope names it, or as it resolves now.
+    const Scope::StandInTrash &standIn = std::get<Scope::StandInTrash>(place);
+    return platform::isInside(path, platform::lexicalPath(platform::urlPath(standIn.folder)))
+        || platform::isInside(path, standInFolder(standIn));
 }
 
 } // namespace orvane::tools

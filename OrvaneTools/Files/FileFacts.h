@@ -6,6 +6,7 @@
 #include "OrvaneCore/Expected.h"
 #include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/Tools/ToolFailure.h"
+#include "OrvaneTools/Files/FolderWalk.h"
 #include "Platform/ContentTypes.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <memory>
 #include <optional>
 
 struct statx;
@@ -31,6 +33,8 @@ struct FileFacts {
     std::optional<QDateTime> opened; // from the desktop's list of recently used files
     std::optional<platform::ContentType> type;
     bool isScreenshot = false; // a picture or recording named as screenshots are named
+    // Where a walk met it, for reading it again through open folders; none for facts read by a path.
+    std::shared_ptr<const WalkedPlace> place;
 
     // Nothing when the item cannot be looked at.
     static std::optional<FileFacts> read(const QString &path);

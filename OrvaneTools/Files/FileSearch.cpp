@@ -3,6 +3,7 @@
 #include "OrvaneTools/Documents/DocumentReader.h"
 #include "OrvaneTools/Files/FolderWalk.h"
 #include "OrvaneTools/Files/Listing.h"
+#include "OrvaneTools/Files/SafeOpen.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 #include "Platform/Paths.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <fcntl.h>
 #include <future>
 #include <sys/stat.h>
 
@@ -29,6 +31,7 @@ struct FolderAnswer {
     qint64 cloudSkipped = 0;
     QStringList cutShort;
     qint64 passedOver = 0;
+    qint64 changedFolders = 0;
 };
 
 class ItemTester {
@@ -66,9 +69,12 @@ public:
     }
 
     // A hit, or nothing; counts files whose text was not read because they are not here, and notes those
-    // that did not match in the part of their text read before the reader's time limit.
-    std::optional<FileHit> test(const FileFacts &facts, const std::optional<QDateTime> &deadline,
-                                bool &stoppedByTime, FolderAnswer &found) const
+    // that did not match in the part of their text read before the reader's time limit. The text is read
+    // from the entry `name` of the open folder `folder`, and only while it is the item `identity` names.
+    std::optional<FileHit> test(const FileFacts &facts, const platform::Folder &folder,
+                                const QByteArray &name, const platform::FileIdentity &identity,
+                                const std::optional<QDateTime> &deadline, bool &stoppedByTime,
+                                FolderAnswer &found) const
     {
         if (!m_query.matches(facts))
             return std::nullopt;
@@ -90,7 +96,8 @@ public:
             return std::nullopt; // a link's target is not read through it
         bool isWhole = true;
         const std::optional<QString> text = documentReader::textForMatching(
-            facts.path, facts.type, facts.size, m_search.pdfTimeLimit, &isWhole);
+            facts.name, [&] { return openEntryAsSeen(folder, name, identity); }, facts.type, facts.size,
+            m_search.pdfTimeLimit, &isWhole);
         if (!text)
             return std::nullopt;
         const QString foldedName = foldForMatching(facts.name);
@@ -197,6 +204,15 @@ FileSearch::Answer FileSearch::find(const FileQuery &query, const QStringList &f
 QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries, const QStringList &folders,
                                                bool useIndex) const
 {
+    QList<FolderWalk::Root> roots;
+    for (const QString &folder : folders)
+        roots.append({ folder, nullptr });
+    return findEach(queries, roots, useIndex);
+}
+
+QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries,
+                                               const QList<FolderWalk::Root> &roots, bool useIndex) const
+{
     const QDateTime deadline = now().addMSecs(qint64(scanTimeLimit * 1000));
     std::vector<ItemTester> testers;
     for (const FileQuery &query : queries)
@@ -234,28 +250,32 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries, 
     // One walk of the folder answers every query in `walking` (indices into `queries`): each item is
     // looked at once, its facts read once, and only for queries its status does not rule out already. A
     // query stops taking hits at the ceiling; the walk stops when every query has.
-    const auto walkFolder = [&](const QString &folder, const std::vector<qsizetype> &walking) {
+    const auto walkFolder = [&](const FolderWalk::Root &root, const std::vector<qsizetype> &walking) {
         std::vector<FolderAnswer> found(walking.size());
         std::vector<char> stoppedByTime(walking.size(), 0);
         std::vector<char> full(walking.size(), 0);
         size_t taking = walking.size();
         qint64 passedOver = 0;
+        qint64 changedFolders = 0;
         FolderWalk walk { 60'000, deadline,
                           holding.isEmpty() ? std::nullopt : std::optional<QString>(holding), now };
-        const bool whole = walk.walkLooking(
-            { folder },
-            [&](const QString &path, const struct statx *status) {
-                if (!status)
+        const bool whole = walk.walkMeeting(
+            { root },
+            [&](const FolderWalk::Met &item) {
+                if (!item.status)
                     return true; // gone, or not to be looked at
+                const struct statx &status = *item.status;
                 std::optional<FileFacts> facts;
                 for (size_t k = 0; k < walking.size(); ++k) {
                     const ItemTester &tester = testers[size_t(walking[k])];
-                    if (full[k] || tester.ruledOut(*status))
+                    if (full[k] || tester.ruledOut(status))
                         continue;
                     if (!facts)
-                        facts = FileFacts::fromStatus(path, *status);
+                        facts = FileFacts::fromStatus(item.path, status);
                     bool stopped = false;
-                    if (std::optional<FileHit> hit = tester.test(*facts, deadline, stopped, found[k]))
+                    if (std::optional<FileHit> hit
+                        = tester.test(*facts, item.folder, item.name, FolderWalk::identityOf(status),
+                                      deadline, stopped, found[k]))
                         found[k].hits.append(std::move(*hit));
                     stoppedByTime[k] = stoppedByTime[k] || stopped;
                     if (found[k].hits.size() >= ceiling) {
@@ -265,40 +285,54 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries, 
                 }
                 return taking > 0;
             },
-            &passedOver);
+            &passedOver, &changedFolders);
         for (size_t k = 0; k < walking.size(); ++k) {
             found[k].passedOver = passedOver;
+            found[k].changedFolders = changedFolders;
             found[k].complete = whole && !stoppedByTime[k] && !full[k];
         }
         return found;
     };
 
-    const auto listFolder = [&](const ItemTester &tester, const QString &folder) {
-        FolderAnswer found;
-        QStringList names
-            = folderNames(folder, HiddenNames::skipped, &found.passedOver).valueOr(QStringList {});
-        found.complete = found.passedOver == 0;
-        std::sort(names.begin(), names.end());
-        bool stoppedByTime = false;
-        for (const QString &name : names) {
-            const QString path = folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);
-            if (path == holding)
-                continue;
-            if (std::optional<FileFacts> facts = FileFacts::read(path))
-                if (std::optional<FileHit> hit = tester.test(*facts, std::nullopt, stoppedByTime, found))
-                    found.hits.append(std::move(*hit));
-        }
-        return found;
-    };
+    // The items directly inside the open folder, each looked at and read through it.
+    const auto listFolder
+        = [&](const ItemTester &tester, const QString &path, const platform::Folder &folder) {
+              FolderAnswer found;
+              QStringList names
+                  = folderNames(folder, HiddenNames::skipped, &found.passedOver).valueOr(QStringList {});
+              found.complete = found.passedOver == 0;
+              std::sort(names.begin(), names.end());
+              bool stoppedByTime = false;
+              for (const QString &name : names) {
+                  const QString itemPath = platform::joinPath(path, { name });
+                  if (itemPath == holding)
+                      continue;
+                  const QByteArray bytes = name.toUtf8();
+                  struct statx status { };
+                  if (::statx(folder.descriptor(), bytes.constData(), AT_SYMLINK_NOFOLLOW,
+                              STATX_BASIC_STATS | STATX_BTIME, &status)
+                      != 0)
+                      continue;
+                  if (std::optional<FileHit> hit
+                      = tester.test(FileFacts::fromStatus(itemPath, status), folder, bytes,
+                                    FolderWalk::identityOf(status), std::nullopt, stoppedByTime, found))
+                      found.hits.append(std::move(*hit));
+              }
+              return found;
+          };
 
     struct FolderAnswers {
         std::vector<FolderAnswer> found;
         std::vector<char> fromDisk;
     };
-    const auto answerFolder = [&](const QString &folder) -> std::optional<FolderAnswers> {
-        struct stat status { };
-        if (::stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
-            return std::nullopt;
+    const auto answerFolder = [&](FolderWalk::Root root) -> std::optional<FolderAnswers> {
+        if (!root.folder) {
+            auto opened = platform::openFolderRefusingLinks(root.path);
+            if (std::holds_alternative<int>(opened))
+                return std::nullopt;
+            root.folder = std::get<platform::FolderRef>(std::move(opened));
+        }
+        const QString &folder = root.path;
         FolderAnswers answered { std::vector<FolderAnswer>(size_t(queries.size())),
                                  std::vector<char>(size_t(queries.size()), 0) };
         std::vector<FolderAnswer> &found = answered.found;
@@ -306,7 +340,7 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries, 
         for (qsizetype i = 0; i < queries.size(); ++i) {
             const FileQuery &query = queries[i];
             if (query.isShallow) {
-                found[size_t(i)] = listFolder(testers[size_t(i)], folder);
+                found[size_t(i)] = listFolder(testers[size_t(i)], folder, *root.folder);
                 answered.fromDisk[size_t(i)] = 1;
             } else if (useIndex) {
                 std::optional<FolderAnswer> indexed = throughIndex(query, folder);
@@ -320,7 +354,7 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries, 
         }
         if (walking.empty())
             return answered;
-        std::vector<FolderAnswer> walked = walkFolder(folder, walking);
+        std::vector<FolderAnswer> walked = walkFolder(root, walking);
         for (size_t k = 0; k < walking.size(); ++k) {
             const size_t i = size_t(walking[k]);
             found[i] = std::move(walked[k]);
@@ -342,11 +376,11 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries, 
     // The folders are searched side by side, each on a thread of its own (the first on this one), and
     // their answers taken in the order the folders were given.
     std::vector<std::future<std::optional<FolderAnswers>>> others;
-    for (qsizetype at = 1; at < folders.size(); ++at)
-        others.push_back(std::async(std::launch::async, answerFolder, folders[at]));
-    for (qsizetype at = 0; at < folders.size(); ++at) {
+    for (qsizetype at = 1; at < roots.size(); ++at)
+        others.push_back(std::async(std::launch::async, answerFolder, roots[at]));
+    for (qsizetype at = 0; at < roots.size(); ++at) {
         std::optional<FolderAnswers> answered
-            = at == 0 ? answerFolder(folders[0]) : others[size_t(at - 1)].get();
+            = at == 0 ? answerFolder(roots[0]) : others[size_t(at - 1)].get();
         if (!answered)
             continue;
         for (size_t i = 0; i < answered->found.size(); ++i) {
@@ -357,6 +391,7 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries, 
             answer.cloudSkipped += found.cloudSkipped;
             answer.cutShort += found.cutShort;
             answer.passedOver += found.passedOver;
+            answer.changedFolders += found.changedFolders;
             for (FileHit &hit : found.hits) {
                 if (seen[i].contains(hit.facts.path))
                     continue;

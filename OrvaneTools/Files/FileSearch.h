@@ -2,13 +2,15 @@
 // text, an exact name, a kind, a time window, a smallest size. It asks the metadata index first or
 // walks the disk first, falls back to the other way where the first cannot answer, stops at a ceiling
 // of hits and at time limits, and says whether its answer is complete. It never reads a file whose
-// contents are not on this machine. Synchronous, stateless; any thread.
+// contents are not on this machine. What it walks it lists, looks at and reads through open folders,
+// never again by a path. Synchronous, stateless; any thread.
 #pragma once
 
 #include "OrvaneTools/Documents/DocumentReader.h"
 #include "OrvaneTools/Files/CloudFiles.h"
 #include "OrvaneTools/Files/DateFilter.h"
 #include "OrvaneTools/Files/FileFacts.h"
+#include "OrvaneTools/Files/FolderWalk.h"
 #include "OrvaneTools/Files/Spotlight.h"
 
 #include <QDateTime>
@@ -57,6 +59,10 @@ struct FileSearch {
         // Items the walk could not reach (nested deeper than the longest path, or named in bytes that
         // are not UTF-8); the answer is then not complete.
         qint64 passedOver = 0;
+        // Folders that were no longer the folders their listings showed when the walk came to enter them
+        // (a link or another folder in their place, or gone): what they hold was not searched, and the
+        // answer is then not complete.
+        qint64 changedFolders = 0;
     };
 
     QString holding;
@@ -75,6 +81,10 @@ struct FileSearch {
     // Several queries over the same folders, each answered as `find` answers it; where the disk is
     // walked, one walk serves them all and looks at each item once.
     QList<Answer> findEach(const QList<FileQuery> &queries, const QStringList &folders, bool useIndex) const;
+    // The same from folders the caller opened and judged (or, without a folder, opened by their paths
+    // refusing any link in them): everything is listed, looked at and read through open folders.
+    QList<Answer> findEach(const QList<FileQuery> &queries, const QList<FolderWalk::Root> &roots,
+                           bool useIndex) const;
 };
 
 } // namespace orvane::tools

@@ -1,9 +1,11 @@
 #include "OrvaneTools/Files/FolderWalk.h"
 
 #include "OrvaneSpec/Tools/AppLibraries.h"
+#include "OrvaneTools/Files/SafeOpen.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileNames.h"
 #include "Platform/OnThisMachine.h"
+#include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
 
 #include <QFile>
@@ -47,7 +49,59 @@ std::vector<WalkEntry> walkEntries(const platform::FolderStream &stream, qint64 
     return entries;
 }
 
+// Folders held open at once for the next level's folders to be opened in.
+constexpr int heldAtMost = 64;
+
+// The folder reached from `from` through `names`, each level opened without following a link, which must be
+// the folder `identity` names; none otherwise, errno telling why (ESTALE: another folder in its place).
+platform::FolderRef enterFolder(const platform::Folder &from, const QList<QByteArray> &names,
+                                const platform::FileIdentity &identity)
+{
+    platform::FileDescriptor folder(::fcntl(from.descriptor(), F_DUPFD_CLOEXEC, 0));
+    for (const QByteArray &name : names) {
+        if (!folder)
+            return nullptr;
+        folder = platform::FileDescriptor(
+            ::openat(folder.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    if (!folder)
+        return nullptr;
+    struct stat facts { };
+    if (::fstat(folder.get(), &facts) != 0)
+        return nullptr;
+    if (platform::FileIdentity { qint64(facts.st_dev), quint64(facts.st_ino) } != identity) {
+        errno = ESTALE;
+        return nullptr;
+    }
+    return std::make_shared<platform::Folder>(folder.release());
+}
+
 } // namespace
+
+platform::FolderRef WalkedPlace::openFolder() const
+{
+    if (!root)
+        return nullptr;
+    return enterFolder(*root, folders, folder);
+}
+
+Expected<platform::FileDescriptor, platform::SystemError> WalkedPlace::openFile() const
+{
+    const platform::FolderRef opened = openFolder();
+    if (!opened)
+        return unexpected(platform::SystemError::last());
+    return openEntryAsSeen(*opened, name, identity);
+}
+
+WalkedPlace FolderWalk::Met::place() const
+{
+    return { root, folders, folderIdentity, name, status ? identityOf(*status) : platform::FileIdentity {} };
+}
+
+platform::FileIdentity FolderWalk::identityOf(const struct statx &status)
+{
+    return { qint64(makedev(status.stx_dev_major, status.stx_dev_minor)), quint64(status.stx_ino) };
+}
 
 const QSet<QString> &FolderWalk::skippedFolders()
 {
@@ -77,38 +131,91 @@ bool FolderWalk::walkLooking(
     const std::function<bool(const QString &path, const struct statx *status)> &visit,
     qint64 *passedOver) const
 {
+    QList<Root> roots;
+    for (const QString &folder : folders)
+        roots.append({ folder, nullptr });
+    return walkMeeting(
+        roots, [&visit](const Met &item) { return visit(item.path, item.status); }, passedOver);
+}
+
+bool FolderWalk::walkMeeting(const QList<Root> &roots, const std::function<bool(const Met &item)> &visit,
+                             qint64 *passedOver, qint64 *changed) const
+{
     qint64 count = 0;
     qint64 unreached = 0;
-    // Each folder with the device it is on, where the look at it from its parent found that already.
-    struct Level {
-        QString folder;
-        std::optional<dev_t> device;
+    qint64 unlike = 0;
+    const auto finish = [&](bool whole) {
+        if (passedOver)
+            *passedOver += unreached;
+        if (changed)
+            *changed += unlike;
+        return whole && unreached == 0 && unlike == 0;
     };
-    std::vector<Level> level;
-    for (const QString &folder : folders)
-        level.push_back({ folder, std::nullopt });
-    while (!level.empty()) {
-        std::vector<Level> next;
-        for (const auto &[folder, device] : level) {
-            // The folder is opened once by its path; its items are looked at relative to it, so that the
-            // kernel does not walk the whole path again for each of them.
-            const QByteArray folderBytes = QFile::encodeName(folder);
-            const platform::FolderStream stream = platform::FolderStream::open(folderBytes.constData());
-            if (!stream) {
-                if (errno == ENAMETOOLONG)
+    // A folder waiting to be listed: a root (opened already), or a subfolder with the identity its listing
+    // showed, to be opened from its parent while that is held open, else again from its root.
+    struct Pending {
+        QString path;
+        platform::FolderRef root;
+        QList<QByteArray> folders; // from the root down to this folder
+        platform::FolderRef opened; // a root
+        platform::FolderRef parent; // held for it, or none
+        platform::FileIdentity identity;
+        bool onOtherDevice = false; // entered only when its contents are on this machine
+    };
+    std::vector<Pending> level;
+    for (const Root &root : roots) {
+        platform::FolderRef folder = root.folder;
+        if (!folder) {
+            auto opened = platform::openFolderRefusingLinks(root.path);
+            if (const int *error = std::get_if<int>(&opened)) {
+                if (*error == ENAMETOOLONG)
                     ++unreached;
                 continue;
             }
+            folder = std::get<platform::FolderRef>(std::move(opened));
+        }
+        level.push_back({ root.path, folder, {}, folder, nullptr, {}, false });
+    }
+    while (!level.empty()) {
+        std::vector<Pending> next;
+        // Parents held open for the next level's folders; past these a folder is opened from its root.
+        int held = 0;
+        for (Pending &pending : level) {
+            platform::FolderRef folder = std::move(pending.opened);
+            if (!folder) {
+                folder = enterFolder(pending.parent ? *pending.parent : *pending.root,
+                                     pending.parent ? pending.folders.mid(pending.folders.size() - 1)
+                                                    : pending.folders,
+                                     pending.identity);
+                const int error = errno;
+                pending.parent.reset();
+                if (!folder) {
+                    // Gone, or something else in its place: what it holds was not seen.
+                    if (error == ENAMETOOLONG)
+                        ++unreached;
+                    else if (error == ENOENT || error == ELOOP || error == ENOTDIR || error == ESTALE)
+                        ++unlike;
+                    continue;
+                }
+                if (pending.onOtherDevice && !platform::isDescriptorOnThisMachine(folder->descriptor()))
+                    continue;
+            }
+            const platform::FolderStream stream = platform::FolderStream::duplicateOf(folder->descriptor());
+            if (!stream)
+                continue;
             std::vector<WalkEntry> entries = walkEntries(stream, unreached);
             std::sort(entries.begin(), entries.end(),
                       [](const WalkEntry &a, const WalkEntry &b) { return a.name < b.name; });
-            std::optional<dev_t> folderDevice = device;
-            if (struct stat folderStatus {};
-                !folderDevice && ::fstat(stream.descriptor(), &folderStatus) == 0)
-                folderDevice = folderStatus.st_dev;
-            const qsizetype folderLength = folderBytes == "/" ? 0 : folderBytes.size();
+            struct stat folderStatus { };
+            if (::fstat(folder->descriptor(), &folderStatus) != 0)
+                continue;
+            const platform::FileIdentity folderIdentity { qint64(folderStatus.st_dev),
+                                                          quint64(folderStatus.st_ino) };
+            const QString &here = pending.path;
+            const qsizetype folderLength = QFile::encodeName(here).size() - (here == u"/" ? 1 : 0);
+            bool keptForNext = false;
             for (const WalkEntry &entry : entries) {
-                const QString path = joined(folder, entry.name);
+                const QString path = joined(here, entry.name);
                 if ((excluded && path == *excluded) || appLibraries::isLibraryName(entry.name))
                     continue;
                 if (folderLength + 1 + entry.bytes.size() >= PATH_MAX) {
@@ -117,35 +224,35 @@ bool FolderWalk::walkLooking(
                 }
                 const qint64 n = count + 1;
                 if (n > entryLimit)
-                    return false;
+                    return finish(false);
                 if (n % 256 == 0 && deadline.isValid() && now() > deadline)
-                    return false;
+                    return finish(false);
                 struct statx status { };
-                const bool looked = ::statx(stream.descriptor(), entry.bytes.constData(), AT_SYMLINK_NOFOLLOW,
-                                            STATX_BASIC_STATS | STATX_BTIME, &status)
+                const bool looked = ::statx(folder->descriptor(), entry.bytes.constData(),
+                                            AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status)
                     == 0;
-                if (!visit(path, looked ? &status : nullptr))
-                    return false;
+                if (!visit(Met { path, looked ? &status : nullptr, *folder, entry.bytes, pending.root,
+                                 pending.folders, folderIdentity }))
+                    return finish(false);
                 count = n;
                 if (!looked || !S_ISDIR(status.stx_mode))
                     continue;
                 if (packageExtensions().contains(platform::extensionOf(entry.name).toLower())
                     || skippedFolders().contains(entry.name))
                     continue;
-                // A folder on another file system is entered only when that one is on this machine.
-                const dev_t itemDevice = makedev(status.stx_dev_major, status.stx_dev_minor);
-                if (!folderDevice || itemDevice != *folderDevice) {
-                    if (!platform::isOnThisMachine(path))
-                        continue;
+                const platform::FileIdentity itemIdentity = identityOf(status);
+                if (!keptForNext && held < heldAtMost) {
+                    keptForNext = true;
+                    ++held;
                 }
-                next.push_back({ path, itemDevice });
+                next.push_back({ path, pending.root, pending.folders + QList<QByteArray> { entry.bytes },
+                                 nullptr, keptForNext ? folder : nullptr, itemIdentity,
+                                 dev_t(itemIdentity.device) != folderStatus.st_dev });
             }
         }
         level = std::move(next);
     }
-    if (passedOver)
-        *passedOver += unreached;
-    return unreached == 0;
+    return finish(true);
 }
 
 bool FolderWalk::isSkipped(const QString &path, const QString &root)

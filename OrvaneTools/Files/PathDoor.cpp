@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvane::tools {
 
@@ -98,23 +100,38 @@ QString resolveUnlessLink(const QString &path)
 PathDoor::PathDoor(const Scope &scope)
     : home(platform::resolvedPath(platform::urlPath(scope.home)))
     , holding(platform::resolvedPath(platform::urlPath(scope.holding)))
+    , holdingNamed(platform::lexicalPath(platform::urlPath(scope.holding)))
+    , holdingMoved(scope.holdingTarget && targetOf(holding) != scope.holdingTarget)
     , trash(scope.trash)
+    , trashTarget(scope.trashTarget)
+    , m_homeAsNamed(platform::lexicalPath(platform::urlPath(scope.home)))
+    , m_holdingTarget(scope.holdingTarget)
 {
+    homeMoved = scope.homeTarget && targetOf(home) != scope.homeTarget;
     for (const QUrl &root : scope.roots) {
         const QString real = platform::resolvedPath(platform::urlPath(root));
         roots.append(real);
+        m_rootsNamed.append(platform::lexicalPath(platform::urlPath(root)));
         const QString standard = platform::lexicalPath(platform::urlPath(root));
-        const QString link = standard == u"/"
-            ? standard
-            : platform::joinPath(platform::resolvedPath(platform::parentPath(standard)),
-                                 { platform::itemName(standard) });
+        // A root in the home is named through the home as this door resolved it, once: the home found
+        // again for each root could lead elsewhere for one of them.
+        const std::optional<QString> inHome = platform::pathInside(standard, m_homeAsNamed);
+        const QString link = standard == u"/" ? standard
+            : inHome                          ? platform::joinPath(home, inHome->split(u'/'))
+                     : platform::joinPath(platform::resolvedPath(platform::parentPath(standard)),
+                                          { platform::itemName(standard) });
         rootLinks.append(link != real ? std::optional<QString>(link) : std::nullopt);
         // Resolved anew with each door: a root swapped for a link since the run began would otherwise
         // make the link's far side the allowed folder.
         const qsizetype index = roots.size() - 1;
         const std::optional<Scope::RootTarget> taken
             = index < scope.rootTargets.size() ? scope.rootTargets.at(index) : std::nullopt;
-        rootMoved.append(taken && targetOf(real) != taken);
+        const std::optional<Scope::RootTarget> now = targetOf(real);
+        rootMoved.append(taken && now != taken);
+        rootTargets.append(taken ? taken : now);
+        // Where a moved root leads now is not the person's folder: it is shown as the scope names it.
+        if (rootMoved.last())
+            rootLinks.last() = standard;
     }
     for (const QUrl &folder : scope.protectedFolders)
         protectedFolders.append(platform::resolvedPath(platform::urlPath(folder)));
@@ -138,6 +155,36 @@ bool PathDoor::isAllowed(const QString &path) const
     return false;
 }
 
+Expected<platform::FolderRef, PathDoor::NotOpened> PathDoor::openAllowed(const QString &path) const
+{
+    // A folder that was there as the call looked and is not the same one now, by whatever road, changed.
+    const auto refused = [](int error) {
+        const bool changed = error == ELOOP || error == ENOTDIR || error == ENOENT;
+        return unexpected(NotOpened { changed, changed ? 0 : error });
+    };
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < roots.size(); ++i)
+        if (!rootMoved.at(i) && platform::isSameOrInside(path, roots.at(i))
+            && (best < 0 || roots.at(i).size() > roots.at(best).size()))
+            best = i;
+    if (best < 0)
+        return unexpected(NotOpened { true, 0 });
+    auto opened = platform::openFolderRefusingLinks(roots.at(best));
+    if (const int *error = std::get_if<int>(&opened))
+        return refused(*error);
+    const platform::FolderRef root = std::get<platform::FolderRef>(std::move(opened));
+    if (const std::optional<Scope::RootTarget> &target = rootTargets.at(best)) {
+        const std::optional<platform::FileIdentity> identity = root->identity();
+        if (!identity || identity->device != target->device || identity->inode != target->inode)
+            return unexpected(NotOpened { true, 0 });
+    }
+    const QString below = platform::pathInside(path, roots.at(best)).value_or(QString());
+    auto reached = platform::openChain(below.split(u'/', Qt::SkipEmptyParts), root);
+    if (const int *error = std::get_if<int>(&reached))
+        return refused(*error);
+    return std::get<platform::FolderRef>(std::move(reached));
+}
+
 std::optional<ToolFailure> PathDoor::movedRootRefusal(const QString &path) const
 {
     // What another allowed folder holds stays usable, whatever name led to it.
@@ -147,23 +194,181 @@ std::optional<ToolFailure> PathDoor::movedRootRefusal(const QString &path) const
         if (!rootMoved.at(i))
             continue;
         const bool inside = platform::isSameOrInside(path, roots.at(i))
-            || (rootLinks.at(i) && platform::isSameOrInside(path, *rootLinks.at(i)));
+            || (rootLinks.at(i) && platform::isSameOrInside(path, *rootLinks.at(i)))
+            || platform::isSameOrInside(path, m_rootsNamed.at(i));
+        // Named as the scope names it: with the home folder swapped, its real path is somewhere else.
         if (inside)
-            return failure(
-                Kind::precondition,
-                shownPath(roots.at(i))
-                    + QStringLiteral(" no longer leads to the folder it led to when this run began "
-                                     "(a link or another folder took its place), so nothing was "
-                                     "done there. Ask again once it is back."));
+            return movedRefusal(roots.at(i));
     }
     return std::nullopt;
 }
 
-Scope withRootTargets(Scope scope)
+ToolFailure PathDoor::movedRefusal(const QString &folder) const
+{
+    // Named as the scope names it: with the home folder swapped, its real path is somewhere else.
+    if (folder == home)
+        return failure(Kind::precondition, noLongerLeads(QStringLiteral("The home folder")));
+    for (qsizetype i = 0; i < roots.size(); ++i)
+        if (roots.at(i) == folder)
+            return failure(
+                Kind::precondition,
+                noLongerLeads(
+                    platform::pathInside(m_rootsNamed.at(i), m_homeAsNamed).value_or(shownPath(folder))));
+    return failure(Kind::precondition, noLongerLeads(shownPath(folder)));
+}
+
+ToolFailure PathDoor::changedRefusal(const QString &path) const
+{
+    return failure(
+        Kind::precondition,
+        shownPath(path)
+            + QStringLiteral(" could not be looked at: a folder on its way changed while this ran (it "
+                             "was moved or removed, or a link or another folder took its place), so "
+                             "it was left alone. Ask again once it is settled."));
+}
+
+std::optional<ToolFailure> PathDoor::changedOnTheWay(const QString &path) const
+{
+    bool named = false;
+    for (qsizetype i = 0; i < roots.size() && !named; ++i)
+        named = platform::isSameOrInside(path, roots.at(i))
+            || (rootLinks.at(i) && platform::isSameOrInside(path, *rootLinks.at(i)));
+    if (!named)
+        return std::nullopt;
+    // Allowed at a second look: the first one met a folder on the way while it was not itself.
+    if (isAllowed(resolveUnlessLink(path)))
+        return changedRefusal(path);
+    if (const std::optional<QString> link = outwardLink(path))
+        return linkOutRefusal(*link);
+    return changedRefusal(path);
+}
+
+QList<PathDoor::Look> PathDoor::looksOnTheWay(const QString &path) const
+{
+    // From the home, or else the allowed folder the path names, down to the item itself.
+    QString start;
+    if (platform::isSameOrInside(path, m_homeAsNamed))
+        start = m_homeAsNamed;
+    for (qsizetype i = 0; i < roots.size() && start.isEmpty(); ++i)
+        for (const QString &root : { roots.at(i), rootLinks.at(i).value_or(QString()) })
+            if (start.isEmpty() && platform::isSameOrInside(path, root))
+                start = root;
+    QList<Look> looks;
+    if (start.isEmpty())
+        return looks;
+    QString step = start;
+    const QStringList names
+        = platform::pathInside(path, start).value_or(QString()).split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i <= names.size(); ++i) {
+        if (i > 0)
+            step = platform::joinPath(step, { names.at(i - 1) });
+        struct stat facts { };
+        if (::lstat(QFile::encodeName(step).constData(), &facts) != 0) {
+            looks.append(Look {});
+            break;
+        }
+        looks.append(Look { true, qint64(facts.st_dev), quint64(facts.st_ino), facts.st_mode,
+                            qint64(facts.st_ctim.tv_sec) * 1'000'000'000 + facts.st_ctim.tv_nsec,
+                            qint64(facts.st_mtim.tv_sec) * 1'000'000'000 + facts.st_mtim.tv_nsec });
+    }
+    return looks;
+}
+
+bool PathDoor::isSettled(const QList<Look> &before, const QList<Look> &after)
+{
+    // The home or the allowed folder the way starts from was there when the run began: missing, it is
+    // being moved, however alike the two looks are.
+    return before == after && (before.isEmpty() || before.first().exists);
+}
+
+bool PathDoor::isBelowMissing(const QString &path, const QString &existing) const
+{
+    QStringList places { home, m_homeAsNamed };
+    places += roots;
+    for (const std::optional<QString> &link : rootLinks)
+        if (link)
+            places.append(*link);
+    for (const QString &place : places)
+        if (platform::isInside(place, existing) && platform::isSameOrInside(path, place))
+            return true;
+    return false;
+}
+
+ToolFailure PathDoor::linkOutRefusal(const QString &link) const
+{
+    return failure(Kind::refused,
+                   shownPath(link) + QStringLiteral(" is a link to a place outside the allowed folders (")
+                       + allowedText() + QStringLiteral("), so nothing inside it is looked at."));
+}
+
+PathDoor::Result<PathDoor::Anchor> PathDoor::anchorOf(const QString &folder) const
+{
+    QString anchor = folder;
+    std::optional<Scope::RootTarget> target;
+    std::optional<QString> named;
+    if (!holding.isEmpty() && platform::isSameOrInside(folder, holding)) {
+        anchor = holding;
+        target = m_holdingTarget;
+        named = QStringLiteral("The holding folder");
+    } else {
+        for (qsizetype i = 0; i < roots.size(); ++i) {
+            if (platform::isSameOrInside(folder, roots.at(i))
+                && (!named || roots.at(i).size() > anchor.size())) {
+                anchor = roots.at(i);
+                target = rootTargets.at(i);
+                named = platform::pathInside(m_rootsNamed.at(i), m_homeAsNamed)
+                            .value_or(shownPath(roots.at(i)));
+            }
+        }
+    }
+    if (!named)
+        return Anchor { folder, nullptr };
+    auto opened = platform::openFolderRefusingLinks(anchor);
+    const auto *held = std::get_if<platform::FolderRef>(&opened);
+    const std::optional<platform::FileIdentity> identity = held ? (*held)->identity() : std::nullopt;
+    if (!identity || (target && (identity->device != target->device || identity->inode != target->inode)))
+        return unexpected(failure(Kind::precondition, noLongerLeads(*named)));
+    return Anchor { anchor, *held };
+}
+
+QString PathDoor::noLongerLeads(const QString &what)
+{
+    return what
+        + QStringLiteral(" no longer leads to the folder it led to when this run began (a link or another "
+                         "folder took its place), so nothing was done there. Ask again once it is back.");
+}
+
+namespace {
+
+// The device and inode of the folder at `path` (its existing part resolved), made first when missing;
+// none when it cannot be had.
+std::optional<Scope::RootTarget> madeTarget(const QString &path)
+{
+    const auto opened = platform::openOrMakeFolder(platform::resolvedPath(path));
+    const auto *folder = std::get_if<platform::FolderRef>(&opened);
+    const std::optional<platform::FileIdentity> identity = folder ? (*folder)->identity() : std::nullopt;
+    if (!identity)
+        return std::nullopt;
+    return Scope::RootTarget { identity->device, identity->inode };
+}
+
+} // namespace
+
+Scope withRootTargets(Scope scope, const platform::FreedesktopTrash &desktop)
 {
     scope.rootTargets.clear();
     for (const QUrl &root : scope.roots)
         scope.rootTargets.append(targetOf(platform::urlPath(root)));
+    const QString holding = platform::urlPath(scope.holding);
+    scope.holdingTarget = holding.isEmpty() ? std::nullopt : madeTarget(holding);
+    if (const auto *standIn = std::get_if<Scope::StandInTrash>(&scope.trash)) {
+        scope.trashTarget = madeTarget(platform::urlPath(standIn->folder));
+    } else if (const std::optional<platform::FileIdentity> home = desktop.homeTrashIdentity()) {
+        scope.trashTarget = Scope::RootTarget { home->device, home->inode };
+    } else {
+        scope.trashTarget = std::nullopt;
+    }
+    scope.homeTarget = targetOf(platform::urlPath(scope.home));
     return scope;
 }
 
@@ -178,9 +383,14 @@ QString PathDoor::shownPath(const QString &path) const
             break;
         }
     }
-    if (shown == home)
-        return QStringLiteral("the home folder");
-    return platform::pathInside(shown, home).value_or(shown);
+    // A home reached through a link that took its place meanwhile is still the home as the scope names it.
+    for (const QString &own : { home, m_homeAsNamed }) {
+        if (shown == own)
+            return QStringLiteral("the home folder");
+        if (std::optional<QString> inside = platform::pathInside(shown, own))
+            return *inside;
+    }
+    return shown;
 }
 
 QString PathDoor::allowedText() const
@@ -350,11 +560,14 @@ PathDoor::Result<PathDoor::Item> PathDoor::check(const QString &path, Want want)
     }
     if (std::optional<ToolFailure> sealed = sealedRefusal(r, real))
         return unexpected(*sealed);
-    if (!isAllowed(r))
+    if (!isAllowed(r)) {
+        if (std::optional<ToolFailure> changed = changedOnTheWay(path))
+            return unexpected(*changed);
         return unexpected(
             failure(Kind::refused,
                     shownPath(r) + QStringLiteral(" is outside the allowed folders. Orvane works inside ")
                         + allowedText() + QStringLiteral(" only. Use a path inside one of them.")));
+    }
     if (!isAllowed(real))
         return unexpected(failure(Kind::refused,
                                   shownPath(r)
@@ -431,10 +644,7 @@ std::optional<QString> PathDoor::outwardLink(const QString &path) const
 ToolFailure PathDoor::notFound(const Part &part, Want want, bool searchComplete) const
 {
     if (const std::optional<QString> link = outwardLink(part.existing))
-        return failure(Kind::refused,
-                       shownPath(*link)
-                           + QStringLiteral(" is a link to a place outside the allowed folders (")
-                           + allowedText() + QStringLiteral("), so nothing inside it is looked at."));
+        return linkOutRefusal(*link);
     const QString noun = nounFor(want);
     if (isAllowed(platform::resolvedPath(part.existing)) && platform::isFolder(part.existing)) {
         const QString name = part.remaining.value(0);
@@ -466,20 +676,36 @@ PathDoor::Result<PathDoor::Item> PathDoor::existingItem(const QString &text, Wan
     const Result<Given> given = read(text);
     if (!given)
         return unexpected(given.error());
-    const Result<Part> part = existingPart(given->path);
+    if (homeMoved)
+        return unexpected(movedRefusal(home));
+    // A refusal reached while something on the way was moved, renamed or swapped may rest on a look at
+    // what stood there for a moment only: it is said to be that.
+    const QList<Look> before = looksOnTheWay(given->path);
+    Result<Item> item = lookUp(*given, want);
+    if (!item && !isSettled(before, looksOnTheWay(given->path)))
+        return unexpected(changedRefusal(given->path));
+    return item;
+}
+
+PathDoor::Result<PathDoor::Item> PathDoor::lookUp(const Given &given, Want want) const
+{
+    const Result<Part> part = existingPart(given.path);
     if (!part)
         return unexpected(part.error());
     if (part->remaining.isEmpty())
         return check(part->existing, want);
-    if (!given->isExplicit && part->existing == home) {
-        const auto [matches, complete] = find(given->text, want);
+    // The home or an allowed folder, there when the run began, cannot be missing on the way to what it holds.
+    if (isBelowMissing(given.path, part->existing))
+        return unexpected(changedRefusal(given.path));
+    if (!given.isExplicit && part->existing == home) {
+        const auto [matches, complete] = find(given.text, want);
         if (matches.isEmpty())
             return unexpected(notFound(*part, want, complete));
         if (matches.size() == 1 && complete)
             return check(matches.first(), want);
         if (matches.size() == 1)
             return unexpected(failure(Kind::invalid,
-                                      quote + given->text + quote + QStringLiteral(" may mean ")
+                                      quote + given.text + quote + QStringLiteral(" may mean ")
                                           + shownPath(matches.first())
                                           + QStringLiteral(", but the search could not rule out others. Give "
                                                            "the full path of the one you mean.")));
@@ -487,7 +713,7 @@ PathDoor::Result<PathDoor::Item> PathDoor::existingItem(const QString &text, Wan
         for (const QString &match : matches)
             shown.append(shownPath(match));
         return unexpected(failure(Kind::invalid,
-                                  quote + given->text + quote + QStringLiteral(" matches several items: ")
+                                  quote + given.text + quote + QStringLiteral(" matches several items: ")
                                       + nameList(shown, 6)
                                       + QStringLiteral(". Give the full path of the one you mean.")));
     }
@@ -499,7 +725,18 @@ PathDoor::Result<PathDoor::Place> PathDoor::placeForNew(const QString &text) con
     const Result<Given> given = read(text);
     if (!given)
         return unexpected(given.error());
-    const Result<Part> part = existingPart(given->path);
+    if (homeMoved)
+        return unexpected(movedRefusal(home));
+    const QList<Look> before = looksOnTheWay(given->path);
+    Result<Place> place = placeLookedUp(*given);
+    if (!place && !isSettled(before, looksOnTheWay(given->path)))
+        return unexpected(changedRefusal(given->path));
+    return place;
+}
+
+PathDoor::Result<PathDoor::Place> PathDoor::placeLookedUp(const Given &given) const
+{
+    const Result<Part> part = existingPart(given.path);
     if (!part)
         return unexpected(part.error());
     if (part->remaining.isEmpty()) {
@@ -519,6 +756,8 @@ PathDoor::Result<PathDoor::Place> PathDoor::placeForNew(const QString &text) con
     if (std::optional<ToolFailure> moved = movedRootRefusal(folder))
         return unexpected(*moved);
     if (!isAllowed(folder)) {
+        if (std::optional<ToolFailure> changed = changedOnTheWay(part->existing))
+            return unexpected(*changed);
         const QString newExample = roots.isEmpty()
             ? QStringLiteral("a path inside an allowed folder")
             : platform::joinPath(shownPath(roots.first()), { part->remaining.last() });

@@ -1,5 +1,7 @@
 #include "OrvaneTools/Files/SafeOpen.h"
 
+#include "OrvaneCore/FileReading.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -13,15 +15,18 @@ namespace orvane::tools {
 
 namespace {
 
-// Only regular files are read: a FIFO or a device would block or never end. Opened without waiting, read
-// waiting as usual.
-Expected<platform::FileDescriptor, platform::SystemError> onlyRegular(platform::FileDescriptor descriptor)
+// Only regular files are read: a FIFO or a device would block or never end. Through the one open of a
+// replaceable file (without waiting, no link followed), its failures in the errors the tools name: ELOOP
+// for a link, EINVAL for anything else that is no regular file.
+Expected<platform::FileDescriptor, platform::SystemError> openRegular(int folder, const char *name)
 {
-    struct stat status { };
-    if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return unexpected(platform::SystemError { EINVAL });
-    ::fcntl(descriptor.get(), F_SETFL, ::fcntl(descriptor.get(), F_GETFL) & ~O_NONBLOCK);
-    return descriptor;
+    Expected<OpenedFile, FileReadFailure> opened
+        = openFileToRead(folder, name, { .links = FileToRead::Links::refuse });
+    if (!opened) {
+        const FileReadFailure &failure = opened.error();
+        return unexpected(platform::SystemError { failure.error != 0 ? failure.error : EINVAL });
+    }
+    return std::move(opened->descriptor);
 }
 
 } // namespace
@@ -41,23 +46,33 @@ Expected<platform::FileDescriptor, platform::SystemError> openForReading(const Q
     const QByteArray encoded = QFile::encodeName(path);
     char real[PATH_MAX];
     const bool resolved = ::realpath(encoded.constData(), real) != nullptr;
-    platform::FileDescriptor descriptor(
-        ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    Expected<platform::FileDescriptor, platform::SystemError> descriptor
+        = openRegular(AT_FDCWD, encoded.constData());
     if (!descriptor)
-        return unexpected(platform::SystemError::last());
-    if (!resolved || descriptorPath(descriptor.get()) != QFile::decodeName(real))
+        return descriptor;
+    if (!resolved || descriptorPath(descriptor->get()) != QFile::decodeName(real))
         return unexpected(platform::SystemError { EXDEV });
-    return onlyRegular(std::move(descriptor));
+    return descriptor;
 }
 
 Expected<platform::FileDescriptor, platform::SystemError> openEntryForReading(const platform::Folder &folder,
                                                                               const QByteArray &name)
 {
-    platform::FileDescriptor descriptor(::openat(folder.descriptor(), name.constData(),
-                                                 O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!descriptor)
-        return unexpected(platform::SystemError::last());
-    return onlyRegular(std::move(descriptor));
+    return openRegular(folder.descriptor(), name.constData());
+}
+
+Expected<platform::FileDescriptor, platform::SystemError>
+openEntryAsSeen(const platform::Folder &folder, const QByteArray &name,
+                const platform::FileIdentity &identity)
+{
+    auto opened = openEntryForReading(folder, name);
+    if (!opened)
+        return opened;
+    struct stat status { };
+    if (::fstat(opened->get(), &status) != 0
+        || platform::FileIdentity { qint64(status.st_dev), quint64(status.st_ino) } != identity)
+        return unexpected(platform::SystemError { EXDEV });
+    return opened;
 }
 
 } // namespace orvane::tools

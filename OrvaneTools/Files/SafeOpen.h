@@ -20,6 +20,11 @@ Expected<platform::FileDescriptor, platform::SystemError> openForReading(const Q
 // descriptor: ELOOP for a link, EINVAL for anything but a regular file.
 Expected<platform::FileDescriptor, platform::SystemError> openEntryForReading(const platform::Folder &folder,
                                                                               const QByteArray &name);
+// The same, and only while the entry is the item `identity` names: EXDEV when another file took its name
+// since it was looked at.
+Expected<platform::FileDescriptor, platform::SystemError>
+openEntryAsSeen(const platform::Folder &folder, const QByteArray &name,
+                const platform::FileIdentity &identity);
 
 // The real path of an open descriptor; empty when it cannot be read.
 QString descriptorPath(int descriptor);

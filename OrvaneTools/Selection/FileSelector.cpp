@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +94,42 @@ QString folderOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// The status of the entry `name` of an open folder, a link's own; none when it cannot be read.
+std::optional<struct statx> statusIn(const platform::Folder &folder, const QByteArray &name)
+{
+    struct statx status { };
+    if (::statx(folder.descriptor(), name.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
+                &status)
+        != 0)
+        return std::nullopt;
+    return status;
+}
+
+// The facts of the item at `path` (as the door resolved it), looked at through its open folder, with the
+// place to read it again from; none when it cannot be reached so. An allowed folder itself, named as an
+// item, is looked at through itself.
+std::optional<FileFacts> factsThrough(const PathDoor &door, const QString &path)
+{
+    if (const auto folder = door.openAllowed(platform::parentPath(path))) {
+        const std::optional<platform::FileIdentity> folderIdentity = (*folder)->identity();
+        const QByteArray name = QFile::encodeName(platform::itemName(path));
+        const std::optional<struct statx> status = statusIn(**folder, name);
+        if (!folderIdentity || !status)
+            return std::nullopt;
+        FileFacts facts = FileFacts::fromStatus(path, *status);
+        facts.place = std::make_shared<const WalkedPlace>(
+            FolderWalk::Met { path, &*status, **folder, name, *folder, {}, *folderIdentity }.place());
+        return facts;
+    }
+    const auto itself = door.openAllowed(path);
+    if (!itself)
+        return std::nullopt;
+    const std::optional<struct statx> status = statusIn(**itself, ".");
+    if (!status)
+        return std::nullopt;
+    return FileFacts::fromStatus(path, *status);
 }
 
 } // namespace
@@ -403,7 +440,7 @@ std::optional<QString> FileSelector::contentKey(const FileFacts &facts, qint64 l
         budget.spent = true;
         return std::nullopt;
     }
-    const auto opened = openForReading(facts.path);
+    const auto opened = facts.place ? facts.place->openFile() : openForReading(facts.path);
     if (!opened)
         return std::nullopt;
     QCryptographicHash digest(QCryptographicHash::Sha256);
@@ -508,8 +545,11 @@ FileSelector::WordsFound FileSelector::withWords(const QStringList &mentions, co
             ++found.unread;
             continue;
         }
-        const std::optional<QString> text
-            = item.isLink ? std::nullopt : documentReader::textForMatching(item.path, item.type, item.size);
+        // Read again through the open folders the walk met it in, never by its path.
+        const std::optional<QString> text = item.isLink ? std::nullopt
+            : item.place                                ? documentReader::textForMatching(
+                                                 item.name, [&item] { return item.place->openFile(); }, item.type, item.size)
+                         : documentReader::textForMatching(item.path, item.type, item.size);
         if (!text) {
             if (item.type
                 && (conformsTreatingMarkdownAsText(*item.type, QStringLiteral("public.text"))
@@ -567,7 +607,7 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
             const auto item = door.existingItem(text, PathDoor::Want::fileOrFolder);
             if (!item)
                 continue;
-            if (std::optional<FileFacts> facts = FileFacts::read(item->path))
+            if (std::optional<FileFacts> facts = factsThrough(door, item->path))
                 gathered.append(std::move(*facts));
         }
     } else {
@@ -579,43 +619,56 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
                 folders.append(real);
         }
         folders += places;
-        QStringList existing;
+        // Each folder is read through its descriptor, reached from its allowed folder as the run took it;
+        // one that is no longer that folder is not read, and the selection is then not complete.
+        QList<FolderWalk::Root> roots;
         for (const QString &folder : folders) {
-            struct stat status { };
-            if (::stat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode))
-                existing.append(platform::realPath(folder).value_or(folder));
+            const auto held = door.openAllowed(folder);
+            if (held)
+                roots.append({ folder, *held });
+            else if (held.error().changed)
+                isComplete = false;
         }
-        const auto take = [&](const QString &path) {
-            if (isHolding(path) || seen.contains(path))
+        const auto take = [&](const FolderWalk::Met &item) {
+            if (!item.status || isHolding(item.path) || seen.contains(item.path))
                 return;
-            if (std::optional<FileFacts> facts = FileFacts::read(path)) {
-                seen.insert(path);
-                gathered.append(std::move(*facts));
-            }
+            FileFacts facts = FileFacts::fromStatus(item.path, *item.status);
+            facts.place = std::make_shared<const WalkedPlace>(item.place());
+            seen.insert(item.path);
+            gathered.append(std::move(facts));
         };
         if (selection.deep) {
             FolderWalk walk { limit, QDateTime(),
                               door.holding.isEmpty() ? std::nullopt : std::optional<QString>(door.holding) };
-            isComplete = walk.walk(existing, [&](const QString &path) {
-                take(path);
+            isComplete = walk.walkMeeting(roots, [&](const FolderWalk::Met &item) {
+                take(item);
                 return gathered.size() < limit;
-            });
+            }) && isComplete;
         } else {
-            for (const QString &folder : existing) {
+            for (const FolderWalk::Root &root : roots) {
                 if (gathered.size() >= limit) {
                     isComplete = false;
                     break;
                 }
-                QStringList paths;
-                for (const QString &name : folderNames(folder, HiddenNames::skipped).valueOr(QStringList {}))
-                    paths.append(platform::joinPath(folder, { name }));
-                std::sort(paths.begin(), paths.end());
-                for (const QString &path : paths) {
+                const std::optional<platform::FileIdentity> folderIdentity = root.folder->identity();
+                if (!folderIdentity)
+                    continue;
+                QStringList names = folderNames(*root.folder, HiddenNames::skipped).valueOr(QStringList {});
+                std::sort(names.begin(), names.end());
+                for (const QString &name : names) {
                     if (gathered.size() >= limit) {
                         isComplete = false;
                         break;
                     }
-                    take(path);
+                    const QByteArray bytes = name.toUtf8();
+                    const std::optional<struct statx> status = statusIn(*root.folder, bytes);
+                    take({ platform::joinPath(root.path, { name }),
+                           status ? &*status : nullptr,
+                           *root.folder,
+                           bytes,
+                           root.folder,
+                           {},
+                           *folderIdentity });
                 }
             }
         }

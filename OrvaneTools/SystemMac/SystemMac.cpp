@@ -1,5 +1,6 @@
 #include "OrvaneTools/SystemMac/SystemMac.h"
 
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneTools/MacTools/SettingWords.h"
@@ -17,7 +18,6 @@
 #include "Platform/WifiSwitch.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <cmath>
 #include <unistd.h>
@@ -95,10 +95,9 @@ bool SystemMac::hasDock() const
 
 QString SystemMac::appName(const QString &entry)
 {
-    QFile file(entry);
-    if (file.open(QIODevice::ReadOnly))
-        if (const auto parsed = platform::parseDesktopEntry(file.readAll());
-            parsed && !parsed->name.isEmpty())
+    // Never a FIFO put at the entry's name.
+    if (const auto text = readWholeFile(entry, { .sizeLimit = 1 << 20 }))
+        if (const auto parsed = platform::parseDesktopEntry(*text); parsed && !parsed->name.isEmpty())
             return parsed->name;
     QString name = entry.section(QLatin1Char('/'), -1);
     if (name.endsWith(QLatin1String(".desktop")))

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace orvane::tools {
 
@@ -40,13 +41,14 @@ ToolFailure fileFailure(const platform::SystemError &error, const QString &actio
     }
 }
 
-ToolFailure unreadableFailure(const QString &item, const platform::TreeTrouble &trouble,
-                              const QString &consequence)
+namespace {
+
+// The entry at `relative` inside the item, as the sentences show it. A tree thousands of folders deep
+// would give a path of thousands of names: its first and last few and how deep it lies say which one it is.
+QString shownEntry(const QString &item, const QByteArray &relative)
 {
-    // A tree thousands of folders deep would give a path of thousands of names: its first and last few
-    // and how deep it lies say which one it is.
     constexpr qsizetype kept = 4;
-    QStringList names = QFile::decodeName(trouble.relative).split(u'/', Qt::SkipEmptyParts);
+    QStringList names = QFile::decodeName(relative).split(u'/', Qt::SkipEmptyParts);
     const qsizetype depth = names.size();
     if (depth > 3 * kept)
         names = names.mid(0, kept) + QStringList { QStringLiteral("…") } + names.mid(depth - kept);
@@ -55,6 +57,29 @@ ToolFailure unreadableFailure(const QString &item, const platform::TreeTrouble &
         entry += u'/' + names.join(u'/');
     if (depth > 3 * kept)
         entry += QStringLiteral(" (") + QString::number(depth) + QStringLiteral(" folders down)");
+    return entry;
+}
+
+} // namespace
+
+ToolFailure specialEntryFailure(const QString &item, const QByteArray &relative, mode_t type,
+                                const QString &consequence)
+{
+    const QString what = S_ISSOCK(type)
+        ? QStringLiteral("a socket (a running program may be listening there)")
+        : S_ISCHR(type) ? QStringLiteral("a character device")
+        : S_ISBLK(type) ? QStringLiteral("a block device")
+                        : QStringLiteral("a special file");
+    return { ToolFailure::Kind::precondition,
+             shownEntry(item, relative) + QStringLiteral(" is ") + what
+                 + QStringLiteral(", which cannot be copied, so ") + consequence
+                 + QStringLiteral(" Tell the user which item it is.") };
+}
+
+ToolFailure unreadableFailure(const QString &item, const platform::TreeTrouble &trouble,
+                              const QString &consequence)
+{
+    const QString entry = shownEntry(item, trouble.relative);
     const platform::SystemError error { trouble.error };
     const bool refused = error.code == EACCES || error.code == EPERM;
     return { refused ? ToolFailure::Kind::permission : ToolFailure::Kind::precondition,

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 namespace orvane::tools {
 
 struct WorkspaceFailure;
@@ -27,6 +29,11 @@ ToolFailure fileFailure(const WorkspaceFailure &failure, const QString &action);
 // and ", so " and `consequence`. Permission when the system did not allow the reading, else precondition.
 ToolFailure unreadableFailure(const QString &item, const platform::TreeTrouble &trouble,
                               const QString &consequence);
+
+// A refusal over a tree holding an entry no copy can make (a socket or a device, `type` its S_IF kind):
+// the entry, shown as unreadableFailure shows it, what it is, and ", so " and `consequence`.
+ToolFailure specialEntryFailure(const QString &item, const QByteArray &relative, mode_t type,
+                                const QString &consequence);
 
 // A ToolFailure passes through unchanged.
 inline ToolFailure fileFailure(const ToolFailure &failure, const QString &)

@@ -6,6 +6,7 @@
 #include "OrvaneVitals/KeepAwake.h"
 #include "OrvaneVitals/ProcessNames.h"
 #include "Platform/CoreTopology.h"
+#include "Platform/ThumbnailCachePaths.h"
 
 namespace orvane::vitals {
 
@@ -18,6 +19,40 @@ constexpr auto baselineWait = std::chrono::seconds(1);
 double secondsBetween(Clock::MonotonicTime from, Clock::MonotonicTime to)
 {
     return std::chrono::duration<double>(to - from).count();
+}
+
+// The application's helpers work for it: a thumbnail helper it started, and whatever such a helper starts
+// in turn (the program that takes a movie's frame), belong to the application, as its own process does.
+// Each is put under the application (its app, or its name), so that a list of what keeps the computer busy
+// leaves the helpers out where it leaves the application out. A process of that name that the application
+// did not start is not its own, nor is any other program it started (an app it opened).
+void countHelpersAsOwn(QList<ProcessRow> &rows, qint32 ownPid)
+{
+    QHash<qint32, qsizetype> index;
+    for (qsizetype at = 0; at < rows.size(); ++at)
+        index.insert(rows[at].pid, at);
+    const auto own = index.constFind(ownPid);
+    if (own == index.cend())
+        return;
+    const QString ownApp = rows[*own].app.value_or(rows[*own].name);
+    const auto isHelper = [&](const ProcessRow &row) {
+        return row.parent == ownPid && row.path
+            && QStringView(*row.path).sliced(row.path->lastIndexOf(u'/') + 1)
+            == platform::thumbnails::helperName;
+    };
+    for (ProcessRow &row : rows) {
+        const ProcessRow *current = &row;
+        for (int step = 0; step < 12 && current->pid != ownPid; ++step) {
+            if (isHelper(*current)) {
+                row.app = ownApp;
+                break;
+            }
+            const auto parent = current->parent ? index.constFind(*current->parent) : index.cend();
+            if (parent == index.cend())
+                break;
+            current = &rows[*parent];
+        }
+    }
 }
 
 // new − old, or 0 when the counter went down.
@@ -248,6 +283,7 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
         threadSum += rows.last().threads.value_or(0);
     }
     ProcessList::settleApps(rows, collection.apps);
+    countHelpersAsOwn(rows, machine->ownPid);
     previous = std::move(seen);
     identities = std::move(known);
 

@@ -178,9 +178,7 @@ void storage(Area &area)
             QStringLiteral("free"), QStringLiteral("Free space"),
             W::bytes(disk.availableBytes, W::ByteStyle::file) + QStringLiteral(" of ")
                 + W::bytes(disk.totalBytes, W::ByteStyle::file),
-            QStringLiteral(
-                "Space you can use now, counting what the system frees by itself when it needs it, as "
-                "the file manager counts it."),
+            QStringLiteral("Space you can use now, as the file manager counts it."),
             QStringLiteral(
                 "Below about 10% free, the system has no room for updates, swap and caches, and slows "
                 "down."),

@@ -1,10 +1,10 @@
 // The slow checks: what is run and read once per gathering, and the record of a sandbox.
+#include "OrvaneCore/FileReading.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneVitals/Checkup/CheckupReader.h"
 #include "Platform/PropertyList.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -16,13 +16,23 @@ namespace {
 
 constexpr qint64 thirtyDays = 2592000;
 
+// What the checks read of a file: only a regular one, opened without waiting (a FIFO among the reports,
+// the agents or the units would hold the checkup), and at most a mebibyte, which no entry comes near.
+std::optional<QByteArray> readEntry(const QString &path, FileToRead::Links links = FileToRead::Links::follow)
+{
+    Expected<QByteArray, FileReadFailure> text
+        = readWholeFile(path, { .links = links, .sizeLimit = 1 << 20 });
+    if (!text)
+        return std::nullopt;
+    return std::move(text).value();
+}
+
 std::optional<QString> firstLineOfIps(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const Expected<QByteArray, FileReadFailure> head = readFileStart(path, 2048);
+    if (!head)
         return std::nullopt;
-    const QByteArray head = file.read(2048);
-    for (const QString &line : QString::fromUtf8(head).split(u'\n'))
+    for (const QString &line : QString::fromUtf8(*head).split(u'\n'))
         if (!line.isEmpty())
             return line;
     return QString();
@@ -102,10 +112,10 @@ QList<CheckupAgent> CheckupReader::agents(const QList<std::pair<QString, Place>>
     for (const auto &[folder, place] : folders) {
         for (const QString &name : endingIn(folder, QStringLiteral(".plist"))) {
             const QString path = folder + u'/' + name;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
+            const std::optional<QByteArray> text = readEntry(path);
+            if (!text)
                 continue;
-            const auto plist = platform::readPropertyList(file.readAll());
+            const auto plist = platform::readPropertyList(*text);
             if (!plist || plist->kind != platform::PlistValue::Kind::dictionary)
                 continue;
             CheckupAgent agent { CheckupParsers::launchItem(*plist, path), path, place, std::nullopt, false };
@@ -132,10 +142,10 @@ QList<CheckupAgent> CheckupReader::linuxAgents(const QString &autostart, const Q
             if (shadowed.contains(name))
                 continue;
             const QString path = folder + u'/' + name;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
+            const std::optional<QByteArray> text = readEntry(path);
+            if (!text)
                 continue;
-            if (auto item = CheckupParsers::autostartEntry(file.readAll(), path))
+            if (auto item = CheckupParsers::autostartEntry(*text, path))
                 found.append(linuxAgent(std::move(*item), path, place, programFolders));
         }
         return names;
@@ -151,11 +161,12 @@ QList<CheckupAgent> CheckupReader::linuxAgents(const QString &autostart, const Q
                 wanted.insert(link);
     for (const QString &name : endingIn(units, QStringLiteral(".service"))) {
         const QString path = units + u'/' + name;
-        QFile file(path);
-        if (!isRegularFile(QFileInfo(path)) || !file.open(QIODevice::ReadOnly))
-            continue; // links are aliases and packaged units, which belong to the system's own packages
-        found.append(linuxAgent(CheckupParsers::serviceUnit(file.readAll(), path, wanted.contains(name)),
-                                path, Place::system, programFolders));
+        // Links are aliases and packaged units, which belong to the system's own packages.
+        const std::optional<QByteArray> text = readEntry(path, FileToRead::Links::refuse);
+        if (!text)
+            continue;
+        found.append(linuxAgent(CheckupParsers::serviceUnit(*text, path, wanted.contains(name)), path,
+                                Place::system, programFolders));
     }
     return found;
 }

@@ -65,7 +65,7 @@ QuonMenuBarItem *QuonMenuBarItem::install(Made made, QObject *parent)
 {
     OwnProcessorMeter::start();
     if (!trayAvailable()) {
-        qInfo("This desktop shows no tray icons: the menu bar panel is not available; the application "
+        qInfo("This desktop shows no tray icons: the tray icon's panel is not available; the application "
               "works from its window.");
         return nullptr;
     }
@@ -164,7 +164,7 @@ void QuonMenuBarItem::makePanel()
         connect(root, &QQuickItem::implicitHeightChanged, this,
                 [this, root] { resizePanel(root->implicitHeight()); });
     } else {
-        qWarning("The menu bar panel could not be made from %s.", qPrintable(panelViewSource));
+        qWarning("The tray icon's panel could not be made from %s.", qPrintable(panelViewSource));
     }
     // No global mouse monitor on Linux: a click elsewhere takes the focus, and that closes the panel.
     connect(m_panel.get(), &QWindow::activeChanged, this, [this] {

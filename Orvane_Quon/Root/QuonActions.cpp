@@ -149,6 +149,18 @@ QCoro::Task<> QuonProduct::open(QUrl file)
             design::Confirmation::announce(live::Opener::sentence(opened.error()), actionsFailureSymbol()));
 }
 
+QCoro::Task<> QuonProduct::share(QList<QUrl> files)
+{
+    const QPointer<QuonProduct> self(this);
+    const std::shared_ptr<live::Opener> opener = m_live.opener;
+    if (!opener)
+        co_return;
+    const auto sent = co_await opener->attachToMail(files);
+    if (self && !sent)
+        self->window().show(
+            design::Confirmation::announce(live::Opener::sentence(sent.error()), actionsFailureSymbol()));
+}
+
 QCoro::Task<> QuonProduct::restart()
 {
     const QPointer<QuonProduct> self(this);
@@ -197,6 +209,12 @@ design::FileCommands QuonProduct::fileCommands()
         if (self && !files.isEmpty())
             static_cast<void>(self->reveal(files.constFirst().toLocalFile())); // runs on
     };
+    // Sharing hands the files to the mail program, only where one can be asked.
+    if (m_live.opener && m_live.opener->canMail())
+        commands.share = [self](const QList<QUrl> &files) {
+            if (self)
+                static_cast<void>(self->share(files)); // runs on; a failure tells its sentence
+        };
     commands.canPin = [self](const QUrl &file) { return self && self->m_pins->canPin(file.toLocalFile()); };
     commands.pin = [self](const QUrl &file) {
         if (self)

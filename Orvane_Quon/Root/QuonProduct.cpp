@@ -12,6 +12,7 @@
 #include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
 #include "OrvaneAgentUI/StoragePage/StorageModel.h"
 #include "OrvaneAgentUI/StoragePage/StoragePageState.h"
+#include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneHomeUI/Browser/ViewSettings.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
@@ -56,6 +57,8 @@ homeui::HomeModel::Options QuonProduct::homeOptions(const QString &home, const Q
     homeui::HomeModel::Options options
         = homeui::HomeModel::Options::make(home, standardFolders(home), QStringList { home });
     options.snapshotFile = support + QStringLiteral("/Library/home.json");
+    // Read here, on the worker that makes the options, so that the Home page is first made from it.
+    options.snapshotRead = homeui::HomeSnapshot::readFile(*options.snapshotFile);
     options.storageOnDemand = true;
     // The recent files of a shown snapshot are read again once the start has settled (a few seconds).
     options.startRefreshDelay = std::chrono::seconds(10);
@@ -71,6 +74,9 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
     , m_gettingReady(std::make_unique<GettingReadySettings>(*m_store))
     , m_updateStatus(std::make_unique<UpdateStatus>(UpdateStatus { UpdateStatus::Idle {} }))
 {
+    // A copy that knows it has no feed says so from the start, rather than promising a daily look.
+    if (!m_live.updater || !m_live.updater->isSetUp())
+        *m_updateStatus = UpdateStatus { UpdateStatus::NotSetUp {} };
     m_home = std::make_unique<homeui::HomeModel>(*m_live.library, m_live.storage.get(),
                                                  std::move(homeOptions), Clock::system());
     m_removals = std::make_unique<QuonRemovals>(QuonRemovals::Sources {
@@ -408,7 +414,7 @@ bool QuonProduct::updatesSetUp() const
 
 QCoro::Task<> QuonProduct::checkForUpdates()
 {
-    if (!m_live.updater)
+    if (!m_live.updater || !updatesSetUp())
         co_return;
     setUpdateStatus(UpdateStatus { UpdateStatus::Checking {} });
     const QPointer<QuonProduct> self(this);
@@ -466,6 +472,19 @@ QVariantList QuonProduct::panelShortcutChoices() const
     choices.append(QVariantMap { { QStringLiteral("symbols"), panelShortcutOff },
                                  { QStringLiteral("words"), panelShortcutOff } });
     return choices;
+}
+
+void QuonProduct::setPanelAvailable(bool available)
+{
+    if (m_panelAvailable == available)
+        return;
+    m_panelAvailable = available;
+    emit panelAvailableChanged();
+}
+
+QString QuonProduct::everydayFolders() const
+{
+    return nameList(platform::everydayFolderNames(m_live.home));
 }
 
 QString QuonProduct::version() const

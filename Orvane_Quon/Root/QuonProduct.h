@@ -103,6 +103,11 @@ class QuonProduct : public QObject {
     Q_PROPERTY(QString shortcutProblem READ shortcutProblemText NOTIFY shortcutProblemChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString supportFolder READ supportFolder CONSTANT)
+    // The names of the folders Home shows first, as the desktop names them: "Schreibtisch, Dokumente and
+    // Downloads".
+    Q_PROPERTY(QString everydayFolders READ everydayFolders CONSTANT)
+    // Whether the desktop shows the tray icon, so that its panel (and the shortcut that opens it) exists.
+    Q_PROPERTY(bool panelAvailable READ panelAvailable NOTIFY panelAvailableChanged)
     Q_PROPERTY(orvane::homeui::HomePageState *homePage READ homePage CONSTANT)
     Q_PROPERTY(orvane::homeui::HomeShell *homeShell READ homeShell CONSTANT)
     Q_PROPERTY(orvane::design::FileCommandsValue *fileCommands READ fileCommandsValue CONSTANT)
@@ -180,7 +185,8 @@ public:
     bool checksForUpdates() const;
     // False when this copy has no update feed: no check can run, so none is offered.
     bool updatesSetUp() const;
-    // Asks the updater for a new version: the state is "checking" until it answers.
+    // Asks the updater for a new version: the state is "checking" until it answers. A copy without
+    // updates set up starts none and keeps saying so.
     QCoro::Task<> checkForUpdates();
     Q_INVOKABLE void startUpdateCheck();
 
@@ -190,14 +196,16 @@ public:
     void setPanelShortcut(const QString &words);
     void setOnShortcut(std::function<void(const QString &)> action) { m_onShortcut = std::move(action); }
     // Why the chosen shortcut could not be registered; none when it was, or when it is off.
-    const std::optional<QString> &shortcutProblem() const { return m_shortcutProblem; }
     QString shortcutProblemText() const { return m_shortcutProblem.value_or(QString()); }
     void setShortcutProblem(const std::optional<QString> &problem);
     // Each offered chord as "symbols" and "words", then "Off".
     QVariantList panelShortcutChoices() const;
+    bool panelAvailable() const { return m_panelAvailable; }
+    void setPanelAvailable(bool available);
 
     QString version() const;
     QString supportFolder() const { return m_live.support; }
+    QString everydayFolders() const;
 
     // The home window's refresh button: Home reads again (once more after a reading that runs).
     Q_INVOKABLE void refreshHome();
@@ -224,6 +232,8 @@ public:
     static std::optional<QString> permissionSettingsAddress(const QString &permission);
     QCoro::Task<> reveal(QString path);
     QCoro::Task<> open(QUrl file);
+    // Hands the files to the mail program; when nothing was sent, the confirmation says why.
+    QCoro::Task<> share(QList<QUrl> files);
     // Asks, then restarts the computer.
     QCoro::Task<> restart();
     // The file actions every page's file views offer, holding the product weakly.
@@ -250,6 +260,7 @@ signals:
     void updateStatusChanged();
     void panelShortcutChanged();
     void shortcutProblemChanged();
+    void panelAvailableChanged();
 
 private:
     // The question before Balance the Load, in the balance model's own words.
@@ -288,6 +299,7 @@ private:
     std::unique_ptr<UpdateStatus> m_updateStatus;
     std::function<void(const QString &)> m_onShortcut;
     std::optional<QString> m_shortcutProblem;
+    bool m_panelAvailable = true;
 };
 
 } // namespace orvane::quon

@@ -116,6 +116,9 @@ QCoro::Task<> QuonDelegate::finishStartup()
         sandbox = m_launch.sandbox->toLocalFile();
     live::OrvaneQuon::Options options = live::OrvaneQuon::Options::forSandbox(sandbox);
     options.recordClock = m_recordClock;
+    // The watches of the home's folders (one a folder) are set up in the background once the window has
+    // settled, when the recent files are read again (`HomeModel::Options::startRefreshDelay`).
+    options.changeSetUpDelay = std::chrono::seconds(8);
     // A search by camera reads the pictures' EXIF in the thumbnail helper, as the inspector does.
     options.cameras.read = [](const QString &path,
                               std::chrono::milliseconds timeLimit) -> std::optional<library::CameraFacts> {
@@ -227,6 +230,11 @@ void QuonDelegate::installMenuBarItem()
     };
     if (QuonMenuBarItem::trayAvailable())
         m_menuBarItem = QuonMenuBarItem::install(std::move(made), this);
+    // Without a tray there is no panel for the shortcut to open: none is held, and the Settings page
+    // says why instead of offering one (the stored choice waits for a desktop that shows the icon).
+    product.setPanelAvailable(m_menuBarItem != nullptr);
+    if (!m_menuBarItem)
+        return;
 
     // The global shortcut of the stored choice; a new choice on the Settings page registers anew, and
     // the page says why a chord could not be held.

@@ -5,11 +5,13 @@
 #include "HomeLibrary/LibraryScope.h"
 #include "HomeLibrary/Rule.h"
 #include "Platform/ContentTypes.h"
+#include "tests/Support/FifoWatch.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/ScopedVariable.h"
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -163,6 +165,34 @@ TEST(LibraryFacts, DesktopEntriesAreAppsOnlyInAnApplicationsFolder)
         EXPECT_FALSE(facts->isPackage) << plain;
     }
     EXPECT_TRUE(duplicateCandidateRule().matches(*Facts::read(home.path("Downloads/Big/index.theme"))));
+}
+
+// The status said "regular file", then another program put a FIFO at the entry's name: the entry is read
+// from what was opened, which is no file, so it is no item, and the walk never waits for a writer.
+TEST(LibraryFacts, AnEntrySwappedForAFifoAfterItsStatusIsNoItemAndNothingWaits)
+{
+    HomeBuilder home;
+    home.file("Applications/tool.desktop",
+              QByteArray("[Desktop Entry]\nType=Application\nName=Tool\nExec=sh\n"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const QString entry = home.path("Applications/tool.desktop");
+    struct statx status { };
+    ASSERT_EQ(::statx(AT_FDCWD, QFile::encodeName(entry).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS,
+                      &status),
+              0);
+    ASSERT_TRUE(Facts::fromStatus(entry, QStringLiteral("tool.desktop"), status))
+        << "read while it is a file";
+    ASSERT_TRUE(QFile::remove(entry));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(entry).constData(), 0600), 0);
+    const orvane::test::FifoWatch watch({ entry });
+    EXPECT_EQ(Facts::fromStatus(entry, QStringLiteral("tool.desktop"), status), std::nullopt);
+    const int folder = ::open(QFile::encodeName(home.path("Applications")).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    EXPECT_EQ(Facts::fromStatus(entry, QStringLiteral("tool.desktop"), status, folder, "tool.desktop"),
+              std::nullopt);
+    ::close(folder);
+    EXPECT_FALSE(watch.released()) << "the entry's FIFO was opened waiting for a writer";
 }
 
 // Only an entry a launcher shows is an app, shown by its Name for the session's language; its file keeps

@@ -127,6 +127,8 @@ TEST_F(AppUpdaterTest, SendsNothingWhenNotSetUpOrOffline)
         all.push_back({ "this build's settings", updater(UpdateSource::release()), { S::NotSetUp {} } });
     for (Case &c : all) {
         SCOPED_TRACE(c.name);
+        // Known before any check: a copy without a feed or key is not set up, an offline one is.
+        EXPECT_EQ(c.updater->isSetUp(), !c.status.is<S::NotSetUp>());
         EXPECT_EQ(statusOf(*c.updater), c.status);
         EXPECT_EQ(check(*c.updater), c.status);
         EXPECT_EQ(statusOf(*c.updater), c.status);

@@ -1,5 +1,6 @@
 // What a person reads speaks of the computer it runs on: no string of the product's C++ or QML holds a Mac
-// name or a Mac key glyph, other than the interface names listed here; the chord form is the desktop's.
+// name or a Mac key glyph, other than the interface names listed here, nor says what is not so on this
+// computer; the chord form is the desktop's.
 #include "OrvaneCore/ComputerWords.h"
 
 #include <QDirIterator>
@@ -250,6 +251,12 @@ const InterfaceName interfaceNames[] = {
     { "OrvaneAgentUI/Checkup/ItemRow.qml", "macOS" },
     { "OrvaneAgentUI/Checkup/UsingNowView.qml", "macOS" },
     { "StorageCleaning/BuiltInRules.cpp", "Applications/Install macOS*.app" },
+    // The Videos folder's name in the Mac-shaped sandbox and in the folder rows that follow the desktop's
+    // own name for it everywhere else.
+    { "StorageCleaning/BuiltInRules.cpp", "Movies" },
+    { "Platform/UserFolders.cpp", "Movies" },
+    { "OrvaneQuonLive/Trash/HomeTrash.cpp", "Movies" },
+    { "HomeLibrary/Search/SearchPlaces.cpp", "Movies" },
 };
 
 bool isInterfaceName(const QString &file, const QString &text)
@@ -334,9 +341,37 @@ TEST(ComputerWordsTest, MacWordsAreWholeWordsAndGlyphs)
         { "\u2325\u21A9 Show", { "⌥", "↩" } },
         { "Press \u2303\u21E7Space", { "⌃", "⇧" } },
         { "Ctrl+Z puts them back on this computer.", {} },
+        { "Quick Look (Space)", { "Quick Look" } },
+        { "Your videos, in Movies", { "Movies" } },
+        { "MoviesFolder", {} },
     };
     for (const auto &row : cases)
         EXPECT_EQ(macWordsIn(QString::fromUtf8(row.text)), row.found) << row.text;
+}
+
+// What is not so here, though it names nothing of the Mac's: the facilities Linux lacks and the readings
+// this edition does not make, as whole words.
+TEST(ComputerWordsTest, FindsWhatIsFalseOnThisComputer)
+{
+    const struct {
+        const char *text;
+        QStringList found;
+    } cases[] = {
+        { "Hide Orvane Quon", { "Hide Orvane Quon" } },
+        { "Open the menu bar panel with", { "menu bar panel" } },
+        { "Open the menu bar panels", {} },
+        { "Includes space the system frees by itself when it needs it.", { "frees by itself" } },
+        { "Reads the battery, security and backups.", { "security and backups" } },
+        { "Security, updates, backups and startup items", { "updates, backups" } },
+        { "Checking security, updates, backups, the drive and more…",
+          { "updates, backups", "backups, the drive" } },
+        { "Your Desktop, Documents and Downloads show in Home.",
+          { "Desktop, Documents and Downloads show" } },
+        { "Orvane cannot read this computer's backups.", {} },
+        { "Open the tray icon's panel with", {} },
+    };
+    for (const auto &row : cases)
+        EXPECT_EQ(falseHereIn(QString::fromUtf8(row.text)), row.found) << row.text;
 }
 
 TEST(ComputerWordsTest, ChordsAreWrittenTheDesktopsWay)
@@ -368,7 +403,7 @@ TEST(ComputerWordsTest, NoProductTextHoldsAMacWord)
             for (const Literal &literal : literalsIn(QString::fromUtf8(file.readAll()), qml)) {
                 if (isInterfaceName(relative, literal.text))
                     continue;
-                const QStringList found = macWordsIn(literal.text);
+                const QStringList found = macWordsIn(literal.text) + falseHereIn(literal.text);
                 if (!found.isEmpty())
                     hits << path.mid(qsizetype(sizeof(ORVANE_SOURCE_DIR))) + u':'
                             + QString::number(literal.line) + QStringLiteral(": ") + found.join(u',')
@@ -377,7 +412,7 @@ TEST(ComputerWordsTest, NoProductTextHoldsAMacWord)
         }
     }
     EXPECT_GT(files, 100);
-    EXPECT_TRUE(hits.isEmpty()) << hits.size() << " texts hold a Mac word:\n"
+    EXPECT_TRUE(hits.isEmpty()) << hits.size() << " texts hold a Mac word or what is false here:\n"
                                 << hits.join(u'\n').toStdString();
 }
 

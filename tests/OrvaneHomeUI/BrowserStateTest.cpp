@@ -363,7 +363,7 @@ TEST(SelectionBarWordsTest, WordsForEachChoice)
           "3 images",
           {},
           {},
-          "1 of these is outside Desktop, Documents and Downloads, so Orvane Quon leaves it out.",
+          "1 of these is outside Desktop and Documents, so Orvane Quon leaves it out.",
           "Ask Orvane about these 2 images" },
         { "all outside",
           three.mid(2),
@@ -372,7 +372,7 @@ TEST(SelectionBarWordsTest, WordsForEachChoice)
           "1 image",
           {},
           {},
-          "Orvane Quon can change files only in Desktop, Documents and Downloads. Show it in the file "
+          "Orvane Quon can change files only in Desktop and Documents. Show it in the file "
           "manager to move "
           "it yourself.",
           {} },
@@ -383,7 +383,7 @@ TEST(SelectionBarWordsTest, WordsForEachChoice)
           "2 images",
           {},
           {},
-          "1 of these is outside Desktop, Documents and Downloads, so Orvane Quon leaves it out.",
+          "1 of these is outside Desktop and Documents, so Orvane Quon leaves it out.",
           "Ask Orvane about this image" },
     };
     for (const Case &c : cases) {
@@ -409,9 +409,15 @@ TEST(SelectionBarWordsTest, WordsForEachChoice)
         SelectionBarWords::make({ picture(QStringLiteral("/x"), 1000) }, std::nullopt, false, {}).sizeLine)
         << "a file's length counts before its size on disk";
     EXPECT_EQ(
-        reachNote(2, 5, QStringLiteral("Orvane Quon")),
+        reachNote(2, 5, reachNames(std::nullopt), QStringLiteral("Orvane Quon")),
         QStringLiteral(
             "2 of these are outside Desktop, Documents and Downloads, so Orvane Quon leaves them out."));
+    // The reach is named as the sidebar names its folders, in whatever language the desktop names them.
+    EXPECT_EQ(
+        reachNote(1, 1, reachNames(QStringList { "/h/Schreibtisch", "/h/Dokumente", "/h/Downloads/" }),
+                  QStringLiteral("Orvane Quon")),
+        QStringLiteral("Orvane Quon can change files only in Schreibtisch, Dokumente and Downloads. Show it "
+                       "in the file manager to move it yourself."));
     EXPECT_TRUE(filesOutsideReach(three, std::nullopt).isEmpty());
     EXPECT_EQ(filesOutsideReach({ file(QStringLiteral("/h/Desktop")) }, reach).size(), 1)
         << "a reach folder itself is outside";

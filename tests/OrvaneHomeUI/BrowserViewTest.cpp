@@ -260,11 +260,10 @@ TEST_F(BrowserViewTest, AFileOffersQuickLookOpenAndShowInFinderToAssistiveTechno
     const QStringList actions = cell->actionInterface()->actionNames();
     ASSERT_GE(actions.size(), 4);
     EXPECT_EQ(actions.first(), QAccessibleActionInterface::pressAction()) << "the default action stays first";
-    EXPECT_EQ(actions.mid(actions.size() - 3),
-              (QStringList { "Quick Look", "Open", "Show in File Manager" }));
+    EXPECT_EQ(actions.mid(actions.size() - 3), (QStringList { "Preview", "Open", "Show in File Manager" }));
 
     // Quick Look previews this file; the default action chooses it.
-    cell->actionInterface()->doAction(QStringLiteral("Quick Look"));
+    cell->actionInterface()->doAction(QStringLiteral("Preview"));
     EXPECT_EQ(state()->preview(), QStringLiteral("/h/Desktop/1.txt"));
     state()->dismiss();
     ASSERT_TRUE(test::settle([&] { return state()->preview().isEmpty(); }));

@@ -150,8 +150,8 @@ TEST_F(DuplicateSetCardTest, QuickLookPreviewsTheCopyInsideASetOfPreviewableFile
     ASSERT_TRUE(QTest::qWaitFor([&] { return previews->files().size() == 2; }, 10'000));
     QAccessibleInterface *row = rowOf(root, extra());
     ASSERT_TRUE(row && row->actionInterface());
-    EXPECT_EQ(row->actionInterface()->actionNames(), (QStringList { "Keep this one", "Quick Look" }));
-    row->actionInterface()->doAction(QStringLiteral("Quick Look"));
+    EXPECT_EQ(row->actionInterface()->actionNames(), (QStringList { "Keep this one", "Preview" }));
+    row->actionInterface()->doAction(QStringLiteral("Preview"));
     EXPECT_EQ(previews->previewing(), QUrl::fromLocalFile(extra()));
     auto *previewWindow = qvariant_cast<QQuickWindow *>(root->property("previewWindow"));
     ASSERT_TRUE(previewWindow);
@@ -251,7 +251,7 @@ TEST_F(DuplicateSetCardTest, ThePagesCopiesAreChosenLookedAtAndGivenTheFileMenu)
     // A frame of the menu as the user sees it, its entries' icons drawn.
     static_cast<void>(window.grabWindow());
     const QStringList titles = menuTitles(menu);
-    EXPECT_TRUE(titles.contains("Quick Look")) << titles.join(", ").toStdString();
+    EXPECT_TRUE(titles.contains("Preview")) << titles.join(", ").toStdString();
     EXPECT_TRUE(titles.contains("Open")) << titles.join(", ").toStdString();
     EXPECT_EQ(titles.filter(QStringLiteral("Show in")).size(), 1) << titles.join(", ").toStdString();
     QMetaObject::invokeMethod(menu, "close");

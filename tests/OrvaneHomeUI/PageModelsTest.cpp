@@ -161,6 +161,7 @@ TEST(DuplicatesModelTest, RequestSentenceKeeperFirstAndReach)
                   "Delete these 2 extra copies of duplicate files. One copy of each stays where it is."));
     EXPECT_EQ(pathsOf(request->files), (QStringList { "/h/in/a1", "/h/in/b2" }));
     EXPECT_EQ(pathsOf(request->keep), (QStringList { "/h/in/a2", "/h/in/b1" }));
+    EXPECT_EQ(request->keep, d.model->keepers());
     ASSERT_EQ(request->duplicates.size(), 2);
     EXPECT_EQ(pathsOf(request->duplicates[0].items), (QStringList { "/h/in/a2", "/h/in/a1", "/h/out/a3" }));
     EXPECT_EQ(d.model->freedBytes(), 3000);
@@ -265,11 +266,12 @@ TEST(DuplicatesWordsTest, CardLinesAndTheOutsideNote)
     };
     for (const Case &c : cases)
         EXPECT_EQ(DuplicatesModel::cardDetail(c.group, c.included, test::english()), c.line) << c.name;
-    EXPECT_EQ(DuplicatesModel::outsideNote(0), QString());
+    const QString folders = QStringLiteral("Desktop, Documents and Downloads");
+    EXPECT_EQ(DuplicatesModel::outsideNote(0, folders), QString());
     EXPECT_EQ(
-        DuplicatesModel::outsideNote(1),
+        DuplicatesModel::outsideNote(1, folders),
         QStringLiteral("1 extra copy is outside Desktop, Documents and Downloads, so Orvane leaves it."));
-    EXPECT_EQ(DuplicatesModel::outsideNote(1200, test::english()),
+    EXPECT_EQ(DuplicatesModel::outsideNote(1200, folders, test::english()),
               QStringLiteral(
                   "1,200 extra copies are outside Desktop, Documents and Downloads, so Orvane leaves them."));
 }

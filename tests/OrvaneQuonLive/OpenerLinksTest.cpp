@@ -1,10 +1,12 @@
 #include "OrvaneQuonLive/Opener/Opener.h"
 #include "tests/Support/FakeWorkspace.h"
+#include "tests/Support/FifoWatch.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCoroTask>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace orvane;
 using namespace orvane::live;
@@ -154,6 +156,13 @@ TEST_F(OpenerLinksTest, NamesTheBrowserByItsDesktopEntry)
     EXPECT_EQ(Opener::browserName(QUrl::fromLocalFile(apps.path("firefox-esr.desktop"))), "Firefox ESR");
     EXPECT_EQ(Opener::browserName(QUrl::fromLocalFile("/Applications/Safari.app")), "Safari");
     EXPECT_EQ(Opener::browserName(std::nullopt), "The browser");
+
+    // A FIFO put at the entry's name is named by its file, and never waited on.
+    const QString pipe = apps.path("pipe.desktop");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const orvane::test::FifoWatch watch({ pipe });
+    EXPECT_EQ(Opener::browserName(QUrl::fromLocalFile(pipe)), "pipe");
+    EXPECT_FALSE(watch.released()) << "the entry's FIFO was opened waiting for a writer";
 }
 
 } // namespace

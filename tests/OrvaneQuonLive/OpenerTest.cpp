@@ -4,6 +4,7 @@
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCoroTask>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -177,9 +178,58 @@ TEST_F(OpenerTest, RevealsTheFolderHoldingMostOfTheItems)
                              "reveal " + path("home/A/one.txt") }));
 }
 
+// Files in the places go to the mail program; when none takes them the person is told why, in a sentence.
+TEST_F(OpenerTest, HandsFilesInThePlacesToTheMailProgramAndSaysWhyNothingWasSent)
+{
+    EXPECT_FALSE(opener.canMail()) << "no mail program, nothing to offer";
+    const auto sent = [this](const QList<QUrl> &files) {
+        const Expected<Done, Opener::Failure> result = QCoro::waitFor(opener.attachToMail(files));
+        return result ? QStringLiteral("sent") : Opener::sentence(result.error());
+    };
+    const struct {
+        const char *program; // the body of the stand-in mail hand-over
+        QList<QUrl> files;
+        QString outcome;
+        QByteArray handed; // the arguments the program was given
+    } cases[] = {
+        { "exit 3",
+          { at("home/Documents/notes.txt") },
+          "No mail program on this computer took the files, so nothing was sent. Choose one for email in "
+          "the desktop's settings.",
+          "--attach\n" + path("home/Documents/notes.txt").toUtf8() + "\n" },
+        { "exit 2",
+          { at("home/Documents/notes.txt") },
+          "A file to send is no longer there, so nothing was sent.",
+          "--attach\n" + path("home/Documents/notes.txt").toUtf8() + "\n" },
+        { "exit 0",
+          { at("home/A/one.txt"), at("home2/notes.txt"), at("home/B/three.txt") },
+          "sent",
+          "--attach\n" + path("home/A/one.txt").toUtf8() + "\n--attach\n" + path("home/B/three.txt").toUtf8()
+              + "\n" },
+        { "exit 0", { at("home2/notes.txt") }, "Orvane sends only the files it shows.", {} },
+        { "exit 0", {}, "There is nothing here to send by mail.", {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program);
+        QFile::remove(path("bin/handed"));
+        machine
+            .file("bin/xdg-email",
+                  QByteArray("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/handed\"\n") + c.program
+                      + '\n')
+            .mode("bin/xdg-email", 0755);
+        ASSERT_TRUE(machine.ok()) << machine.errorText().toStdString();
+        opener.mailProgram = path("bin/xdg-email");
+        EXPECT_TRUE(opener.canMail());
+        EXPECT_EQ(sent(c.files), c.outcome);
+        QFile handed(path("bin/handed"));
+        EXPECT_EQ(handed.open(QIODevice::ReadOnly) ? handed.readAll() : QByteArray(), c.handed);
+    }
+}
+
 TEST_F(OpenerTest, AFenceStopsEveryHandOver)
 {
     opener.fence = Opener::sandboxFence();
+    opener.mailProgram = QStringLiteral("/usr/bin/xdg-email");
     const QString fence = QStringLiteral("This is a sandbox, so Orvane opens no other app.");
     EXPECT_EQ(outcome(QCoro::waitFor(opener.open(at("home/Documents/notes.txt")))), fence);
     EXPECT_EQ(outcome(QCoro::waitFor(opener.open(at("home/Documents/notes.txt"), at("apps/Editor.desktop")))),
@@ -191,6 +241,8 @@ TEST_F(OpenerTest, AFenceStopsEveryHandOver)
     EXPECT_EQ(
         Opener::sentence(QCoro::waitFor(opener.openSupportMail(Support::Kind::support, "1.0", "12")).error()),
         fence);
+    EXPECT_FALSE(opener.canMail());
+    EXPECT_EQ(Opener::sentence(QCoro::waitFor(opener.attachToMail({ at("home/A/one.txt") })).error()), fence);
     EXPECT_TRUE(workspace->acts.isEmpty());
 }
 

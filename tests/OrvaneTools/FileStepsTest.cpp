@@ -111,6 +111,29 @@ TEST(FileStepsTest, TargetsNumberTakenNamesAndClashesWithinOneBatch)
                              "Choose another folder." }));
 }
 
+// A name the plan found free, taken by another program before the copy runs: the copy takes the next free
+// name in the folder it was made in, and its change and its undo name that one.
+TEST(FileStepsTest, ACopyTakesItsFreeNameInTheFolderItIsMadeIn)
+{
+    ChangeHome h;
+    h.home.file("Desktop/c.txt", QByteArray("desktop"));
+    ASSERT_TRUE(h.home.ok());
+    const QList<FileStep> steps { { FileStep::Copy { h.path("Desktop/c.txt"), h.path("Documents/c.txt") },
+                                    Change::Kind::copied, "Copy c.txt to Documents",
+                                    "Copied c.txt to Documents", std::nullopt } };
+    h.home.file("Documents/c.txt", QByteArray("taken"));
+    ASSERT_TRUE(h.home.ok());
+    const auto ran = FileSteps::run(steps, h.context);
+    ASSERT_TRUE(ran) << ran.error().message.toStdString();
+    EXPECT_EQ(ChangeHome::read(h.path("Documents/c.txt")), "taken");
+    EXPECT_EQ(ChangeHome::read(h.path("Documents/c 2.txt")), "desktop");
+    ASSERT_EQ(ran->changes.size(), 1);
+    EXPECT_EQ(ran->changes[0].path, h.path("Documents/c 2.txt"));
+    ASSERT_EQ(ran->undo.size(), 1);
+    EXPECT_EQ(std::get<undo::Move>(ran->undo[0]).from, h.path("Documents/c 2.txt"));
+    EXPECT_TRUE(std::get<undo::Move>(ran->undo[0]).to.endsWith("/c 2.txt"));
+}
+
 TEST(FileStepsTest, SourcesDropRepeatsAndRefuseAnItemInsideAnother)
 {
     ChangeHome h;
@@ -438,13 +461,60 @@ TEST(FileMovesTest, AMoveAcrossFileSystemsRemovesOnlyWhatItCopied)
     EXPECT_EQ(
         moveFailure(moved.error(), "move Tree"),
         (ToolFailure { Kind::precondition,
-                       "Tree changed while it was being moved (something inside it was moved, removed or "
-                       "swapped for a link), so the copy was removed and the original left as it is. Ask "
-                       "again once it is settled." }));
+                       "Tree changed while it was being moved (it was written to, or something inside it "
+                       "was moved, removed or swapped for a link), so the copy was removed and the original "
+                       "left as it is. Ask again once it is settled." }));
     EXPECT_EQ(ChangeHome::read(h.path("Documents/Tree/a.txt")), "a");
     EXPECT_EQ(ChangeHome::read(h.path("Documents/Tree/inner.aside/b.txt")), "b");
     EXPECT_EQ(ChangeHome::read(h.path("Outside/secret.txt")), "outside");
     EXPECT_TRUE(QDir(other->path("Into")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+// Another program writes into a file of the item in place (same file, same size) after the copy to the
+// other disk was made and checked, just before it is put in place: the file is not what was copied any
+// more, so it stays with its new bytes, what went is put back from the copy, the copy goes, and the
+// answer says the item changed. A file, and a file inside a folder.
+TEST(FileMovesTest, AMoveAcrossFileSystemsKeepsAFileWrittenToAfterTheCheck)
+{
+    const auto other = ChangeHome::elsewhere();
+    if (!other)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    struct Case {
+        const char *item;
+        const char *written; // inside Documents
+    };
+    for (const Case &each : { Case { "note.txt", "note.txt" }, Case { "Tree", "Tree/inner/b.txt" } }) {
+        SCOPED_TRACE(each.item);
+        ChangeHome h;
+        h.home.file("Documents/note.txt", QByteArray("old!"))
+            .file("Documents/Tree/a.txt", QByteArray("a"))
+            .file("Documents/Tree/inner/b.txt", QByteArray("old!"));
+        other->folder("Into");
+        ASSERT_TRUE(h.home.ok() && other->ok());
+        FileMoves moves = FileMoves::standard();
+        const auto standardAt = moves.renameAt;
+        moves.renameAt = [&](const Spot &from, const Spot &to) {
+            if (from.name.startsWith(".orvane-")) {
+                QFile written(h.path(QStringLiteral("Documents/") + QString::fromLatin1(each.written)));
+                EXPECT_TRUE(written.open(QIODevice::ReadWrite) && written.write("new!") == 4);
+            }
+            return standardAt(from, to);
+        };
+        const QByteArray item(each.item);
+        const auto moved = moves.moveAt(spot(h.path("Documents"), item), spot(other->path("Into"), item));
+        ASSERT_FALSE(moved);
+        EXPECT_TRUE(
+            moveFailure(moved.error(), "move")
+                .message.startsWith(QString::fromLatin1(item) + " changed while it was being moved ("))
+            << moveFailure(moved.error(), "move").message.toStdString();
+        EXPECT_EQ(ChangeHome::read(h.path(QStringLiteral("Documents/") + QString::fromLatin1(each.written))),
+                  "new!");
+        EXPECT_EQ(ChangeHome::read(h.path("Documents/Tree/a.txt")), "a");
+        EXPECT_TRUE(hiddenCopies(h.path("Documents")).isEmpty());
+        EXPECT_TRUE(
+            QDir(other->path("Into")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        QDir(other->path("Into")).removeRecursively();
+    }
 }
 
 // As an ordinary user: a folder that cannot be changed is refused before anything is copied, and a

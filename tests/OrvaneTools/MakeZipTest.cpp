@@ -1,12 +1,17 @@
 #include "ChangeHome.h"
 #include "OrvaneTools/FileTools/MakeZipTool.h"
+#include "Platform/FileTree.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QCoroTask>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvane;
 using namespace orvane::tools;
@@ -22,6 +27,28 @@ QStringList zipInfo(const QString &archive, const QString &form)
     process.start(QStandardPaths::findExecutable("unzip"), { "-Z", form, archive });
     process.waitForFinished(60'000);
     return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// What unzip on this computer makes of the archive in the folder `into`: the files of the folder
+// `folder` in it, by their names as bytes, with their contents.
+QMap<QByteArray, QByteArray> unzipped(const QString &archive, const QString &into, const QString &folder)
+{
+    QProcess unzip;
+    unzip.start(QStandardPaths::findExecutable("unzip"), { "-q", archive, "-d", into });
+    unzip.waitForFinished(60'000);
+    const auto opened = platform::openFolderRefusingLinks(into + u'/' + folder);
+    if (!std::holds_alternative<platform::FolderRef>(opened))
+        return { { "<not unzipped>", {} } };
+    const platform::FolderRef &made = std::get<platform::FolderRef>(opened);
+    QMap<QByteArray, QByteArray> files;
+    for (const QByteArray &name : made->entryNameBytes().value_or(QList<QByteArray> {})) {
+        const platform::FileDescriptor file(
+            ::openat(made->descriptor(), name.constData(), O_RDONLY | O_CLOEXEC));
+        QByteArray bytes(4096, '\0');
+        const ssize_t read = file ? ::read(file.get(), bytes.data(), size_t(bytes.size())) : -1;
+        files.insert(name, read < 0 ? QByteArray("<unreadable>") : bytes.left(read));
+    }
+    return files;
 }
 
 JSONValue list(QStringList texts)
@@ -183,4 +210,60 @@ TEST_F(MakeZipTest, NamesWhatAFolderHoldsThatAZipCannotKeep)
     QStringList names = zipInfo(h.path("Desktop/Box.zip"), "-1");
     names.sort();
     EXPECT_EQ(names, (QStringList { "Box/", "Box/Sub/", "Box/a.txt" }));
+}
+
+// An allowed folder is zipped as itself, and its size is held to the same limit, with the same sentence.
+TEST_F(MakeZipTest, AnAllowedFolderIsZippedAsItself)
+{
+    h.home.file("Documents/a.txt", QByteArray("a")).file("Documents/Sub/b.txt", QByteArray("b"));
+    ASSERT_TRUE(h.home.ok()) << h.home.errorText().toStdString();
+    h.context.scope = withRootTargets(h.scope); // as a run takes it when it begins
+    const auto made = run({ { "paths", "Documents" }, { "path", "Desktop/d.zip" } });
+    ASSERT_TRUE(made) << made.error().failure().message.toStdString();
+    EXPECT_EQ(made->digest, "Made Desktop/d.zip from Documents.");
+    QStringList names = zipInfo(h.path("Desktop/d.zip"), "-1");
+    names.sort();
+    EXPECT_EQ(names,
+              (QStringList { "Documents/", "Documents/Sub/", "Documents/Sub/b.txt", "Documents/a.txt" }));
+
+    h.home.file("Documents/Big/whole", 1'500'000'001);
+    const auto refused = run({ { "paths", "Documents" }, { "path", "Desktop/e.zip" } });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(),
+              (ToolFailure { Kind::refused,
+                             "That is 1.5 GB to zip, more than Orvane zips in one go (1.5 GB). In the "
+                             "file manager, select it, then choose Compress in the right-click menu." }));
+}
+
+// A name is stored as the bytes the file system holds: two that are not UTF-8 and would read alike as
+// text, and one beginning with a byte-order mark beside the same name without it, each come back out of
+// the archive, as unzip on this computer makes it, as its own bytes with its own contents.
+TEST_F(MakeZipTest, KeepsEachNameAsItsBytes)
+{
+    const QList<QByteArray> odd { "caf\xE9.txt", "caf\xE8.txt", "\xEF\xBB\xBFnotes.txt", "notes.txt" };
+    h.home.folder("Documents/Odd");
+    const auto folder = platform::openFolderRefusingLinks(h.path("Documents/Odd"));
+    ASSERT_TRUE(std::holds_alternative<platform::FolderRef>(folder));
+    QMap<QByteArray, QByteArray> files;
+    for (const QByteArray &name : odd) {
+        const QByteArray contents = "file " + name.toHex();
+        ASSERT_EQ(platform::writeNewFileAt(std::get<platform::FolderRef>(folder)->descriptor(), name,
+                                           contents, 0644),
+                  0);
+        files.insert(name, contents);
+    }
+    const auto made = run({ { "paths", "Documents/Odd" }, { "path", "Desktop/odd.zip" } });
+    ASSERT_TRUE(made) << made.error().failure().message.toStdString();
+    EXPECT_EQ(unzipped(h.path("Desktop/odd.zip"), h.path("Out"), "Odd"), files);
+
+    // Several items go under their own names: the byte-order mark stays part of one, so neither is renamed.
+    const auto two = run(
+        { { "paths",
+            list({ QString::fromUtf8("Documents/Odd/\xEF\xBB\xBFnotes.txt"), "Documents/Odd/notes.txt" }) },
+          { "path", "Desktop/two.zip" } });
+    ASSERT_TRUE(two) << two.error().failure().message.toStdString();
+    EXPECT_EQ(
+        unzipped(h.path("Desktop/two.zip"), h.path("Out"), "two"),
+        (QMap<QByteArray, QByteArray> { { "\xEF\xBB\xBFnotes.txt", files.value("\xEF\xBB\xBFnotes.txt") },
+                                        { "notes.txt", files.value("notes.txt") } }));
 }

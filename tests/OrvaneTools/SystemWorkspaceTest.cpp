@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -82,6 +83,10 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(home.root().isEmpty());
+        // The process reads the type database once, on its first use: it is read here from the system's
+        // own folders, before they are pointed into this test's home, so that the tests sharing the process
+        // do not meet a database of folders this test removes.
+        (void)QMimeDatabase().mimeTypeForFile(QStringLiteral("photo.jpeg"), QMimeDatabase::MatchExtension);
         // GIO reads these once, on first use, which comes after this in every test's own process. They
         // are put back afterwards, for the tests that share the process when it runs them all.
         for (const char *name : { "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS" })

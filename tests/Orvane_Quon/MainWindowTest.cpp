@@ -19,6 +19,7 @@
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/WindowFrame.h"
 #include "tests/Orvane_Quon/OffscreenScreens.h"
+#include "tests/Support/FifoWatch.h"
 #include "tests/Support/QmlWarnings.h"
 #include "tests/Support/QtPrinting.h"
 #include "tests/Support/VisibleItems.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -40,6 +42,7 @@
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane::quon {
@@ -530,6 +533,72 @@ TEST_F(QuonMainWindowTest, TheChosenSidebarRowComesIntoSightWhenThePageChanges)
     }
 }
 
+// Another program put FIFOs where the window reads: its stored files, the theme's index and the desktop's
+// list of recent files in the home folder, an app's entry in the sandbox's Applications folder, and then
+// the icon pictures the window kept while it ran. The window becomes ready and its file browser draws
+// one folder and then another, reading those names on the main thread, and no reading waits for a writer.
+TEST_F(QuonMainWindowTest, TheWindowDrawsOverFifosWhereItsFilesWere)
+{
+    QTemporaryDir sandbox;
+    const QDir root(sandbox.path());
+    for (const char *folder :
+         { ".orvane-quon/Library", ".orvane-quon/Health", "Applications", "Documents/More" })
+        ASSERT_TRUE(root.mkpath(QString::fromLatin1(folder))) << folder;
+    for (const char *file : { "Documents/note.txt", "Documents/sheet.csv", "Documents/More/other.txt",
+                              "Documents/More/table.csv" }) {
+        QFile written(root.filePath(QString::fromLatin1(file)));
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly)) << file;
+        written.write("words\n");
+    }
+    // The theme's icons come from the data folders, as they do on a desktop: the home's first.
+    const QString icons = home.filePath(QStringLiteral(".local/share/icons"));
+    ASSERT_TRUE(QDir().mkpath(icons + QStringLiteral("/Adwaita")));
+    const QStringList searched = QIcon::themeSearchPaths();
+    const auto restore = qScopeGuard([&] { QIcon::setThemeSearchPaths(searched); });
+    QIcon::setThemeSearchPaths(QStringList { icons, QStringLiteral("/usr/share/icons") } + searched);
+    QStringList fifos { icons + QStringLiteral("/Adwaita/index.theme"),
+                        home.filePath(QStringLiteral(".local/share/recently-used.xbel")),
+                        root.filePath(QStringLiteral("Applications/pipe.desktop")) };
+    for (const char *stored : { "settings.plist", "install-code", "Health/checkups.json",
+                                "Library/fingerprints.json", "Library/summary.json", "Library/storage.json",
+                                "Library/home.json", "stand-in-mac.json", "stand-in-processes.json" })
+        fifos.append(root.filePath(QStringLiteral(".orvane-quon/") + QLatin1String(stored)));
+    for (const QString &fifo : fifos)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << fifo.toStdString();
+    const test::FifoWatch watch(fifos);
+
+    QuonProduct *product = welcomedIn(sandbox.path());
+    ASSERT_TRUE(product) << "the window became ready";
+    QQuickWindow *window = delegate.window();
+    const auto browserShows = [&](const QString &folder, int count) {
+        product->homeShell()->navigation()->go(homeui::HomeDestination::folder(root.filePath(folder)));
+        return QTest::qWaitFor(
+            [&] {
+                QQuickItem *browser = itemBelow(window->contentItem(), [](QQuickItem *item) {
+                    return item->objectName() == QStringLiteral("fileView");
+                });
+                return browser && browser->isVisible() && browser->property("count").toInt() == count;
+            },
+            20'000);
+    };
+    ASSERT_TRUE(browserShows(QStringLiteral("Documents"), 3));
+    const QDir kept(root.filePath(QStringLiteral(".orvane-quon/Icon Pictures")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !kept.entryList({ QStringLiteral("*.picture") }).isEmpty(); }, 20'000))
+        << "the icons drawn were kept";
+    QStringList pictures;
+    for (const QString &name : kept.entryList({ QStringLiteral("*.picture") })) {
+        pictures.append(kept.filePath(name));
+        ASSERT_TRUE(QFile::remove(pictures.last()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pictures.last()).constData(), 0600), 0);
+    }
+    const test::FifoWatch picturesWatch(pictures);
+    EXPECT_TRUE(browserShows(QStringLiteral("Documents/More"), 2)) << "the next folder drew";
+    EXPECT_FALSE(window->grabWindow().isNull());
+    EXPECT_FALSE(watch.released()) << "a stored or shared file's FIFO was opened waiting for a writer";
+    EXPECT_FALSE(picturesWatch.released()) << "a kept icon picture's FIFO was opened waiting for a writer";
+}
+
 TEST_F(QuonMainWindowTest, AMissingSandboxFolderFailsWithASentence)
 {
     QTemporaryDir parent;
@@ -757,7 +826,6 @@ TEST_F(QuonMainWindowTest, EachMenuTitleOpensOnOneClickAndEachItemShowsItsKeys)
           { { "About Orvane Quon", "" },
             { "Check for Updates…", "" },
             { "Settings…", "Ctrl+," },
-            { "Hide Orvane Quon", "Ctrl+H" },
             { "Quit Orvane Quon", "Ctrl+Q" } } },
         { "File", { { "Close Window", "Ctrl+W" } } },
         { "Edit",

@@ -51,6 +51,10 @@ TEST_F(QuonProductTest, MadeFromSandboxHoldsEveryPageModelWithHomeInFront)
     EXPECT_TRUE(locations.contains(product->live().home + "/Documents"));
     EXPECT_FALSE(locations.contains(product->live().home + "/Movies"));
     EXPECT_EQ(product->home().options().snapshotFile, product->live().support + "/Library/home.json");
+    // A sandbox hands nothing to the real desktop's mail program.
+    EXPECT_FALSE(product->fileCommandsValue()->offers(QStringLiteral("share")));
+    // The folders Home shows first go by the sandbox's own names.
+    EXPECT_EQ(product->everydayFolders(), "Desktop, Documents and Downloads");
 }
 
 TEST_F(QuonProductTest, PagesByNameAndWelcomeKeptInTheSandboxStore)
@@ -250,6 +254,48 @@ TEST_F(QuonProductTest, MenuCommandsShowTheWindowAndMoveTheRootModel)
     EXPECT_FALSE(menu.canUndo());
 }
 
+// A copy that knows it has no update feed says so from the start, and the menu's Check for Updates… opens
+// that line without a check that could only answer the same; a copy with a feed promises its daily look.
+TEST(QuonProductUpdatesTest, ACopyWithoutAFeedSaysSoFromTheStartAndTheMenuOpensThatLine)
+{
+    const struct {
+        const char *name;
+        UpdateSource updates;
+        const char *line;
+    } cases[] = {
+        { "no feed", UpdateSource {}, "Updates are not set up in this copy." },
+        { "a feed and its key",
+          UpdateSource { QUrl(QStringLiteral("https://updates.example.com/feed.xml")),
+                         QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="),
+                         QStringLiteral("TEAM123456"), QStringLiteral("app.orvane.quon") },
+          "Orvane Quon looks for a new version once a day." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir sandbox;
+        live::OrvaneQuon::Options options = live::OrvaneQuon::Options::forSandbox(sandbox.path());
+        options.updates = c.updates;
+        auto made = live::OrvaneQuon::make(options);
+        ASSERT_TRUE(made) << made.error().sentence.toStdString();
+        auto homeOptions = QuonProduct::homeOptions(*made);
+        auto store = std::make_unique<FileSettingsStore>(FileSettingsStore::fileIn(made->support));
+        QuonProduct product(std::move(*made), std::move(store), std::move(homeOptions));
+        EXPECT_EQ(product.updateLine(), c.line);
+        const bool setUp = c.updates.isSetUp();
+        EXPECT_EQ(product.updatesSetUp(), setUp);
+        if (setUp)
+            continue;
+        QSignalSpy changes(&product, &QuonProduct::updateStatusChanged);
+        QuonMenu menu([] {}, [&product] { return &product; });
+        menu.productMade();
+        menu.checkForUpdates();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(product.window().page(), QuonPage::settings);
+        EXPECT_EQ(changes.count(), 0) << "no check starts, so the line never turns to a promised look";
+        EXPECT_EQ(product.updateLine(), c.line);
+    }
+}
+
 TEST(QuonSettingsWordsTest, UpdateLineForEachStatus)
 {
     const QDateTime checked(QDate(2026, 3, 4), QTime(14, 5), QTimeZone::systemTimeZone());
@@ -366,14 +412,27 @@ TEST_F(QuonShellTest, ShowsEachPageOverTheRootModel)
     EXPECT_EQ(folder->property("text").toString(), product->live().support);
     const auto *line = shell->findChild<QQuickItem *>(QStringLiteral("updateLine"));
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->property("text").toString(), "Orvane Quon looks for a new version once a day.");
     // "Check Now" is offered only where updates are set up in this copy.
     const auto *checkNow = shell->findChild<QQuickItem *>(QStringLiteral("checkNow"));
     ASSERT_NE(checkNow, nullptr);
+    product->setUpdateStatus({ UpdateStatus::Idle {} });
+    EXPECT_EQ(line->property("text").toString(), "Orvane Quon looks for a new version once a day.");
     EXPECT_TRUE(checkNow->isVisible());
     product->setUpdateStatus({ UpdateStatus::NotSetUp {} });
     EXPECT_FALSE(checkNow->isVisible());
     EXPECT_EQ(line->property("text").toString(), "Updates are not set up in this copy.");
+    // Without a tray there is no panel for a shortcut to open: the card says so instead of offering one.
+    const auto *shortcutRow = shell->findChild<QQuickItem *>(QStringLiteral("shortcutRow"));
+    const auto *noPanel = shell->findChild<QQuickItem *>(QStringLiteral("noPanel"));
+    ASSERT_TRUE(shortcutRow && noPanel);
+    for (const bool available : { false, true }) {
+        product->setPanelAvailable(available);
+        EXPECT_EQ(shortcutRow->isVisible(), available) << available;
+        EXPECT_EQ(noPanel->isVisible(), !available) << available;
+    }
+    EXPECT_EQ(noPanel->property("text").toString(),
+              "This desktop shows no tray icons, so there is no panel for a shortcut to open: Orvane Quon "
+              "works from its window.");
 
     shell->setWidth(800);
     EXPECT_FALSE(product->window().sidebarShown());

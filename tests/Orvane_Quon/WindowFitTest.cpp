@@ -88,8 +88,7 @@ int leastReached(QuonPage page)
     case QuonPage::health:
     case QuonPage::storage:
         return 3;
-    case QuonPage::settings:
-        return 1;
+    case QuonPage::settings: // without an update feed or a tray (as here) it offers nothing to press
     case QuonPage::privacy:
         break;
     }

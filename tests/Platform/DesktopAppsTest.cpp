@@ -3,6 +3,7 @@
 // that matches running processes to them.
 #include "Platform/DesktopApps.h"
 
+#include "tests/Support/FifoWatch.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace orvane::platform;
 using orvane::testing::HomeBuilder;
@@ -115,56 +117,45 @@ TEST(DesktopEntries, LocalisedKeysFollowFreedesktopsOrder)
         EXPECT_EQ(localisedKeys(QStringLiteral("Name"), QString::fromLatin1(c.locale)), c.keys) << c.locale;
 }
 
-// The Icon key: a path as given; a name through the theme, what it inherits and hicolor, a scalable
-// picture before the largest fixed one; the icon folders' own pictures last.
-TEST(DesktopEntries, AnEntrysIconIsFoundInTheThemeThenHicolor)
+// The Icon key as written: a picture's path stays a path (the theme's look-up is IconThemesTest's).
+TEST(DesktopEntries, AnEntrysIconIsKeptAsWritten)
+{
+    const auto entry = parseDesktopEntry(entryText("Paint", "paint", "Icon=/opt/paint/paint\\sicon.png\n"),
+                                         DesktopSession {});
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->icon, QStringLiteral("/opt/paint/paint icon.png"));
+}
+
+// FIFOs put where the theme's index and an app's entry were: the icon is found through the next index of
+// the theme, the entry is passed over, and nothing waits for a writer. A folder whose index is no file
+// is left out of a search that would read it blocking.
+TEST(DesktopEntries, AnIndexOrEntryThatIsNoFileIsPassedOverAndNothingWaits)
 {
     HomeBuilder home;
-    const QByteArray hicolor = "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps,48x48/apps,scalable/apps\n"
-                               "[16x16/apps]\nSize=16\n[48x48/apps]\nSize=48\n"
-                               "[scalable/apps]\nSize=64\nType=Scalable\n";
-    home.file("user/Lime/index.theme",
-              QByteArray("[Icon Theme]\nName=Lime\nInherits=Base\nDirectories=32/apps\n[32/apps]\nSize=32\n"))
+    home.folder("user/Lime")
+        .file("shared/Lime/index.theme",
+              QByteArray("[Icon Theme]\nName=Lime\nDirectories=32/apps\n[32/apps]\nSize=32\n"))
+        .file("shared/Lime/32/apps/themed.png", QByteArray("png"))
         .file("user/Lime/32/apps/themed.png", QByteArray("png"))
-        .file("shared/Base/index.theme",
-              QByteArray("[Icon Theme]\nName=Base\nDirectories=22/apps\n[22/apps]\nSize=22\n"))
-        .file("shared/Base/22/apps/inherited.png", QByteArray("png"))
-        .file("shared/hicolor/index.theme", hicolor)
-        .file("shared/hicolor/16x16/apps/fallback.png", QByteArray("png"))
-        .file("shared/hicolor/48x48/apps/fallback.png", QByteArray("png"))
-        .file("shared/hicolor/16x16/apps/drawn.png", QByteArray("png"))
-        .file("shared/hicolor/scalable/apps/drawn.svg", QByteArray("<svg/>"))
-        .file("shared/hicolor/48x48/apps/themed.png", QByteArray("png"))
-        .file("pixmaps/old.xpm", QByteArray("xpm"))
-        .file("pictures/own.png", QByteArray("png"));
+        .file("data/applications/viewer.desktop", entryText("Viewer", "/bin/sh"));
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
-    const QStringList folders { home.path("user"), home.path("shared"), home.path("pixmaps") };
-    const struct {
-        const char *icon;
-        QString file;
-    } cases[] = {
-        { "themed", home.path("user/Lime/32/apps/themed.png") },
-        { "inherited", home.path("shared/Base/22/apps/inherited.png") },
-        { "fallback", home.path("shared/hicolor/48x48/apps/fallback.png") },
-        { "drawn", home.path("shared/hicolor/scalable/apps/drawn.svg") },
-        { "old", home.path("pixmaps/old.xpm") },
-        { "nowhere", QString() },
-        { "", QString() },
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(themeIconFile(QString::fromLatin1(c.icon), QStringLiteral("Lime"), folders), c.file)
-            << c.icon;
-    EXPECT_EQ(themeIconFile(home.path("pictures/own.png"), QStringLiteral("Lime"), folders),
-              home.path("pictures/own.png"));
-    EXPECT_EQ(themeIconFile(home.path("pictures/gone.png"), QStringLiteral("Lime"), folders), QString());
-    // A theme the desktop names but that is not installed still falls back to hicolor.
-    EXPECT_EQ(themeIconFile(QStringLiteral("fallback"), QStringLiteral("Missing"), folders),
-              home.path("shared/hicolor/48x48/apps/fallback.png"));
-    const auto entry = parseDesktopEntry(
-        entryText("Paint", "paint", "Icon=" + home.path("pictures/own.png").toUtf8() + "\n"),
-        DesktopSession {});
-    ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->icon, home.path("pictures/own.png"));
+    const QStringList fifos { home.path("user/Lime/index.theme"),
+                              home.path("data/applications/pipe.desktop") };
+    for (const QString &fifo : fifos)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << fifo.toStdString();
+    const orvane::test::FifoWatch watch(fifos);
+    const QStringList folders { home.path("user"), home.path("shared") };
+    // The theme's layout comes from the index that can be read; its folders are looked in everywhere.
+    EXPECT_EQ(themeIconFile(QStringLiteral("themed"), QStringLiteral("Lime"), folders),
+              home.path("user/Lime/32/apps/themed.png"));
+    EXPECT_EQ(iconFoldersWithReadableIndexes(folders + QStringList { QStringLiteral(":/icons") },
+                                             QStringLiteral("Lime")),
+              (QStringList { home.path("shared"), QStringLiteral(":/icons") }));
+    QStringList names;
+    for (const DesktopApp &app : XdgDesktopApps::entries({ home.path("data") }, home.path("Applications")))
+        names.append(app.name);
+    EXPECT_EQ(names, QStringList { QStringLiteral("Viewer") });
+    EXPECT_FALSE(watch.released()) << "a FIFO was opened waiting for a writer";
 }
 
 TEST(DesktopEntries, FlatpaksExportsAreReadAlsoWhenTheSessionLacksThem)

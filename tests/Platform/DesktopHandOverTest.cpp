@@ -86,6 +86,60 @@ TEST(DesktopHandOverTest, XdgOpenStartsWithTheTokenInItsEnvironment)
     qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
+// Files go to the mail program as "--attach" and an absolute path each, with the token in its environment,
+// and each way the hand-over program ends is told apart, so a person can be told why nothing was sent.
+TEST(DesktopHandOverTest, FilesGoToTheMailProgramAndEachEndingIsToldApart)
+{
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    const QString script = programs.filePath(QStringLiteral("xdg-email"));
+    const auto write = [&script](const QByteArray &body) {
+        QFile::remove(script);
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + body + '\n') <= 0)
+            return false;
+        file.close();
+        return QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    const struct {
+        const char *body;
+        MailHandOver ending;
+    } cases[] = {
+        { "exit 0", MailHandOver::taken },          { "exit 2", MailHandOver::fileMissing },
+        { "exit 3", MailHandOver::notTaken }, // no mail program found
+        { "exit 4", MailHandOver::notTaken }, // the desktop's opener has no program for mail
+        { "exit 5", MailHandOver::fileUnreadable }, { "exit 1", MailHandOver::failed },
+        { "kill -KILL $$", MailHandOver::failed },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body);
+        ASSERT_TRUE(write(c.body));
+        EXPECT_EQ(attachToMail(script, { QStringLiteral("/home/a/b c.pdf") }), c.ending);
+    }
+
+    ASSERT_TRUE(write("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"\n"
+                      "env > \"$(dirname \"$0\")/environment\""));
+    EXPECT_EQ(
+        attachToMail(
+            script,
+            { QStringLiteral("/home/a/b c.pdf"), QStringLiteral("-x.pdf"), QStringLiteral("/home/a/d") },
+            ActivationToken { ActivationToken::Kind::x11, QStringLiteral("orvane-quon-7-3_TIME5") }),
+        MailHandOver::taken);
+    QFile arguments(programs.filePath(QStringLiteral("arguments")));
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arguments.readAll(), QByteArray("--attach\n/home/a/b c.pdf\n--attach\n/home/a/d\n"))
+        << "a name that is not an absolute path never reaches the program as an option";
+    QFile environment(programs.filePath(QStringLiteral("environment")));
+    ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(environment.readAll().split('\n').contains("DESKTOP_STARTUP_ID=orvane-quon-7-3_TIME5"));
+
+    // Nothing to hand over, or no program: nothing runs.
+    EXPECT_EQ(attachToMail(script, { QStringLiteral("relative.pdf") }), MailHandOver::failed);
+    EXPECT_EQ(attachToMail(QString(), { QStringLiteral("/home/a/b c.pdf") }), MailHandOver::failed);
+    EXPECT_EQ(attachToMail(programs.filePath(QStringLiteral("missing")), { QStringLiteral("/home/a/b") }),
+              MailHandOver::failed);
+}
+
 TEST(DesktopHandOverTest, TheXDisplaysTokenEndsInTheServersTime)
 {
     const testing::XServer server;

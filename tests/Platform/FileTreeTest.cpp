@@ -2,12 +2,15 @@
 
 #include "tests/Support/HomeBuilder.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -156,12 +159,14 @@ TEST(FileTreeTest, RemovingATreeAnswersTheFirstFailure)
 
 // A copy keeps the identity of everything it copied; the source is "as copied" only while every entry is
 // still the one copied, and its removal takes only those: a folder put in the place of a copied one (as
-// another program swapping it would) stays with what it holds, and so does the folder holding it.
+// another program swapping it would) stays with what it holds, and so does the folder holding it, whose
+// entries changed.
 TEST(FileTreeTest, RemovesOnlyWhatIsStillWhatWasCopied)
 {
     HomeBuilder home;
     home.file("Tree/a.txt", QByteArray("a"))
         .file("Tree/Inner/b.txt", QByteArray("b"))
+        .file("Tree/Inner/Deep/d.txt", QByteArray("d"))
         .symlink("Tree/link", "a.txt")
         .folder("Into")
         .file("Replacement/c.txt", QByteArray("c"));
@@ -176,22 +181,25 @@ TEST(FileTreeTest, RemovesOnlyWhatIsStillWhatWasCopied)
     ASSERT_EQ(copy.error, 0);
     QList<QByteArray> copied = copy.copied.keys();
     std::sort(copied.begin(), copied.end());
-    EXPECT_EQ(copied, (QList<QByteArray> { "", "Inner", "Inner/b.txt", "a.txt", "link" }));
+    EXPECT_EQ(copied,
+              (QList<QByteArray> { "", "Inner", "Inner/Deep", "Inner/Deep/d.txt", "Inner/b.txt", "a.txt",
+                                   "link" }));
     EXPECT_TRUE(platform::isAsCopied(root.get(), "Tree", copy.copied));
 
-    ASSERT_EQ(::rename(QFile::encodeName(home.path("Tree/Inner")).constData(),
-                       QFile::encodeName(home.path("Inner aside")).constData()),
+    ASSERT_EQ(::rename(QFile::encodeName(home.path("Tree/Inner/Deep")).constData(),
+                       QFile::encodeName(home.path("Deep aside")).constData()),
               0);
     ASSERT_EQ(::rename(QFile::encodeName(home.path("Replacement")).constData(),
-                       QFile::encodeName(home.path("Tree/Inner")).constData()),
+                       QFile::encodeName(home.path("Tree/Inner/Deep")).constData()),
               0);
     EXPECT_FALSE(platform::isAsCopied(root.get(), "Tree", copy.copied));
     QList<QByteArray> removed;
     EXPECT_EQ(platform::removeTreeAsCopied(root.get(), "Tree", copy.copied, &removed), ESTALE);
     std::sort(removed.begin(), removed.end());
     EXPECT_EQ(removed, (QList<QByteArray> { "a.txt", "link" }));
-    EXPECT_TRUE(QFileInfo::exists(home.path("Tree/Inner/c.txt")));
-    EXPECT_TRUE(QFileInfo::exists(home.path("Inner aside/b.txt")));
+    EXPECT_TRUE(QFileInfo::exists(home.path("Tree/Inner/Deep/c.txt")));
+    EXPECT_TRUE(QFileInfo::exists(home.path("Tree/Inner/b.txt")));
+    EXPECT_TRUE(QFileInfo::exists(home.path("Deep aside/d.txt")));
     EXPECT_EQ(QFile(home.path("Into/Tree/Inner/b.txt")).size(), 1);
 
     // Nothing was put in place of what is left: it all goes.
@@ -201,6 +209,68 @@ TEST(FileTreeTest, RemovesOnlyWhatIsStillWhatWasCopied)
     EXPECT_EQ(platform::removeTreeAsCopied(root.get(), "Tree", again.copied, &removed), 0);
     EXPECT_EQ(removed.last(), QByteArray());
     EXPECT_FALSE(QFileInfo::exists(home.path("Tree")));
+}
+
+// An entry that is still the one copied but changed since (written to in place, its permissions changed,
+// a folder given a new entry) stays with everything holding it; two names of one file (Inner/b.txt and
+// Inner/same.txt) both go, though removing the first moves the file's change time; no hidden name is
+// left behind.
+TEST(FileTreeTest, KeepsWhatChangedSinceItWasCopied)
+{
+    struct Case {
+        const char *name;
+        std::function<void(HomeBuilder &)> change;
+        int result;
+        QStringList left; // below Tree, sorted
+    };
+    const auto write = [](const char *relative) {
+        return [relative](HomeBuilder &home) {
+            QFile file(home.path(relative));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.write("A") == 1);
+        };
+    };
+    const QList<Case> cases {
+        { "a file written in place", write("Tree/a.txt"), ESTALE, { "a.txt" } },
+        { "a file inside written in place",
+          write("Tree/Inner/b.txt"),
+          ESTALE,
+          { "Inner", "Inner/b.txt", "Inner/same.txt" } },
+        { "a file's permissions changed",
+          [](HomeBuilder &home) { home.mode("Tree/a.txt", 0640); },
+          ESTALE,
+          { "a.txt" } },
+        { "a folder given an entry",
+          [](HomeBuilder &home) { home.file("Tree/Inner/new.txt"); },
+          ESTALE,
+          { "Inner", "Inner/b.txt", "Inner/new.txt", "Inner/same.txt" } },
+        { "nothing", [](HomeBuilder &) {}, 0, {} },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        HomeBuilder home;
+        home.file("Tree/a.txt", QByteArray("a"))
+            .file("Tree/Inner/b.txt", QByteArray("b"))
+            .hardLink("Tree/Inner/same.txt", "Tree/Inner/b.txt")
+            .folder("Into");
+        ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+        const FileDescriptor root(::open(QFile::encodeName(home.root()).constData(), O_RDONLY | O_DIRECTORY));
+        const FileDescriptor into(
+            ::open(QFile::encodeName(home.path("Into")).constData(), O_RDONLY | O_DIRECTORY));
+        const platform::TreeCopy copy = platform::copyTreeAt(root.get(), "Tree", into.get(), "Tree");
+        ASSERT_EQ(copy.error, 0);
+        each.change(home);
+        QList<QByteArray> removed;
+        EXPECT_EQ(platform::removeTreeAsCopied(root.get(), "Tree", copy.copied, &removed), each.result);
+        QStringList left;
+        QDirIterator walk(home.path("Tree"), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            left.append(QDir(home.path("Tree")).relativeFilePath(walk.next()));
+        left.sort();
+        EXPECT_EQ(left, each.left);
+        for (const QByteArray &gone : removed)
+            EXPECT_FALSE(each.left.contains(QString::fromUtf8(gone))) << gone.toStdString();
+    }
 }
 
 // A walk says what it could not read, and a copy never enters a folder that is a link.

@@ -1,11 +1,14 @@
 // The desktop's list of recently used files: visits, program uses, and the one cached reader.
 #include "Platform/RecentlyUsed.h"
 
+#include "tests/Support/FifoWatch.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace orvane::platform;
 
@@ -87,4 +90,18 @@ TEST(RecentlyUsed, AListFileIsAnsweredFromOneReading)
     const RecentlyUsed missing(folder.filePath("none.xbel"));
     EXPECT_EQ(missing.lastVisit("/home/ann/report.pdf"), std::nullopt);
     EXPECT_EQ(missing.lastUse("evince"), std::nullopt);
+}
+
+// Another program put a FIFO where the list is: no visit is known, and the walking thread that asks never
+// waits for a writer.
+TEST(RecentlyUsed, AListThatIsNoFileNamesNothingAndNothingWaits)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("recently-used.xbel");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const orvane::test::FifoWatch watch({ path });
+    const RecentlyUsed list(path);
+    EXPECT_EQ(list.lastVisit("/home/ann/report.pdf"), std::nullopt);
+    EXPECT_FALSE(watch.released()) << "the list's FIFO was opened waiting for a writer";
 }

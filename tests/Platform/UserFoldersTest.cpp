@@ -100,6 +100,21 @@ TEST(UserFoldersTest, AHomesPlacesAreTheDesktopsOnTheRealHomeAndThePlainNamesEls
     }
 }
 
+// The folders are named as the desktop names them, in the person's language, on the real home only.
+TEST(UserFoldersTest, EverydayFoldersGoByTheDesktopsNames)
+{
+    ScopedHome scoped;
+    ASSERT_TRUE(scoped.userDirs("XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                                "XDG_DOWNLOAD_DIR=\"$HOME/\"\n"));
+    EXPECT_EQ(everydayFolderNames(scoped.home()), (QStringList { "Schreibtisch", "Dokumente", "Downloads" }))
+        << "a folder turned off keeps the plain name";
+    EXPECT_EQ(everydayFolderNames(scoped.root.filePath(QStringLiteral("sandbox"))),
+              (QStringList { "Desktop", "Documents", "Downloads" }));
+    EXPECT_EQ(folderName(scoped.home() + "/Videos/", QStringLiteral("Movies")), "Videos");
+    EXPECT_EQ(folderName(QString(), QStringLiteral("Movies")), "Movies");
+}
+
 TEST(UserFoldersTest, ExistingFoldersAreTheFoldersOnlyEachOnce)
 {
     ScopedHome scoped;

@@ -131,6 +131,9 @@ TEST(StorageRuleTable, MatchingTakesTheFirstRuleInTableOrder)
         { ".cache/pypoetry", Anchor::home, "poetry_cache" },
         { ".cache/google-chrome", Anchor::home, "google_app_caches" },
         { ".cache/chromium", Anchor::home, "google_app_caches" },
+        // Firefox's cache is the browser's, each of Mozilla's apps one item; the folder above is no tool's.
+        { ".cache/mozilla/firefox", Anchor::home, "browser_engine_caches" },
+        { ".cache/mozilla", Anchor::home, "" },
         { ".cache/uv", Anchor::home, "uv_cache" },
         { ".cache/huggingface", Anchor::home, "huggingface_downloads" },
         { ".local/share", Anchor::home, "app_data" },
@@ -186,6 +189,24 @@ TEST(StorageRuleTable, TheRealHomesCacheAndUserFoldersAreWhereTheDesktopKeepsThe
     }
     EXPECT_TRUE(real.touchesSealedPlace(splitPath(QStringLiteral("Vidéos"))));
     EXPECT_FALSE(real.touchesSealedPlace(splitPath(QStringLiteral("Movies"))));
+    // The rows of the person's folders are titled as the desktop names the folders; a sandbox keeps its
+    // Mac-shaped names.
+    const struct {
+        const char *id;
+        const char *real;
+        const char *sandbox;
+    } titles[] = {
+        { "movies", "Vidéos", "Movies" },
+        { "downloads", "Téléchargements", "Downloads" },
+        { "desktop", "Desktop", "Desktop" },
+        { "music", "Music", "Music" },
+    };
+    for (const auto &t : titles) {
+        EXPECT_EQ(real.rule(QString::fromLatin1(t.id))->title, QString::fromUtf8(t.real)) << t.id;
+        EXPECT_EQ(RuleTable::forHome(sandbox).rule(QString::fromLatin1(t.id))->title,
+                  QString::fromUtf8(t.sandbox))
+            << t.id;
+    }
 }
 
 TEST(StorageRuleTable, PathsThatAreNotPlainMatchNothing)

@@ -269,19 +269,34 @@ TEST(SearchParserTable, KeepsWordsQuotesAndForeignLetters)
     EXPECT_FALSE(sized.dateLabel);
 }
 
-// On the real home folder a folder word names the desktop's folder, in whatever language it is named.
+// On the real home folder a folder word names the desktop's folder, in whatever language it is named, and
+// its chip calls it by that name, as the sidebar does.
 TEST(SearchParserTable, FolderWordsNameTheDesktopsUserFolders)
 {
     const orvane::test::ScopedUserHome scoped;
     ASSERT_TRUE(
-        scoped.userDirs("XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_VIDEOS_DIR=\"$HOME/Vidéos\"\n"));
+        scoped.userDirs("XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\nXDG_VIDEOS_DIR=\"$HOME/Vidéos\"\n"
+                        "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"));
     const LibraryCalendar calendar { QTimeZone::utc(), Qt::Sunday };
     const SearchParser real(QDateTime(QDate(2025, 3, 15), QTime(10, 0), QTimeZone::utc()), calendar,
                             scoped.home());
-    EXPECT_EQ(real.parse(QStringLiteral("pdfs in downloads")).query.folder,
-              scoped.home() + "/Téléchargements");
-    EXPECT_EQ(real.parse(QStringLiteral("in movies")).query.folder, scoped.home() + "/Vidéos");
-    EXPECT_EQ(real.parse(QStringLiteral("in music")).query.folder, scoped.home() + "/Music");
+    const struct {
+        const char *text;
+        QString folder;
+        QString chips;
+    } folders[] = {
+        { "pdfs in downloads", scoped.home() + "/Téléchargements", "Kind=PDFs;Folder=Téléchargements" },
+        { "in movies", scoped.home() + "/Vidéos", "Folder=Vidéos" },
+        { "in music", scoped.home() + "/Music", "Folder=Music" },
+        { "in my documents folder", scoped.home() + "/Dokumente", "Folder=Dokumente" },
+        { "in icloud drive", scoped.home() + "/Library/Mobile Documents/com~apple~CloudDocs",
+          "Folder=iCloud Drive" },
+    };
+    for (const auto &c : folders) {
+        const auto parsed = real.parse(QString::fromUtf8(c.text));
+        EXPECT_EQ(parsed.query.folder.value_or(QString()), c.folder) << c.text;
+        EXPECT_EQ(chipsText(parsed.chips), c.chips) << c.text;
+    }
 }
 
 TEST(SearchParserTable, SizeTextAndModelWords)

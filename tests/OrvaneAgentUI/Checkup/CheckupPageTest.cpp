@@ -202,7 +202,7 @@ TEST(CheckupPageTest, CheckAgainShowsTheWaitingRowWhileTheSlowChecksRun)
         engine, "FindingsCard",
         { { QStringLiteral("state"), QVariant::fromValue(&state) }, { QStringLiteral("width"), 600 } });
     ASSERT_TRUE(card);
-    const QString waiting = QStringLiteral("Checking security, updates, backups, the drive and more\u2026");
+    const QString waiting = QStringLiteral("Checking security, updates, startup items and more\u2026");
     const QString found = QStringLiteral("1 thing to look at");
     EXPECT_FALSE(showsText(card.get(), waiting));
     EXPECT_TRUE(showsText(card.get(), found));

@@ -150,7 +150,7 @@ TEST(HotKeyTest, WhereTheDesktopHasAPortalTheChosenChordIsBoundThereAsThePanelsS
     ASSERT_EQ(portal->bound().size(), 1);
     const testing::StandInPortal::Bound bound = portal->bound().constFirst();
     EXPECT_EQ(bound.name, QStringLiteral("panel"));
-    EXPECT_EQ(bound.description, QStringLiteral("Open the menu bar panel"));
+    EXPECT_EQ(bound.description, QStringLiteral("Open the tray icon's panel"));
     EXPECT_EQ(bound.trigger, QStringLiteral("SHIFT+CTRL+space"));
     QString client = bound.session.section(QLatin1Char('/'), -2, -2);
     client = QLatin1Char(':') + client.replace(QLatin1Char('_'), QLatin1Char('.'));

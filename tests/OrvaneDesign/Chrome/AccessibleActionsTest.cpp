@@ -79,16 +79,16 @@ TEST_F(AccessibleActionsTest, NamedActionsComeAfterQtQuicksStandardOnes)
           { "Press", "Open", "Show in File Manager" } },
         { "a button without a handler of its own",
           "Item { width: 80; height: 20; Accessible.role: Accessible.Button; Accessible.name: 'b.png'\n"
-          "  AccessibleActions.names: ['Quick Look'] }",
-          { "Press", "SetFocus", "Quick Look" } },
+          "  AccessibleActions.names: ['Preview'] }",
+          { "Press", "SetFocus", "Preview" } },
         { "a focusable row",
           "Item { width: 80; height: 20; Accessible.role: Accessible.ListItem; Accessible.focusable: true\n"
           "  AccessibleActions.names: ['Open'] }",
           { "SetFocus", "Open" } },
         { "names given before the item becomes an accessibility element",
-          "Item { width: 80; height: 20; AccessibleActions.names: ['Quick Look', 'Open']\n"
+          "Item { width: 80; height: 20; AccessibleActions.names: ['Preview', 'Open']\n"
           "  Accessible.role: Accessible.ListItem; Accessible.onPressAction: {} }",
-          { "Press", "Quick Look", "Open" } },
+          { "Press", "Preview", "Open" } },
         { "a name Qt Quick already lists is not listed twice",
           "Item { width: 80; height: 20; Accessible.role: Accessible.Button\n"
           "  AccessibleActions.names: ['Press', 'Open'] }",
@@ -117,7 +117,7 @@ TEST_F(AccessibleActionsTest, RunsTheActionOfTheGivenNameOnly)
         { "a named action", "Open", { "Open" } },
         { "another named action", "Show in File Manager", { "Show in File Manager" } },
         { "the standard press action stays Qt Quick's", "Press", { "press" } },
-        { "a name the item does not offer", "Quick Look", {} },
+        { "a name the item does not offer", "Preview", {} },
         { "names are matched exactly", "open", {} },
     };
     for (const Case &c : cases) {
@@ -154,17 +154,17 @@ TEST_F(AccessibleActionsTest, FollowsNamesThatChange)
     QQuickItem *item
         = make("Item { width: 80; height: 20; property bool offers: false; property var ran: []\n"
                "  Accessible.role: Accessible.ListItem\n"
-               "  AccessibleActions.names: offers ? ['Quick Look'] : []\n"
+               "  AccessibleActions.names: offers ? ['Preview'] : []\n"
                "  AccessibleActions.onTriggered: name => ran = ran.concat([name]) }");
     ASSERT_TRUE(item);
     EXPECT_EQ(actionsOf(item), QStringList());
-    QAccessible::queryAccessibleInterface(item)->actionInterface()->doAction("Quick Look");
+    QAccessible::queryAccessibleInterface(item)->actionInterface()->doAction("Preview");
     EXPECT_EQ(item->property("ran").toStringList(), QStringList()) << "not offered yet";
 
     item->setProperty("offers", true);
-    EXPECT_EQ(actionsOf(item), QStringList { "Quick Look" });
-    QAccessible::queryAccessibleInterface(item)->actionInterface()->doAction("Quick Look");
-    EXPECT_EQ(item->property("ran").toStringList(), QStringList { "Quick Look" });
+    EXPECT_EQ(actionsOf(item), QStringList { "Preview" });
+    QAccessible::queryAccessibleInterface(item)->actionInterface()->doAction("Preview");
+    EXPECT_EQ(item->property("ran").toStringList(), QStringList { "Preview" });
 }
 
 TEST_F(AccessibleActionsTest, EverythingElseIsQtQuicksOwn)
@@ -178,7 +178,7 @@ TEST_F(AccessibleActionsTest, EverythingElseIsQtQuicksOwn)
         "  Text { text: 'a.txt' } Text { y: 12; text: '1 KB' } }",
         "Rectangle { width: 60; height: 20; Accessible.role: Accessible.Button; Accessible.name: 'Remove'\n"
         "  Accessible.checkable: true; Accessible.checked: true }",
-        "Text { text: 'Quick Look'; Accessible.role: Accessible.StaticText; AccessibleActions.names: "
+        "Text { text: 'Preview'; Accessible.role: Accessible.StaticText; AccessibleActions.names: "
         "['Open'] }",
         "Item { width: 50; height: 50; Accessible.role: Accessible.Slider; Accessible.name: 'Volume'\n"
         "  property real value: 3; property real minimumValue: 0; property real maximumValue: 10\n"

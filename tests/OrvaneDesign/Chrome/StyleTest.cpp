@@ -5,6 +5,7 @@
 #include "OrvaneDesign/Icons/SymbolTable.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
+#include "tests/Support/FifoWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace orvane::design {
 namespace {
@@ -131,6 +133,20 @@ TEST(SystemIconTest, AnAppsIconIsTheOneItsDesktopEntryNames)
     EXPECT_EQ(SystemIcon::iconOfFile(file).pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::red));
     ASSERT_TRUE(QFile::copy(file, data.filePath(QStringLiteral("Red.desktop"))));
     EXPECT_FALSE(SystemIcon::appEntryIcon(data.filePath(QStringLiteral("Red.desktop"))));
+}
+
+// A FIFO named like an app's entry in an applications folder the file browser shows: it is drawn as an app
+// whose entry cannot be read, and the thread that draws it never waits for a writer.
+TEST(SystemIconTest, AnEntryThatIsNoFileGetsTheProgramIconAndNothingWaits)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir().mkpath(data.filePath(QStringLiteral("Applications"))));
+    const QString entry = data.filePath(QStringLiteral("Applications/x.desktop"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(entry).constData(), 0600), 0);
+    const test::FifoWatch watch({ entry });
+    const std::optional<QIcon> listed = SystemIcon::appEntryIcon(entry);
+    ASSERT_TRUE(listed) << "an entry of an applications folder is an app";
+    EXPECT_FALSE(watch.released()) << "the entry's FIFO was opened waiting for a writer";
 }
 
 TEST(OrvaneWindowTest, WindowsAndPanelsGetTheirChrome)

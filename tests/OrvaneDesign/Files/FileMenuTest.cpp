@@ -36,6 +36,7 @@ FileCommands everything()
     c.openWith = [](const QUrl &, const QUrl &) {};
     c.reveal = [](const QList<QUrl> &) {};
     c.copyText = [](const QList<QUrl> &) {};
+    c.share = [](const QList<QUrl> &) {};
     c.canPin = [](const QUrl &) { return true; };
     c.pin = [](const QUrl &) {};
     c.unpin = [](const QUrl &) {};
@@ -87,7 +88,7 @@ TEST(FileMenuTest, EntriesFollowTheFilesTheFactsAndTheCommands)
         { "one picture, every command",
           { { a }, { existing() }, true },
           everything(),
-          "Quick Look(1), Open(1), Open With(1), Show in File Manager(1), | Copy(1), Copy Path(1), Copy "
+          "Preview(1), Open(1), Open With(1), Show in File Manager(1), | Copy(1), Copy Path(1), Copy "
           "Text(1), "
           "Share…(1), | Ask Orvane About This…(1), | Delete…(1)" },
         { "three given, one gone: titles count three, actions take two",
@@ -148,7 +149,16 @@ TEST(FileMenuTest, EntriesFollowTheFilesTheFactsAndTheCommands)
         { "the caller's own Open and Ask stand in for missing commands",
           { { a }, { existing() }, false, true, true },
           none,
-          "Open(1), | Copy(1), Copy Path(1), Share…(1), | Ask Orvane About This…(1)" },
+          "Open(1), | Copy(1), Copy Path(1), | Ask Orvane About This…(1)" },
+        { "no mail program to hand the files to: no Share",
+          { { a }, { existing() } },
+          [] {
+              FileCommands c = everything();
+              c.share = nullptr;
+              return c;
+          }(),
+          "Open(1), Open With(1), Show in File Manager(1), | Copy(1), Copy Path(1), Copy Text(1), "
+          "| Ask Orvane About This…(1), | Delete…(1)" },
         { "Open With needs the hand-over test to say yes",
           { { a }, { existing() } },
           [] {

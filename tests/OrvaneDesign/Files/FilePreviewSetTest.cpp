@@ -415,14 +415,14 @@ TEST_F(FilePreviewSetTest, AssistiveTechnologyQuickLooksAFileAndPressChoosesIt)
     QAccessibleInterface *file = QAccessible::queryAccessibleInterface(tile->childItems().first());
     ASSERT_TRUE(file && file->actionInterface());
     EXPECT_EQ(file->role(), QAccessible::Button);
-    EXPECT_EQ(file->actionInterface()->actionNames().last(), QStringLiteral("Quick Look"));
+    EXPECT_EQ(file->actionInterface()->actionNames().last(), QStringLiteral("Preview"));
 
     click("a.png");
     file->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(previews->selected(), QList<QUrl> { url("b.txt") }) << "press chooses the file alone";
     EXPECT_FALSE(previews->previewing());
 
-    file->actionInterface()->doAction(QStringLiteral("Quick Look"));
+    file->actionInterface()->doAction(QStringLiteral("Preview"));
     EXPECT_EQ(previews->previewing(), url("b.txt"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5'000));
     EXPECT_EQ(preview->title(), QStringLiteral("b.txt"));

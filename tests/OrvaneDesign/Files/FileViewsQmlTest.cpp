@@ -8,6 +8,7 @@
 #include "OrvaneDesign/Flight/FlightSpots.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneDesign/Motion/Travel.h"
+#include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
@@ -169,7 +170,7 @@ TEST_F(FileViewsQmlTest, TheDraftPreviewShowsAMessageAndRefusesAFolder)
               QStringLiteral("Orvane can't read this draft. Open it in Mail to see it."));
 }
 
-TEST_F(FileViewsQmlTest, TheFileMenuModelReadsFactsAndCopiesPaths)
+TEST_F(FileViewsQmlTest, TheFileMenuModelReadsFactsCopiesPathsAndSharesThroughTheCommands)
 {
     const QString a = files.filePath(QStringLiteral("a.txt"));
     const QString b = files.filePath(QStringLiteral("b.txt"));
@@ -177,20 +178,34 @@ TEST_F(FileViewsQmlTest, TheFileMenuModelReadsFactsAndCopiesPaths)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
+    QList<QUrl> shared;
+    FileCommands commands;
+    commands.share = [&shared](const QList<QUrl> &given) { shared = given; };
+    QObject place;
+    PageContext::of(&place)->setFileCommands(new FileCommandsValue(commands, &place));
     FileMenuModel model;
+    model.setPlace(&place);
     model.setFiles(
         { QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(files.filePath("gone")) });
     EXPECT_TRUE(model.entries().isEmpty()) << "nothing known yet";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.entries().isEmpty(); }, 10'000));
     const QVariantList entries = model.entries();
-    int copyPath = -1;
-    for (int i = 0; i < entries.size(); ++i)
-        if (entries[i].toMap().value(QStringLiteral("kind")) == QStringLiteral("copyPath"))
-            copyPath = i;
+    const auto index = [&entries](const char *kind) {
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries[i].toMap().value(QStringLiteral("kind")) == QLatin1String(kind))
+                return i;
+        return -1;
+    };
+    const int copyPath = index("copyPath");
     ASSERT_GE(copyPath, 0);
     EXPECT_EQ(entries[copyPath].toMap().value(QStringLiteral("title")), QStringLiteral("Copy Paths"));
     model.trigger(copyPath);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), a + QLatin1Char('\n') + b);
+    // Share is the commands' own: the files that exist go to it, and nothing else runs.
+    const int share = index("share");
+    ASSERT_GE(share, 0);
+    model.trigger(share);
+    EXPECT_EQ(shared, (QList<QUrl> { QUrl::fromLocalFile(a), QUrl::fromLocalFile(b) }));
 }
 
 TEST_F(FileViewsQmlTest, AShownFileIsNotedOnlyInAWindowThatHostsFlights)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace orvane::design {
@@ -331,6 +332,114 @@ TEST_F(ThumbnailMakerTest, AFileWithoutPictureStartsNoHelperAgainUntilItChanges)
     EXPECT_TRUE(ask(broken));
     EXPECT_EQ(ThumbnailMaker::helpersStarted(), before + 1);
     EXPECT_TRUE(ThumbnailMaker::knownWithoutPicture(options.cacheRoot, broken)) << "remembered as it is now";
+}
+
+// Only what the readers report of the file itself is remembered as "no picture": data that is no picture,
+// a format none reads. A read error, memory that ran out or a file written while it was read is tried again
+// later: nothing is kept for it, neither a picture nor the mark of none. (The helper, built with the tests,
+// fails to read, or writes to, a file whose name holds the mark given in these variables.)
+TEST_F(ThumbnailMakerTest, OnlyAFileThatIsNoPictureIsRememberedAsOne)
+{
+    ThumbnailMaker::endIdleHelpers();
+    qputenv("ORVANE_THUMBNAILER_TEST_UNREADABLE", "unreadable");
+    qputenv("ORVANE_THUMBNAILER_TEST_WRITTEN", "being written");
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    const auto restore = qScopeGuard([&] {
+        qunsetenv("ORVANE_THUMBNAILER_TEST_UNREADABLE");
+        qunsetenv("ORVANE_THUMBNAILER_TEST_WRITTEN");
+        qputenv("ASAN_OPTIONS", sanitizer);
+        ThumbnailMaker::endIdleHelpers();
+    });
+    struct Case {
+        const char *what;
+        QString path;
+        bool lasting; // remembered, and answered as lasting
+        bool tightMemory = false;
+    };
+    QList<Case> cases = {
+        { "invalid data", write(QStringLiteral("broken.jpg"), QByteArray(80, 'x')), true },
+        { "a format none reads", write(QStringLiteral("words.png"), "plain words, no picture\n"), true },
+        { "a read error", picture(QStringLiteral("unreadable.png"), QSize(40, 30), "png"), false },
+        { "written while read", picture(QStringLiteral("being written.png"), QSize(40, 30), "png"), false },
+        { "invalid while written", write(QStringLiteral("being written.jpg"), QByteArray(80, 'x')), false },
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator stands in for the helper's memory limit (which it cannot take): a large
+    // allocation fails as it would on a machine short of memory. The declared size is well below the
+    // helper's own limit.
+    const QString large = files.filePath(QStringLiteral("large.tif"));
+    {
+        QImage image(3000, 3000, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QImageWriter writer(large, "tiff");
+        writer.setCompression(1);
+        ASSERT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    }
+    cases.append({ "memory that ran out", large, false, true });
+#endif
+    for (const Case &one : cases) {
+        SCOPED_TRACE(one.what);
+        if (one.tightMemory) {
+            ThumbnailMaker::endIdleHelpers();
+            qputenv("ASAN_OPTIONS", sanitizer + ":allocator_may_return_null=1:max_allocation_size_mb=16");
+        }
+        const ThumbnailMade made = ThumbnailMaker::runHelper(options, one.path, {}, 128, CancellationFlag());
+        EXPECT_FALSE(made.image);
+        EXPECT_EQ(made.lasting, one.lasting);
+        EXPECT_EQ(ThumbnailMaker::knownWithoutPicture(options.cacheRoot, one.path), one.lasting);
+        EXPECT_FALSE(QFile::exists(ThumbnailMaker::cachedPath(options.cacheRoot, one.path, 128)));
+    }
+    // The large picture itself is fine: with memory to spare it is made.
+#if defined(__SANITIZE_ADDRESS__)
+    ThumbnailMaker::endIdleHelpers();
+    qputenv("ASAN_OPTIONS", sanitizer);
+    EXPECT_TRUE(make(files.filePath(QStringLiteral("large.tif"))));
+#endif
+}
+
+// This process's children that run the helper, ended ones that were not reaped included.
+QList<qint32> helperChildren()
+{
+    QList<qint32> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint32 pid = entry.toInt(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype open = text.indexOf('(');
+        const qsizetype close = text.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+        if (text.mid(open + 1, close - open - 1) == "orvane-thumbnai" && fields.size() > 1
+            && fields.at(1).toInt() == ::getpid())
+            found.append(pid);
+    }
+    return found;
+}
+
+// A helper that ends itself after its idle time is reaped when it ends: no defunct helper stays behind
+// until the next request, and the next request is served by a fresh one.
+TEST_F(ThumbnailMakerTest, AHelperThatEndsItselfIsReaped)
+{
+    ThumbnailMaker::endIdleHelpers();
+    ASSERT_EQ(helperChildren(), QList<qint32> {}) << "no helper is left from before";
+    // The helper, built with the tests, ends itself this soon after its last request.
+    qputenv("ORVANE_THUMBNAILER_TEST_IDLE_MS", "100");
+    const auto restore = qScopeGuard([] {
+        qunsetenv("ORVANE_THUMBNAILER_TEST_IDLE_MS");
+        ThumbnailMaker::endIdleHelpers();
+    });
+    const int before = ThumbnailMaker::helpersStarted();
+    ASSERT_TRUE(make(picture(QStringLiteral("first.png"), QSize(20, 20), "png")));
+    ASSERT_EQ(ThumbnailMaker::helpersStarted(), before + 1) << "a helper made it";
+    EXPECT_TRUE(QTest::qWaitFor([] { return helperChildren().isEmpty(); }, 20'000))
+        << "left behind: " << QString::number(helperChildren().value(0)).toStdString();
+    EXPECT_TRUE(make(picture(QStringLiteral("second.png"), QSize(20, 20), "png")));
+    EXPECT_EQ(ThumbnailMaker::helpersStarted(), before + 2) << "a fresh helper served the next";
 }
 
 } // namespace

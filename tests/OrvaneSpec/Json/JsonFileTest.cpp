@@ -2,6 +2,7 @@
 
 #include "OrvaneSpec/Json/DamagedFile.h"
 #include "tests/Support/DescriptorsUsedUp.h"
+#include "tests/Support/FifoWatch.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
 
@@ -132,7 +133,9 @@ TEST(JsonFile, OnlyARegularFileIsReadAndNothingWaits)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("settings.json"));
         ASSERT_TRUE(kind.make(path)) << kind.what;
+        const orvane::test::FifoWatch watch({ path });
         const auto read = json::readFileWhole(path);
+        EXPECT_FALSE(watch.released()) << kind.what << " was opened waiting for a writer";
         ASSERT_FALSE(read.hasValue()) << kind.what;
         EXPECT_FALSE(read.error().missing) << kind.what;
         EXPECT_FALSE(read.error().writing) << kind.what;

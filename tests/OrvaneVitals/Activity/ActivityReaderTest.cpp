@@ -316,3 +316,36 @@ TEST_F(ActivitySampling, FootprintsAreMeasuredNowAndThenNotOnEverySample)
     EXPECT_EQ(afterFirst, 2) << "the editor and node, each measured once over two collections";
     EXPECT_EQ(machine.processes.footprintReads(), afterFirst) << "not again in the next five samples";
 }
+
+// The thumbnail helpers the application started, and what they start, go under the application as its
+// own process does; a program of that name it did not start, and an app it opened, stay themselves.
+TEST_F(ActivitySampling, TheApplicationsHelpersCountAsTheApplication)
+{
+    const QString helper = QStringLiteral("/opt/orvane/libexec/orvane-quon/orvane-thumbnailer");
+    machine.add({ .pid = 4242, .command = "orvane-quon", .path = "/opt/orvane/bin/orvane-quon" });
+    machine.add({ .pid = 4300, .parent = 4242, .command = "orvane-thumbnai", .path = helper });
+    machine.add(
+        { .pid = 4301, .parent = 4300, .command = "ffmpegthumbnail", .path = "/usr/bin/ffmpegthumbnailer" });
+    machine.add({ .pid = 4302, .parent = 4242, .command = "gedit", .path = "/usr/bin/gedit" });
+    machine.add({ .pid = 5000, .command = "orvane-thumbnai", .path = helper });
+    ActivityReader reader(machine.bundle(4242), machine.clock);
+    const auto sample = sampleWith(reader);
+    ASSERT_TRUE(sample);
+    const struct {
+        qint32 pid;
+        std::optional<QString> app;
+    } cases[] = {
+        { 4242, std::nullopt },
+        { 4300, QStringLiteral("Orvane Quon") },
+        { 4301, QStringLiteral("Orvane Quon") },
+        { 4302, std::nullopt },
+        { 5000, std::nullopt },
+    };
+    for (const auto &each : cases) {
+        const ProcessRow *row = rowOf(*sample, each.pid);
+        ASSERT_TRUE(row) << each.pid;
+        EXPECT_EQ(row->app, each.app) << each.pid;
+    }
+    EXPECT_EQ(rowOf(*sample, 4242)->name, QStringLiteral("Orvane Quon"));
+    EXPECT_EQ(rowOf(*sample, 4300)->name, QStringLiteral("orvane-thumbnailer")) << "still named as itself";
+}

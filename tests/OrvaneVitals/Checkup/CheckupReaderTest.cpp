@@ -4,6 +4,7 @@
 #include "OrvaneSpec/Library/Formats.h"
 #include "OrvaneVitals/Checkup/CheckupWords.h"
 #include "tests/Support/DescriptorsUsedUp.h"
+#include "tests/Support/FifoWatch.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/PlatformFakes.h"
 
@@ -382,6 +383,39 @@ TEST(CheckupReader, LinuxBackgroundJobs)
     EXPECT_TRUE(jobs[3].programExists);
     for (const CheckupAgent &job : jobs)
         EXPECT_FALSE(job.signer);
+}
+
+// FIFOs where the checkup reads autostart entries, units and launch agents: each is passed over, the files
+// beside them are read, and the checkup never waits for a writer.
+TEST(CheckupReader, AnEntryThatIsNoFileIsPassedOverAndNothingWaits)
+{
+    HomeBuilder home;
+    home.file(checkupReaderText("user/tool.desktop"), QByteArray("[Desktop Entry]\nName=Tool\nExec=tool\n"))
+        .folder(checkupReaderText("everyone"))
+        .file(checkupReaderText("units/backup.service"), QByteArray("[Service]\nExecStart=/usr/bin/backup\n"))
+        .file(checkupReaderText("agents/com.example.sync.plist"),
+              QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Label</key>"
+                         "<string>com.example.sync</string></dict></plist>"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    QStringList fifos;
+    for (const char *name : { "user/pipe.desktop", "everyone/pipe.desktop", "units/pipe.service",
+                              "agents/com.example.pipe.plist" }) {
+        fifos.append(home.path(checkupReaderText(name)));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifos.last()).constData(), 0600), 0) << name;
+    }
+    const test::FifoWatch watch(fifos);
+    QStringList labels;
+    for (const CheckupAgent &job : CheckupReader::linuxAgents(home.path(checkupReaderText("user")),
+                                                              { home.path(checkupReaderText("everyone")) },
+                                                              home.path(checkupReaderText("units")), {}))
+        labels.append(job.item.label);
+    for (const CheckupAgent &job :
+         CheckupReader::agents({ { home.path(checkupReaderText("agents")), Place::mine } }))
+        labels.append(job.item.label);
+    EXPECT_EQ(labels,
+              (QStringList { checkupReaderText("Tool"), checkupReaderText("backup.service"),
+                             checkupReaderText("com.example.sync") }));
+    EXPECT_FALSE(watch.released()) << "an entry's FIFO was opened waiting for a writer";
 }
 
 TEST(CheckupWords, Texts)
