@@ -119,15 +119,11 @@ Item {
 
         // Kept by the session's process id: the role is a new list at every reading, and a repeater
         // handed it would make every session's row again.
-        KeyedList {
-            id: sessionRows
-
-            key: "pid"
-            rows: agentCard.card.sessions
-        }
-
         Repeater {
-            model: sessionRows
+            model: KeyedList {
+                key: "pid"
+                rows: agentCard.card.sessions
+            }
 
             Column {
                 id: session

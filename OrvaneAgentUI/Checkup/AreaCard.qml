@@ -93,15 +93,11 @@ Item {
                 spacing: 4
 
                 // Kept by title: the area's map is made anew with each checkup change.
-                KeyedList {
-                    id: readingRows
-
-                    key: "title"
-                    rows: card.section.readings ?? []
-                }
-
                 Repeater {
-                    model: readingRows
+                    model: KeyedList {
+                        key: "title"
+                        rows: card.section.readings ?? []
+                    }
 
                     // Sized by the column's id, not by its parent: a row being torn down has none.
                     Item {

@@ -100,15 +100,11 @@ Dialog {
             width: parent.width
 
             // Kept by title: the sheet's map is made anew with each checkup change.
-            KeyedList {
-                id: readingRows
-
-                key: "title"
-                rows: sheet.section.readings ?? []
-            }
-
             Repeater {
-                model: readingRows
+                model: KeyedList {
+                    key: "title"
+                    rows: sheet.section.readings ?? []
+                }
 
                 Column {
                     id: reading
@@ -246,15 +242,11 @@ Dialog {
                 color: Appearance.text
             }
 
-            KeyedList {
-                id: itemRows
-
-                key: "title"
-                rows: sheet.section.items ?? []
-            }
-
             Repeater {
-                model: itemRows
+                model: KeyedList {
+                    key: "title"
+                    rows: sheet.section.items ?? []
+                }
 
                 Item {
                     id: item

@@ -25,15 +25,11 @@ Row {
         icons: stack.findings.map(f => f.icon)
 
         // Kept by finding: the list is made anew with each checkup change.
-        KeyedList {
-            id: shownFindings
-
-            key: "id"
-            rows: stack.findings.slice(0, 5)
-        }
-
         Repeater {
-            model: shownFindings
+            model: KeyedList {
+                key: "id"
+                rows: stack.findings.slice(0, 5)
+            }
 
             Item {
                 id: spot

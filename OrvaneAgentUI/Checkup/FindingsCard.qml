@@ -154,15 +154,11 @@ Item {
 
         // Kept by finding: the list is made anew with each checkup change (a busy processor's finding
         // changes with each reading).
-        KeyedList {
-            id: findingRows
-
-            key: "id"
-            rows: card.open ? card.state.findings : []
-        }
-
         Repeater {
-            model: findingRows
+            model: KeyedList {
+                key: "id"
+                rows: card.open ? card.state.findings : []
+            }
 
             Column {
                 id: findingBox

@@ -133,15 +133,11 @@ Item {
             }
 
             // Kept by title: the score's map is made anew with each checkup change.
-            KeyedList {
-                id: partRows
-
-                key: "title"
-                rows: badge.score.parts ?? []
-            }
-
             Repeater {
-                model: partRows
+                model: KeyedList {
+                    key: "title"
+                    rows: badge.score.parts ?? []
+                }
 
                 Column {
                     id: part
