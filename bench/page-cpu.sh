@@ -21,34 +21,12 @@ options_none "$@"
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 PROGRAM [SECONDS]" >&2; exit 2; }
 program=$1
 seconds=${2:-20}
-missing=""
-for needed in Xvfb xdotool openbox dbus-run-session top "$program"; do
-    command -v "$needed" >/dev/null 2>&1 || missing="$missing $needed"
-done
-[ -z "$missing" ] || { echo "$0: not installed:$missing (openbox: sudo apt-get install openbox)" >&2; exit 2; }
-xserver=""
-scratch=$(mktemp -d)
-trap 'kill "$xserver" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-# The X server picks a free display itself and writes its number once it accepts clients.
-mkfifo "$scratch/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
-xserver=$!
-read -r display <"$scratch/display"
-export DISPLAY=":$display" HOME="$scratch" XDG_RUNTIME_DIR="$scratch" XDG_CONFIG_HOME="$scratch/.config"
-mkdir -p "$scratch/.config/Orvane Quon"
-printf '{"welcomed": true}\n' >"$scratch/.config/Orvane Quon/settings.json"
+. "$(dirname "$0")/app-session.sh"
+app_session_check top "$program"
+app_session_start
 echo "processes=$(ls /proc | grep -c '^[0-9]')"
-dbus-run-session -- sh -c '
-    program=$1 seconds=$2
-    openbox >/dev/null 2>&1 &
-    manager=$!
-    sleep 1
-    "$program" >"$HOME/program.log" 2>&1 &
-    pid=$!
-    window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-    xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1320 880
-    tick=$(getconf CLK_TCK)
-    ticks() { awk "{ print \$14 + \$15 }" "/proc/$pid/stat"; }
+app_session_run "$program" '
+    seconds=$1
     click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
     measure() {
         sleep 4
@@ -68,6 +46,4 @@ dbus-run-session -- sh -c '
     click 491 186; measure health-all-processes
     click 70 624; measure storage
     click 64 98; measure home-again
-    kill "$pid"; wait "$pid" 2>/dev/null || true
-    kill "$manager" 2>/dev/null || true
-' page-cpu "$program" "$seconds"
+' "$seconds"

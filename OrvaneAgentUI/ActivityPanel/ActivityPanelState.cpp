@@ -250,24 +250,29 @@ QVariantMap ActivityPanelState::chart(double width, double height) const
     for (qsizetype i = 0; i < chart->axis.ticks.size(); ++i)
         ticks.append(QVariantMap { { QStringLiteral("y"), y(chart->axis.ticks[i]) },
                                    { QStringLiteral("label"), chart->tickLabels.value(i) } });
+    // Each mark drawn a run at a time, so that minutes without readings stay empty; a run of one reading
+    // is a short stroke.
+    constexpr double lone = 3;
     QVariantList marks;
     for (const TotalsChart::Mark &mark : chart->marks) {
         const QList<design::Chart::Sample> samples = activityPanelSamples(mark.points);
-        QList<QPointF> outline;
-        if (!mark.filled) {
-            outline = design::Chart::polyline(samples, x, y);
-        } else if (mark.floor.isEmpty()) {
-            outline = design::Chart::area(samples, x, y, 0);
-        } else if (samples.size() >= 2) {
-            // Along the top, then back along the series it stands on.
-            outline = design::Chart::polyline(samples, x, y);
-            const QList<QPointF> floor = design::Chart::polyline(activityPanelSamples(mark.floor), x, y);
-            for (auto point = floor.crbegin(); point != floor.crend(); ++point)
-                outline.append(*point);
-            outline.append(outline.first());
+        const QList<design::Chart::Sample> floor = activityPanelSamples(mark.floor);
+        QVariantList outlines;
+        for (const design::Chart::Run &run : design::Chart::runs(samples, TotalsChart::gapSeconds)) {
+            const QList<design::Chart::Sample> part = design::Chart::samplesOf(samples, run);
+            QList<QPointF> outline;
+            if (!mark.filled)
+                outline = design::Chart::polyline(part, x, y, lone);
+            else if (floor.isEmpty())
+                outline = design::Chart::area(part, x, y, 0, lone);
+            else
+                // Along the top, then back along the series it stands on.
+                outline = design::Chart::band(part, design::Chart::samplesOf(floor, run), x, y, lone);
+            if (!outline.isEmpty())
+                outlines.append(QVariant(activityPanelPoints(outline)));
         }
         marks.append(QVariantMap { { QStringLiteral("series"), mark.series },
-                                   { QStringLiteral("points"), activityPanelPoints(outline) },
+                                   { QStringLiteral("runs"), outlines },
                                    { QStringLiteral("filled"), mark.filled },
                                    { QStringLiteral("color"), mark.color },
                                    { QStringLiteral("opacity"), mark.opacity } });

@@ -117,8 +117,13 @@ Item {
             }
         }
 
+        // Kept by the session's process id: the role is a new list at every reading, and a repeater
+        // handed it would make every session's row again.
         Repeater {
-            model: agentCard.card.sessions
+            model: KeyedList {
+                key: "pid"
+                rows: agentCard.card.sessions
+            }
 
             Column {
                 id: session
@@ -188,14 +193,15 @@ Item {
                             }
                         }
 
+                        // Four kept figures, each reading its own.
                         Repeater {
-                            model: [session.modelData.now, session.modelData.average, session.modelData.memory,
-                                session.modelData.energy]
+                            model: 4
 
                             RollingText {
-                                required property string modelData
+                                required property int index
 
-                                text: modelData
+                                text: [session.modelData.now, session.modelData.average, session.modelData.memory,
+                                    session.modelData.energy][index]
                                 font.pixelSize: TextStyle.callout
                                 color: Appearance.text
                             }

@@ -103,7 +103,9 @@ Flickable {
 
                 readonly property real axisWidth: 44
                 readonly property real plotWidth: Math.max(0, width - axisWidth)
-                readonly property var drawn: { view.state.hasHistory; return view.state.chart(chart.plotWidth, chart.height) }
+                // Drawn again at each reading of the history (the read of hasHistory is what ties it).
+                readonly property var drawn: view.state.hasHistory ? view.state.chart(chart.plotWidth, chart.height)
+                                                                   : ({ "ticks": [], "area": [] })
 
                 objectName: "agents.chart"
                 x: headerColumn.x + headerColumn.width + 22
@@ -113,13 +115,15 @@ Flickable {
                 Accessible.role: Accessible.Chart
                 Accessible.name: qsTr("The agents' share of the processor")
 
+                // Counted, each tick reading its own, so that a new reading keeps them.
                 Repeater {
-                    model: chart.drawn.ticks
+                    model: chart.drawn.ticks.length
 
                     Item {
                         id: tick
 
-                        required property var modelData
+                        required property int index
+                        readonly property var modelData: chart.drawn.ticks[tick.index] ?? ({ "y": 0, "label": "" })
 
                         Rectangle {
                             y: Math.round(tick.modelData.y)

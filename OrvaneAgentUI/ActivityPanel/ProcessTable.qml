@@ -20,6 +20,7 @@ Item {
     readonly property ProcessTableState lines: ProcessTableState {
         model: table.model
         room: table.room
+        shown: table.visible
     }
     readonly property real fixedWidth: {
         let sum = 0

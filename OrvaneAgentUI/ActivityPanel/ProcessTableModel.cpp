@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvane::agentui {
 
@@ -336,7 +337,27 @@ template <typename Rows> qsizetype processTablePlace(const Rows &rows, const QSt
 
 } // namespace
 
+void ProcessTableModel::setShown(bool shown)
+{
+    if (m_viewShown == shown)
+        return;
+    m_viewShown = shown;
+    emit shownChanged();
+    if (shown && m_waiting)
+        rebuildNow(*std::exchange(m_waiting, std::nullopt));
+}
+
 void ProcessTableModel::rebuild(Change change)
+{
+    if (m_viewShown) {
+        rebuildNow(change);
+        return;
+    }
+    if (!m_waiting || change == Change::afresh)
+        m_waiting = change;
+}
+
+void ProcessTableModel::rebuildNow(Change change)
 {
     QList<ProcessColumn> shown;
     QList<ActivityLine> lines;
@@ -660,6 +681,7 @@ ProcessTableState::ProcessTableState(QObject *parent)
     connect(m_rows, &ProcessTableModel::columnsChanged, this, &ProcessTableState::columnsChanged);
     connect(m_rows, &ProcessTableModel::sortChanged, this, &ProcessTableState::sortChanged);
     connect(m_rows, &ProcessTableModel::linesChanged, this, &ProcessTableState::linesChanged);
+    connect(m_rows, &ProcessTableModel::shownChanged, this, &ProcessTableState::shownChanged);
 }
 
 } // namespace orvane::agentui

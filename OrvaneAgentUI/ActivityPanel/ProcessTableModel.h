@@ -16,6 +16,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 #include <variant>
 
 namespace orvane::agentui {
@@ -56,6 +57,9 @@ class ProcessTableModel : public QAbstractItemModel {
     Q_PROPERTY(bool descending READ descending NOTIFY sortChanged)
     // Before the model's first sample.
     Q_PROPERTY(bool loading READ loading NOTIFY linesChanged)
+    // Whether a view shows the table: while it does not, what changes is taken in once it is shown
+    // again, not at every reading (a hidden view's cells followed every sample). True when not set.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
 public:
     enum Role {
@@ -81,6 +85,8 @@ public:
     int sortColumn() const;
     bool descending() const { return m_descending; }
     bool loading() const;
+    bool shown() const { return m_viewShown; }
+    void setShown(bool shown);
     const QList<ActivityLine> &lines() const { return m_lines; }
 
     // Sorts by the shown column: a new column sorts largest first, the same one again reverses.
@@ -104,6 +110,7 @@ signals:
     void columnsChanged();
     void sortChanged();
     void linesChanged();
+    void shownChanged();
 
 private:
     // A new sample, search or grouping keeps the rows by line id: rows that went are removed, rows that
@@ -111,7 +118,9 @@ private:
     // changed, so the view keeps its delegates, its expanded groups and its place. Another tab, column
     // set or sort order makes the table afresh.
     enum class Change { keyed, afresh };
+    // Rebuilds now while shown; else keeps the change (an afresh one over a keyed one) for the showing.
     void rebuild(Change change = Change::keyed);
+    void rebuildNow(Change change);
     // Makes `rows` (children of `parent`, or the top level) into `next` with row signals.
     template <typename Rows> void moveRows(const QModelIndex &parent, Rows &rows, Rows next);
     void reportChanged(const QModelIndex &parent, const ActivityLine &was, const ActivityLine &now, int row);
@@ -134,6 +143,8 @@ private:
     QHash<QString, quintptr> m_tags; // line id → tag (from 1), while the line is shown
     QHash<quintptr, int> m_rowOfTag;
     quintptr m_nextTag = 1;
+    bool m_viewShown = true;
+    std::optional<Change> m_waiting; // the change a hidden table takes in when it is shown
 };
 
 // The table for the views: the rows as an item model, and the model's columns, sort, menus and acts.
@@ -147,6 +158,7 @@ class ProcessTableState : public QObject {
     Q_PROPERTY(int sortColumn READ sortColumn NOTIFY sortChanged)
     Q_PROPERTY(bool descending READ descending NOTIFY sortChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY linesChanged)
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
 public:
     explicit ProcessTableState(QObject *parent = nullptr);
@@ -160,6 +172,8 @@ public:
     int sortColumn() const { return m_rows->sortColumn(); }
     bool descending() const { return m_rows->descending(); }
     bool loading() const { return m_rows->loading(); }
+    bool shown() const { return m_rows->shown(); }
+    void setShown(bool shown) { m_rows->setShown(shown); }
 
     Q_INVOKABLE void sortBy(int column) { m_rows->sortBy(column); }
     Q_INVOKABLE QVariantList menuFor(const QString &lineId) const { return m_rows->menuFor(lineId); }
@@ -171,6 +185,7 @@ signals:
     void columnsChanged();
     void sortChanged();
     void linesChanged();
+    void shownChanged();
 
 private:
     ProcessTableModel *m_rows;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace orvane::agentui {
 
@@ -123,9 +124,21 @@ std::optional<TotalsChart> totalsChart(ActivityTab tab, const QList<ActivityTota
         const double maximum = (totals.isEmpty() ? 1.0 : double(totals.last().memoryTotal)) / totalsCardGiB;
         chart.axis = makeNiceAxis(QStringLiteral("GB"), maximum, totalsCardGiB);
         const QList<QPointF> used = series([](const ActivityTotals &t) { return double(t.memoryUsed); });
-        // Each stretch between two readings takes the colour of the later reading's pressure.
+        // Each stretch between two readings takes the colour of the later reading's pressure; stretches
+        // of one pressure in a row make one mark, so that a new reading lengthens the last mark. No
+        // stretch spans minutes without readings.
+        std::optional<VitalsSnapshot::Pressure> lengthened;
         for (qsizetype i = 1; i < used.size(); ++i) {
             const VitalsSnapshot::Pressure pressure = totals[i].pressure;
+            if (used[i].x() - used[i - 1].x() > TotalsChart::gapSeconds) {
+                lengthened.reset();
+                continue;
+            }
+            if (lengthened == pressure) {
+                chart.marks.last().points.append(used[i]);
+                continue;
+            }
+            lengthened = pressure;
             const bool normal = pressure == VitalsSnapshot::Pressure::normal;
             chart.marks.append({ QStringLiteral("Used"),
                                  { used[i - 1], used[i] },

@@ -29,6 +29,11 @@ QList<TotalsFigure> totalsFigures(ActivityTab tab, const QList<ActivityTotals> &
 QString totalsCaption(bool paused, const QList<ActivityTotals> &totals, const QLocale &locale);
 
 struct TotalsChart {
+    // A reading more than this many seconds after the one before it begins a new run of the chart, which
+    // leaves the stretch between them empty: readings come every 2 s (every 5 s to save power) while the
+    // panel is shown, and none while it is not.
+    static constexpr double gapSeconds = 15;
+
     // One run of marks: points of (seconds after the first reading, value in axis units).
     struct Mark {
         QString series;

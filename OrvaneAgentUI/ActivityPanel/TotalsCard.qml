@@ -78,7 +78,7 @@ Item {
 
                     required property int index
                     readonly property var modelData: chart.drawn.marks[mark.index]
-                        ?? ({ "color": "", "filled": false, "opacity": 0, "points": [] })
+                        ?? ({ "color": "", "filled": false, "opacity": 0, "runs": [] })
                     readonly property color tone: HealthColors.named(mark.modelData.color)
 
                     width: chart.plotWidth
@@ -91,7 +91,9 @@ Item {
                                    ? Qt.rgba(mark.tone.r, mark.tone.g, mark.tone.b, mark.modelData.opacity)
                                    : "transparent"
                         joinStyle: ShapePath.RoundJoin
-                        PathPolyline { path: mark.modelData.points }
+                        // A polyline per run of readings, so that a stretch without readings stays
+                        // empty.
+                        PathMultiline { paths: mark.modelData.runs }
                     }
                 }
             }

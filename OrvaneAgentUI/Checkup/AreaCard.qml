@@ -92,8 +92,12 @@ Item {
                 width: parent.width
                 spacing: 4
 
+                // Kept by title: the area's map is made anew with each checkup change.
                 Repeater {
-                    model: card.section.readings ?? []
+                    model: KeyedList {
+                        key: "title"
+                        rows: card.section.readings ?? []
+                    }
 
                     // Sized by the column's id, not by its parent: a row being torn down has none.
                     Item {

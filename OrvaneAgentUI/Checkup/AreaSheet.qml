@@ -99,8 +99,12 @@ Dialog {
 
             width: parent.width
 
+            // Kept by title: the sheet's map is made anew with each checkup change.
             Repeater {
-                model: sheet.section.readings ?? []
+                model: KeyedList {
+                    key: "title"
+                    rows: sheet.section.readings ?? []
+                }
 
                 Column {
                     id: reading
@@ -239,7 +243,10 @@ Dialog {
             }
 
             Repeater {
-                model: sheet.section.items ?? []
+                model: KeyedList {
+                    key: "title"
+                    rows: sheet.section.items ?? []
+                }
 
                 Item {
                     id: item

@@ -245,9 +245,14 @@ Item {
                         onPositioningComplete: areas.laidOut = true
 
                         // Lazy: a card is made once its place comes into view, and then kept; until
-                        // then its place holds the room a card takes at least.
+                        // then its place holds the room a card takes at least. Kept by area: the list is
+                        // made anew with every checkup change (a busy processor's finding changes with
+                        // each reading), and handed to the repeater itself it made every card again.
                         Repeater {
-                            model: page.state.sections
+                            model: KeyedList {
+                                key: "area"
+                                rows: page.state.sections
+                            }
 
                             Item {
                                 id: cell

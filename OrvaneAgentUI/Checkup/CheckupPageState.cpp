@@ -33,6 +33,11 @@ CheckupPageState::CheckupPageState(CheckupModel &model, const platform::DesktopA
     connect(&model, &CheckupModel::checkupChanged, this, &CheckupPageState::update);
     connect(&model, &CheckupModel::historyChanged, this, &CheckupPageState::update);
     connect(&model, &CheckupModel::areaChanged, this, &CheckupPageState::update);
+    connect(model.overviewSlice(), &UsageOverviewSlice::changed, this, &CheckupPageState::overviewChanged);
+    for (const UsageGroup group : allCases<UsageGroup>()) {
+        connect(model.slice(group), &UsageSlice::totalChanged, this, &CheckupPageState::groupsChanged);
+        connect(model.slice(group), &UsageSlice::itemsChanged, this, &CheckupPageState::groupsChanged);
+    }
     update();
 }
 
@@ -133,6 +138,14 @@ QString CheckupPageState::groupFigure(const QString &group) const
         count += item.processes.size();
     return processesText(count) + QStringLiteral(" \u00B7 ") + shareText(slice->total()->share, m_locale)
         + QStringLiteral(" of the computer");
+}
+
+QVariantMap CheckupPageState::groupFigures() const
+{
+    QVariantMap figures;
+    for (const UsageGroup group : allCases<UsageGroup>())
+        figures.insert(toString(group), groupFigure(toString(group)));
+    return figures;
 }
 
 void CheckupPageState::showAll(const QString &group)

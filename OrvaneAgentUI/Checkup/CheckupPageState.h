@@ -45,6 +45,11 @@ class CheckupPageState : public QObject {
     Q_PROPERTY(QVariantMap sheet READ sheet NOTIFY changed)
     Q_PROPERTY(bool hasSheet READ hasSheet NOTIFY changed)
     Q_PROPERTY(QVariantMap goodLook READ goodLook CONSTANT)
+    // What is running now: the processor and memory cards' figures and each group card's figure by the
+    // group's name, told anew with every reading that changes them.
+    Q_PROPERTY(QString processorFigure READ processorFigure NOTIFY overviewChanged)
+    Q_PROPERTY(QString memoryFigure READ memoryFigure NOTIFY overviewChanged)
+    Q_PROPERTY(QVariantMap groupFigures READ groupFigures NOTIFY groupsChanged)
 
 public:
     CheckupPageState(CheckupModel &model, const platform::DesktopAppsSource &apps, QLocale locale,
@@ -70,7 +75,7 @@ public:
     static QVariantMap statusLook(CheckupStatus status);
     // "green", "mint", "yellow" or "orange" by the score's grade.
     static QString gradeColor(int value);
-    // "Reading 1,234 processes…", or "Reading every process on this Mac…" when none can be counted.
+    // "Reading 1,234 processes…", or "Reading every process on this computer…" when none can be counted.
     Q_INVOKABLE QString readingDetail() const;
 
     // What is running now, for its views: a group's title, symbol and item figures, the chart
@@ -78,8 +83,8 @@ public:
     Q_INVOKABLE static QString groupTitle(const QString &group);
     Q_INVOKABLE static QString groupSymbol(const QString &group);
     Q_INVOKABLE QString itemFigures(double cpu, double memory) const;
-    Q_INVOKABLE QString processorFigure() const;
-    Q_INVOKABLE QString memoryFigure() const;
+    QString processorFigure() const;
+    QString memoryFigure() const;
     Q_INVOKABLE QString memoryOf(double bytes) const;
     Q_INVOKABLE static QVariantList sparkline(const QVariantList &values, double width, double height);
     Q_INVOKABLE QVariantList stackedAreas(double width, double height) const;
@@ -92,8 +97,9 @@ public:
     QString programApp(const QString &program) const;
     Q_INVOKABLE void askToQuitItem(const QString &group, int index);
     Q_INVOKABLE void showDetails(const QString &group, int index);
-    // "—" before a reading, else the processes, " · ", the share and " of the Mac".
-    Q_INVOKABLE QString groupFigure(const QString &group) const;
+    // "—" before a reading, else the processes, " · ", the share and " of the computer".
+    QString groupFigure(const QString &group) const;
+    QVariantMap groupFigures() const;
     // The full table of the group's processes: no search, the agents' tab or the processor's.
     Q_INVOKABLE void showAll(const QString &group);
 
@@ -109,6 +115,8 @@ public:
 
 signals:
     void changed();
+    void overviewChanged();
+    void groupsChanged();
 
 private:
     void update();

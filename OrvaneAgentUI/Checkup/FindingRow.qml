@@ -81,11 +81,13 @@ Item {
             Popup {
                 id: why
 
+                objectName: "finding.why"
                 y: -height - 6
                 width: 300
                 padding: 14
 
-                background: DrawnSurface { radius: 12 }
+                // Opaque: the words under it must not show through its own.
+                background: SolidSurface { radius: 12 }
 
                 Text {
                     width: 272

@@ -24,8 +24,12 @@ Row {
         height: 26
         icons: stack.findings.map(f => f.icon)
 
+        // Kept by finding: the list is made anew with each checkup change.
         Repeater {
-            model: stack.findings.slice(0, 5)
+            model: KeyedList {
+                key: "id"
+                rows: stack.findings.slice(0, 5)
+            }
 
             Item {
                 id: spot

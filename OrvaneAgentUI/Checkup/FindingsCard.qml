@@ -152,8 +152,13 @@ Item {
             }
         }
 
+        // Kept by finding: the list is made anew with each checkup change (a busy processor's finding
+        // changes with each reading).
         Repeater {
-            model: card.open ? card.state.findings : []
+            model: KeyedList {
+                key: "id"
+                rows: card.open ? card.state.findings : []
+            }
 
             Column {
                 id: findingBox

@@ -4,8 +4,9 @@ import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
 
-// One group of what is running now: its share of the machine, its three busiest items (placeholders
-// fill the rest), how many more there are and "Show All", which opens the full table.
+// One group of what is running now: its share of the machine, its three busiest items, how many more
+// there are and "Show All", which opens the full table. A group with no items says so in its first slot
+// (or that it is still being read) and offers no table; the slots no item takes stay empty.
 Item {
     id: card
 
@@ -57,7 +58,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 230
                 horizontalAlignment: Text.AlignRight
-                text: { card.slice?.totalValue; card.items; return card.state.groupFigure(card.group) }
+                text: card.state.groupFigures[card.group] ?? "\u2014"
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.callout
                 font.weight: Font.Medium
@@ -77,8 +78,10 @@ Item {
                 width: parent.width
                 spacing: 12
 
+                // Keeps its room before an empty slot, unseen.
                 Rectangle {
                     visible: slot.index > 0
+                    opacity: slot.item !== null ? 1 : 0
                     width: parent.width
                     height: 1
                     color: Appearance.separator
@@ -102,6 +105,8 @@ Item {
                     height: visible ? 92 : 0
 
                     Row {
+                        objectName: "groupCard.empty"
+                        visible: slot.index === 0
                         spacing: 10
 
                         Rectangle {
@@ -113,11 +118,12 @@ Item {
 
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: slot.index > 0 ? " " : card.group === "agents" ? qsTr("No AI agents are running.")
-                                                                                  : qsTr("Nothing here right now.")
+                            text: card.slice === null || card.slice.totalValue === undefined ? qsTr("Reading\u2026")
+                                : card.group === "agents" ? qsTr("No AI agents are running.")
+                                : qsTr("Nothing here right now.")
                             font.family: Appearance.fontFamily
                             font.pixelSize: TextStyle.callout
-                            color: Appearance.tertiaryText
+                            color: Appearance.secondaryText
                         }
                     }
                 }
@@ -143,8 +149,10 @@ Item {
             }
 
             LinkText {
+                objectName: "groupCard.showAll"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
+                visible: card.items.length > 0
                 text: qsTr("Show All")
                 onClicked: card.state.showAll(card.group)
             }

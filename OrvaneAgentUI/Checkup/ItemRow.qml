@@ -16,12 +16,13 @@ Item {
     required property int index
     property var item: ({})
     property list<real> history: []
-    readonly property string refusal: { row.item; return row.state.quitRefusal(row.group, row.index) }
+    // Asked again for each item the row is handed (reading its id is what ties them).
+    readonly property string refusal: row.item.id === undefined ? "" : row.state.quitRefusal(row.group, row.index)
 
     // Draws the processes' icons, when the shell gives it.
     property ProcessLook look: null
     // An AI agent's item whose program belongs to an installed app shows that app's icon.
-    readonly property string appIcon: { row.item; return row.state.itemIcon(row.group, row.index) }
+    readonly property string appIcon: row.item.id === undefined ? "" : row.state.itemIcon(row.group, row.index)
 
     AppIcon {
         width: 26

@@ -103,11 +103,13 @@ Item {
     Popup {
         id: explanation
 
+        objectName: "score.explanation"
         y: badge.height + 6
         x: badge.width - width
         width: 340
         padding: 18
-        background: DrawnSurface { radius: 14 }
+        // Opaque: the words under it must not show through its own.
+        background: SolidSurface { radius: 14 }
 
         Column {
             width: 304
@@ -130,8 +132,12 @@ Item {
                 color: Appearance.secondaryText
             }
 
+            // Kept by title: the score's map is made anew with each checkup change.
             Repeater {
-                model: badge.score.parts ?? []
+                model: KeyedList {
+                    key: "title"
+                    rows: badge.score.parts ?? []
+                }
 
                 Column {
                     id: part

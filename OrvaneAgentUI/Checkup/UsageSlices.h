@@ -88,6 +88,8 @@ class UsageOverviewSlice : public QObject {
     Q_PROPERTY(QVariantList totals READ totalValues NOTIFY changed)
     Q_PROPERTY(double memoryUsed READ memoryUsedValue NOTIFY changed)
     Q_PROPERTY(double memoryTotal READ memoryTotalValue NOTIFY changed)
+    // How many points the processor chart draws from, told with every change of them.
+    Q_PROPERTY(int pointCount READ pointCount NOTIFY pointsChanged)
 
 public:
     explicit UsageOverviewSlice(QObject *parent = nullptr);
@@ -110,6 +112,7 @@ public:
     QVariantList totalValues() const;
     double memoryUsedValue() const { return double(m_memoryUsed); }
     double memoryTotalValue() const { return double(m_memoryTotal); }
+    int pointCount() const { return int(m_points.size()); }
 
 signals:
     void changed();

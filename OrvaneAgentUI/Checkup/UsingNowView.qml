@@ -182,7 +182,8 @@ Flickable {
                     title: qsTr("Processor")
                     symbol: "cpu"
                     figureWidth: 180
-                    figure: { view.overview.totals; return view.state.processorFigure() }
+                    objectName: "processor.figure"
+                    figure: view.state.processorFigure
                 }
 
                 Row {
@@ -193,7 +194,7 @@ Flickable {
                     Item {
                         id: chart
 
-                        width: parent.width - scale.width - 6
+                        width: parent.width - scaleLabels.width - 6
                         height: parent.height
 
                         Repeater {
@@ -209,11 +210,14 @@ Flickable {
                         }
 
                         // The areas are counted and each reads its own, so that a new reading reshapes
-                        // them instead of making every area again.
+                        // them instead of making every area again; they are drawn again whenever the
+                        // points change (the read of their count is what ties them).
                         Repeater {
                             id: areas
 
-                            readonly property var drawn: { view.overview.totals; return view.state.stackedAreas(chart.width, chart.height) }
+                            objectName: "processor.areas"
+                            readonly property var drawn: view.overview.pointCount > 0
+                                                         ? view.state.stackedAreas(chart.width, chart.height) : []
                             model: areas.drawn.length
 
                             Shape {
@@ -234,7 +238,7 @@ Flickable {
                     }
 
                     Column {
-                        id: scale
+                        id: scaleLabels
 
                         height: parent.height
 
@@ -244,7 +248,7 @@ Flickable {
                             Text {
                                 required property string modelData
                                 required property int index
-                                height: scale.height / 3
+                                height: scaleLabels.height / 3
                                 verticalAlignment: index === 0 ? Text.AlignTop : index === 1 ? Text.AlignVCenter : Text.AlignBottom
                                 text: modelData
                                 font.family: Appearance.fontFamily
@@ -294,13 +298,14 @@ Flickable {
                     title: qsTr("Memory")
                     symbol: "memorychip"
                     figureWidth: 200
-                    figure: { view.overview.memoryTotal; return view.state.memoryFigure() }
+                    objectName: "memory.figure"
+                    figure: view.state.memoryFigure
                 }
 
                 Rectangle {
                     id: memoryBar
 
-                    readonly property real scale: {
+                    readonly property real span: {
                         let sum = 0
                         for (const total of view.overview.totals)
                             sum += total.memory
@@ -319,7 +324,7 @@ Flickable {
                             Rectangle {
                                 required property int index
                                 readonly property var modelData: view.overview.totals[index] ?? ({ "group": "", "memory": 0 })
-                                width: memoryBar.width * modelData.memory / memoryBar.scale
+                                width: memoryBar.width * modelData.memory / memoryBar.span
                                 height: 22
                                 color: CheckupColors.group(modelData.group)
                             }
@@ -327,54 +332,59 @@ Flickable {
                     }
                 }
 
-                Repeater {
-                    model: view.overview.totals.length
+                // One row per group, closer together than the card's parts.
+                Column {
+                    width: parent.width
+                    spacing: 6
 
-                    Item {
-                        id: memoryRow
+                    Repeater {
+                        model: view.overview.totals.length
 
-                        objectName: "memoryRow"
-                        required property int index
-                        readonly property var modelData: view.overview.totals[memoryRow.index] ?? ({ "group": "", "memory": 0 })
-                        width: parent.width
-                        height: 18
+                        Item {
+                            id: memoryRow
 
-                        Row {
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 6
+                            objectName: "memoryRow"
+                            required property int index
+                            readonly property var modelData: view.overview.totals[memoryRow.index] ?? ({ "group": "", "memory": 0 })
+                            width: parent.width
+                            height: 18
 
-                            Rectangle {
+                            Row {
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: 8
-                                height: 8
-                                radius: 4
-                                color: CheckupColors.group(memoryRow.modelData.group)
+                                spacing: 6
+
+                                Rectangle {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 8
+                                    height: 8
+                                    radius: 4
+                                    color: CheckupColors.group(memoryRow.modelData.group)
+                                }
+
+                                Text {
+                                    text: view.state.groupTitle(memoryRow.modelData.group)
+                                    font.family: Appearance.fontFamily
+                                    font.pixelSize: TextStyle.callout
+                                    color: Appearance.text
+                                }
                             }
 
                             Text {
-                                text: view.state.groupTitle(memoryRow.modelData.group)
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: view.state.memoryOf(memoryRow.modelData.memory)
                                 font.family: Appearance.fontFamily
                                 font.pixelSize: TextStyle.callout
-                                color: Appearance.text
+                                color: Appearance.secondaryText
                             }
-                        }
-
-                        Text {
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: view.state.memoryOf(memoryRow.modelData.memory)
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: TextStyle.callout
-                            color: Appearance.secondaryText
                         }
                     }
                 }
 
-                // Two lines always kept, so the card does not change height with the wrapping.
+                // At most two lines, which the card's height leaves room for at any width.
                 Text {
                     objectName: "memoryCaption"
                     width: parent.width
-                    height: fontMetrics.lineSpacing * 2
                     text: qsTr("The figure above is the system's own count. Processes share memory, so their parts can add up to more or less.")
                     font.family: Appearance.fontFamily
                     font.pixelSize: TextStyle.caption
@@ -382,12 +392,6 @@ Flickable {
                     wrapMode: Text.WordWrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-
-                    FontMetrics {
-                        id: fontMetrics
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: TextStyle.caption
-                    }
                 }
             }
 

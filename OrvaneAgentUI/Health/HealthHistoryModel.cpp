@@ -274,13 +274,16 @@ QVariantMap HealthHistoryModel::chart(double width, double height) const
             out.append(point);
         return out;
     };
+    // A run of one bucket (the first minutes of a record, or a few minutes between two gaps) is drawn
+    // across its bucket, and at least 3 points wide, so that it shows at every span.
+    const double lone = std::max(3.0, std::abs(x(x.domainFrom + Span::bucketWidth(span)) - x(x.domainFrom)));
     QVariantList cpuLines;
     QVariantList cpuAreas;
     QVariantList memoryLines;
     for (const auto &[segment, series] : segments) {
-        cpuLines.append(QVariant(toList(chart::polyline(series.first, x, y))));
-        cpuAreas.append(QVariant(toList(chart::area(series.first, x, y, 0))));
-        memoryLines.append(QVariant(toList(chart::polyline(series.second, x, y))));
+        cpuLines.append(QVariant(toList(chart::polyline(series.first, x, y, lone))));
+        cpuAreas.append(QVariant(toList(chart::area(series.first, x, y, 0, lone))));
+        memoryLines.append(QVariant(toList(chart::polyline(series.second, x, y, lone))));
     }
 
     const WhenWords words(QTimeZone::systemTimeZone(), QLocale());

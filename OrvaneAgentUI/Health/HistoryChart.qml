@@ -22,13 +22,15 @@ Item {
     Accessible.role: Accessible.Chart
     Accessible.name: drawn.label ?? ""
 
+    // Counted, each mark reading its own, so that a new drawing keeps them.
     Repeater {
-        model: chart.drawn.yMarks ?? []
+        model: (chart.drawn.yMarks ?? []).length
 
         Item {
             id: yMark
 
-            required property var modelData
+            required property int index
+            readonly property var modelData: chart.drawn.yMarks[yMark.index] ?? ({ "x": 0, "y": 0, "label": "" })
 
             Rectangle {
                 x: 0
@@ -49,13 +51,15 @@ Item {
         }
     }
 
+    // Counted, each mark reading its own, so that a new drawing keeps them.
     Repeater {
-        model: chart.drawn.xMarks ?? []
+        model: (chart.drawn.xMarks ?? []).length
 
         Item {
             id: xMark
 
-            required property var modelData
+            required property int index
+            readonly property var modelData: chart.drawn.xMarks[xMark.index] ?? ({ "x": 0, "y": 0, "label": "" })
 
             Rectangle {
                 x: xMark.modelData.x
@@ -77,64 +81,45 @@ Item {
         }
     }
 
-    Repeater {
-        model: chart.drawn.cpuAreas ?? []
+    // One shape a series, a polyline per unbroken run of the record: the shapes stay from one drawing to
+    // the next (a repeater over the runs made them all again at each).
+    Shape {
+        objectName: "history.cpuAreas"
+        width: chart.plotWidth
+        height: chart.plotHeight
 
-        Shape {
-            id: cpuArea
-
-            required property var modelData
-
-            width: chart.plotWidth
-            height: chart.plotHeight
-
-            ShapePath {
-                strokeColor: "transparent"
-                fillColor: Qt.rgba(HealthColors.blue.r, HealthColors.blue.g, HealthColors.blue.b, 0.15)
-                PathPolyline { path: cpuArea.modelData }
-            }
+        ShapePath {
+            strokeColor: "transparent"
+            fillColor: Qt.rgba(HealthColors.blue.r, HealthColors.blue.g, HealthColors.blue.b, 0.15)
+            PathMultiline { paths: chart.drawn.cpuAreas ?? [] }
         }
     }
 
-    Repeater {
-        model: chart.drawn.cpuLines ?? []
+    Shape {
+        objectName: "history.cpuLines"
+        width: chart.plotWidth
+        height: chart.plotHeight
 
-        Shape {
-            id: cpuLine
-
-            required property var modelData
-
-            width: chart.plotWidth
-            height: chart.plotHeight
-
-            ShapePath {
-                strokeColor: HealthColors.blue
-                strokeWidth: 1.5
-                fillColor: "transparent"
-                joinStyle: ShapePath.RoundJoin
-                PathPolyline { path: cpuLine.modelData }
-            }
+        ShapePath {
+            strokeColor: HealthColors.blue
+            strokeWidth: 1.5
+            fillColor: "transparent"
+            joinStyle: ShapePath.RoundJoin
+            PathMultiline { paths: chart.drawn.cpuLines ?? [] }
         }
     }
 
-    Repeater {
-        model: chart.drawn.memoryLines ?? []
+    Shape {
+        objectName: "history.memoryLines"
+        width: chart.plotWidth
+        height: chart.plotHeight
 
-        Shape {
-            id: memoryLine
-
-            required property var modelData
-
-            width: chart.plotWidth
-            height: chart.plotHeight
-
-            ShapePath {
-                strokeColor: HealthColors.purple
-                strokeWidth: 1.5
-                fillColor: "transparent"
-                joinStyle: ShapePath.RoundJoin
-                PathPolyline { path: memoryLine.modelData }
-            }
+        ShapePath {
+            strokeColor: HealthColors.purple
+            strokeWidth: 1.5
+            fillColor: "transparent"
+            joinStyle: ShapePath.RoundJoin
+            PathMultiline { paths: chart.drawn.memoryLines ?? [] }
         }
     }
 

@@ -1,6 +1,8 @@
-// Keeps a live list of rows in five fixed slots so that rows do not jump about: a row keeps its slot from
-// reading to reading, the list is re-ordered at most every 4 s, and even then a row moves past another,
-// or pushes one out, only when it beats it by more than a margin. An emptied slot is refilled at once.
+// Keeps a live list of five rows so that rows do not come and go at every reading: which rows are shown
+// is decided at most every 4 s, and even then a row pushes a shown one out only when it beats it by more
+// than a margin; an emptied slot is refilled at once. The rows shown always stand in their order by the
+// current figures (a list that ranks must read in order), so a row moves up or down as soon as it passes
+// another.
 //
 // A reading may list the same key twice; only the first row of a key takes part (list views need
 // unique ids). A measure that is not a number ranks after every number, so the order is a strict weak
@@ -49,6 +51,7 @@ public:
     }
 
     const QList<std::optional<Key>> &places() const { return m_slots; }
+    // When the rows shown last changed (not their order).
     const std::optional<Instant> &lastOrdered() const { return m_lastOrdered; }
 
     // Whether `a` goes before `b`: the larger measure, then the tie rule; a measure that is not a
@@ -95,10 +98,9 @@ public:
                 next.append(steadyKey(row));
             while (next.size() < slotCount)
                 next.append(std::nullopt);
-            if (next != m_slots || !m_lastOrdered) {
-                m_slots = next;
+            if (!sameRows(next, m_slots) || !m_lastOrdered)
                 m_lastOrdered = now;
-            }
+            m_slots = next;
         }
 
         const QList<Row> waiting = newcomers(rows);
@@ -107,6 +109,13 @@ public:
             if (!slot && next != waiting.cend())
                 slot = steadyKey(*next++);
 
+        std::stable_sort(m_slots.begin(), m_slots.end(),
+                         [&](const std::optional<Key> &a, const std::optional<Key> &b) {
+                             if (!a || !b)
+                                 return a.has_value() && !b.has_value();
+                             return ranksBefore(rows.at(index.value(*a)), rows.at(index.value(*b)));
+                         });
+
         QList<std::optional<Row>> shown;
         for (const std::optional<Key> &slot : m_slots)
             shown.append(slot ? std::optional<Row>(rows.at(index.value(*slot))) : std::nullopt);
@@ -114,6 +123,15 @@ public:
     }
 
 private:
+    // Whether two slot lists show the same rows, in whatever order.
+    static bool sameRows(QList<std::optional<Key>> a, QList<std::optional<Key>> b)
+    {
+        const auto before = [](const std::optional<Key> &x, const std::optional<Key> &y) { return x < y; };
+        std::sort(a.begin(), a.end(), before);
+        std::sort(b.begin(), b.end(), before);
+        return a == b;
+    }
+
     // The rows whose key is in no slot, by rank.
     QList<Row> newcomers(const QList<Row> &rows) const
     {

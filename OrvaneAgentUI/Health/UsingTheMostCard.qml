@@ -6,8 +6,8 @@ import OrvaneDesign
 import OrvaneAgentUI
 
 // The apps that use the most of the machine right now, ranked by processor, memory, energy or disk:
-// five rows that keep their slots (an empty slot keeps its room, unseen), two figures each in columns
-// of fixed width, and a note on how the figures are counted.
+// five rows in their order (an empty slot keeps its room, unseen), two figures each in columns of fixed
+// width, and a note on how the figures are counted.
 PageCard {
     id: card
 
@@ -88,8 +88,8 @@ PageCard {
         Figure84 { text: HealthWords.secondHead(card.ranking); font.pixelSize: TextStyle.callout; color: Appearance.secondaryText }
     }
 
-    // The shown slots, one row per app, so that an app keeps its row when it changes places and the row
-    // slides to its new slot. A new ranking starts the rows afresh instead of sliding them.
+    // The shown slots, one row per app, so that an app keeps its row when it changes places. A new
+    // ranking starts the rows afresh.
     UsingTheMostState {
         id: slots
 
@@ -133,12 +133,20 @@ PageCard {
                     opacity: row.present ? 1 : 0
                     Accessible.ignored: !row.present
 
-                    // Rows slide when apps enter, leave or change places.
-                    Behavior on y {
-                        NumberAnimation {
-                            duration: Motion.durationOf("layout", Motion.reduceMotion)
-                            easing: Motion.easingOf("layout", Motion.reduceMotion)
-                        }
+                    // A row that changes places (an app entered, left or passed another) leaves its old
+                    // place at once and fades in at its new one, so that no two rows are ever drawn over
+                    // each other on their way, as two rows that swap would be if they slid.
+                    onYChanged: arrival.restart()
+
+                    NumberAnimation {
+                        id: arrival
+
+                        target: face
+                        property: "opacity"
+                        from: 0
+                        to: 1
+                        duration: Motion.durationOf("layout", Motion.reduceMotion)
+                        easing: Motion.easingOf("layout", Motion.reduceMotion)
                     }
 
                     // The app's icon when there is one, else "gearshape".
@@ -146,60 +154,67 @@ PageCard {
                                                          ? card.look.appIcon(row.pid, row.iconName) : ""
 
                     Item {
-                        id: icon
+                        id: face
 
-                        objectName: "processes.icon" + row.index
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 24
-                        height: 24
+                        objectName: "processes.face" + row.index
+                        anchors.fill: parent
 
-                        Image {
-                            anchors.fill: parent
-                            visible: row.iconSource.length > 0
-                            source: row.iconSource
-                            sourceSize.width: 48
-                            sourceSize.height: 48
-                            fillMode: Image.PreserveAspectFit
-                            smooth: true
+                        Item {
+                            id: icon
+
+                            objectName: "processes.icon" + row.index
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 24
+                            height: 24
+
+                            Image {
+                                anchors.fill: parent
+                                visible: row.iconSource.length > 0
+                                source: row.iconSource
+                                sourceSize.width: 48
+                                sourceSize.height: 48
+                                fillMode: Image.PreserveAspectFit
+                                smooth: true
+                            }
+
+                            SymbolImage {
+                                anchors.fill: parent
+                                visible: row.iconSource.length === 0
+                                name: "gearshape"
+                                color: Appearance.secondaryText
+                                pointSize: 18
+                            }
                         }
 
-                        SymbolImage {
-                            anchors.fill: parent
-                            visible: row.iconSource.length === 0
-                            name: "gearshape"
-                            color: Appearance.secondaryText
-                            pointSize: 18
+                        Text {
+                            anchors.left: icon.right
+                            anchors.leftMargin: 10
+                            anchors.right: figures.left
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.name
+                            elide: Text.ElideRight
+                            font.family: Appearance.fontFamily
+                            font.pixelSize: TextStyle.body
+                            color: Appearance.text
                         }
-                    }
 
-                    Text {
-                        anchors.left: icon.right
-                        anchors.leftMargin: 10
-                        anchors.right: figures.left
-                        anchors.rightMargin: 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: row.name
-                        elide: Text.ElideRight
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: TextStyle.body
-                        color: Appearance.text
-                    }
+                        Row {
+                            id: figures
 
-                    Row {
-                        id: figures
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 10
 
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 10
+                            Figure84 { text: row.first; color: Appearance.text }
+                            Figure84 {
+                                text: row.second
+                                color: row.resident ? Appearance.tertiaryText : Appearance.secondaryText
+                                ToolTip.visible: row.help.length > 0 && hover.hovered && card.live
+                                ToolTip.text: row.help
 
-                        Figure84 { text: row.first; color: Appearance.text }
-                        Figure84 {
-                            text: row.second
-                            color: row.resident ? Appearance.tertiaryText : Appearance.secondaryText
-                            ToolTip.visible: row.help.length > 0 && hover.hovered && card.live
-                            ToolTip.text: row.help
-
-                            HoverHandler { id: hover }
+                                HoverHandler { id: hover }
+                            }
                         }
                     }
                 }

@@ -124,6 +124,7 @@ Item {
             Popup {
                 id: popup
 
+                objectName: "storageKind.about"
                 // Above the button, its arrow edge at the bottom: a column 300 wide with 14 around it,
                 // moved along the button's edge as far as it takes to keep 8 from the window's edges.
                 y: -height - 6
@@ -132,7 +133,8 @@ Item {
                 padding: 14
                 margins: 8
                 closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-                background: DrawnSurface { radius: 12 }
+                // Opaque: the words under it must not show through its own.
+                background: SolidSurface { radius: 12 }
                 contentItem: Text {
                     text: row.category.explanation
                     wrapMode: Text.Wrap

@@ -37,6 +37,7 @@ Item {
                                                 metrics.advanceWidth("8"), metrics.advanceWidth("9"))
     // The words after the figure, drawn a character a cell when digits among them need equal cells.
     readonly property bool restInCells: rolling.equalDigits && /[0-9]/.test(rolling.rest)
+    readonly property var restCharacters: rolling.restInCells ? Array.from(rolling.rest) : []
     // The figure the places show now; the first is shown as it is, only later changes roll.
     property string shownFigure: ""
     property bool started: false
@@ -183,12 +184,15 @@ Item {
             objectName: "restCells"
             visible: rolling.restInCells
 
+            // By code point, so that a character outside the basic plane stays whole; counted, each
+            // cell reading its own character, so that new words of the same length (a time that moved
+            // on) change the cells instead of making them all again.
             Repeater {
-                // By code point, so that a character outside the basic plane stays whole.
-                model: rolling.restInCells ? Array.from(rolling.rest) : []
+                model: rolling.restInCells ? rolling.restCharacters.length : 0
 
                 Text {
-                    required property string modelData
+                    required property int index
+                    readonly property string modelData: rolling.restCharacters[index] ?? ""
 
                     width: /^[0-9]$/.test(modelData) ? rolling.digitWidth : implicitWidth
                     horizontalAlignment: Text.AlignHCenter

@@ -202,6 +202,10 @@ ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const C
     row.user = userName(entry.uid);
     row.isOwn = mine;
     row.kind = identity.kind;
+    // This application's window is in front of the person: an app they use, whatever its program file
+    // and whether a desktop entry names it.
+    if (entry.pid == machine->ownPid)
+        row.kind = ProcessKind::app;
     row.preventsSleep = collection.holders.contains(entry.pid);
     row.started = entry.started;
 

@@ -6,6 +6,8 @@
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 
 #include <QCoreApplication>
+#include <QMap>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -14,9 +16,12 @@
 #include <QTest>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace orvane::testing {
 
@@ -85,6 +90,72 @@ inline std::unique_ptr<QQuickItem> madeView(QQmlEngine &qml, const char *type, c
     return view;
 }
 
+// Asks a window for a frame and waits until it has synchronised it (polished and handed its items to
+// the scene graph).
+inline void drawFrame(QQuickWindow &window)
+{
+    std::atomic<bool> drawn = false;
+    const QMetaObject::Connection done = QObject::connect(
+        &window, &QQuickWindow::afterSynchronizing, &window, [&drawn] { drawn = true; },
+        Qt::DirectConnection);
+    window.update();
+    EXPECT_TRUE(QTest::qWaitFor([&drawn] { return drawn.load(); })) << "the window drew no frame";
+    QObject::disconnect(done);
+}
+
+// Lets a window finish what a change asked of it: the items' polish (where views make their delegates)
+// and a drawn frame, twice, so that what the first frame set off is done by the second.
+inline void drawTwice(QQuickWindow &window)
+{
+    drawFrame(window);
+    drawFrame(window);
+}
+
+// The items of a visual tree at one moment, to tell later which of them a change made again: an item
+// made since is one under the root that the census did not hold, an item gone is one of the census that
+// was destroyed (so an item made again in the place of a destroyed one is counted too).
+class ItemCensus {
+public:
+    explicit ItemCensus(QQuickItem *root)
+        : m_root(root)
+    {
+        walk(root, [this](QQuickItem *item) { m_items.append(item); });
+    }
+
+    // The items under the root now that the census did not hold, counted by their type's name, as
+    // "QQuickText 12, QQuickRectangle 3"; empty when there is none.
+    std::string made() const
+    {
+        QMap<QString, int> counts;
+        walk(m_root, [this, &counts](QQuickItem *item) {
+            if (std::find(m_items.cbegin(), m_items.cend(), item) == m_items.cend())
+                ++counts[QString::fromLatin1(item->metaObject()->className())];
+        });
+        QStringList made;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            made.append(it.key() + u' ' + QString::number(it.value()));
+        return made.join(QStringLiteral(", ")).toStdString();
+    }
+    qsizetype gone() const
+    {
+        return std::count_if(m_items.cbegin(), m_items.cend(),
+                             [](const QPointer<QQuickItem> &item) { return item.isNull(); });
+    }
+    qsizetype size() const { return m_items.size(); }
+
+private:
+    static void walk(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
+    {
+        for (QQuickItem *child : item->childItems()) {
+            visit(child);
+            walk(child, visit);
+        }
+    }
+
+    QPointer<QQuickItem> m_root;
+    QList<QPointer<QQuickItem>> m_items;
+};
+
 // Shows a view in a window, and at its end ends the view before the window and lets the window draw once
 // more: the software scene graph frees the texture of an image that went away only at the next frame, so
 // a window closed straight after would leave it behind. Declared after the window and the view.
@@ -103,13 +174,7 @@ public:
     ~ShownView()
     {
         m_view.reset();
-        std::atomic<bool> drawn = false;
-        const QMetaObject::Connection done = QObject::connect(
-            &m_window, &QQuickWindow::afterSynchronizing, &m_window, [&drawn] { drawn = true; },
-            Qt::DirectConnection);
-        m_window.update();
-        EXPECT_TRUE(QTest::qWaitFor([&drawn] { return drawn.load(); })) << "the window drew no last frame";
-        QObject::disconnect(done);
+        drawFrame(m_window);
     }
 
 private:

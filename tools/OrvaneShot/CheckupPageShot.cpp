@@ -28,6 +28,8 @@
 #include <QQuickWindow>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 namespace orvane::shot {
 
 namespace {
@@ -194,7 +196,7 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
         // The popover on what a check of the sandbox's load found.
         QCoro::waitFor(parts.balance->check());
     }
-    if (options.open == QStringLiteral("findings"))
+    if (options.open == QStringLiteral("findings") || options.open == QStringLiteral("why"))
         parts.model->setFindingsOpen(true);
     const std::optional<MacCheckup> checkup = parts.model->checkup();
     if (options.open == QStringLiteral("area") && checkup && !checkup->sections.isEmpty())
@@ -239,6 +241,24 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
     // Presented once the button has its window: a popover opens only inside one.
     if (options.open == QStringLiteral("balance"))
         parts.balance->setPresented(true);
+    // The first finding's "Why it matters", over the page, once the open list has made its rows.
+    if (options.open == QStringLiteral("why")) {
+        const std::function<QObject *(QQuickItem *)> why = [&why](QQuickItem *from) -> QObject * {
+            if (QObject *found
+                = from->findChild<QObject *>(QStringLiteral("finding.why"), Qt::FindDirectChildrenOnly))
+                return found;
+            for (QQuickItem *child : from->childItems())
+                if (QObject *found = why(child))
+                    return found;
+            return nullptr;
+        };
+        const QDeadlineTimer deadline(5000);
+        QObject *popup = nullptr;
+        while (!(popup = why(quick)) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (popup)
+            QMetaObject::invokeMethod(popup, "open");
+    }
     return shot;
 }
 

@@ -241,10 +241,11 @@ int main(int argc, char *argv[])
                                          QStringLiteral("overview|activity"), QStringLiteral("overview"));
     const QCommandLineOption checkupOpen(
         QStringLiteral("open"),
-        QStringLiteral("On the Checkup page: open the findings list, the first area's sheet, the score's "
-                       "explanation, the first process's quit question or sheet, or the balance popover on a "
-                       "check's outcome."),
-        QStringLiteral("findings|area|score|quit|sheet|balance"));
+        QStringLiteral(
+            "On the Checkup page: open the findings list, the first finding's Why it matters, the "
+            "first area's sheet, the score's explanation, the first process's quit question or sheet, "
+            "or the balance popover on a check's outcome."),
+        QStringLiteral("findings|why|area|score|quit|sheet|balance"));
     const QCommandLineOption grouped(
         QStringLiteral("grouped"),
         QStringLiteral("On the Checkup page's activity tabs: lines grouped by app."));

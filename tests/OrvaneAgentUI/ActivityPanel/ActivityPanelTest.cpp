@@ -283,6 +283,41 @@ TEST(ActivityPanelTest, TableFollowsTheModelAndActsOnTheLineFound)
     EXPECT_TRUE(fixture.model.quitAsk()->force);
 }
 
+// A table no view shows takes no reading in (its cells followed every sample while the summary or the
+// Agents tab was in front); shown again it takes in the latest at once, a tab changed meanwhile afresh.
+TEST(ActivityPanelTest, AHiddenTableTakesInTheLatestReadingWhenShown)
+{
+    PanelFixture fixture;
+    ProcessTableModel table(fixture.model, panelEnglish);
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    fixture.model.setGrouped(false);
+    fixture.read({ panelRow(20, QStringLiteral("Mail"), 5) });
+    ASSERT_EQ(table.rowCount(), 1);
+
+    table.setShown(false);
+    QSignalSpy changes(&table, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&table, &QAbstractItemModel::modelReset);
+    fixture.read({ panelRow(20, QStringLiteral("Mail"), 9), panelRow(21, QStringLiteral("Notes"), 3) });
+    fixture.read({ panelRow(20, QStringLiteral("Mail"), 7), panelRow(21, QStringLiteral("Notes"), 3) });
+    EXPECT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(changes.size() + inserted.size() + reset.size(), 0);
+
+    table.setShown(true);
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(inserted.size(), 1) << "the rows kept, the new one inserted";
+    EXPECT_EQ(reset.size(), 0);
+
+    table.setShown(false);
+    fixture.model.setTab(ActivityTab::memory);
+    fixture.read({ panelRow(22, QStringLiteral("Music"), 1) });
+    EXPECT_EQ(reset.size(), 0);
+    table.setShown(true);
+    EXPECT_EQ(reset.size(), 1) << "another tab is another table";
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.data(table.index(0, 0), ProcessTableModel::lineIdRole).toString(), "p22");
+}
+
 TEST(ActivityPanelTest, ANewSampleMovesAndUpdatesTheRowsItKeepsWithoutAReset)
 {
     PanelFixture fixture;
@@ -398,6 +433,76 @@ TEST(ActivityPanelTest, StateFollowsTabAndPause)
     const QVariantMap chart = state.chart(300, 120);
     EXPECT_EQ(chart.value("ticks").toList().size(), 2);
     EXPECT_EQ(chart.value("marks").toList().size(), 2);
+}
+
+// The chart of the whole computer draws each mark a run of readings at a time: the minutes between two
+// runs (the panel was not shown) stay empty instead of a straight band across them, and a lone reading
+// is a short stroke. Memory stretches of one pressure in a row are one mark, so that a reading
+// lengthens a mark instead of adding one.
+TEST(ActivityPanelTest, TheTotalsChartLeavesMinutesWithoutReadingsEmpty)
+{
+    PanelFixture fixture;
+    ActivityPanelState state(fixture.model, panelEnglish);
+    const QDateTime start = panelTotals(0).date;
+    const auto readAt = [&](int second, VitalsSnapshot::Pressure pressure) {
+        ActivitySample sample;
+        sample.totals.date = start.addSecs(second);
+        sample.totals.cpu = 0.5;
+        sample.totals.cpuUser = 0.3;
+        sample.totals.cpuSystem = 0.2;
+        sample.totals.memoryUsed = quint64(4) << 30;
+        sample.totals.memoryTotal = quint64(16) << 30;
+        sample.totals.pressure = pressure;
+        fixture.activity.next = sample;
+        QCoro::waitFor(fixture.model.readActivity());
+    };
+    const auto normal = VitalsSnapshot::Pressure::normal;
+    const auto warning = VitalsSnapshot::Pressure::warning;
+    for (const int second : { 0, 2, 4 })
+        readAt(second, normal);
+    for (const int second : { 300, 302 })
+        readAt(second, warning);
+    readAt(900, warning);
+
+    const auto runsOf = [](const QVariant &mark) {
+        QList<QList<QPointF>> runs;
+        for (const QVariant &run : mark.toMap().value("runs").toList()) {
+            runs.append(QList<QPointF>());
+            for (const QVariant &point : run.toList())
+                runs.last().append(point.toPointF());
+        }
+        return runs;
+    };
+    const auto extent = [](const QList<QPointF> &run) {
+        double low = run.first().x(), high = low;
+        for (const QPointF &point : run) {
+            low = std::min(low, point.x());
+            high = std::max(high, point.x());
+        }
+        return std::pair(low, high);
+    };
+    fixture.model.setTab(ActivityTab::cpu);
+    // 900 s over 900 points: a point a second.
+    const QVariantList cpu = state.chart(900, 100).value("marks").toList();
+    ASSERT_EQ(cpu.size(), 2);
+    for (const QVariant &mark : cpu) {
+        const QList<QList<QPointF>> runs = runsOf(mark);
+        ASSERT_EQ(runs.size(), 3) << mark.toMap().value("series").toString().toStdString();
+        EXPECT_EQ(extent(runs[0]), std::pair(0.0, 4.0));
+        EXPECT_EQ(extent(runs[1]), std::pair(300.0, 302.0));
+        EXPECT_EQ(extent(runs[2]), std::pair(897.0, 900.0)) << "a short stroke, at the chart's end";
+    }
+
+    fixture.model.setTab(ActivityTab::memory);
+    const QVariantList memory = state.chart(900, 100).value("marks").toList();
+    QStringList colors;
+    for (const QVariant &mark : memory)
+        colors.append(mark.toMap().value("series").toString() + u' '
+                      + mark.toMap().value("color").toString());
+    EXPECT_EQ(colors, (QStringList { "Used green", "Used yellow", "Compressed purple" }));
+    ASSERT_EQ(runsOf(memory[1]).size(), 1);
+    EXPECT_EQ(extent(runsOf(memory[1])[0]), std::pair(300.0, 302.0)) << "no stretch across a gap";
+    EXPECT_EQ(runsOf(memory[2]).size(), 3);
 }
 
 TEST(ActivityPanelTest, ProcessSheetWords)

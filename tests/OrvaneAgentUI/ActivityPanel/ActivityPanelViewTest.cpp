@@ -8,6 +8,7 @@
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
 #include "OrvaneAgentUI/Checkup/UsageCharts.h"
+#include "OrvaneSpec/Health/RunningAgents.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "ViewTestSupport.h"
 #include "tests/Support/QmlWarnings.h"
@@ -476,6 +477,193 @@ TEST(ActivityPanelViewTest, ANewReadingKeepsTheTotalsAndTheSummarysParts)
     EXPECT_TRUE(std::any_of(memories.cbegin(), memories.cend(), [](const QString &m) {
         return m.toDouble() >= double(900 << 20);
     })) << memories.join(QLatin1Char(',')).toStdString();
+}
+
+// A computer of two apps of two processes each, three helpers, three system processes and an agent with
+// two sessions, every figure scaled by `load` and the processor times grown by the reading's `second`: the
+// same processes at every reading.
+ActivitySample sameProcesses(int second, double load)
+{
+    ActivitySample sample;
+    const auto add
+        = [&](qint32 pid, const char *name, ProcessKind kind, const char *app, double cpu, quint64 mib) {
+              ProcessRow row;
+              row.pid = pid;
+              row.parent = 1;
+              row.name = QString::fromUtf8(name);
+              if (app)
+                  row.app = QString::fromUtf8(app);
+              row.user = QStringLiteral("ada");
+              row.isOwn = kind != ProcessKind::system;
+              row.kind = kind;
+              row.cpuPercent = cpu * load;
+              row.cpuSeconds = 600 * cpu + second; // grows with every reading, as a running process's does
+              row.memory = quint64(double(mib << 20) * load);
+              row.realMemory = row.memory;
+              row.started = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+              sample.rows.append(row);
+              return row;
+          };
+    add(100, "Mail", ProcessKind::app, "Mail", 21, 300);
+    add(101, "Mail Helper", ProcessKind::background, "Mail", 3, 80);
+    add(110, "Browser", ProcessKind::app, "Browser", 42, 600);
+    add(111, "Browser Tab", ProcessKind::background, "Browser", 13, 400);
+    add(200, "indexer", ProcessKind::background, nullptr, 7, 120);
+    add(201, "syncd", ProcessKind::background, nullptr, 2, 60);
+    add(202, "printer", ProcessKind::background, nullptr, 1, 20);
+    add(300, "systemd", ProcessKind::system, nullptr, 1, 30);
+    add(301, "Xorg", ProcessKind::system, nullptr, 11, 200);
+    add(302, "pipewire", ProcessKind::system, nullptr, 4, 50);
+    AgentSession first;
+    first.root = add(400, "claude", ProcessKind::background, nullptr, 16, 200);
+    ProcessRow child = add(401, "node", ProcessKind::background, nullptr, 6, 60);
+    child.parent = 400;
+    first.processes = { first.root, child };
+    AgentSession other;
+    other.root = add(410, "claude", ProcessKind::background, nullptr, 5, 40);
+    other.processes = { other.root };
+    RunningAgent agent;
+    agent.id = QStringLiteral("claude");
+    agent.name = QStringLiteral("Claude Code");
+    agent.sessions = { first, other };
+    const quint64 memoryTotal = quint64(16) << 30;
+    sample.agents = AgentsReading::of({ agent }, 4, memoryTotal);
+    for (ProcessRow &row : sample.rows)
+        if (row.pid >= 400)
+            row.agent = agent.name;
+    sample.totals.date = QDateTime(QDate(2026, 3, 2), QTime(14, 0, second));
+    sample.totals.cpu = 0.4 * load;
+    sample.totals.cpuUser = 0.25 * load;
+    sample.totals.cpuSystem = 0.15 * load;
+    sample.totals.memoryUsed = quint64(double(quint64(6) << 30) * load);
+    sample.totals.memoryTotal = memoryTotal;
+    sample.totals.processes = int(sample.rows.size());
+    return sample;
+}
+
+// Every text drawn under `from`, joined.
+QString drawnTexts(QQuickItem *from)
+{
+    QStringList texts;
+    const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (child->isVisible() && child->property("truncated").isValid())
+                texts.append(child->property("text").toString());
+            walk(child);
+        }
+    };
+    walk(from);
+    return texts.join(QLatin1Char('|'));
+}
+
+// A reading of the same processes changes the figures shown and makes no item again, on every view of
+// the panel: a repeater handed a new list, or a new count, as its model made all its delegates again at
+// every reading, which cost most of the panel's processor time.
+TEST(ActivityPanelViewTest, AReadingOfTheSameProcessesMakesNoItemAgain)
+{
+    // With a look, as the application's panel has: the rows then draw their processes' icons.
+    ProcessLook look({ [](qint32, const QString &) { return QString(); }, [](qint32) { return QString(); },
+                       [](qint32) { return false; } });
+    PanelOnScreenOver<PageStateOver<AnsweringActivity>> screen;
+    ASSERT_TRUE(screen.panel);
+    screen.panel->setProperty("look", QVariant::fromValue(&look));
+    int second = 0;
+    const auto read = [&](double load) {
+        screen.activity.next = sameProcesses(second += 2, load);
+        QCoro::waitFor(screen.model.readActivity());
+    };
+    const struct {
+        const char *name;
+        bool all;
+        ActivityTab tab;
+    } views[] = {
+        { "what is using the computer", false, ActivityTab::cpu },
+        { "every process by processor", true, ActivityTab::cpu },
+        { "every process by memory", true, ActivityTab::memory },
+        { "the agents", true, ActivityTab::agents },
+    };
+    for (const auto &view : views) {
+        SCOPED_TRACE(view.name);
+        screen.model.setShowsAll(view.all);
+        screen.model.setTab(view.tab);
+        // The first readings start the charts and the items' histories.
+        for (const double load : { 1.0, 1.05, 1.1 })
+            read(load);
+        testing::drawTwice(screen.shownIn);
+        const QString before = drawnTexts(screen.top());
+        const testing::ItemCensus census(screen.top());
+        for (const double load : { 1.15, 1.2, 1.25 })
+            read(load);
+        testing::drawTwice(screen.shownIn);
+        EXPECT_NE(drawnTexts(screen.top()), before) << "the figures moved on";
+        EXPECT_EQ(census.made(), "");
+        EXPECT_EQ(census.gone(), 0);
+    }
+}
+
+// The items under `from` that pass `wanted`.
+QList<QQuickItem *> itemsUnder(QQuickItem *from, const std::function<bool(QQuickItem *)> &wanted)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : from->childItems()) {
+        if (wanted(child))
+            found.append(child);
+        found += itemsUnder(child, wanted);
+    }
+    return found;
+}
+
+// What is using the computer shows each reading's figures as it comes: the processor's and memory's
+// headers, the processor chart's areas and each group's count (the headers had waited on a property
+// that the compiled bindings never read, and stood at "—" for good). A group still being read says
+// so, an empty one says it has nothing, and neither offers the table of its processes.
+TEST(ActivityPanelViewTest, WhatIsUsingTheComputerShowsEachReadingAndSaysWhatIsEmpty)
+{
+    PanelOnScreenOver<PageStateOver<AnsweringActivity>> screen;
+    ASSERT_TRUE(screen.panel);
+    QQuickItem *summary = screen.item("activity.summary");
+    ASSERT_TRUE(summary);
+    const auto named = [&](const char *name) {
+        return itemsUnder(summary, [name](QQuickItem *item) {
+            return item->isVisible() && item->objectName() == QString::fromLatin1(name);
+        });
+    };
+    const auto saying = [&](const QString &start) {
+        QList<QQuickItem *> shown;
+        for (QQuickItem *text : textsUnder(summary, start))
+            if (text->isVisible())
+                shown.append(text);
+        return shown.size();
+    };
+    EXPECT_EQ(screen.item("processor.figure")->property("figure").toString(), "—");
+    EXPECT_EQ(saying(QStringLiteral("Reading…")), 4);
+    EXPECT_EQ(named("groupCard.showAll").size(), 0);
+
+    int second = 0;
+    const auto read = [&](ActivitySample sample) {
+        screen.activity.next = std::move(sample);
+        QCoro::waitFor(screen.model.readActivity());
+    };
+    read(sameProcesses(second += 2, 1.0));
+    read(sameProcesses(second += 2, 1.2));
+    testing::drawTwice(screen.shownIn);
+    const QString processor = screen.item("processor.figure")->property("figure").toString();
+    EXPECT_TRUE(processor.endsWith(u" in use")) << processor.toStdString();
+    EXPECT_EQ(processor, screen.pageState.processorFigure());
+    const QString memory = screen.item("memory.figure")->property("figure").toString();
+    EXPECT_TRUE(memory.contains(u" of ")) << memory.toStdString();
+    EXPECT_GT(screen.item("processor.areas")->property("count").toInt(), 0);
+    EXPECT_EQ(saying(QStringLiteral("4 processes \u00B7 ")), 1) << "the two apps' four processes";
+    EXPECT_EQ(saying(QStringLiteral("Reading…")), 0);
+    EXPECT_EQ(named("groupCard.showAll").size(), 4);
+
+    ActivitySample noSystem = sameProcesses(second += 2, 1.1);
+    noSystem.rows.removeIf([](const ProcessRow &row) { return row.kind == ProcessKind::system; });
+    read(noSystem);
+    testing::drawTwice(screen.shownIn);
+    EXPECT_EQ(saying(QStringLiteral("Nothing here right now.")), 1);
+    EXPECT_EQ(named("groupCard.empty").size(), 1) << "one line, not a grey square a slot";
+    EXPECT_EQ(named("groupCard.showAll").size(), 3);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
 #include "OrvaneAgentUI/Checkup/FindingStackItem.h"
 #include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "ViewTestSupport.h"
 #include "tests/Support/QmlWarnings.h"
@@ -265,6 +266,62 @@ TEST(CheckupPageTest, AreaCardsAreMadeAsTheyComeIntoView)
     overview->setProperty("contentY", 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(madeCards(), checkups.sectionCount);
+}
+
+// A busy processor's finding is worded anew with each reading (its apps' shares), and each new wording is a
+// checkup change: the page's findings, area cards and score change in place and no item is made again
+// (every card, made lazily, was made again every two seconds while the computer was busy).
+TEST(CheckupPageTest, ANewWordingOfTheLoadFindingMakesNoItemAgain)
+{
+    PageCheckups checkups;
+    checkups.sectionCount = 3;
+    checkups.readings = { CheckupReading { "used", "Memory in use", "6 GB", "Plenty left.", std::nullopt,
+                                           CheckupStatus::good, "meminfo", std::nullopt },
+                          CheckupReading { "pressure", "Pressure", "Normal", "Apps have what they need.",
+                                           std::nullopt, CheckupStatus::good, "psi", std::nullopt } };
+    testing::SilentActivity activity;
+    testing::NoDesktopApps apps;
+    ManualClock clock(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    CheckupModel model(
+        checkups, activity, [] { return std::optional<VitalsSnapshot>(); },
+        CheckupModel::Machine { &clock, [] { return 4; }, nullptr,
+                                QLocale(QLocale::English, QLocale::UnitedStates) });
+    model.setWindowVisible(false);
+    CheckupPageState state(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
+    QCoro::waitFor(model.readCheckup());
+    model.setFindingsOpen(true);
+    const auto busy = [&](double mail) {
+        VitalsSnapshot snapshot;
+        snapshot.cpu.total = 0.9;
+        snapshot.apps = QList<VitalsSnapshot::AppUsage> { { "Mail", 1, true, 1, mail } };
+        clock.advance(std::chrono::seconds(2));
+        model.updateLoadFinding(snapshot);
+    };
+    busy(60);
+    clock.advance(std::chrono::seconds(120));
+
+    QQmlEngine engine;
+    installAgentUI(engine);
+    QQuickWindow window;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+                      "CheckupPage { width: 1200; height: 900; shown: false }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({ { QStringLiteral("state"), QVariant::fromValue(&state) } })));
+    ASSERT_TRUE(page) << component.errorString().toStdString();
+    const testing::ShownView onScreen(window, page, QSize(1200, 900));
+    busy(61);
+    ASSERT_TRUE(model.loadFinding());
+    testing::drawTwice(window);
+    const QString before = model.loadFinding()->detail;
+    const testing::ItemCensus census(page.get());
+    for (const double mail : { 70.0, 80.0, 90.0 })
+        busy(mail);
+    testing::drawTwice(window);
+    EXPECT_NE(model.loadFinding()->detail, before) << "worded anew";
+    EXPECT_EQ(census.made(), "");
+    EXPECT_EQ(census.gone(), 0);
 }
 
 // Quitting ends the application's QML engine, and with it the window, while the models live on: no

@@ -422,5 +422,56 @@ TEST_F(HealthFiguresTest, ChartKitShapesAndLocalTimeMarks)
         EXPECT_EQ(day.toTimeZone(india).date().toJulianDay() % 5, 0);
 }
 
+// A series falls into runs where it has no samples, so that a chart leaves the stretch between them
+// empty; a lone sample is drawn as a short level stroke, a band stands on the series under it.
+TEST_F(HealthFiguresTest, ChartKitRunsLoneSamplesAndBands)
+{
+    namespace chart = design::Chart;
+    const double nan = std::nan("");
+    const struct {
+        const char *name;
+        QList<chart::Sample> samples;
+        double gap;
+        QList<chart::Run> runs;
+    } cases[] = {
+        { "none", {}, 5, {} },
+        { "even steps stay one run", { { 0, 1 }, { 2, 1 }, { 4, 1 } }, 5, { { 0, 2 } } },
+        { "a step of the gap itself stays", { { 0, 1 }, { 5, 1 } }, 5, { { 0, 1 } } },
+        { "minutes without a sample split",
+          { { 0, 1 }, { 2, 1 }, { 300, 1 }, { 302, 1 } },
+          5,
+          { { 0, 1 }, { 2, 3 } } },
+        { "a lone sample between gaps",
+          { { 0, 1 }, { 100, 1 }, { 200, 1 } },
+          5,
+          { { 0, 0 }, { 1, 1 }, { 2, 2 } } },
+        { "a missing figure splits and is left out",
+          { { 0, 1 }, { 2, nan }, { 4, 1 } },
+          5,
+          { { 0, 0 }, { 2, 2 } } },
+        { "no gap splits only at missing figures", { { 0, 1 }, { 900, 1 }, { 901, nan } }, 0, { { 0, 1 } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(chart::runs(c.samples, c.gap), c.runs);
+    }
+    EXPECT_EQ(chart::samplesOf({ { 0, 1 }, { 2, 3 }, { 4, 5 } }, { 1, 2 }),
+              (QList<chart::Sample> { { 2, 3 }, { 4, 5 } }));
+
+    const chart::Scale x { 0, 10, 0, 100 };
+    const chart::Scale y { 0, 100, 50, 0 };
+    EXPECT_EQ(chart::polyline({ { 5, 50 } }, x, y), (QList<QPointF> { { 50, 25 } })) << "draws nothing";
+    EXPECT_EQ(chart::polyline({ { 5, 50 } }, x, y, 3), (QList<QPointF> { { 50, 25 }, { 53, 25 } }));
+    EXPECT_EQ(chart::polyline({ { 10, 50 } }, x, y, 3), (QList<QPointF> { { 97, 25 }, { 100, 25 } }))
+        << "towards the start at the range's end";
+    EXPECT_EQ(chart::area({ { 5, 50 } }, x, y, 0, 3),
+              (QList<QPointF> { { 50, 25 }, { 53, 25 }, { 53, 50 }, { 50, 50 }, { 50, 25 } }));
+    EXPECT_EQ(chart::band({ { 0, 60 }, { 10, 80 } }, { { 0, 20 }, { 10, 40 } }, x, y),
+              (QList<QPointF> { { 0, 20 }, { 100, 10 }, { 100, 30 }, { 0, 40 }, { 0, 20 } }));
+    EXPECT_EQ(chart::band({ { 5, 60 } }, { { 5, 20 } }, x, y, 2),
+              (QList<QPointF> { { 50, 20 }, { 52, 20 }, { 52, 40 }, { 50, 40 }, { 50, 20 } }));
+    EXPECT_TRUE(chart::band({ { 5, 60 } }, { { 5, 20 } }, x, y).isEmpty());
+}
+
 } // namespace
 } // namespace orvane::agentui

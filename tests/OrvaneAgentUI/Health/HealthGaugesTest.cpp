@@ -1,7 +1,7 @@
 // The health gauges in a QML engine over a vitals source the test feeds: the reading state until the
 // first reading, then the cards; the battery card only for a battery that reports its charge, the
 // no-battery note only without a battery; a hidden page that keeps what it drew; an app that keeps its
-// row, sliding to its new slot, when it changes places; and the network history's two lines.
+// row when it changes places, out of sight on its way; and the network history's two lines.
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Health/LiveLayers.h"
 #include "OrvaneAgentUI/Health/VitalsModel.h"
@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -115,7 +116,10 @@ TEST(HealthGaugesTest, AHiddenPageKeepsWhatItDrew)
     EXPECT_EQ(cpu->property("figure").toString(), "75");
 }
 
-TEST(HealthGaugesTest, AnAppKeepsItsRowAndSlidesWhenItChangesPlaces)
+// An app keeps its row when it changes places, and a row that moves leaves its old place at once and
+// comes into sight at its new one: at no step of the move are two rows in sight over each other
+// (sliding, two rows that swapped were drawn over each other halfway).
+TEST(HealthGaugesTest, AnAppKeepsItsRowAndTwoRowsThatSwapAreNeverDrawnOverEachOther)
 {
     Gauges gauges;
     ASSERT_TRUE(gauges.root);
@@ -136,16 +140,36 @@ TEST(HealthGaugesTest, AnAppKeepsItsRowAndSlidesWhenItChangesPlaces)
     QQuickItem *alpha = rowNamed("processes.row1");
     ASSERT_TRUE(beta && alpha);
     ASSERT_EQ(beta->property("name").toString(), "beta");
+    QQuickItem *betaFace = testing::findItem(beta, QStringLiteral("processes.face0"));
+    QQuickItem *alphaFace = testing::findItem(alpha, QStringLiteral("processes.face1"));
+    ASSERT_TRUE(betaFace && alphaFace);
     const double pitch = alpha->y() - beta->y();
     ASSERT_GT(pitch, 24);
 
-    // Past the rows' hold, alpha overtakes beta by far.
-    gauges.at += std::chrono::seconds(10);
+    int steps = 0;
+    int overEachOther = 0;
+    const auto look = [&] {
+        ++steps;
+        if (std::abs(alpha->y() - beta->y()) < beta->height() && alphaFace->opacity() > 0
+            && betaFace->opacity() > 0)
+            ++overEachOther;
+    };
+    for (QQuickItem *item : { alpha, beta })
+        QObject::connect(item, &QQuickItem::yChanged, item, look);
+    for (QQuickItem *item : { alphaFace, betaFace })
+        QObject::connect(item, &QQuickItem::opacityChanged, item, look);
+
     gauges.read(readingOf(90, 10));
     EXPECT_EQ(rowNamed("processes.row0"), alpha);
     EXPECT_EQ(rowNamed("processes.row1"), beta);
-    EXPECT_LT(beta->y(), pitch) << "the row jumped instead of sliding";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return beta->y() == pitch && alpha->y() == 0; }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return beta->y() == pitch && alpha->y() == 0 && alphaFace->opacity() == 1
+                && betaFace->opacity() == 1;
+        },
+        10'000));
+    EXPECT_GE(steps, 2) << "both rows moved";
+    EXPECT_EQ(overEachOther, 0);
 
     // Another ranking starts the rows afresh: every row stands in its slot at once.
     gauges.vitals.setRanking(HealthRanking::memory);
@@ -155,6 +179,60 @@ TEST(HealthGaugesTest, AnAppKeepsItsRowAndSlidesWhenItChangesPlaces)
         EXPECT_EQ(row->y(), i * pitch);
     }
     EXPECT_EQ(rowNamed("processes.row0")->property("name").toString(), "beta");
+}
+
+// A reading of the same processes and apps changes the figures the gauges show and makes no item again:
+// a repeater handed a new list or count as its model made its delegates again at every reading.
+TEST(HealthGaugesTest, AReadingOfTheSameProcessesMakesNoItemAgain)
+{
+    Gauges gauges;
+    ASSERT_TRUE(gauges.root);
+    gauges.vitals.setShowsProcesses(true);
+    const QDateTime since(QDate(2026, 3, 2), QTime(9, 0));
+    const auto readingOf = [&](double load) {
+        VitalsSnapshot s = gaugesReading(0.3 * load, false, std::nullopt);
+        s.cpu.perCore = { 0.2 * load, 0.3 * load, 0.4 * load, 0.3 * load };
+        s.network = { 1200 * load, 300 * load };
+        s.topProcesses = { { 1, QStringLiteral("alpha"), 30 * load, 1000, false },
+                           { 2, QStringLiteral("beta"), 20 * load, 2000, false },
+                           { 3, QStringLiteral("gamma"), 12 * load, 3000, false } };
+        QList<VitalsSnapshot::AppUsage> apps;
+        for (const auto &process : s.topProcesses)
+            apps.append(VitalsSnapshot::AppUsage::fromProcess(process));
+        s.apps = apps;
+        s.awake = VitalsSnapshot::Awake { { { QStringLiteral("player"),
+                                              7,
+                                              true,
+                                              { QStringLiteral("Playing") },
+                                              true,
+                                              since,
+                                              false,
+                                              std::nullopt } },
+                                          30,
+                                          10,
+                                          true };
+        s.diskActivity = VitalsSnapshot::DiskActivity { 1000 * load, 2000 * load };
+        return s;
+    };
+    const auto texts = [&] {
+        QStringList all;
+        for (QQuickItem *item : gauges.root->findChildren<QQuickItem *>())
+            if (item->property("truncated").isValid())
+                all.append(item->property("text").toString());
+        return all.join(QLatin1Char('|'));
+    };
+    for (const double load : { 1.0, 1.05, 1.1 })
+        gauges.read(readingOf(load));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString before = texts();
+    const testing::ItemCensus census(gauges.root.get());
+    ASSERT_GT(census.size(), 100);
+    for (const double load : { 1.15, 1.2, 1.25 })
+        gauges.read(readingOf(load));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(texts(), before) << "the figures moved on";
+    EXPECT_EQ(census.made(), "");
+    EXPECT_EQ(census.gone(), 0);
 }
 
 // The network card's history draws its two lines from the received and sent numbers of the card's reading

@@ -11,6 +11,7 @@
 #include <QTimeZone>
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,42 @@ TEST(HealthHistoryTest, AnEmptyRecordAndNoRecord)
     without.startLoad();
     EXPECT_TRUE(without.loaded());
     EXPECT_FALSE(without.shown());
+}
+
+// The first minutes of a record fill one bucket of the day (five minutes): the chart draws it across its
+// bucket (at least 3 points wide), where a run of one point drew nothing and the Day view stayed empty
+// while its sentence said what was recorded.
+TEST(HealthHistoryTest, TheFirstMinutesOfARecordShowInEverySpan)
+{
+    auto record = std::make_shared<HeldRecord>();
+    record->firstDateAnswer = historyEnd.addSecs(-180);
+    HealthHistoryModel model(record, [] { return historyEnd; });
+    model.startLoad();
+    const QList<HealthPoint> minutes { stored(1'800'000'000 - 180, 60, 0.4),
+                                       stored(1'800'000'000 - 120, 60, 0.5),
+                                       stored(1'800'000'000 - 60, 60, 0.6) };
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(historySettles([&] { return !record->waiting.empty(); }));
+        record->answer(minutes);
+    }
+    ASSERT_TRUE(historySettles([&] { return model.loaded(); }));
+    for (const HistorySpan span :
+         { HistorySpan::hour, HistorySpan::day, HistorySpan::week, HistorySpan::month }) {
+        SCOPED_TRACE(toString(span).toStdString());
+        model.setSpan(span);
+        const QVariantMap chart = model.chart(600, 100);
+        for (const char *series : { "cpuLines", "cpuAreas", "memoryLines" }) {
+            const QVariantList runs = chart.value(QString::fromLatin1(series)).toList();
+            ASSERT_EQ(runs.size(), 1) << series;
+            QList<double> xs;
+            for (const QVariant &point : runs[0].toList())
+                xs.append(point.toPointF().x());
+            ASSERT_GE(xs.size(), 2) << series;
+            EXPECT_GE(*std::max_element(xs.cbegin(), xs.cend()) - *std::min_element(xs.cbegin(), xs.cend()),
+                      3.0)
+                << series;
+        }
+    }
 }
 
 TEST(HealthHistoryTest, ASpanChangedDuringALoadIsPublishedWhenItsOwnReadReturns)

@@ -1,8 +1,9 @@
-// The steady rows of the busiest processes and of the apps: the hold between re-orderings, the margin a
-// row must beat, newcomers and refilled slots, the tie rules, figures that are not numbers, and a
-// reading that lists one key twice.
+// The steady rows of the busiest processes and of the apps: shown in order at every reading, the hold
+// between changes of the rows shown, the margin a newcomer must beat, refilled slots, the tie rules,
+// figures that are not numbers, and a reading that lists one key twice.
 #include "OrvaneAgentUI/Health/HealthRanking.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -41,47 +42,55 @@ QList<Process> eight()
     return rows;
 }
 
-TEST(SteadyRowsTest, HoldsForFourSecondsAndMovesOnlyBeyondTheMargin)
+// The shown rows stand in order at every reading, a row passing another by any amount (the list had kept
+// a row below one it outranked for up to 4 s, or for good within the margin); which rows are shown
+// changes at most every 4 s.
+TEST(SteadyRowsTest, ShownRowsStandInOrderAndTheShownOnesChangeAtMostEveryFourSeconds)
 {
     auto steady = Ranking::processRows();
     EXPECT_EQ(pids(steady.order(eight(), steadyAt(0))), (QList<qint32> { 1, 2, 3, 4, 5 }));
     EXPECT_EQ(steady.lastOrdered(), steadyAt(0));
 
-    // pid 5 rises: nothing moves before the hold has passed; then at 85 past 70 but not past 80
-    // (85 is not more than 80 + 5), at 86 past 80 but not past 90; the same order again moves nothing.
     const struct {
         double at;
-        double risen;
+        QList<std::pair<qint32, double>> changed; // pid, its new figure
         QList<qint32> shown;
     } cases[] = {
-        { 2, 86, { 1, 2, 3, 4, 5 } },
-        { 4, 85, { 1, 2, 5, 3, 4 } },
-        { 8, 86, { 1, 5, 2, 3, 4 } },
-        { 12, 86, { 1, 5, 2, 3, 4 } },
+        { 1, { { 5, 86 } }, { 1, 5, 2, 3, 4 } },
+        { 2, { { 5, 79 } }, { 1, 2, 5, 3, 4 } },
+        { 3, { { 5, 80.5 } }, { 1, 5, 2, 3, 4 } },
+        // A newcomer waits for the hold, then pushes out the last row it beats by more than the margin.
+        { 3.5, { { 9, 95 } }, { 1, 2, 3, 4, 5 } },
+        { 4, { { 9, 95 } }, { 9, 1, 2, 3, 4 } },
+        { 5, { { 9, 95 }, { 10, 99 } }, { 9, 1, 2, 3, 4 } },
+        { 8, { { 9, 95 }, { 10, 99 } }, { 10, 9, 1, 2, 3 } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.at);
+        // The eight, with this case's figures (a pid beyond them is a newcomer).
         QList<Process> rows = eight();
-        rows[4].cpuPercent = c.risen;
+        for (const auto &[pid, cpu] : c.changed) {
+            const auto found
+                = std::find_if(rows.begin(), rows.end(), [pid](const Process &p) { return p.pid == pid; });
+            if (found != rows.end())
+                found->cpuPercent = cpu;
+            else
+                rows.append(process(pid, cpu));
+        }
         EXPECT_EQ(pids(steady.order(rows, steadyAt(c.at))), c.shown);
     }
-    EXPECT_EQ(steady.lastOrdered(), steadyAt(8))
-        << "a re-ordering to the same order keeps the time of the last";
+    EXPECT_EQ(steady.lastOrdered(), steadyAt(8)) << "the last change of the rows shown";
 }
 
-TEST(SteadyRowsTest, MarginsForShownRowsAndNewcomers)
+TEST(SteadyRowsTest, MarginsForNewcomers)
 {
     const struct {
         const char *name;
         QList<Process> second;
         QList<qint32> shown;
     } cases[] = {
-        // shown rows: 63 behind 58 stays behind, 64 moves in front
-        { "63 stays",
-          { process(1, 90), process(2, 80), process(3, 70), process(4, 58), process(5, 63) },
-          { 1, 2, 3, 4, 5 } },
-        { "64 moves",
-          { process(1, 90), process(2, 80), process(3, 70), process(4, 58), process(5, 64) },
+        { "a shown row passes another by any amount",
+          { process(1, 90), process(2, 80), process(3, 70), process(4, 58), process(5, 59) },
           { 1, 2, 3, 5, 4 } },
         // a newcomer must beat the last shown row (50) by more than 5
         { "54 stays out",
@@ -107,8 +116,8 @@ TEST(SteadyRowsTest, AnEndedRowsSlotIsRefilledAtOnceAndShortReadingsLeaveEmptySl
     steady.order(eight(), steadyAt(0));
     QList<Process> rows = eight();
     rows.removeAt(1); // pid 2 ends
-    rows.append(process(20, 99)); // a newcomer between re-orderings only takes an emptied slot
-    EXPECT_EQ(pids(steady.order(rows, steadyAt(1))), (QList<qint32> { 1, 20, 3, 4, 5 }));
+    rows.append(process(20, 99)); // within the hold a newcomer only takes an emptied slot, in its order
+    EXPECT_EQ(pids(steady.order(rows, steadyAt(1))), (QList<qint32> { 20, 1, 3, 4, 5 }));
 
     EXPECT_EQ(pids(steady.order({ process(3, 10), process(4, 20) }, steadyAt(9))),
               (QList<qint32> { 4, 3, 0, 0, 0 }));

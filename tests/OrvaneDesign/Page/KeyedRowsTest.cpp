@@ -3,6 +3,8 @@
 // order of the staying rows or a repeated key resets the model.
 #include "OrvaneDesign/Page/KeyedRows.h"
 
+#include "OrvaneDesign/Page/KeyedList.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
@@ -118,6 +120,31 @@ TEST(KeyedRowsTest, StayingRowsTellTheirChangedRoles)
     EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int> { Rows::FigureRole });
     EXPECT_EQ(model.data(model.index(2), Rows::FigureRole).toInt(), 7);
     EXPECT_EQ(model.rows(), next);
+}
+
+// The QML list of maps: a list handed anew with the same keys tells only the maps that changed, each
+// row's map is its one role, `modelData`; keys that come and go insert and remove their rows.
+TEST(KeyedRowsTest, AKeyedListTellsOnlyTheMapsThatChanged)
+{
+    KeyedList list;
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    list.setKey(QStringLiteral("pid"));
+    const auto row = [](int pid, const char *now) { return QVariantMap { { "pid", pid }, { "now", now } }; };
+    list.setRows({ row(1, "5%"), row(2, "7%") });
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.roleNames().values(), QList<QByteArray> { "modelData" });
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    list.setRows({ row(1, "5%"), row(2, "9%") });
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+    const int role = list.roleNames().key("modelData");
+    EXPECT_EQ(list.data(list.index(1), role).toMap().value("now").toString(), "9%");
+    list.setRows({ row(1, "5%"), row(2, "9%"), row(3, "1%") });
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(changed.size(), 1);
 }
 
 } // namespace

@@ -249,6 +249,8 @@ TEST_F(ActivitySampling, SandboxShowsItsOwnTreeAndUnreadableListGivesNone)
     EXPECT_EQ(*none.result, std::nullopt);
 }
 
+// This application is an app the person uses (its window is in front of them), named and grouped as
+// one, whatever its program file and whether a desktop entry names it.
 TEST_F(ActivitySampling, ASandboxsTotalsAreOfTheTreeItShowsAndThisApplicationGoesByItsName)
 {
     // Other programs keep the cores 90 % busy; the sandbox's own tree used half a second of one core.
@@ -262,6 +264,7 @@ TEST_F(ActivitySampling, ASandboxsTotalsAreOfTheTreeItShowsAndThisApplicationGoe
     ASSERT_TRUE(sample);
     ASSERT_EQ(sample->rows.size(), 1);
     EXPECT_EQ(sample->rows[0].name, QStringLiteral("Orvane Quon"));
+    EXPECT_EQ(sample->rows[0].kind, ProcessKind::app);
     EXPECT_DOUBLE_EQ(sample->totals.cpu, 50.0 / 400.0); // of the made-up machine's four processors
     EXPECT_DOUBLE_EQ(sample->totals.cpuUser + sample->totals.cpuSystem, sample->totals.cpu);
 
@@ -273,6 +276,7 @@ TEST_F(ActivitySampling, ASandboxsTotalsAreOfTheTreeItShowsAndThisApplicationGoe
     ASSERT_TRUE(whole);
     EXPECT_DOUBLE_EQ(whole->totals.cpu, 0.9);
     EXPECT_EQ(rowOf(*whole, 4242)->name, QStringLiteral("Orvane Quon"));
+    EXPECT_EQ(rowOf(*whole, 4242)->kind, ProcessKind::app);
 }
 
 // The list's stat of each process (Linux reads it to tell kernel threads) is the one its counters use,
