@@ -67,7 +67,8 @@ def uses(helper: str, script: str) -> bool:
         stem = re.escape(Path(helper).stem)
         return (Path(script).parent == Path(helper).parent
                 and re.search(rf"^\s*(from\s+{stem}\s+import|import\s+{stem}\b)", text, re.M) is not None)
-    return re.search(rf"^\s*\.\s+\S*{re.escape(name)}\"?\s*$", text, re.M) is not None
+    # The sourced path may be built with a command substitution holding spaces: `. "$(dirname "$0")/x.sh"`.
+    return re.search(rf"^\s*\.\s+\"?(?:.*/)?{re.escape(name)}\"?\s*$", text, re.M) is not None
 
 
 class ScriptOptionsTest(unittest.TestCase):
