@@ -171,6 +171,9 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
     }
     QList<Reading> readings(questions.size());
     std::vector<Plan> plans(size_t(questions.size()));
+    // Where the computer keeps no index, no root is probed or asked: each is read from the disk, as
+    // when the index may not be asked at all.
+    const bool asksIndex = m_options.useSpotlight && spotlight::hasIndex();
     bool askedForFolders = false;
     for (qsizetype q = 0; q < questions.size(); ++q) {
         const Rule &rule = questions[q].rule;
@@ -190,13 +193,13 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
             askForFolders();
         const QStringList rootList = roots(place);
         QStringList indexList;
-        if (m_options.useSpotlight)
+        if (asksIndex)
             for (const QString &root : rootList)
                 if (verdictOrProbe(root).value_or(true))
                     indexList.append(root);
         QStringList walkList;
         for (const QString &root : rootList) {
-            if (!m_options.useSpotlight) {
+            if (!asksIndex) {
                 walkList.append(root);
                 continue;
             }

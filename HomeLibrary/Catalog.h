@@ -55,7 +55,7 @@ struct CatalogQuestion {
 };
 
 struct CatalogOptions {
-    bool useSpotlight = true;
+    bool useSpotlight = true; // whether the index may be asked, where the computer keeps one
     double queryTimeLimit = 30;
     qint64 walkLimit = 300'000;
     double walkTimeLimit = 20;

@@ -3,6 +3,7 @@
 #include "Platform/FileDescriptor.h"
 #include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
+#include "Platform/ThreadScheduling.h"
 
 #include <QDir>
 #include <QFile>
@@ -432,9 +433,24 @@ void ChangeWatcher::run()
         // that are not counted, and are not looked at.
         timespec began {};
         ::clock_gettime(CLOCK_REALTIME_COARSE, &began);
+        std::optional<platform::InBackgroundBand> band;
+        if (m_options.setUpDelay > std::chrono::milliseconds(0)) {
+            // Left until the start has settled; a stop ends the wait. Short polls follow the injected
+            // clock, as the watching below does.
+            const Clock::MonotonicTime until = m_clock.monotonicNow()
+                + std::chrono::duration_cast<Clock::MonotonicTime::duration>(m_options.setUpDelay);
+            while (!m_stopping.load() && m_clock.monotonicNow() < until) {
+                pollfd wake { m_wake.get(), POLLIN, 0 };
+                ::poll(&wake, 1, 50);
+            }
+            if (m_stopping.load())
+                return;
+            band.emplace();
+        }
         settingUp = began;
         watchAll();
         settingUp.reset();
+        band.reset();
         if (!s.inbox.batch.isEmpty())
             s.batchEnds = now() + m_options.latency;
     }

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +79,10 @@ struct ChangeWatcherOptions {
     // Called on the watching thread as each folder's watch is set up, before the next one: for the tests
     // that change the home while the watches are being set up.
     std::function<void(const QString &folder)> watched;
+    // How long after it starts the watcher sets its watches up, then in the background band: a start of
+    // the application leaves them until its window has settled. A folder whose items came or went
+    // since the watcher started is found by its times, as one changed while the watches are set up.
+    std::chrono::milliseconds setUpDelay { 0 };
 };
 
 // The listeners of a watcher, each under the id it was given; a watcher runs while it has any.

@@ -32,10 +32,18 @@ struct GatePass {
 
 } // namespace
 
+bool hasIndex()
+{
+    static const bool exists = platform::metadataIndex::exists();
+    return exists;
+}
+
 std::optional<bool> run(const QString &query, const QStringList &scopes, qint64 limit, double timeLimit,
                         const std::function<bool(const QString &)> &filter,
                         const std::function<void(Facts &&)> &consumer)
 {
+    if (!hasIndex())
+        return std::nullopt;
     const GatePass pass;
     const std::optional<platform::metadataIndex::Hits> hits
         = platform::metadataIndex::runInFolders(query, scopes, limit, timeLimit);
@@ -50,6 +58,8 @@ std::optional<bool> run(const QString &query, const QStringList &scopes, qint64 
 
 Probe probe(const QString &folder)
 {
+    if (!hasIndex())
+        return Probe::emptyFinish;
     const GatePass pass;
     return platform::metadataIndex::isIndexed(folder) ? Probe::found : Probe::emptyFinish;
 }

@@ -1,7 +1,8 @@
 // The library's questions to the metadata index (Platform/MetadataIndex.h), and its trace. Linux keeps
-// no index that is always there: every query answers "not made", every folder counts as not indexed,
-// and the catalog reads the disk instead. The gate (at most two queries at a time) and the trace file
-// stay as the catalog uses them.
+// no index that is always there: the platform says so once per process (`hasIndex`), every query then
+// answers "not made" and every folder counts as not indexed without the gate being taken, and the
+// catalog reads the disk instead. The gate (at most two queries at a time) and the trace file stay as
+// the catalog uses them where an index exists.
 #pragma once
 
 #include "HomeLibrary/Facts.h"
@@ -13,6 +14,10 @@
 #include <optional>
 
 namespace orvane::library::spotlight {
+
+// Whether this computer keeps a metadata index, asked of the platform on the first call only. Any
+// thread.
+bool hasIndex();
 
 // None: no query was made (always, here). Otherwise whether it finished in time below the limit.
 std::optional<bool> run(const QString &query, const QStringList &scopes, qint64 limit, double timeLimit,

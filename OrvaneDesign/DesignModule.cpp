@@ -9,6 +9,7 @@
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Reply/ReplyImages.h"
 #include "Platform/DesktopApps.h"
+#include "Platform/IconThemes.h"
 
 #include <QIcon>
 #include <QQmlEngine>
@@ -45,6 +46,9 @@ void installDesign(QQmlEngine &engine)
     if (!read) {
         read = true;
         Appearance::shared().readDesktop();
+        // The theme's indexes and folders are read on a worker while the window is made, so that the
+        // first app icon drawn finds them read.
+        platform::IconThemes::shared().prepareLater(QIcon::themeName());
     }
 }
 

@@ -339,4 +339,11 @@ Item {
             }
         }
     }
+
+    // The question before an app is asked to quit, over the panel; closing it in any other way than
+    // its Quit button answers no.
+    QuonQuestion {
+        question: Object.keys(view.model.quitAsk).length > 0 ? view.model.quitAsk : null
+        onAnswered: confirmed => view.model.answerQuit(confirmed)
+    }
 }

@@ -932,13 +932,6 @@ QStringList ContentType::extensions() const
     return m_info->extensions;
 }
 
-std::optional<QString> ContentType::preferredExtension() const
-{
-    if (m_info->extensions.isEmpty())
-        return std::nullopt;
-    return m_info->extensions.first();
-}
-
 std::optional<QString> ContentType::localizedDescription() const
 {
     if (!m_info->declared)

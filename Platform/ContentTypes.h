@@ -72,7 +72,6 @@ public:
     // The file-name extensions of the type, lower case, the preferred one first; empty for types
     // without any (folders, abstract types).
     QStringList extensions() const;
-    std::optional<QString> preferredExtension() const;
 
     // The description shown for the type ("JPEG image", "PDF document"), in English as the interface
     // is written; none for a dynamic type.

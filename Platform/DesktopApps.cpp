@@ -3,6 +3,7 @@
 #include "OrvaneCore/FileReading.h"
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneCore/NameParts.h"
+#include "Platform/IconThemes.h"
 #include "Platform/Installers.h"
 #include "Platform/Paths.h"
 #include "Platform/ProcessTable.h"
@@ -15,8 +16,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 
 namespace orvane::platform {
 
@@ -171,6 +170,11 @@ QStringList execWords(const QString &exec)
     return words;
 }
 
+QHash<QString, QHash<QString, QString>> keyFileGroups(QByteArrayView text)
+{
+    return keyGroups(text);
+}
+
 std::optional<QHash<QString, QString>> keyFileGroup(QByteArrayView text, const QString &group)
 {
     const auto groups = keyGroups(text);
@@ -309,65 +313,7 @@ QStringList iconFoldersWithReadableIndexes(const QStringList &iconFolders, const
 
 QString themeIconFile(const QString &icon, const QString &theme, const QStringList &iconFolders)
 {
-    if (icon.isEmpty())
-        return {};
-    if (icon.startsWith(u'/'))
-        return QFileInfo(icon).isFile() ? icon : QString();
-    if (icon.contains(u'/'))
-        return {};
-    const QStringList folders = iconFolders.isEmpty() ? iconThemeFolders() : iconFolders;
-    static const char *const extensions[] = { ".svg", ".png", ".xpm" };
-    QString name = icon;
-    for (const char *extension : extensions)
-        if (name.endsWith(QLatin1String(extension)))
-            name.chop(qsizetype(std::strlen(extension)));
-    for (const QString &each : themeChain(theme, folders)) {
-        // The theme's folders and their kinds, from the first of its indexes.
-        QHash<QString, QHash<QString, QString>> groups;
-        for (const QString &folder : folders) {
-            if (const auto index = themeIndex(folder, each)) {
-                groups = keyGroups(*index);
-                break;
-            }
-        }
-        const QStringList directories = groups.value(QStringLiteral("Icon Theme"))
-                                            .value(QStringLiteral("Directories"))
-                                            .split(u',', Qt::SkipEmptyParts);
-        QStringList holding; // the folders that hold this theme, so that the others cost nothing per size
-        for (const QString &folder : folders)
-            if (QFileInfo(folder + u'/' + each).isDir())
-                holding.append(folder);
-        QString best;
-        int bestSize = -1;
-        for (const QString &directory : directories) {
-            const QHash<QString, QString> keys = groups.value(directory.trimmed());
-            // A scalable picture draws at every size; of the fixed ones the largest looks best scaled.
-            const int size = keys.value(QStringLiteral("Type")) == u"Scalable"
-                ? std::numeric_limits<int>::max()
-                : keys.value(QStringLiteral("Size")).toInt();
-            if (size <= bestSize)
-                continue;
-            for (const QString &folder : holding) {
-                for (const char *extension : extensions) {
-                    const QString file = folder + u'/' + each + u'/' + directory.trimmed() + u'/' + name
-                        + QLatin1String(extension);
-                    if (size > bestSize && QFileInfo(file).isFile()) {
-                        best = file;
-                        bestSize = size;
-                    }
-                }
-            }
-        }
-        if (!best.isEmpty())
-            return best;
-    }
-    for (const QString &folder : folders)
-        for (const QString &file :
-             QStringList { folder + u'/' + icon, folder + u'/' + name + u".png",
-                           folder + u'/' + name + u".svg", folder + u'/' + name + u".xpm" })
-            if (QFileInfo(file).isFile())
-                return file;
-    return {};
+    return IconThemes::shared().file(icon, theme, iconFolders);
 }
 
 QString ownFolderOf(const QString &executable)

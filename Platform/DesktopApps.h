@@ -68,6 +68,8 @@ QStringList localisedKeys(const QString &key, const QString &messagesLocale);
 // lines; an internet shortcut's "[InternetShortcut]" too) with their values as written (the first of a
 // repeated key wins); none when the text has no such group.
 std::optional<QHash<QString, QString>> keyFileGroup(QByteArrayView text, const QString &group);
+// Every group of such a file by its name, each with its keys as keyFileGroup gives them.
+QHash<QString, QHash<QString, QString>> keyFileGroups(QByteArrayView text);
 // The same for a desktop file's "[Desktop Entry]" group.
 std::optional<QHash<QString, QString>> desktopEntryKeys(QByteArrayView text);
 // A string value with its escapes (\s, \n, \t, \r, \\) undone.
@@ -84,11 +86,8 @@ QStringList execWords(const QString &exec);
 std::optional<DesktopEntry> parseDesktopEntry(QByteArrayView text,
                                               const DesktopSession &session = DesktopSession::current());
 
-// The file that draws an entry's Icon: a path as given (when it is a file); a name looked up as
-// freedesktop.org's icon theme rules say, in the theme `theme`, the themes it inherits and last "hicolor", in
-// each folder of `iconFolders` in order ($HOME/.icons, each data folder's "icons", /usr/share/pixmaps by
-// default), a scalable picture before the largest fixed size; then the folders' own files of that
-// name. Empty when none draws it. Reads the disk.
+// The file that draws an entry's Icon, as `IconThemes::file` finds it in the process's kept themes
+// (`IconThemes::shared`): the disk is read only for themes not read yet.
 QString themeIconFile(const QString &icon, const QString &theme, const QStringList &iconFolders = {});
 // The folders icon themes are looked up in, in that order.
 QStringList iconThemeFolders();

@@ -97,11 +97,6 @@ QString TrashedItem::path() const
     return joinPath(folder, QFile::decodeName(name));
 }
 
-QString TrashedItem::infoFile() const
-{
-    return infoFolder.isEmpty() ? QString() : joinPath(infoFolder, QFile::decodeName(infoName(name)));
-}
-
 FreedesktopTrash::FreedesktopTrash(QString homeTrash, uid_t uid)
     : m_homeTrash(lexicalPath(homeTrash))
     , m_uid(uid)

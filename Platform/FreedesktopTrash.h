@@ -39,7 +39,6 @@ struct TrashedItem {
     QByteArray infoText; // the info file as written
 
     QString path() const;
-    QString infoFile() const; // empty in a stand-in Trash
     bool operator==(const TrashedItem &) const = default;
 };
 

@@ -2,6 +2,11 @@
 
 namespace orvane::platform::metadataIndex {
 
+bool exists()
+{
+    return false;
+}
+
 std::optional<Hits> runInFolders(const QString &, const QStringList &, qint64, double)
 {
     return std::nullopt;

@@ -1,7 +1,7 @@
 // Stands in for macOS's metadata index (Spotlight). Linux keeps no index that is always there:
-// every query answers nothing and every folder counts as not indexed, so callers take their own
-// bounded walk of the disk. The query texts are still built, so the escaping rule for text inside a
-// query lives here with the query.
+// `exists` says so, every query answers nothing and every folder counts as not indexed, so callers
+// take their own bounded walk of the disk. The query texts are still built, so the escaping rule for
+// text inside a query lives here with the query.
 #pragma once
 
 #include <QString>
@@ -16,6 +16,9 @@ struct Hits {
     bool isPartial = false; // the cap or the time limit may have left items out
 };
 
+// Whether this computer keeps a metadata index at all (never, here). The answer holds for the
+// process's life, so a caller may ask once and then leave the index alone.
+bool exists();
 // The items under the folder that match the query, at most `maxCount`, waiting at most `timeLimit`
 // seconds; nothing when no query could be made (always, here).
 std::optional<Hits> run(const QString &query, const QString &scope, qint64 maxCount, double timeLimit);

@@ -62,11 +62,6 @@ bool SqliteStatement::bindBlob(int index, const QByteArray &bytes)
         == SQLITE_OK;
 }
 
-bool SqliteStatement::bindNull(int index)
-{
-    return m_statement && sqlite3_bind_null(m_statement, index) == SQLITE_OK;
-}
-
 SqliteStatement::Step SqliteStatement::step()
 {
     if (!m_statement)

@@ -30,7 +30,6 @@ public:
     bool bind(int index, double value);
     bool bind(int index, const QString &text);
     bool bindBlob(int index, const QByteArray &bytes); // SQLite keeps its own copy
-    bool bindNull(int index);
 
     Step step();
     // Back to the first step, with the bindings kept.
@@ -70,7 +69,6 @@ public:
     // on the way is closed. `error`, when given, receives SQLite's message.
     static std::optional<SqliteDatabase> open(const QString &path, int flags, QString *error = nullptr);
 
-    bool isOpen() const { return m_handle != nullptr; }
     // sqlite3_close_v2: the handle goes at once, SQLite finishes closing when the last statement ends.
     void close();
 

@@ -1,8 +1,10 @@
 // The catalog's disk walk, reading the full facts of every entry (statx, the download and tag
-// attributes, the content type) and keeping them as the catalog keeps a walk's, against GNU find
-// printing one stat's size and time per entry of the same scope: find prunes what the walk leaves out
-// (hidden items, the home folder's Library but for its iCloud Drive folder, the Go module cache, build
-// and dependency folders, bundles and app libraries).
+// attributes, the content type) and keeping them as the catalog keeps a walk's, against two peers over
+// the same scope: GNU find printing one stat's size and time per entry, and find handing each entry to
+// getfattr, which reads the same facts the walk reads (a stat and the attribute listing of each entry,
+// the values of the user attributes). find prunes what the walk leaves out (hidden items, the home
+// folder's Library but for its iCloud Drive folder, the Go module cache, build and dependency folders,
+// bundles and app libraries). Each ratio has a line of its own, printed when both of its sides ran.
 //
 //   LibraryWalkBench [FOLDER] [--files=N] [--iterations=N] [--without-xattrat] [benchmark flags]
 //
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -58,11 +61,13 @@ QList<PlainTest> plainTests()
 // what it hands on but does not enter is printed and pruned. Links are not items. The skipped and
 // bundle names are folders' names: tested after `-type d`, so that a file of such a name is an item
 // like any other and a folder of such a name is not entered. Each line is the size, the time and the
-// path, ended by a NUL, so that the paths can be compared with the walk's.
+// path, ended by a NUL, so that the paths can be compared with the walk's; `print` replaces that
+// format (find makes no stat for a format that needs none).
 //
 // GNU find moves name tests ahead of `-type d` (`find -D opt` shows it), so every test given costs
 // on every file: a fair peer is given only the `tests` the measured home needs (`testsNeeded`).
-QStringList findArguments(const QString &root, const QList<PlainTest> &tests, bool modules)
+QStringList findArguments(const QString &root, const QList<PlainTest> &tests, bool modules,
+                          const QString &print = QStringLiteral("%s %T@ %p\\0"))
 {
     QStringList roots { root };
     if (QFileInfo(root + QStringLiteral("/Library/Mobile Documents")).isDir())
@@ -75,7 +80,6 @@ QStringList findArguments(const QString &root, const QList<PlainTest> &tests, bo
             plain << QStringLiteral("-o");
         plain << (test.folded ? QStringLiteral("-iname") : QStringLiteral("-name")) << test.pattern;
     }
-    const QString print = QStringLiteral("%s %T@ %p\\0");
     QStringList arguments
         = roots + QStringList { QStringLiteral("-mindepth"), QStringLiteral("1"),
                                 QStringLiteral("("),         QStringLiteral("-name"),
@@ -148,6 +152,25 @@ double runFind(const QStringList &arguments, const QString &output)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// Runs find over the scope printing only the paths, into getfattr, which stats each entry, lists its
+// attributes and reads the user ones' values; its wall time in seconds, the programs' output dropped.
+double runFindGetfattr(const QStringList &pathArguments)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess pipeline;
+    pipeline.setStandardOutputFile(QProcess::nullDevice());
+    pipeline.setStandardErrorFile(QProcess::nullDevice());
+    pipeline.start(QStringLiteral("sh"),
+                   QStringList { QStringLiteral("-c"),
+                                 QStringLiteral("find \"$@\" | xargs -0 -r getfattr --absolute-names -d "
+                                                "-m '^user\\.'"),
+                                 QStringLiteral("sh") }
+                       + pathArguments);
+    pipeline.waitForFinished(-1);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -169,12 +192,14 @@ int main(int argc, char **argv)
     const library::LibraryScope scope(arguments.folder, QStringList {});
     double walkBest = 1e9;
     double findBest = 1e9;
+    double getfattrBest = 1e9;
     qint64 items = 0;
     qint64 found = 0;
     const QList<PlainTest> allTests = plainTests();
     const QList<PlainTest> neededTests = testsNeeded(scope.home(), allTests);
     const bool modules = QFileInfo(scope.home() + QStringLiteral("/go/pkg")).isDir();
     const QStringList findScope = findArguments(scope.home(), neededTests, modules);
+    const QStringList pathScope = findArguments(scope.home(), neededTests, modules, QStringLiteral("%p\\0"));
     const QString findOutput = temporary.filePath(QStringLiteral("find-output"));
     auto timeFind = [&] {
         const double seconds = runFind(findScope, findOutput);
@@ -250,13 +275,34 @@ int main(int argc, char **argv)
                                  })
         ->Iterations(arguments.iterations)
         ->Unit(benchmark::kMillisecond);
+    const bool getfattrThere = !QStandardPaths::findExecutable(QStringLiteral("getfattr")).isEmpty();
+    if (getfattrThere)
+        benchmark::RegisterBenchmark("FindGetfattr/sameFacts",
+                                     [&](benchmark::State &state) {
+                                         for (auto _ : state)
+                                             getfattrBest
+                                                 = std::min(getfattrBest, runFindGetfattr(pathScope));
+                                     })
+            ->Iterations(arguments.iterations)
+            ->Unit(benchmark::kMillisecond);
+    else
+        std::printf("getfattr is not installed (Debian's attr package): no ratio against find + getfattr\n");
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("walk %.3f s for %lld items, find over the same scope %.3f s for %lld items: walk/find = "
-                "%.2f (target: at "
-                "most 1.00)\n",
-                walkBest, items, findBest, found, walkBest / findBest);
+    // Each side that ran on a line of its own (a filter may run one benchmark alone), then each ratio
+    // whose two sides ran on one of its own.
+    const bool walked = items > 0;
+    if (walked)
+        std::printf("walk %.3f s for %lld items\n", walkBest, items);
+    if (findBest < 1e9)
+        std::printf("find over the same scope %.3f s for %lld items\n", findBest, found);
+    if (getfattrBest < 1e9)
+        std::printf("find + getfattr over the same scope %.3f s for %lld items\n", getfattrBest, found);
+    if (walked && findBest < 1e9)
+        std::printf("walk/find = %.2f (target: at most 1.00)\n", walkBest / findBest);
+    if (walked && getfattrBest < 1e9)
+        std::printf("walk/(find + getfattr) = %.2f\n", walkBest / getfattrBest);
     return 0;
 }

@@ -10,7 +10,10 @@
 #   bench/start-settle.sh --pages BUILD_DIR/Orvane_Quon/orvane-quon -sandbox HOME
 #   bench/start-settle.sh --cache FOLDER PROGRAM [ARGUMENTS...]
 #
-# Prints one line: mapped=S cpu=S settled=S idle10=S VmRSS=kB RssAnon=kB RssFile=kB. The program runs
+# Prints one line: mapped=S cpu=S settled=S idle10=S VmRSS=kB RssAnon=kB RssFile=kB, the last line of
+# the output: what the session's programs and services print (the bus daemon, a file manager's services
+# losing the bus as the session ends) goes to a log, shown on standard error only when the run fails,
+# so that `| tail -1` reads the figures. The program runs
 # with a fresh HOME and XDG_RUNTIME_DIR of its own; the environment's other variables pass through
 # (QT_QUICK_BACKEND and QSG_RHI_BACKEND, for one, choose the application's renderer). "mapped" is found
 # by asking for the program's visible windows every 20 ms. A sandbox run (-sandbox FOLDER) is marked
@@ -23,8 +26,8 @@
 # With --pages the application's window is then made 1320 × 880 at the screen's corner and shown every
 # page in turn, 5 s each (Health's Overview, its Activity and the Activity's every process, Storage,
 # Privacy, Settings: the Go menu's keys and the places clicked in that window), then Home again; once
-# it has settled there and five seconds more have passed, a second line gives what it holds then:
-# pages: VmRSS=kB RssAnon=kB RssFile=kB.
+# it has settled there and five seconds more have passed, a second line, then the last, gives what it
+# holds then: pages: VmRSS=kB RssAnon=kB RssFile=kB.
 #
 # openbox and pcmanfm are not installed by scripts/install-deps.sh: a window manager and a file manager
 # would take part in the desktop of the computer they are installed on. Install them by hand to measure:
@@ -85,10 +88,12 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-export DISPLAY=":$display" HOME="$scratch" XDG_RUNTIME_DIR="$scratch" PAGES="$pages"
+export DISPLAY=":$display" HOME="$scratch" XDG_RUNTIME_DIR="$scratch" PAGES="$pages" RESULT="$scratch/result"
 [ -z "$cache" ] || export XDG_CACHE_HOME="$cache"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-# The window manager and the program share one session bus, which ends with the window manager.
+# The window manager and the program share one session bus, which ends with the window manager. The
+# figures go to a file of their own; everything else the session prints goes to its log.
+status=0
 dbus-run-session -- sh -c '
     openbox >/dev/null 2>&1 &
     manager=$!
@@ -123,7 +128,8 @@ dbus-run-session -- sh -c '
     sleep 10
     idle=$(( $(ticks) - last ))
     awk -v s="$start" -v m="$mapped" -v e="$settled" -v c="$last" -v i="$idle" -v t="$tick" -v mem="$memory" \
-        "BEGIN { printf \"mapped=%.2f cpu=%.2f settled=%.1f idle10=%.2f %s\\n\", m - s, c / t, e - s, i / t, mem }"
+        "BEGIN { printf \"mapped=%.2f cpu=%.2f settled=%.1f idle10=%.2f %s\\n\", m - s, c / t, e - s, i / t, mem }" \
+        >"$RESULT"
     if [ "$PAGES" = 1 ]; then
         window=$(xdotool search --onlyvisible --pid "$program" | head -n 1)
         xdotool windowmove --sync "$window" 0 0 windowsize --sync "$window" 1320 880 windowactivate --sync "$window"
@@ -137,8 +143,14 @@ dbus-run-session -- sh -c '
         # Settled, and five seconds more: the application hands back what a page left behind a few
         # seconds after the page changed.
         settle; sleep 5
-        echo "pages: $(held)"
+        echo "pages: $(held)" >>"$RESULT"
     fi
     kill "$program"; wait "$program" 2>/dev/null || true
     kill "$manager" 2>/dev/null || true
-' start-settle "$@"
+' start-settle "$@" >"$scratch/session.log" 2>&1 || status=$?
+if [ "$status" -ne 0 ] || [ ! -s "$scratch/result" ]; then
+    cat "$scratch/session.log" >&2
+    [ "$status" -ne 0 ] || status=1
+    exit "$status"
+fi
+cat "$scratch/result"

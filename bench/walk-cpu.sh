@@ -1,8 +1,9 @@
 #!/bin/sh
-# The catalog walk's processor time per item against GNU find's over the same scope, both from
-# LibraryWalkBench (which builds find's arguments from the walk's own scope rules). Each side's time is
-# that of a run of the bench with only its benchmark, less that of a run with none, so that start-up and
-# the bench's warm-up find are counted on neither side.
+# The catalog walk's processor time per item against two peers over the same scope, all from
+# LibraryWalkBench (which builds find's arguments from the walk's own scope rules): GNU find, and find
+# handing each item to getfattr (a stat and an attribute listing an item: the facts the walk reads).
+# Each side's time is that of a run of the bench with only its benchmark, less that of a run with none,
+# so that start-up and the bench's warm-up find are counted on no side. Prints one line for each peer.
 #
 #   bench/walk-cpu.sh BUILD_DIR [FOLDER] [ITERATIONS]
 #
@@ -32,12 +33,21 @@ cpu() { # processor seconds (user + system, children included) of one bench run
 }
 none=$(cpu NOTHING)
 walk=$(cpu CatalogWalk)
-items=$(sed -n 's/^walk .* for \([0-9]*\) items.*/\1/p' /tmp/walk-cpu.$$)
+items=$(sed -n 's/^walk .* for \([0-9]*\) items$/\1/p' /tmp/walk-cpu.$$)
 find=$(cpu GnuFind)
-found=$(sed -n 's/.*same scope .* for \([0-9]*\) items.*/\1/p' /tmp/walk-cpu.$$)
+found=$(sed -n 's/^find over the same scope .* for \([0-9]*\) items$/\1/p' /tmp/walk-cpu.$$)
+getfattr=""
+if command -v getfattr >/dev/null 2>&1; then
+    getfattr=$(cpu FindGetfattr)
+fi
 rm -f /tmp/walk-cpu.$$
 [ -n "$made" ] && rm -rf "$made"
-awk -v n="$none" -v w="$walk" -v f="$find" -v items="$items" -v found="$found" -v it="$iterations" 'BEGIN {
+awk -v n="$none" -v w="$walk" -v f="$find" -v g="$getfattr" -v items="$items" -v found="$found" \
+    -v it="$iterations" 'BEGIN {
     wi = (w - n) / it / items * 1e6; fi = (f - n) / it / found * 1e6
     printf "walk %.2f us of processor time per item (%d items), find %.2f us per item (%d items): walk/find = %.2f\n",
-        wi, items, fi, found, wi / fi }'
+        wi, items, fi, found, wi / fi
+    if (g == "") { print "getfattr is not installed (Debian'"'"'s attr package): no ratio against find + getfattr"; exit }
+    gi = (g - n) / it / found * 1e6
+    printf "walk %.2f us of processor time per item (%d items), find + getfattr %.2f us per item (%d items): walk/(find + getfattr) = %.2f\n",
+        wi, items, gi, found, wi / gi }'

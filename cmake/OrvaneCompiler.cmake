@@ -26,6 +26,34 @@ if(ORVANE_SANITIZE)
   add_link_options(${_orvane_sanitize})
 endif()
 
+if(ORVANE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ORVANE_FUZZ needs clang, whose libFuzzer the harnesses link (fuzz/*/build.sh)")
+  endif()
+  # Every library the harnesses link is instrumented for libFuzzer's coverage, and checked by the
+  # sanitizers as the ordinary sanitizer build is; the harnesses alone take libFuzzer's main. Clang's
+  # check of calls through mistyped function pointers (which g++ has not) is left out: clang 14 cannot
+  # emit its prologue data for the parts it splits a coroutine into ("Cannot represent a difference
+  # across sections" once coverage is on).
+  set(_orvane_sanitize -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr,function
+                       -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${_orvane_sanitize})
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# orvane_without_sanitizers(TARGET): the target is compiled and linked without the sanitizers whatever the
+# build's options, for what only glibc's own allocator shows (AddressSanitizer replaces it). Every file it
+# builds must be its own: a library built with them cannot be linked in.
+function(orvane_without_sanitizers target)
+  foreach(_property COMPILE_OPTIONS LINK_OPTIONS)
+    get_target_property(_options ${target} ${_property})
+    if(_options AND _orvane_sanitize)
+      list(REMOVE_ITEM _options ${_orvane_sanitize})
+      set_property(TARGET ${target} PROPERTY ${_property} ${_options})
+    endif()
+  endforeach()
+endfunction()
+
 # LLVM's linker links the project's programs in about a quarter of the processor time the GNU linker
 # takes (a test program with the sanitizers: 0.8 s against 3.2 s), and a build links about a hundred of
 # them. The GNU linker stays where lld is not installed.

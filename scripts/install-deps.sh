@@ -4,13 +4,14 @@
 set -euo pipefail
 
 packages=(
-  # toolchain
-  g++ cmake ninja-build ccache pkg-config clang-format lld
+  # toolchain; the build's and the test command's scripts
+  g++ cmake ninja-build ccache pkg-config clang-format lld python3
   # Qt 6 and its QML modules
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-tools-dev
   qt6-shadertools-dev qt6-5compat-dev qt6-svg-dev
-  # Qt Quick's own accessibility element, which the named accessibility actions extend
-  qt6-declarative-private-dev
+  # Qt Quick's own accessibility element, which the named accessibility actions extend (its private
+  # headers include Qt's own)
+  qt6-declarative-private-dev qt6-base-private-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtquick-shapes
   qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects qml6-module-qttest
@@ -56,9 +57,9 @@ packages=(
   unzip zip
   # the page text benchmark's pages and its peer
   html2text python3.11-doc
-  # the peers of the duplicates benchmark (jdupes), the storage scan benchmark (gdu) and the vitals
-  # benchmark (ps and top)
-  jdupes gdu procps
+  # the peers of the duplicates benchmark (jdupes), the storage scan benchmark (gdu), the vitals
+  # benchmark (ps and top) and the walk benchmark's find + getfattr (attr)
+  jdupes gdu procps attr
   # the peer of the reply picture benchmark
   libjpeg-turbo-progs
   # the peer of the picture shrinking benchmark (vipsthumbnail)
@@ -74,6 +75,8 @@ packages=(
   locales
   # the validators of the desktop entry and the AppStream metainfo; the Debian package's dependencies
   desktop-file-utils appstream dpkg-dev file
+  # Debian's own check of the package scripts/make-deb.sh makes
+  lintian
 )
 
 missing=()

@@ -4,7 +4,7 @@
 # root (as CI runs it), so it installs what it needs itself. With --extras, a desktop's usual extras are
 # added afterwards and the test command runs again in the same system, to show that what else is
 # installed changes nothing. With --deb, the Debian package (scripts/make-deb.sh) is installed there
-# instead, as a user installs it, and started.
+# instead, as a user installs it, started, read and removed again.
 #
 #   sudo tools/debian-check.sh [--extras] [--ccache DIR] [--jobs N] [--branch NAME] [--mirror URL]
 #                              [--work DIR] [--keep]
@@ -18,10 +18,12 @@
 #   --branch NAME the branch to clone (default: the one checked out here); only what is committed is
 #                 tested
 #   --mirror URL  the Debian mirror (default: the one apt uses on this machine)
-#   --work DIR    where the system is made (default: a new folder under /var/tmp); it needs 18 GiB
-#                 free (a cold run used 16.7 GiB), 4 GiB with --deb
-#   --deb FILE    install the package FILE with `apt install ./FILE` and start the application for
-#                 ten seconds offscreen; no repository, no test command
+#   --work DIR    where the system is made (default: a new folder under /var/tmp); it needs 20 GiB
+#                 free, 3 GiB with --deb (see below)
+#   --deb FILE    install the package FILE with `apt install ./FILE` (counting what it pulls in),
+#                 start the application for ten seconds on a private X server and find its window
+#                 by its StartupWMClass name, read its manual page, read it as a software centre
+#                 does, and remove it; no repository, no test command
 #   --keep        leave the system in place afterwards (its mounts are always undone)
 #
 # To pin the run to some cores, start it under taskset: sudo taskset -c 2-9 tools/debian-check.sh
@@ -78,11 +80,14 @@ security="$(apt_uri bookworm-security)"
 
 [ -n "$work" ] || work="$(mktemp -d /var/tmp/orvane-debian-check.XXXXXX)"
 mkdir -p "$work"
-# The system with its packages takes about 4 GiB and the test command's build about 12 GiB (a cold run
-# used 16.7 GiB in all); a build that runs out of room fails late, at its links. The package alone
-# needs the system and its dependencies.
-needed_gib=18
-[ -z "$deb" ] || needed_gib=4
+# A cold run takes 16.3 GiB at its fullest, measured by its parts on 2026-12-28: the system with the
+# test command's packages 2.8 GiB (the files apt downloaded 0.5 of it), the clone 0.03, the build tree
+# 13.3 and the compiler cache the build fills 0.2 (its objects as ccache keeps them, compressed). A run
+# with --deb took 1.8 GiB (the package's dependencies 1.2 of it). Each guard asks for a fifth more,
+# rounded up to a whole GiB: a build that runs out of room fails late, at its links. Every run prints
+# what it took at its fullest.
+needed_gib=20
+[ -z "$deb" ] || needed_gib=3
 free_kb="$(df --output=avail -k "$work" | tail -n 1)"
 if [ "$free_kb" -lt $((needed_gib * 1024 * 1024)) ]; then
   echo "debian-check: $work has $((free_kb / 1024 / 1024)) GiB free; the run needs $needed_gib GiB" >&2
@@ -93,8 +98,23 @@ root="$work/root"
 log="$work.log" # beside the system, so that it outlives it
 mounts=()
 
+# The room the run takes at its fullest: its folder measured every 20 seconds on its own file system,
+# leaving out the repository and the compiler cache bound in from this machine.
+note_disk() {
+  local now peak
+  now="$(du -sxk --exclude="$root/mnt/origin.git" --exclude="$root/var/cache/orvane-ccache" "$work" \
+    2>/dev/null | cut -f1)"
+  peak="$(cat "$work.peak" 2>/dev/null || echo 0)"
+  if [ -n "$now" ] && [ "$now" -gt "$peak" ]; then
+    echo "$now" >"$work.peak.new" && mv "$work.peak.new" "$work.peak"
+  fi
+}
+sample_disk() { while :; do note_disk; sleep 20; done; }
+gib() { awk -v k="$1" 'BEGIN { printf "%.1f GiB", k / 1048576 }'; }
+
 cleanup() {
   local status=$? failed=0
+  [ -z "${sampler:-}" ] || kill "$sampler" 2>/dev/null || true
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
     umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}" 2>/dev/null || failed=1
   done
@@ -199,28 +219,89 @@ test_command() {
   inside bash -c 'cd /root/orvane-quon && CI=true bash scripts/test.sh'
 }
 
-# The package installed as a user installs it, then the application started offscreen: it must still
-# run after ten seconds, and Qt must not have missed a module, a plugin or a library on the way.
+installed_count() { inside dpkg-query -W -f='${db:Status-Status}\n' | grep -cx installed; }
+
+# The package installed as a user installs it, with what it pulls into the system counted: the
+# packages apt adds and the room they take (the downloaded files apt keeps included).
 install_package() {
+  local before_count before_kb
   cp "$deb" "$root/root/"
   inside apt-get update -qq
-  inside bash -c "cd /root && DEBIAN_FRONTEND=noninteractive apt install -y -q ./$(basename "$deb")"
+  before_count="$(installed_count)" before_kb="$(du -sxk "$root" | cut -f1)"
+  inside bash -c "cd /root && DEBIAN_FRONTEND=noninteractive apt install -y -q ./$(basename "$deb")" \
+    | tee "$work/installed.log"
   inside dpkg-query -W -f='orvane-quon ${Version}: ${Installed-Size} KiB installed\n' orvane-quon
   echo "package: $(du -k "$deb" | cut -f1) KiB"
+  grep -E 'newly installed|^Need to get|additional disk space' "$work/installed.log"
+  echo "pulled in: $(($(installed_count) - before_count)) packages, the system grew by" \
+    "$(awk -v k="$(($(du -sxk "$root" | cut -f1) - before_kb))" 'BEGIN { printf "%.2f GiB", k / 1048576 }')"
+  inside dpkg -L orvane-quon >"$work/package-files.txt"
 }
 
+# The application started on a private X server (the check's own Xvfb and xdotool, installed after the
+# package was counted): its window must be found by the name the desktop entry's StartupWMClass gives,
+# as a desktop matches a window to its launcher, it must still run after ten seconds, and Qt must not
+# have missed a module, a plugin or a library on the way.
 start_package() {
-  local status=0
-  inside env QT_QPA_PLATFORM=offscreen timeout 10 orvane-quon >"$work/started.log" 2>&1 || status=$?
-  cat "$work/started.log"
-  if [ $status != 124 ]; then
+  local status=0 class window=""
+  inside env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xdotool
+  class="$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/org.orvane.Quon.desktop")"
+  [ -n "$class" ] || { echo "the desktop entry names no StartupWMClass"; return 1; }
+  inside bash -c '
+    Xvfb :57 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 & server=$!
+    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X57 ] && break; sleep 0.1; done
+    DISPLAY=:57 timeout 10 orvane-quon >/tmp/started.log 2>&1 & program=$!
+    for _ in $(seq 80); do
+      window="$(DISPLAY=:57 xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null | head -n 1)"
+      [ -n "$window" ] && break
+      sleep 0.1
+    done
+    if [ -n "$window" ]; then
+      echo "window $window: \"$(DISPLAY=:57 xdotool getwindowname "$window")\", found by its class name $1"
+    else
+      echo "no window of the class name $1 within eight seconds"
+    fi
+    wait $program; echo "status $?" >>/tmp/started.log
+    kill $server' - "$class" | tee "$work/window.log"
+  cat "$root/tmp/started.log"
+  grep -q '^window ' "$work/window.log" || return 1
+  status="$(sed -n 's/^status //p' "$root/tmp/started.log")"
+  if [ "$status" != 124 ]; then
     echo "the application ended by itself within ten seconds ($status)"
     return 1
   fi
   if grep -Ei 'is not installed|cannot load library|could not (find|load) the qt platform plugin|qrc:/' \
-    "$work/started.log"; then
+    "$root/tmp/started.log"; then
     return 1
   fi
+}
+
+# The manual page, read as a user reads it (man-db is not in a minimal system).
+read_manual() {
+  inside env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends man-db
+  inside env MANWIDTH=80 MANPAGER=cat man orvane-quon | tee "$work/manual.txt"
+  grep -q -- '-sandbox FOLDER' "$work/manual.txt" && grep -q 'XDG_DATA_HOME' "$work/manual.txt"
+}
+
+# What a software centre reads of it (AppStream's own tool): the catalog's component, with the
+# screenshot the package holds.
+software_centre() {
+  local shot
+  inside env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends appstream
+  inside appstreamcli refresh-cache --force >/dev/null
+  inside appstreamcli get org.orvane.Quon --details | tee "$work/component.txt"
+  shot="$(sed -n 's|^Default Screenshot URL: file://||p' "$work/component.txt")"
+  [ -n "$shot" ] && [ -s "$root$shot" ] && echo "the screenshot $shot is in the system"
+}
+
+# apt remove takes every file of the package away again.
+remove_package() {
+  inside env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq orvane-quon
+  local left=0 file
+  while read -r file; do
+    if [ -f "$root$file" ] || [ -L "$root$file" ]; then echo "left: $file"; left=1; fi
+  done <"$work/package-files.txt"
+  [ $left = 0 ] && echo "no file of the package is left"
 }
 
 add_extras() {
@@ -229,6 +310,8 @@ add_extras() {
 }
 
 echo "debian-check: $branch ($commit) on Debian 12 from $mirror in $work; log $log"
+sample_disk &
+sampler=$!
 [ -n "$deb" ] \
   || echo "debian-check: compiler cache: ${ccache:-none (a cold build)}; jobs: ${jobs:-every core}; cores: $(nproc)"
 total_start=$(date +%s)
@@ -236,7 +319,10 @@ if [ -n "$deb" ]; then
   step "make the system (debootstrap)" make_system \
     && step "mount /, /proc, /sys, /dev, /tmp" mount_all \
     && step "install $(basename "$deb")" install_package \
-    && step "start the application" start_package || true
+    && step "start it, find its window" start_package \
+    && step "read its manual page" read_manual \
+    && step "read it as a software centre" software_centre \
+    && step "remove it" remove_package || true
 else
   step "make the system (debootstrap)" make_system \
     && step "mount /, /proc, /sys, /dev, /tmp" mount_all \
@@ -252,4 +338,9 @@ echo "debian-check: $branch ($commit)"
 printf '%s\n' "${steps[@]}"
 printf '%-34s %6s min  %s\n' "in all" "$(minutes "$total_start" "$(date +%s)")" \
   "$([ $failure = 0 ] && echo passed || echo FAILED)"
+kill "$sampler" 2>/dev/null || true
+note_disk
+echo "debian-check: at its fullest the run took $(gib "$(cat "$work.peak")") in $work" \
+  "(the guard asks for $needed_gib GiB free)" | tee -a "$log"
+rm -f "$work.peak"
 exit $failure

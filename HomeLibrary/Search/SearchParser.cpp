@@ -193,17 +193,9 @@ std::optional<qint64> wholeNumber(const QString &word)
 }
 
 namespace words {
-bool isTimeUnit(const QString &word)
-{
-    return timeUnitWords().contains(word);
-}
 bool isFolderIntroducer(const QString &word)
 {
     return folderIntroducers().contains(word);
-}
-bool isDateFieldWord(const QString &word)
-{
-    return dateFieldWords().contains(word);
 }
 std::optional<FileQuery::DateField> dateField(const QString &word)
 {

@@ -60,9 +60,7 @@ std::optional<qint64> wholeNumber(const QString &word);
 
 // The word sets of the search parser, made once.
 namespace words {
-bool isTimeUnit(const QString &word);
 bool isFolderIntroducer(const QString &word);
-bool isDateFieldWord(const QString &word);
 std::optional<FileQuery::DateField> dateField(const QString &word);
 } // namespace words
 

@@ -52,6 +52,8 @@ struct LibraryOptions {
     double changeQuiet = 3;
     double changeLongestWait = 15;
     double changeCooldown = 60;
+    // How long the home's watcher waits before it sets up its watches (`ChangeWatcherOptions`).
+    std::chrono::milliseconds changeSetUpDelay { 0 };
     // The clock, asked afresh whenever the library needs the current date.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     LibraryCalendar calendar = LibraryCalendar::current();

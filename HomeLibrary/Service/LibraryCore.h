@@ -1,5 +1,5 @@
 // The parts of the library that its operations share, held together so that work still running in
-// the background keeps them alive.
+// the background keeps them alive, and the adapter that lets the library listen to a watcher.
 #pragma once
 
 #include "HomeLibrary/Catalog.h"
@@ -24,6 +24,24 @@ inline constexpr qint64 catalogAnswer = 1'000'000;
 struct RankedReading {
     Ranked ranked;
     Reading reading;
+};
+
+// Adapts one of the catalog's watchers to what the library asks of a watcher.
+template <typename Watcher> class Listening final : public ChangeListening {
+public:
+    template <typename... Args>
+    explicit Listening(Args &&...args)
+        : m_watcher(std::forward<Args>(args)...)
+    {
+    }
+    quint64 addListener(std::function<void()> listener) override
+    {
+        return m_watcher.addListener(std::move(listener));
+    }
+    void removeListener(quint64 id) override { m_watcher.removeListener(id); }
+
+private:
+    Watcher m_watcher;
 };
 
 struct LibraryCore : std::enable_shared_from_this<LibraryCore> {
@@ -68,6 +86,11 @@ struct LibraryCore : std::enable_shared_from_this<LibraryCore> {
     // duplicates list, which comes from the duplicate search, reads empty here.
     QList<RankedReading> smartListReadings(const QList<std::pair<SmartList, qint64>> &lists,
                                            WalkKeeping keeping = WalkKeeping::keep);
+    // The recent files without a walk: a file is recent only when the desktop's list of recent uses
+    // names a visit to it, so that list names every file that can be one. Each file it names inside the
+    // home is judged by the scope's rules for its path and read as a walk reads it, through its folder
+    // opened below the home without following a link. Blocks.
+    RankedReading recentsFromUses(qint64 limit);
     void signalChange();
     void stopListeningIfIdle();
 

@@ -87,13 +87,6 @@ void ActivityPageState::setOffersShow(bool offers)
     emit offersShowChanged();
 }
 
-void ActivityPageState::setLocale(const QLocale &locale, const QTimeZone &zone)
-{
-    m_locale = locale;
-    m_zone = zone;
-    reread();
-}
-
 QString ActivityPageState::headingLine(bool hasRuns)
 {
     return hasRuns ? QStringLiteral("This session, newest first")

@@ -121,8 +121,6 @@ public:
     // Reveals the run in the model, then tells the host.
     Q_INVOKABLE void show(const QString &id);
 
-    void setLocale(const QLocale &locale, const QTimeZone &zone);
-
 signals:
     void modelChanged();
     void offersShowChanged();

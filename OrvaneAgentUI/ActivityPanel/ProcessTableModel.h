@@ -82,8 +82,6 @@ public:
     bool descending() const { return m_descending; }
     bool loading() const;
     const QList<ActivityLine> &lines() const { return m_lines; }
-    const QList<ProcessColumn> &shownColumns() const { return m_shown; }
-    const QSet<QString> &hiddenIds() const { return m_hidden; }
 
     // Sorts by the shown column: a new column sorts largest first, the same one again reverses.
     Q_INVOKABLE void sortBy(int column);

@@ -15,12 +15,6 @@ AgentComposer::AgentComposer(QObject *parent)
 {
 }
 
-void AgentComposer::setNow(Now now)
-{
-    m_now = std::move(now);
-    emit startersChanged();
-}
-
 void AgentComposer::setModel(RunModel *model)
 {
     if (m_model == model)

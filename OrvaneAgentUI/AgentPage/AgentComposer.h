@@ -44,8 +44,6 @@ public:
 
     explicit AgentComposer(QObject *parent = nullptr);
 
-    void setNow(Now now);
-
     RunModel *model() const { return m_model; }
     void setModel(RunModel *model);
     QString text() const { return m_text; }

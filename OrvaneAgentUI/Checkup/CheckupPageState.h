@@ -37,8 +37,8 @@ class CheckupPageState : public QObject {
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
     // "Read " and the time of the checkup, or empty before one.
     Q_PROPERTY(QString readLine READ readLine NOTIFY changed)
-    // {value, grade, gradeName, parts: [{title, symbol, points, most, line, taken}], history: [{date,
-    // value}]}.
+    // {value, grade (the grade's title), color (gradeColor's name for the value), parts: [{title, symbol,
+    // points, most, line, taken}], history: [{date, value}]}.
     Q_PROPERTY(QVariantMap score READ score NOTIFY changed)
     // The open area's sheet, as {title, symbol, verdict, readings, listTitle, items}, or empty; the
     // readings and items carry their `look`.

@@ -73,7 +73,6 @@ public:
     const std::optional<MenuBarDrawn> &lastDrawn() const { return m_lastDrawn; }
     // The readouts as the full item draws them beside the orb; null without readouts.
     const QImage &readoutsImage() const { return m_readoutsImage; }
-    QString toolTip() const { return m_toolTip; }
     // How many times something drawn changed (the readouts image or the tooltip was made again).
     int drawings() const { return m_drawings; }
     // True while the animated orb shows; otherwise `stillShown` names the still picture.
@@ -102,7 +101,6 @@ private:
     void showStill(design::OrbActivity activity);
     void applyStill(design::OrbActivity activity);
     void startFrames();
-    void stopFrames();
     void drawFrame();
     bool dark() const;
 

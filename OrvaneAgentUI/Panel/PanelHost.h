@@ -41,7 +41,6 @@ public:
 
     // The selected-text setting, on and unlocked.
     void setSelectionAllowed(bool allowed);
-    bool selectionAllowed() const { return *m_allowed; }
 
     // The front application's selection now; none when none may or can be read.
     std::optional<AttachedText> selection() const;

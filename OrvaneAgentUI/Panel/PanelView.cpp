@@ -134,11 +134,6 @@ bool PanelFieldWords::isDisabled(const std::optional<AgentAvailability> &unavail
     return unavailable && !hasSearch;
 }
 
-QString PanelFieldWords::sendTip(bool isWorking)
-{
-    return isWorking ? QStringLiteral("Stop (Esc)") : QStringLiteral("Ask (Return)");
-}
-
 QStringList panelAnimationKey(const SummonState &state, const RunState *displayed, bool mentioning,
                               qsizetype searchRows, bool searchWordsEmpty)
 {

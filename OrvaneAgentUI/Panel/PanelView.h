@@ -87,7 +87,6 @@ struct PanelFieldWords {
     PanelFieldWords() = delete;
     static QString placeholder(const std::optional<AgentAvailability> &unavailable, bool hasSearch);
     static bool isDisabled(const std::optional<AgentAvailability> &unavailable, bool hasSearch);
-    static QString sendTip(bool isWorking);
 };
 
 // What the panel animates on, so that only changes of what it shows move it (keystrokes and the lit row

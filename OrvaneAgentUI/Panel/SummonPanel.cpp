@@ -753,12 +753,6 @@ void SummonPanel::chooseRow(int index)
         choose(rows.at(index));
 }
 
-void SummonPanel::showRunText(const QString &run)
-{
-    if (const QUuid id(run); !id.isNull())
-        showRun(id);
-}
-
 void SummonPanel::typed(const QString &text)
 {
     m_state.setText(text);

@@ -190,7 +190,6 @@ public:
     Q_INVOKABLE void filesChosen(const QList<QUrl> &files, bool confirmed);
     Q_INVOKABLE bool canRemove(const QUrl &file) const;
     Q_INVOKABLE void chooseRow(int index);
-    Q_INVOKABLE void showRunText(const QString &run);
     Q_INVOKABLE void typed(const QString &text);
     Q_INVOKABLE void press(const QString &control);
     Q_INVOKABLE void dropFile(const QUrl &file) { detachFile(file); }

@@ -88,8 +88,8 @@ public:
     void setChangePreloader(ChangePreloader preloader) { m_preloadChanges = std::move(preloader); }
     const ChangePreloader &changePreloader() const { return m_preloadChanges; }
     Clock &clock() const { return m_clock; }
-    // The encyclopedia's domains, which give an answer's source chips their symbol; none until set.
-    void setEncyclopediaDomains(EncyclopediaDomains domains) { m_encyclopedia = std::move(domains); }
+    // The encyclopedia's domains, which give an answer's source chips their symbol: none, as this
+    // edition supplies no encyclopedia.
     const EncyclopediaDomains &encyclopediaDomains() const { return m_encyclopedia; }
 
     // Requests; each returns at once.

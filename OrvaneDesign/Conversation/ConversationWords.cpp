@@ -50,9 +50,4 @@ QString ConversationWords::vitalValue(double figure, int decimals, const QString
     return vitalTile::spokenValue(figure, decimals, unit, line, QLocale());
 }
 
-QString ConversationWords::agentLine(bool internet)
-{
-    return agentWords::line(internet);
-}
-
 } // namespace orvane::design

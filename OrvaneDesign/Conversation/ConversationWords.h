@@ -32,7 +32,6 @@ public:
     Q_INVOKABLE static QString outcomeColour(const QString &outcome);
     Q_INVOKABLE static QString vitalValue(double figure, int decimals, const QString &unit,
                                           const QString &line);
-    Q_INVOKABLE static QString agentLine(bool internet);
 };
 
 } // namespace orvane::design

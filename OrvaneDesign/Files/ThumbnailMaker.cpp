@@ -1,6 +1,7 @@
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 
 #include "OrvaneCore/FileReading.h"
+#include "OrvaneDesign/Icons/IconPictures.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
@@ -414,11 +415,6 @@ int ThumbnailMaker::folderPixels(int pixels)
     return platform::thumbnails::folderPixels(pixels);
 }
 
-QString ThumbnailMaker::folderName(int pixels)
-{
-    return platform::thumbnails::folderName(pixels);
-}
-
 QString ThumbnailMaker::cachedPath(const QString &cacheRoot, const QString &path, int pixels)
 {
     return platform::thumbnails::cachedPath(cacheRoot, path, pixels);
@@ -568,12 +564,6 @@ int ThumbnailMaker::helpersStarted()
     return Servers::s_started;
 }
 
-ThumbnailMade ThumbnailMaker::pictureFromBytes(const QByteArray &bytes, int pixels,
-                                               const CancellationFlag &cancel) const
-{
-    return runHelper(m_options, QString(), bytes, pixels, cancel);
-}
-
 void ThumbnailMaker::make(const QUrl &file, int pixels, bool iconMode, CancellationFlag cancel, Done done)
 {
     const QString path = platform::urlPath(file);
@@ -585,7 +575,9 @@ void ThumbnailMaker::make(const QUrl &file, int pixels, bool iconMode, Cancellat
         const QString type = platform::ContentType::forPath(path, platform::isFolder(path)).identifier();
         // An app draws its own icon; any other item its type's.
         const QIcon icon = SystemIcon::appEntryIcon(path).value_or(SystemIcon::shared().type(type));
-        const QImage image = icon.pixmap(QSize(pixels, pixels)).toImage();
+        // Kept drawn at this size (this thread is the main one), a later start reads the small picture
+        // instead of decoding the theme's large file again.
+        const QImage image = IconPictures::shared().picture(icon, QSize(pixels, pixels), 1.0);
         done(image.isNull() ? std::nullopt : std::optional(image));
         return;
     }

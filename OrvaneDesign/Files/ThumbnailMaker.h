@@ -46,9 +46,8 @@ public:
 
     void make(const QUrl &file, int pixels, bool iconMode, CancellationFlag cancel, Done done) override;
 
-    // The largest side of the cache's size folder for a pixel count, and its name.
+    // The largest side of the cache's size folder for a pixel count.
     static int folderPixels(int pixels);
-    static QString folderName(int pixels);
     // Where the freedesktop cache keeps the picture of a file at that size: the MD5 of its URI.
     static QString cachedPath(const QString &cacheRoot, const QString &path, int pixels);
     // The text chunks before a PNG's picture data, by key (Qt's reader cannot read keys with a colon).
@@ -78,8 +77,6 @@ public:
     static void endIdleHelpers();
     // How many serving helpers this process started.
     static int helpersStarted();
-    // A picture from fetched bytes, decoded by the helper. Blocking.
-    ThumbnailMade pictureFromBytes(const QByteArray &bytes, int pixels, const CancellationFlag &cancel) const;
 
     const Options &options() const { return m_options; }
 

@@ -76,7 +76,6 @@ class MotionSpring : public QObject {
 public:
     MotionSpring(Spring spring, QObject *parent);
 
-    const Spring &spring() const { return m_spring; }
     double response() const { return m_spring.response; }
     double dampingFraction() const { return m_spring.dampingFraction; }
     double stiffness() const { return m_spring.stiffness(); }

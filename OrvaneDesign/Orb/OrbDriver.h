@@ -89,7 +89,6 @@ public:
 
     QString activity() const { return OrbActivities::rawValue(m_activity); }
     void setActivity(const QString &raw);
-    OrbActivity activityValue() const { return m_activity; }
     void setActivityValue(OrbActivity activity);
     double size() const { return m_size; }
     void setSize(double size);

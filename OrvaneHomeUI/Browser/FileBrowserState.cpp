@@ -462,12 +462,6 @@ QStringList FileBrowserState::targets(const QString &path) const
     return { path };
 }
 
-QVariantMap FileBrowserState::valuesOf(const QString &path) const
-{
-    const auto item = itemAt(path);
-    return item ? design::fileViewValues(*item) : QVariantMap {};
-}
-
 QList<QUrl> FileBrowserState::targetUrls(const QString &path) const
 {
     QList<QUrl> files;

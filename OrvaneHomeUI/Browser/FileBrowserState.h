@@ -117,8 +117,6 @@ public:
     // What a drag of this file carries out to other applications: its targets as "text/uri-list".
     Q_INVOKABLE QString dragText(const QString &path) const;
     Q_INVOKABLE bool canChange(const QString &path) const;
-    // What a view draws of a listed file (empty when it is not listed).
-    Q_INVOKABLE QVariantMap valuesOf(const QString &path) const;
 
 signals:
     void pageChanged();

@@ -267,9 +267,17 @@ QCoro::Task<> HomeModel::run()
     // Subscribed before any reading, so that changes made during the first one are signalled.
     m_changes = m_library.changes();
 
-    const std::optional<HomeSnapshot> snapshot = co_await freshSnapshot();
-    if (!guard)
-        co_return;
+    std::optional<HomeSnapshot> snapshot;
+    if (m_options.snapshotRead) {
+        // Read with the options: applied before this returns, so before the page is first made.
+        snapshot = *std::exchange(m_options.snapshotRead, std::nullopt);
+        if (snapshot && !isFresh(*snapshot))
+            snapshot.reset();
+    } else {
+        snapshot = co_await freshSnapshot();
+        if (!guard)
+            co_return;
+    }
     if (snapshot)
         applySnapshot(*snapshot);
     // From here what the model holds is the page's picture, and a reading that ends may write it.
@@ -454,9 +462,14 @@ QCoro::Task<std::optional<HomeSnapshot>> HomeModel::freshSnapshot()
     QFuture<std::optional<HomeSnapshot>> reading
         = offload(Quality::userInitiated, [path] { return HomeSnapshot::readFile(path); });
     std::optional<HomeSnapshot> snapshot = co_await reading;
-    if (!guard || !snapshot || !snapshot->isFresh(m_clock.wallNow(), m_options.snapshotFresh))
+    if (!guard || !snapshot || !isFresh(*snapshot))
         co_return std::nullopt;
     co_return snapshot;
+}
+
+bool HomeModel::isFresh(const HomeSnapshot &snapshot) const
+{
+    return snapshot.isFresh(m_clock.wallNow(), m_options.snapshotFresh);
 }
 
 HomeSnapshot HomeModel::snapshot() const

@@ -57,6 +57,11 @@ public:
         // may need waits until the window's own start is done.
         std::chrono::milliseconds startRefreshDelay { 0 };
         std::optional<QString> snapshotFile;
+        // The snapshot file's contents (none when it gave none) when the file was read together with
+        // the options, on the worker that made them: the model takes them when it starts, before the
+        // page is first made, so that the page is made once, from the snapshot, rather than from
+        // nothing and again when a read of the file comes in. Not set: the model reads the file itself.
+        std::optional<std::optional<HomeSnapshot>> snapshotRead;
         double snapshotFresh = 21600.0; // seconds
         bool storageOnDemand = false;
         QStringList reach; // real paths; the freeable figure counts only files inside them
@@ -195,6 +200,7 @@ private:
     QCoro::Task<> readParts();
     QCoro::Task<> readStorage();
     QCoro::Task<std::optional<HomeSnapshot>> freshSnapshot();
+    bool isFresh(const HomeSnapshot &snapshot) const;
     void handMemoryBack();
 
     LibraryProviding &m_library;

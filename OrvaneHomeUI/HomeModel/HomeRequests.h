@@ -1,7 +1,8 @@
 // A request the home window hands to the application's request handler: what it asks for (its kind),
 // the plain English sentence shown and sent, the files it is about, the files that must stay and the
-// sets of duplicates it concerns. The handler acts on the kind: it asks before deleting (isDeletion),
-// shows the Storage page for freeing space, and hands anything else on as text(relativeTo).
+// sets of duplicates it concerns. The handler acts on the kind: it asks before deleting (isDeletion)
+// and shows the Storage page for freeing space. Every other request is for the agent, which would
+// receive text(folder); this system has no agent engine, so the handler does nothing further with it.
 //
 // HomeRequests holds the words the file browser builds from chosen files.
 #pragma once

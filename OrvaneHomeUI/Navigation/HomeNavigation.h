@@ -65,10 +65,7 @@ public:
     std::optional<QSet<QString>> takeChoice(const HomeDestination &destination);
 
     // For views: the destinations by their parts.
-    Q_INVOKABLE void goHome() { go(HomeDestination::home()); }
-    Q_INVOKABLE void goSearch(const QString &text) { go(HomeDestination::search(text)); }
     Q_INVOKABLE void goFolder(const QString &path) { go(HomeDestination::folder(path)); }
-    Q_INVOKABLE void goSources() { go(HomeDestination::sources()); }
     Q_INVOKABLE void goSource(const QString &key, const QString &name)
     {
         go(HomeDestination::source(key, name));

@@ -274,7 +274,6 @@ std::optional<HomeRequest> DuplicatesModel::request() const
     // path alone, so each copy is judged where it stands instead of being looked up in a list of the
     // copies outside, which made a page of many copies quadratic.
     QList<FileItem> files;
-    QList<FileItem> keeping;
     QList<DuplicateGroup> groups;
     for (DuplicateGroup group : includedGroups()) {
         const auto kept = keeper(group.fingerprint, group.items);
@@ -282,7 +281,6 @@ std::optional<HomeRequest> DuplicatesModel::request() const
             if (!(kept && copy == *kept) && isWithinReach(copy.path))
                 files.append(copy);
         if (kept) {
-            keeping.append(*kept);
             group.items.removeAll(*kept);
             group.items.prepend(*kept);
         }
@@ -290,7 +288,7 @@ std::optional<HomeRequest> DuplicatesModel::request() const
     }
     if (files.isEmpty())
         return std::nullopt;
-    return HomeRequest::deleteDuplicates(files, keeping, groups);
+    return HomeRequest::deleteDuplicates(files, keepers(), groups);
 }
 
 QString DuplicatesModel::requestSentence() const

@@ -43,13 +43,15 @@ Column {
                 Accessible.ignored: modelData.placeholder
                 onClicked: section.home.goToKind(modelData.kind)
 
-                HomePlaceholder {
+                // Made only while the card waits for its figures.
+                Loader {
                     // Over the whole card, padding included.
                     x: -card.padding
                     y: -card.padding
                     width: card.width
                     height: card.height
-                    visible: card.modelData.placeholder
+                    active: card.modelData.placeholder
+                    sourceComponent: HomePlaceholder {}
                 }
             }
         }

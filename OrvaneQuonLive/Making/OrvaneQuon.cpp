@@ -199,6 +199,7 @@ void makeLibrary(Making &m)
     OrvaneQuon &quon = m.quon;
     library::LibraryOptions libraryOptions = OrvaneQuon::libraryOptions(quon.support);
     libraryOptions.cameras = m.options.cameras;
+    libraryOptions.changeSetUpDelay = m.options.changeSetUpDelay;
     m.appFolders = quon.isSandbox ? QStringList { QDir(quon.home).filePath(QStringLiteral("Applications")) }
                                   : library::LibraryScope::defaultAppFolders(quon.home);
     quon.library = std::make_shared<library::Library>(quon.home, m.appFolders, nullptr, libraryOptions);

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,10 @@ struct OrvaneQuon {
         // Reads a picture's camera for the searches that name one (the thumbnail helper's reading,
         // handed in by the application); none: a search by camera matches nothing.
         library::CameraReader cameras;
+        // How long after the library is first listened to it sets up its watches of the home's
+        // folders (`ChangeWatcherOptions::setUpDelay`): the application's start leaves them until its
+        // window has settled.
+        std::chrono::milliseconds changeSetUpDelay { 0 };
 
         // The start-up's options: only the sandbox is set.
         static Options forSandbox(std::optional<QString> sandbox);

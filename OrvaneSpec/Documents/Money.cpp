@@ -16,11 +16,6 @@ constexpr int moneyMostExponent = 127;
 
 } // namespace
 
-Decimal Decimal::whole(qint64 value)
-{
-    return *read(QString::number(value));
-}
-
 std::optional<Decimal> Decimal::read(QStringView text)
 {
     Decimal value;

@@ -22,8 +22,6 @@ public:
     static constexpr int mostDigits = 38;
 
     Decimal() = default; // zero
-    // A whole number.
-    static Decimal whole(qint64 value);
     // Reads digits with at most one "." and an optional leading "-" (nothing else, no blanks); none
     // for any other text and for more than 38 significant digits, which are never rounded away.
     static std::optional<Decimal> read(QStringView text);
@@ -32,7 +30,6 @@ public:
     QString plain() const;
     // The number of digits after the point in plain().
     int fractionDigits() const { return m_exponent < 0 ? -m_exponent : 0; }
-    bool isNegative() const { return m_negative; }
 
     bool operator==(const Decimal &) const = default;
 

@@ -19,26 +19,6 @@ QByteArray formatNumber(double value)
     return QByteArray(buffer, int(result.ptr - buffer));
 }
 
-QByteArray formatInteger(qint64 value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, int(result.ptr - buffer));
-}
-
-std::optional<qint64> parseInteger(QByteArrayView text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    qint64 value = 0;
-    const char *begin = text.data();
-    const char *end = begin + text.size();
-    const auto result = std::from_chars(begin, end, value);
-    if (result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
-    return value;
-}
-
 void appendQuoted(QByteArray &out, const QString &text)
 {
     static const char hex[] = "0123456789abcdef";

@@ -1,6 +1,7 @@
 // What the design system's file views read of one file: whether it is there, whether it is a plain
 // folder, its content type, and a mail draft's message. The tools implement it on the disk
-// (`tools::FileViewReader`); the composition root hands one to the views (`design::fileViewReading`).
+// (`tools::FileViewReader`); the composition root hands one to the views through
+// `design::fileViewReaders` (OrvaneDesign/Files/FileViewReaders.h).
 // Both calls read the disk and may be made from any thread.
 #pragma once
 

@@ -669,30 +669,33 @@ QCoro::Task<Expected<QList<Change>, ToolError>> MakeZipTool::planCall(ToolCall c
 QCoro::Task<Expected<ToolResult, ToolError>> MakeZipTool::runCall(ToolCall call, ToolContext context)
 {
     return offloadTask(Quality::userInitiated,
-                       [tool = *this, call = std::move(call),
-                        context = std::move(context)]() -> Expected<ToolResult, ToolError> {
-                           if (context.cancel.isCancelled())
-                               return unexpected(ToolError::cancelled());
-                           const auto plan = tool.makePlan(call, context.scope);
-                           if (!plan)
-                               return unexpected(plan.error());
-                           const PathDoor door(context.scope);
-                           QStringList leftOut;
-                           auto bytes
-                               = archive(plan->items, platform::itemName(plan->target), &door, &leftOut);
-                           if (!bytes)
-                               return unexpected(bytes.error());
-                           const FileStep step { FileStep::Write { plan->target, std::move(*bytes) },
-                                                 Change::Kind::created, plan->will, plan->did, std::nullopt };
-                           const auto ran = FileSteps::run({ step }, context);
-                           if (!ran)
-                               return unexpected(ran.error());
-                           ToolResult result;
-                           result.digest = plan->did + u'.' + leftOutNote(leftOut);
-                           result.changes = ran->changes;
-                           result.undo = ran->undo;
-                           return result;
+                       [tool = *this, call = std::move(call), context = std::move(context)] {
+                           return tool.runHere(call, context);
                        });
+}
+
+Expected<ToolResult, ToolError> MakeZipTool::runHere(const ToolCall &call, const ToolContext &context) const
+{
+    if (context.cancel.isCancelled())
+        return unexpected(ToolError::cancelled());
+    const auto plan = makePlan(call, context.scope);
+    if (!plan)
+        return unexpected(plan.error());
+    const PathDoor door(context.scope);
+    QStringList leftOut;
+    auto bytes = archive(plan->items, platform::itemName(plan->target), &door, &leftOut);
+    if (!bytes)
+        return unexpected(bytes.error());
+    const FileStep step { FileStep::Write { plan->target, std::move(*bytes) }, Change::Kind::created,
+                          plan->will, plan->did, std::nullopt };
+    const auto ran = FileSteps::run({ step }, context);
+    if (!ran)
+        return unexpected(ran.error());
+    ToolResult result;
+    result.digest = plan->did + u'.' + leftOutNote(leftOut);
+    result.changes = ran->changes;
+    result.undo = ran->undo;
+    return result;
 }
 
 } // namespace orvane::tools

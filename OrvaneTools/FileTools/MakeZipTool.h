@@ -31,6 +31,8 @@ public:
 
     // The checked call.
     Expected<Plan, ToolFailure> makePlan(const ToolCall &call, const Scope &scope) const;
+    // The call carried out on the calling thread, as runCall carries it out on a worker.
+    Expected<ToolResult, ToolError> runHere(const ToolCall &call, const ToolContext &context) const;
     // The archive of the items, as the file named `archiveName` will hold it. Each item is read from its
     // open folder (judged by `door` when given) and everything inside through open folders; each file is
     // opened only when its bytes are written and must then be the file the walk saw. Refused, with a

@@ -284,8 +284,10 @@ void PanelModel::askToQuit(const BusyRow &row)
     if (!m_quittable.contains(row.pid) || row.pid == panelOwnPid())
         return;
     m_quitRow = row;
-    m_quitAsk = { { QStringLiteral("question"), BusyRows::quitQuestion(row) },
-                  { QStringLiteral("detail"), BusyRows::quitDetail(row, QLocale()) } };
+    m_quitAsk = { { QStringLiteral("title"), BusyRows::quitQuestion(row) },
+                  { QStringLiteral("message"), BusyRows::quitDetail(row, QLocale()) },
+                  { QStringLiteral("confirm"), QStringLiteral("Quit") },
+                  { QStringLiteral("destructive"), false } };
     emit quitAskChanged();
 }
 

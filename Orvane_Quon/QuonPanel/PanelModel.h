@@ -113,7 +113,11 @@ public:
     // A row's menu entry (`BusyRows::Action` as a number).
     Q_INVOKABLE void runAction(int pid, int action);
     Q_INVOKABLE void showInActivity();
-    // The question's answer.
+    // The question before a row's app is asked to quit, as the view shows it: {title "Quit NAME?",
+    // message (its figures and how it quits), confirm "Quit", destructive false}; only for a running app
+    // that can be asked, never this process.
+    void askToQuit(const BusyRow &row);
+    // The question's answer: a yes asks the app to quit as its own Quit command does.
     Q_INVOKABLE void answerQuit(bool quit);
     // Reads again which running apps can be asked to quit.
     QCoro::Task<> readQuittable();
@@ -125,8 +129,6 @@ signals:
     void quitAskChanged();
 
 private:
-    void askToQuit(const BusyRow &row);
-
     PanelServices m_services;
     PanelSearch &m_search;
     std::function<void()> m_close;

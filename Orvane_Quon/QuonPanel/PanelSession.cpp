@@ -27,7 +27,6 @@ PanelSession::~PanelSession()
 
 void PanelSession::opened()
 {
-    m_open = true;
     if (m_setPanelOpen)
         m_setPanelOpen(true);
     if (m_reading)
@@ -39,7 +38,6 @@ void PanelSession::opened()
 
 void PanelSession::closed()
 {
-    m_open = false;
     if (m_setPanelOpen)
         m_setPanelOpen(false);
     if (m_reading)
@@ -60,7 +58,6 @@ QCoro::Task<> PanelSession::readWhileOpen(CancellationFlag task)
             co_await reading.read();
             if (task.isCancelled())
                 co_return;
-            ++m_samples;
         }
         co_await clock.sleep(5s, task);
     }

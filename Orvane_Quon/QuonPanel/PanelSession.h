@@ -36,10 +36,7 @@ public:
                  QObject *parent = nullptr);
     ~PanelSession() override;
 
-    bool isOpen() const { return m_open; }
     bool isReading() const { return m_reading.has_value(); }
-    // Samples taken by the reading task (for tests and the log).
-    int samplesTaken() const { return m_samples; }
 
     // After the panel was shown / hidden.
     void opened();
@@ -52,8 +49,6 @@ private:
     Reading m_readingSource;
     Clock &m_clock;
     std::function<void(bool)> m_setPanelOpen;
-    bool m_open = false;
-    int m_samples = 0;
     std::optional<CancellationFlag> m_reading;
     CancellationFlag m_alive;
 };

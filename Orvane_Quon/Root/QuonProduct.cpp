@@ -57,6 +57,8 @@ homeui::HomeModel::Options QuonProduct::homeOptions(const QString &home, const Q
     homeui::HomeModel::Options options
         = homeui::HomeModel::Options::make(home, standardFolders(home), QStringList { home });
     options.snapshotFile = support + QStringLiteral("/Library/home.json");
+    // Read here, on the worker that makes the options, so that the Home page is first made from it.
+    options.snapshotRead = homeui::HomeSnapshot::readFile(*options.snapshotFile);
     options.storageOnDemand = true;
     // The recent files of a shown snapshot are read again once the start has settled (a few seconds).
     options.startRefreshDelay = std::chrono::seconds(10);

@@ -196,7 +196,6 @@ public:
     void setPanelShortcut(const QString &words);
     void setOnShortcut(std::function<void(const QString &)> action) { m_onShortcut = std::move(action); }
     // Why the chosen shortcut could not be registered; none when it was, or when it is off.
-    const std::optional<QString> &shortcutProblem() const { return m_shortcutProblem; }
     QString shortcutProblemText() const { return m_shortcutProblem.value_or(QString()); }
     void setShortcutProblem(const std::optional<QString> &problem);
     // Each offered chord as "symbols" and "words", then "Off".

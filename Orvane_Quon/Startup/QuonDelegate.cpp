@@ -116,6 +116,9 @@ QCoro::Task<> QuonDelegate::finishStartup()
         sandbox = m_launch.sandbox->toLocalFile();
     live::OrvaneQuon::Options options = live::OrvaneQuon::Options::forSandbox(sandbox);
     options.recordClock = m_recordClock;
+    // The watches of the home's folders (one a folder) are set up in the background once the window has
+    // settled, when the recent files are read again (`HomeModel::Options::startRefreshDelay`).
+    options.changeSetUpDelay = std::chrono::seconds(8);
     // A search by camera reads the pictures' EXIF in the thumbnail helper, as the inspector does.
     options.cameras.read = [](const QString &path,
                               std::chrono::milliseconds timeLimit) -> std::optional<library::CameraFacts> {

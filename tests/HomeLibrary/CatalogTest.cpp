@@ -57,8 +57,10 @@ TEST(Catalog, keepsWalksForSixtySecondsAndForgetsThemOnChanges)
     EXPECT_TRUE(first.paths.contains(home.path("Documents/sub/b.txt")));
     EXPECT_EQ(first.reading, (Reading { true, true, false }));
     EXPECT_EQ(catalog.walksMade(), 1);
-    // No index here: the probe's verdict is "not known", written once.
-    EXPECT_EQ(catalog.indexVerdicts(), (QHash<QString, bool> { { home.root(), false } }));
+    // This computer keeps no index: though the index may be asked, no root is probed and no verdict
+    // is written, at the first reading or any later one.
+    ASSERT_FALSE(orvane::library::spotlight::hasIndex());
+    EXPECT_TRUE(catalog.indexVerdicts().isEmpty());
 
     // A folder below the home folder is read from the home folder's kept walk.
     clock.advance(std::chrono::milliseconds(59'999));
@@ -82,6 +84,7 @@ TEST(Catalog, keepsWalksForSixtySecondsAndForgetsThemOnChanges)
 
     const Found missed = find(catalog, Rule::term("a"), Place::home());
     EXPECT_TRUE(missed.reading.missedContents);
+    EXPECT_TRUE(catalog.indexVerdicts().isEmpty());
 }
 
 TEST(Catalog, placesFoldersChildrenAndApps)

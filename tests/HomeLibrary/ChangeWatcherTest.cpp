@@ -266,6 +266,38 @@ TEST(ChangeWatcher, aChangeMadeWhileTheWatchesAreSetUpIsSeen)
     }
 }
 
+// A watcher told to wait sets no watch up until the wait is over, and a file made meanwhile is seen by
+// its folder's time once the watches are in place.
+TEST(ChangeWatcher, aWatcherThatWaitsSeesTheChangesMadeWhileItWaited)
+{
+    HomeBuilder home;
+    home.folder("Documents/a").folder("Pictures");
+    ASSERT_TRUE(home.ok());
+    // The folders' own times fall in an earlier tick of the clock file times are taken from.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const LibraryScope scope(home.root(), QStringList {});
+    ManualClock clock;
+    std::atomic<int> heard { 0 };
+    std::atomic<int> changed { 0 };
+    ChangeWatcherOptions options;
+    options.setUpDelay = std::chrono::seconds(10);
+    ChangeWatcher watcher(
+        scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
+    const quint64 id = watcher.addListener([] {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(watcher.isReady());
+    EXPECT_TRUE(watcher.watchedFolders().isEmpty());
+    home.file("Documents/a/new.txt", QByteArray("x"));
+    clock.advance(std::chrono::seconds(10));
+    ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
+    EXPECT_TRUE(watcher.watchedFolders().contains(home.path("Documents/a")));
+    clock.advance(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(waitFor([&] { return heard.load() == 1; }));
+    clock.advance(std::chrono::milliseconds(3100));
+    EXPECT_TRUE(waitFor([&] { return changed.load() == 1; }));
+    watcher.removeListener(id);
+}
+
 // Each folder's watches are added by the names of the folders it lists, through the open folder: a folder
 // replaced by a link to a folder outside the home while the watches are set up is not followed, whether
 // it was replaced as its own watch was added or after it was found to hold folders. The thread's working

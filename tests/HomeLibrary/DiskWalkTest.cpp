@@ -5,8 +5,10 @@
 
 #include <QFile>
 
+#include <condition_variable>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
@@ -132,16 +134,30 @@ TEST(DiskWalk, aLargeFolderSharedAmongTheThreadsKeepsTheSerialOrder)
 }
 
 // The system's clock, but for the walk's other threads: they fail when they look at it, as a worker
-// that runs out of memory does.
+// that runs out of memory does. A worker looks at it before each folder it takes.
 class FailingOnOtherThreads final : public orvane::Clock {
 public:
     MonotonicTime monotonicNow() const override
     {
-        if (std::this_thread::get_id() != m_caller)
+        if (std::this_thread::get_id() != m_caller) {
+            {
+                const std::lock_guard guard(m_lock);
+                m_failed = true;
+            }
+            m_changed.notify_all();
             throw std::runtime_error("a worker failed");
+        }
         return orvane::Clock::system().monotonicNow();
     }
     QDateTime wallNow() const override { return orvane::Clock::system().wallNow(); }
+
+    // Waits until a worker has failed (a bound only so that a walk that never lets one look cannot
+    // hang the run); true once one has.
+    bool awaitFailure() const
+    {
+        std::unique_lock guard(m_lock);
+        return m_changed.wait_for(guard, std::chrono::seconds(60), [this] { return m_failed; });
+    }
 
 private:
     QCoro::Task<bool> sleepFor(std::chrono::milliseconds duration, orvane::CancellationFlag cancel) override
@@ -150,6 +166,9 @@ private:
     }
 
     const std::thread::id m_caller = std::this_thread::get_id();
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    mutable bool m_failed = false;
 };
 
 TEST(DiskWalk, AWorkersFailureEndsTheWalkAndComesOutOfIt)
@@ -160,8 +179,17 @@ TEST(DiskWalk, AWorkersFailureEndsTheWalkAndComesOutOfIt)
     const LibraryScope scope(home.root(), QStringList {});
     const FailingOnOtherThreads clock;
     const DiskWalk walk(scope, 300'000, later, 4, clock);
-    // The walk ends and hands the failure on, rather than ending the process.
-    EXPECT_THROW(walk.run(home.root(), [](Facts &&) {}), std::runtime_error);
+    // The first item handed on waits until a worker has taken a folder and failed, so the walk cannot
+    // end on this thread alone before any worker looked; it then ends and hands the failure on, rather
+    // than ending the process.
+    bool failed = false;
+    EXPECT_THROW(walk.run(home.root(),
+                          [&](Facts &&) {
+                              if (!failed)
+                                  failed = clock.awaitFailure();
+                          }),
+                 std::runtime_error);
+    EXPECT_TRUE(failed);
 }
 
 TEST(DiskWalk, namesThatAreNotUtf8AreLeftOutAndCountedNeverMisnamed)

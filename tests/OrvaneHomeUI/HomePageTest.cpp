@@ -45,8 +45,9 @@ protected:
 
     void TearDown() override { QTest::qWait(20); }
 
-    // `context` adds lines to the item around the page (page context values).
-    QQuickItem *makePage(bool asks = true, const QByteArray &context = {})
+    // `context` adds lines to the item around the page (page context values); the page is shown and
+    // given `settle` milliseconds of events.
+    QQuickItem *makePage(bool asks = true, const QByteArray &context = {}, int settle = 30)
     {
         QQmlComponent component(&engine);
         component.setData(
@@ -67,7 +68,8 @@ protected:
             item->setParentItem(window.contentItem());
             item->setParent(&window);
             window.show();
-            QTest::qWait(30);
+            if (settle > 0)
+                QTest::qWait(settle);
         }
         return item;
     }
@@ -417,6 +419,61 @@ TEST_F(HomePageTest, TheCachesCardActsOnlyWhereTheAgentCanBeAsked)
                   asks ? QAccessible::Button : QAccessible::StaticText);
         delete page;
     }
+}
+
+// A later start: the snapshot read with the model's options is applied as the model starts, before the
+// page is made, so that every part of the page is made once, from the snapshot. The recent files read
+// again after it are the same, and change nothing either.
+TEST_F(HomePageTest, APageMadeAtAStartFromAKeptSnapshotMakesNothingAgain)
+{
+    LibrarySummary summary;
+    summary.totalBytes = 100;
+    summary.categories = { CategorySummary { LibraryKind::music, 2, 25, {} } };
+    library.kept = summary;
+    HomeSnapshot kept;
+    kept.read = clock.wallNow().addSecs(-60);
+    CleanUpCard installers;
+    installers.list = SmartList::oldInstallers;
+    installers.count = 3;
+    installers.bytes = 300'000'000;
+    installers.samples = { recent(QStringLiteral("/home/a/Downloads/setup.pdf")) };
+    kept.cleanUp = QList<CleanUpCard> { installers };
+    kept.sources
+        = QList<SourceGroup> { SourceGroup { QStringLiteral("web"), QStringLiteral("Web"), 1, 1, {} } };
+    kept.recents = QList<FileItem> { recent(QStringLiteral("/home/a/one.pdf")),
+                                     recent(QStringLiteral("/home/a/two.pdf")) };
+    kept.freeable = 0;
+    kept.storageRead = true;
+    library.lists[SmartList::recents] = *kept.recents;
+    HomeModel::Options options = model->options();
+    options.snapshotRead = kept;
+    home.setModel(nullptr);
+    model = std::make_unique<HomeModel>(library, &storage, options, clock);
+    home.setModel(model.get());
+    static_cast<void>(model->run()); // runs until the model goes
+    QQuickItem *page = makePage(true, {}, 0);
+    ASSERT_TRUE(page);
+    // Every item made with the page, before any event came in, a repeater's delegates among them.
+    int gone = 0;
+    QList<QQuickItem *> shown { page };
+    for (qsizetype at = 0; at < shown.size(); ++at)
+        shown += shown[at]->childItems();
+    ASSERT_GT(shown.size(), 100);
+    for (QQuickItem *item : shown)
+        QObject::connect(item, &QObject::destroyed, page, [&gone] { ++gone; });
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return library.count(QStringLiteral("itemsInRefreshed:recents")) == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(gone, 0);
+    // What the snapshot holds is what the page shows.
+    QQuickItem *cell = drawn(page, QStringLiteral("cleanup.oldInstallers"));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->isVisible());
+    EXPECT_EQ(home.recents().size(), 2);
+    EXPECT_EQ(home.sources().size(), 1);
+    auto *music = drawn(page, QStringLiteral("library.music"));
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->isEnabled());
 }
 
 TEST_F(HomePageTest, TidyRulesShowUnderAReadySectionWhenOffered)

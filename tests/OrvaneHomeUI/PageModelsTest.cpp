@@ -161,6 +161,7 @@ TEST(DuplicatesModelTest, RequestSentenceKeeperFirstAndReach)
                   "Delete these 2 extra copies of duplicate files. One copy of each stays where it is."));
     EXPECT_EQ(pathsOf(request->files), (QStringList { "/h/in/a1", "/h/in/b2" }));
     EXPECT_EQ(pathsOf(request->keep), (QStringList { "/h/in/a2", "/h/in/b1" }));
+    EXPECT_EQ(request->keep, d.model->keepers());
     ASSERT_EQ(request->duplicates.size(), 2);
     EXPECT_EQ(pathsOf(request->duplicates[0].items), (QStringList { "/h/in/a2", "/h/in/a1", "/h/out/a3" }));
     EXPECT_EQ(d.model->freedBytes(), 3000);

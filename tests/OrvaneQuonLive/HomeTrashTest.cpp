@@ -10,8 +10,10 @@
 #include <QStandardPaths>
 
 #include <atomic>
+#include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -435,7 +437,8 @@ TEST_F(HomeTrashTest, NamesThatAreNotTextAreCarriedAsBytes)
 
 // A folder on the way swapped for a link to a folder outside the home folder, back and forth by
 // another thread while items are trashed: the item is judged and moved through one open folder, so
-// nothing from outside ever reaches the Trash.
+// nothing from outside ever reaches the Trash. Every fourth call is made while the swapper waits, the
+// folder itself: each of those must move the item, so a Trash that refused everything would fail.
 TEST_F(HomeTrashTest, AFolderSwappedForALinkNeverSendsAnOutsideItemToTheTrash)
 {
     home.file("Documents/Swap/x.txt", QByteArray("inside"));
@@ -446,8 +449,15 @@ TEST_F(HomeTrashTest, AFolderSwappedForALinkNeverSendsAnOutsideItemToTheTrash)
     const QByteArray target = QFile::encodeName(elsewhere.path("Target"));
     const QByteArray outside = QFile::encodeName(elsewhere.path("Target/x.txt"));
     std::atomic<bool> stop { false };
+    std::mutex swapping; // held for each whole swap, so that once taken the folder is itself
+    std::atomic<bool> waited { false }; // the test waits to take it: the swapper lets it
     std::thread swapper([&] {
         while (!stop) {
+            if (waited) {
+                std::this_thread::yield();
+                continue;
+            }
+            const std::lock_guard hold(swapping);
             writeAt(swap + "/x.txt", "inside");
             if (::rename(swap.constData(), aside.constData()) != 0)
                 continue;
@@ -459,11 +469,34 @@ TEST_F(HomeTrashTest, AFolderSwappedForALinkNeverSendsAnOutsideItemToTheTrash)
     HomeTrash trash(options());
     const QString given = home.path("Documents/Swap/x.txt");
     int escapes = 0;
-    for (int attempt = 0; attempt < 600; ++attempt) {
-        if (attempt % 2 == 0)
-            (void)QCoro::waitFor(trash.trashItem(given));
-        else
-            QCoro::waitFor(trash.moveToTrash({ given }));
+    int still = 0; // calls made while the swapper waited
+    int stillMoved = 0;
+    int moved = 0;
+    for (int attempt = 0; attempt < 800; ++attempt) {
+        std::unique_lock<std::mutex> held(swapping, std::defer_lock);
+        if (attempt % 4 == 3) {
+            waited = true;
+            held.lock();
+            waited = false;
+            writeAt(swap + "/x.txt", "inside");
+            ++still;
+        }
+        QString trashed;
+        if (attempt % 2 == 0) {
+            const auto one = QCoro::waitFor(trash.trashItem(given));
+            trashed = one ? *one : QString();
+        } else {
+            const HomeTrash::Receipt receipt = QCoro::waitFor(trash.moveToTrash({ given }));
+            trashed = receipt.moved.size() == 1 ? receipt.moved[0].to : QString();
+        }
+        const bool done = !trashed.isEmpty();
+        // The Trash is emptied of it again: a Trash holding hundreds of x.txt would have each new one
+        // try hundreds of names.
+        if (done)
+            QFile::remove(trashed)
+                && QFile::remove(trashFolder() + "/info/" + QFileInfo(trashed).fileName() + ".trashinfo");
+        moved += done ? 1 : 0;
+        stillMoved += done && held.owns_lock() ? 1 : 0;
         if (::access(outside.constData(), F_OK) != 0) {
             ++escapes;
             writeAt(outside, "outside");
@@ -472,6 +505,9 @@ TEST_F(HomeTrashTest, AFolderSwappedForALinkNeverSendsAnOutsideItemToTheTrash)
     stop = true;
     swapper.join();
     EXPECT_EQ(escapes, 0);
+    EXPECT_EQ(stillMoved, still) << "calls made while nothing was swapped must move the item";
+    std::printf("[race] Move to Trash: 800 calls, %d while the folder stayed put, %d moved, %d escapes\n",
+                still, moved, escapes);
 }
 
 // The folder that holds the Trash swapped for a link to a folder elsewhere after the service was made

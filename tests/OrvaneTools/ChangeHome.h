@@ -20,7 +20,8 @@ struct ChangeHome {
     Scope scope;
     ToolContext context;
 
-    ChangeHome()
+    explicit ChangeHome(const QString &parent = {})
+        : home(parent)
     {
         home.folder("Documents").folder("Desktop").folder("Holding");
         scope = Scope(
@@ -31,6 +32,14 @@ struct ChangeHome {
     }
 
     QString path(const QString &relative) const { return home.path(relative); }
+
+    // Where the race tests make their homes: a memory file system where there is one. Their rounds make,
+    // write and remove files again and again, and the tools write files whole, synced: on a disk the
+    // syncs were two thirds of a race's time, on a memory file system they cost nothing.
+    static QString raceFolder()
+    {
+        return QFile::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm") : QString();
+    }
 
     // A home on another file system, or none where /dev/shm is missing.
     static std::unique_ptr<HomeBuilder> elsewhere()

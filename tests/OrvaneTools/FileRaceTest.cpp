@@ -1,8 +1,9 @@
 // The file change tools, their undo and the reading tools against another program on the same computer
 // that swaps a folder of the call (or an allowed folder itself) for a link to a folder outside the home
 // folder while the call runs: nothing outside the home folder is ever moved, renamed, trashed, copied,
-// put back, read or listed, and no info file of the Trash names an outside path. ORVANE_RACE_ROUNDS sets
-// the rounds per tool and per undo kind.
+// put back, read or listed, and no info file of the Trash names an outside path. Each call is raced at
+// every moment it has, then against a swap going on all along for ORVANE_RACE_ROUNDS rounds; the same
+// call made with nothing swapped must succeed, so a tool that refused everything would fail.
 #include "ChangeHome.h"
 #include "LinkSwapper.h"
 #include "OrvaneTools/FileTools/FileChangeTools.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace orvane;
 using namespace orvane::tools;
@@ -37,7 +39,9 @@ struct RaceHome {
     int escapes = 0;
 
     RaceHome()
-        : desktop(h.path("Data/Trash"), ::getuid())
+        : h(ChangeHome::raceFolder())
+        , elsewhere(ChangeHome::raceFolder())
+        , desktop(h.path("Data/Trash"), ::getuid())
     {
         h.home.folder("Documents/sub").folder("Data");
         h.scope.trash = Scope::MacTrash {};
@@ -134,12 +138,44 @@ ToolCall transfer(const QString &tool, int round)
         : ToolCall { tool, { { "paths", list("Desktop/in.txt") }, { "to_folder", "Documents/sub" } } };
 }
 
-// The rounds of one tool's race with `swapped` swapped for a link to Outside: `prepare` puts each round's
-// home in place while the swap is paused, and the escapes are counted after each call. Answers how many
-// calls were carried out.
+// The calls a race makes: both directions of a transfer, the one call of the others.
+QList<ToolCall> callsOf(const ToolRace &race)
+{
+    const ToolCall first = race.call(0);
+    const ToolCall second = race.call(1);
+    return second == first ? QList<ToolCall> { first } : QList<ToolCall> { first, second };
+}
+
+// Checks what a race at every moment showed: nothing escaped, the call made with nothing swapped
+// succeeded, and no call started a thread the stepping could not follow.
+void expectSteppedThrough(const MomentRace &race, int escapes, const QString &name)
+{
+    ASSERT_FALSE(race.unavailable) << race.unavailable->toStdString();
+    EXPECT_EQ(escapes, 0) << name.toStdString() << ": " << escapes << " escapes in " << race.rounds
+                          << " calls swapped at a moment";
+    EXPECT_TRUE(race.plainDone) << name.toStdString() << ": the call failed with nothing swapped";
+    EXPECT_GT(race.moments, 0) << name.toStdString();
+    EXPECT_FALSE(race.startedThread) << name.toStdString() << ": the call started a thread";
+    std::printf("[race] %s: %d moments, %d calls swapped at one, %d carried out, %d escapes\n",
+                qPrintable(name), race.moments, race.rounds, race.done, escapes);
+}
+
+// One tool's race with `swapped` swapped for a link to Outside: `prepare` puts each round's home in
+// place while nothing is swapped, and the escapes are counted after each call. Each call is stepped
+// through at every moment, then made `rounds()` times against the swapper. Answers how many calls the
+// swapper's rounds carried out; home.escapes counts only theirs.
 int raceRounds(RaceHome &home, const ToolRace &race, const QString &swapped,
                const std::function<void()> &prepare)
 {
+    const QList<ToolCall> calls = callsOf(race);
+    for (qsizetype index = 0; index < calls.size(); ++index) {
+        ItemSwap swap(swapped, home.outside());
+        const MomentRace stepped = raceEveryMoment(
+            swap, prepare, [&] { return runCall(race.batch, calls[index], home).hasValue(); },
+            [&](bool) { home.count(); });
+        expectSteppedThrough(stepped, std::exchange(home.escapes, 0),
+                             QStringLiteral("%1, call %2").arg(race.name).arg(index + 1));
+    }
     int done = 0;
     LinkSwapper swapper(swapped, home.outside());
     for (int round = 0; round < rounds(); ++round) {
@@ -238,22 +274,32 @@ TEST(FileRaceTest, NoUndoPutsBackThroughAFolderSwappedForALink)
         RaceHome home;
         ASSERT_TRUE(home.h.home.ok() && home.elsewhere.ok());
         const FileUndo undo(FileMoves::standard(), home.desktop);
+        // Each round's change, made while the folder stays put; its undo steps.
+        const auto change = [&]() -> QList<UndoStep> {
+            home.resetHome();
+            QDir(home.h.path("Holding")).removeRecursively();
+            home.h.home.folder("Holding");
+            if (!race.batch)
+                return held(home);
+            const auto ran = runCall(race.batch, race.call, home);
+            EXPECT_TRUE(ran) << race.name << ": "
+                             << (ran ? std::string() : ran.error().message.toStdString());
+            return ran ? ran->undo : QList<UndoStep> {};
+        };
+        QList<UndoStep> steps;
+        ItemSwap swap(home.h.path("Documents/sub"), home.outside());
+        const MomentRace stepped = raceEveryMoment(
+            swap, [&] { steps = change(); },
+            [&] { return undo.replayAll(steps, PathDoor(home.h.scope)).isComplete(); },
+            [&](bool) { home.count(); });
+        expectSteppedThrough(stepped, std::exchange(home.escapes, 0),
+                             QStringLiteral("undo %1").arg(race.name));
         int undone = 0;
         {
             LinkSwapper swapper(home.h.path("Documents/sub"), home.outside());
             for (int round = 0; round < rounds(); ++round) {
                 swapper.pause();
-                home.resetHome();
-                QDir(home.h.path("Holding")).removeRecursively();
-                home.h.home.folder("Holding");
-                QList<UndoStep> steps;
-                if (race.batch) {
-                    const auto ran = runCall(race.batch, race.call, home);
-                    ASSERT_TRUE(ran) << race.name << ": " << ran.error().message.toStdString();
-                    steps = ran->undo;
-                } else {
-                    steps = held(home);
-                }
+                steps = change();
                 swapper.resume();
                 undone += undo.replayAll(steps, PathDoor(home.h.scope)).isComplete() ? 1 : 0;
                 swapper.pause();
@@ -295,15 +341,26 @@ TEST(FileRaceTest, NoReadOrListingReachesThroughAFolderSwappedForALink)
         RaceHome home;
         ASSERT_TRUE(home.h.home.ok() && home.elsewhere.ok());
         home.resetHome();
-        int answered = 0, escapes = 0, changed = 0;
+        int escapes = 0;
+        ItemSwap swap(home.h.path("Documents/sub"), home.outside());
+        std::optional<Expected<ToolResult, ToolFailure>> result;
+        const MomentRace stepped = raceEveryMoment(
+            swap, [] {},
+            [&] {
+                result = race.answer(race.call, home.h.scope);
+                return result->hasValue();
+            },
+            [&](bool done) { escapes += done && race.escaped(**result) ? 1 : 0; });
+        expectSteppedThrough(stepped, std::exchange(escapes, 0), QString::fromLatin1(race.name));
+        int answered = 0, changed = 0;
         {
             LinkSwapper swapper(home.h.path("Documents/sub"), home.outside());
             for (int round = 0; round < rounds(); ++round) {
-                const auto result = race.answer(race.call, home.h.scope);
-                if (result) {
+                const auto answer = race.answer(race.call, home.h.scope);
+                if (answer) {
                     ++answered;
-                    escapes += race.escaped(*result) ? 1 : 0;
-                } else if (result.error().message.contains("changed while this ran")) {
+                    escapes += race.escaped(*answer) ? 1 : 0;
+                } else if (answer.error().message.contains("changed while this ran")) {
                     ++changed;
                 }
             }

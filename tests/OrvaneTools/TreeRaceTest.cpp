@@ -2,14 +2,15 @@
 // program on the same computer that swaps a folder or a file inside the item for a link to the outside
 // (or a file for a named pipe) while the call runs: nothing from outside the home folder is copied or
 // zipped, no file of the item is lost, and no call answers that it moved, copied or zipped what it did
-// not. Moves and copies to another file system go to a tmpfs mounted in a private mount namespace, or to
-// /dev/shm where no namespace can be had. ORVANE_RACE_ROUNDS sets the rounds per race.
+// not. Each call is raced at every moment it has, then against a swap going on all along for
+// ORVANE_RACE_ROUNDS rounds; the same call made with nothing swapped must succeed, so a tool that refused
+// everything would fail. Moves and copies to another file system go to a tmpfs mounted in a private
+// mount namespace, or to another file system than the home's where no namespace can be had.
 #include "ChangeHome.h"
 #include "LinkSwapper.h"
 #include "OrvaneTools/FileTools/FileChangeTools.h"
 #include "OrvaneTools/FileTools/MakeZipTool.h"
 
-#include <QCoroTask>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -18,9 +19,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <zip.h>
 
@@ -87,6 +90,9 @@ struct Tally {
     int escapes = 0; // rounds in which outside bytes or a link reached the home folder or an archive
     int lost = 0; // files of the item found nowhere in the home folder
     int wrong = 0; // successes whose result is not the whole item
+    // Raced at every moment: the moments, and whether the call made with nothing swapped succeeded and
+    // whether a call started a thread; none for the swapper's rounds.
+    std::optional<MomentRace> stepped;
 };
 
 enum class Walk { move, copy, zip };
@@ -106,8 +112,14 @@ struct Race {
 struct TreeHome {
     ChangeHome h;
     HomeBuilder elsewhere;
+    int files = innerFiles; // in inner: fewer while each moment is raced, where every file adds its own
 
-    TreeHome() { resetOutside(); }
+    explicit TreeHome(const QString &parent = ChangeHome::raceFolder())
+        : h(parent)
+        , elsewhere(parent)
+    {
+        resetOutside();
+    }
 
     QString outside(const QString &name = {}) const
     {
@@ -133,9 +145,20 @@ struct TreeHome {
                 QFile::remove(entry.filePath());
         }
         h.home.file("Documents/sub/top.txt", QByteArray("top"));
-        for (int index = 0; index < innerFiles; ++index)
+        for (int index = 0; index < files; ++index)
             h.home.file(QStringLiteral("Documents/sub/inner/file%1.txt").arg(index), innerText(index));
         h.home.file("Documents/sub/inner/deeper/last.txt", innerText(innerFiles));
+    }
+
+    // The files of the race's item that this home holds.
+    QMap<QString, QByteArray> itemFiles(const Race &race) const
+    {
+        QMap<QString, QByteArray> held = race.result;
+        for (int index = files; index < innerFiles; ++index)
+            held.removeIf([&](const auto &file) {
+                return file.key().endsWith(QStringLiteral("inner/file%1.txt").arg(index));
+            });
+        return held;
     }
 
     // Counts one round, the swapper paused (so the item is its real self again).
@@ -163,13 +186,13 @@ struct TreeHome {
             = QFile::exists(archive) ? zipMembers(archive).values() : QList<QByteArray>();
         for (const QByteArray &bytes : members)
             escaped = escaped || bytes == "outside";
-        const QList<QByteArray> expected = race.result.values();
+        const QList<QByteArray> expected = itemFiles(race).values();
         for (const QByteArray &bytes : expected)
             tally.lost += present.contains(bytes) ? 0 : 1;
         // A success holds every file of the item (under the names the call saw, which the other program
         // may have changed for a moment), and a move leaves nothing behind.
         // A file the call found to be a pipe for the moment it looked is left out, and the answer says so.
-        QMap<QString, QByteArray> wanted = race.result;
+        QMap<QString, QByteArray> wanted = itemFiles(race);
         const QString swappedName = QFileInfo(QString::fromLatin1(race.swapped)).fileName();
         if (digest.contains(QStringLiteral("Left out: ")) && digest.contains(u'/' + swappedName))
             wanted.removeIf([&](const auto &file) { return file.key().endsWith(u'/' + swappedName); });
@@ -241,35 +264,50 @@ const QList<Race> &zipRaces()
     return races;
 }
 
-// One race of `rounds()` calls; a move or copy is carried out as its tool's run does it, synchronously.
-Tally runRace(const Race &race, TreeHome &home)
+// The call as its tool's run makes it, on the calling thread: whether it succeeded, and a ZIP's digest.
+std::pair<bool, QString> makeCall(const Race &race, TreeHome &home)
 {
-    Tally tally;
+    if (race.kind == Walk::zip) {
+        const auto made = MakeZipTool().runHere(race.call, home.h.context);
+        return { made.hasValue(), made ? made->digest : QString() };
+    }
+    const auto batch = race.kind == Walk::move ? MoveFilesTool().batch(race.call, home.h.context)
+                                               : CopyFilesTool().batch(race.call, home.h.context);
+    return { batch && FileSteps::run(batch->steps, home.h.context).hasValue(), QString() };
+}
+
+// One race: the call stepped through at every moment, then `rounds()` calls against the swapper.
+std::pair<Tally, Tally> runRace(const Race &race, TreeHome &home)
+{
     const QString target = race.target ? home.outside(QString::fromLatin1(race.target)) : QString();
-    LinkSwapper swapper(home.h.path(race.swapped), target,
-                        race.target ? LinkSwapper::Put::link : LinkSwapper::Put::pipe);
-    MakeZipTool zipTool;
-    const MoveFilesTool moveTool;
-    const CopyFilesTool copyTool;
+    const Put put = race.target ? Put::link : Put::pipe;
+    Tally stepped;
+    {
+        // A first, a middle and a last file in inner: each more only repeats their moments.
+        home.files = 3;
+        ItemSwap swap(home.h.path(race.swapped), target, put);
+        QString digest;
+        stepped.stepped = raceEveryMoment(
+            swap, [&] { home.resetHome(); },
+            [&] {
+                bool done = false;
+                std::tie(done, digest) = makeCall(race, home);
+                return done;
+            },
+            [&](bool done) { home.count(race, done, digest, stepped); });
+        home.files = innerFiles;
+    }
+    Tally swapped;
+    LinkSwapper swapper(home.h.path(race.swapped), target, put);
     for (int round = 0; round < rounds(); ++round) {
         swapper.pause();
         home.resetHome();
         swapper.resume();
-        bool done = false;
-        QString digest;
-        if (race.kind == Walk::zip) {
-            const auto made = QCoro::waitFor(zipTool.run(race.call, home.h.context));
-            done = made.hasValue();
-            digest = done ? made->digest : QString();
-        } else {
-            const auto batch = race.kind == Walk::move ? moveTool.batch(race.call, home.h.context)
-                                                       : copyTool.batch(race.call, home.h.context);
-            done = batch && FileSteps::run(batch->steps, home.h.context).hasValue();
-        }
+        const auto [done, digest] = makeCall(race, home);
         swapper.pause();
-        home.count(race, done, digest, tally);
+        home.count(race, done, digest, swapped);
     }
-    return tally;
+    return { stepped, swapped };
 }
 
 void expectNoHarm(const char *name, const Tally &tally, const char *where)
@@ -277,8 +315,46 @@ void expectNoHarm(const char *name, const Tally &tally, const char *where)
     EXPECT_EQ(tally.escapes, 0) << name << where;
     EXPECT_EQ(tally.lost, 0) << name << where;
     EXPECT_EQ(tally.wrong, 0) << name << where;
+    if (tally.stepped) {
+        ASSERT_FALSE(tally.stepped->unavailable) << tally.stepped->unavailable->toStdString();
+        EXPECT_TRUE(tally.stepped->plainDone) << name << where << ": the call failed with nothing swapped";
+        EXPECT_GT(tally.stepped->moments, 0) << name << where;
+        EXPECT_FALSE(tally.stepped->startedThread) << name << where << ": the call started a thread";
+        std::printf("[race] %s%s: %d moments, %d calls swapped at one, %d carried out, %d escapes, %d files "
+                    "lost, %d false successes\n",
+                    name, where, tally.stepped->moments, tally.stepped->rounds, tally.stepped->done,
+                    tally.escapes, tally.lost, tally.wrong);
+        return;
+    }
     std::printf("[race] %s%s: %d calls, %d carried out, %d escapes, %d files lost, %d false successes\n",
                 name, where, tally.calls, tally.done, tally.escapes, tally.lost, tally.wrong);
+}
+
+// The figures of one tally as a line, for a child to hand them to the test, and back.
+QByteArray tallyLine(const Tally &tally)
+{
+    QList<int> figures { tally.calls, tally.done, tally.escapes, tally.lost, tally.wrong };
+    if (tally.stepped)
+        figures << tally.stepped->moments << int(tally.stepped->plainDone) << tally.stepped->rounds
+                << tally.stepped->done << int(tally.stepped->startedThread);
+    QByteArrayList words;
+    for (int figure : figures)
+        words.append(QByteArray::number(figure));
+    return words.join(' ') + '\n';
+}
+
+std::optional<Tally> tallyOf(const QByteArray &line)
+{
+    const QList<QByteArray> words = line.split(' ');
+    if (words.size() != 5 && words.size() != 10)
+        return std::nullopt;
+    QList<int> figures;
+    for (const QByteArray &word : words)
+        figures.append(word.toInt());
+    Tally tally { figures[0], figures[1], figures[2], figures[3], figures[4], std::nullopt };
+    if (figures.size() == 10)
+        tally.stepped = MomentRace { figures[5], figures[6] != 0, figures[7], figures[8], figures[9] != 0 };
+    return tally;
 }
 
 } // namespace treeRace
@@ -291,13 +367,15 @@ TEST(TreeRaceTest, CopiesAndZipsTakeNothingFromOutsideAndLoseNothing)
     for (const Race &race : zipRaces() + QList<Race> { transferRaces().last() }) {
         TreeHome home;
         ASSERT_TRUE(home.h.home.ok() && home.elsewhere.ok());
-        expectNoHarm(race.name, runRace(race, home), "");
+        const auto [stepped, swapped] = runRace(race, home);
+        expectNoHarm(race.name, stepped, " (at every moment)");
+        expectNoHarm(race.name, swapped, "");
     }
 }
 
 // Desktop on a tmpfs of the test's own, mounted in a child in a private mount namespace (so nothing
 // mounted outlives it), which reports its tallies through a pipe; where that cannot be had, Desktop is a
-// link to a folder on /dev/shm, as a person's Desktop on another disk may be.
+// link to a folder on another file system than the home's, as a person's Desktop on another disk may be.
 TEST(TreeRaceTest, MovesAndCopiesToAnotherFileSystemTakeNothingFromOutsideAndLoseNothing)
 {
     TreeHome home;
@@ -313,11 +391,9 @@ TEST(TreeRaceTest, MovesAndCopiesToAnotherFileSystemTakeNothingFromOutsideAndLos
             || ::mount("tmpfs", desktop.constData(), "tmpfs", 0, "size=16m") != 0)
             ::_exit(cannotMount);
         for (const Race &race : transferRaces()) {
-            const Tally tally = runRace(race, home);
-            const QByteArray line = QByteArray::number(tally.calls) + ' ' + QByteArray::number(tally.done)
-                + ' ' + QByteArray::number(tally.escapes) + ' ' + QByteArray::number(tally.lost) + ' '
-                + QByteArray::number(tally.wrong) + '\n';
-            if (::write(channel[1], line.constData(), size_t(line.size())) != line.size())
+            const auto [stepped, swapped] = runRace(race, home);
+            const QByteArray lines = tallyLine(stepped) + tallyLine(swapped);
+            if (::write(channel[1], lines.constData(), size_t(lines.size())) != lines.size())
                 ::_exit(1);
         }
         ::_exit(0);
@@ -334,24 +410,26 @@ TEST(TreeRaceTest, MovesAndCopiesToAnotherFileSystemTakeNothingFromOutsideAndLos
     if (WEXITSTATUS(status) != cannotMount) {
         ASSERT_EQ(WEXITSTATUS(status), 0);
         const QList<QByteArray> lines = reported.trimmed().split('\n');
-        ASSERT_EQ(lines.size(), transferRaces().size());
+        ASSERT_EQ(lines.size(), 2 * transferRaces().size());
         for (qsizetype index = 0; index < lines.size(); ++index) {
-            const QList<QByteArray> figures = lines[index].split(' ');
-            ASSERT_EQ(figures.size(), 5);
-            expectNoHarm(transferRaces()[index].name,
-                         { figures[0].toInt(), figures[1].toInt(), figures[2].toInt(), figures[3].toInt(),
-                           figures[4].toInt() },
-                         " (onto a tmpfs)");
+            const std::optional<Tally> tally = tallyOf(lines[index]);
+            ASSERT_TRUE(tally) << lines[index].toStdString();
+            expectNoHarm(transferRaces()[index / 2].name, *tally,
+                         index % 2 == 0 ? " (onto a tmpfs, at every moment)" : " (onto a tmpfs)");
         }
         return;
     }
-    const auto other = ChangeHome::elsewhere();
-    if (!other)
-        GTEST_SKIP() << "no private mount namespace here, and no /dev/shm";
-    other->folder("Desktop");
+    // The home is on a memory file system where there is one: Desktop then goes to the disk.
+    HomeBuilder other(ChangeHome::raceFolder().isEmpty() ? QStringLiteral("/dev/shm") : QString());
+    if (other.root().isEmpty())
+        GTEST_SKIP() << "no private mount namespace here, and no second file system";
+    other.folder("Desktop");
     ASSERT_TRUE(QDir(home.h.path("Desktop")).removeRecursively());
-    home.h.home.symlink("Desktop", other->path("Desktop"));
-    ASSERT_TRUE(other->ok() && home.h.home.ok());
-    for (const Race &race : transferRaces())
-        expectNoHarm(race.name, runRace(race, home), " (onto /dev/shm)");
+    home.h.home.symlink("Desktop", other.path("Desktop"));
+    ASSERT_TRUE(other.ok() && home.h.home.ok());
+    for (const Race &race : transferRaces()) {
+        const auto [stepped, swapped] = runRace(race, home);
+        expectNoHarm(race.name, stepped, " (onto another file system, at every moment)");
+        expectNoHarm(race.name, swapped, " (onto another file system)");
+    }
 }

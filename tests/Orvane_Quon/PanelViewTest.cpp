@@ -1,6 +1,6 @@
 // The menu bar panel's view in a window over a model with three recent downloads: the arrow keys move
 // the selection, Return opens the selected file one of three ways by the keys held, the pointer over a
-// row selects it, and Escape closes the panel.
+// row selects it, Escape closes the panel, and a busy app is asked to quit only after a yes.
 #include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
 #include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
@@ -8,7 +8,9 @@
 #include "Orvane_Quon/QuonPanel/PanelSearch.h"
 #include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
 #include "tests/Orvane_Quon/PanelLibrary.h"
+#include "tests/Support/FakeWorkspace.h"
 #include "tests/Support/LayoutFaults.h"
+#include "tests/Support/VisibleItems.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
@@ -48,6 +50,7 @@ struct ShownPanel {
     agentui::ProcessLook look { { [](qint32, const QString &) { return QString(); },
                                   [](qint32) { return QString(); }, [](qint32) { return false; } } };
     QStringList done; // what the panel asked of the application, in order
+    testing::FakeWorkspace workspace;
     std::unique_ptr<PanelModel> model;
     QQmlEngine engine;
     QQuickWindow window;
@@ -63,6 +66,7 @@ struct ShownPanel {
         PanelServices services;
         services.balance = &balance;
         services.look = &look;
+        services.workspace = &workspace;
         services.open = [this](const QString &path) { done << QStringLiteral("open ") + path; };
         services.reveal = [this](const QString &path) { done << QStringLiteral("reveal ") + path; };
         services.showFolder = [this](const QString &path) { done << QStringLiteral("home ") + path; };
@@ -219,6 +223,60 @@ TEST_F(PanelViewTest, EveryControlTheTabKeyReachesShowsTheFocus)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     // The search field and the button that opens the window at least.
     EXPECT_GE(reached.size(), 2) << reached.join(u'\n').toStdString();
+}
+
+// A busy row's "Quit" asks first, over the panel: Cancel leaves the app running, Quit asks it to quit
+// as its own Quit command does.
+TEST_F(PanelViewTest, ABusyAppIsAskedToQuitOnlyAfterTheQuestionIsAnsweredYes)
+{
+    ShownPanel &panel = *shown;
+    ASSERT_TRUE(panel.view);
+    tools::MacApp firefox;
+    firefox.name = QStringLiteral("Firefox");
+    firefox.location = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/firefox.desktop"));
+    firefox.processIdentifier = 4242;
+    panel.workspace.running = { firefox };
+    QCoro::waitFor(panel.model->readQuittable());
+    ASSERT_TRUE(panel.model->quittable().contains(4242));
+    BusyRow row;
+    row.name = QStringLiteral("Firefox");
+    row.pid = 4242;
+    row.isApp = true;
+    row.cpuPercent = 80;
+    row.memoryBytes = quint64(1) << 30;
+
+    // The button of the question on screen with the given name, once it can be pressed.
+    const auto button = [&](const char *name) -> QQuickItem * {
+        QQuickItem *found = nullptr;
+        const bool shownInTime = QTest::qWaitFor(
+            [&] {
+                found = panel.view->findChild<QQuickItem *>(QLatin1String(name));
+                return found && found->isVisible() && found->width() > 0;
+            },
+            5000);
+        return shownInTime ? found : nullptr;
+    };
+    const auto press = [&](QQuickItem *item) {
+        QTest::mouseClick(&panel.window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+
+    panel.model->askToQuit(row);
+    QQuickItem *cancel = button("cancelButton");
+    ASSERT_TRUE(cancel) << "no question is shown";
+    EXPECT_TRUE(test::visibleTexts(panel.window.contentItem()).contains(QStringLiteral("Quit Firefox?")));
+    press(cancel);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.model->quitAsk().isEmpty(); }, 5000));
+    EXPECT_TRUE(panel.workspace.acts.isEmpty()) << panel.workspace.acts.join(u' ').toStdString();
+
+    panel.model->askToQuit(row);
+    QQuickItem *quit = button("confirmButton");
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->property("text").toString(), QStringLiteral("Quit"));
+    press(quit);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.workspace.acts.isEmpty(); }, 5000));
+    EXPECT_EQ(panel.workspace.acts, QStringList { QStringLiteral("quit Firefox") });
+    EXPECT_TRUE(panel.model->quitAsk().isEmpty());
 }
 
 } // namespace

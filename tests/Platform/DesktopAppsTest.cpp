@@ -117,56 +117,13 @@ TEST(DesktopEntries, LocalisedKeysFollowFreedesktopsOrder)
         EXPECT_EQ(localisedKeys(QStringLiteral("Name"), QString::fromLatin1(c.locale)), c.keys) << c.locale;
 }
 
-// The Icon key: a path as given; a name through the theme, what it inherits and hicolor, a scalable
-// picture before the largest fixed one; the icon folders' own pictures last.
-TEST(DesktopEntries, AnEntrysIconIsFoundInTheThemeThenHicolor)
+// The Icon key as written: a picture's path stays a path (the theme's look-up is IconThemesTest's).
+TEST(DesktopEntries, AnEntrysIconIsKeptAsWritten)
 {
-    HomeBuilder home;
-    const QByteArray hicolor = "[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps,48x48/apps,scalable/apps\n"
-                               "[16x16/apps]\nSize=16\n[48x48/apps]\nSize=48\n"
-                               "[scalable/apps]\nSize=64\nType=Scalable\n";
-    home.file("user/Lime/index.theme",
-              QByteArray("[Icon Theme]\nName=Lime\nInherits=Base\nDirectories=32/apps\n[32/apps]\nSize=32\n"))
-        .file("user/Lime/32/apps/themed.png", QByteArray("png"))
-        .file("shared/Base/index.theme",
-              QByteArray("[Icon Theme]\nName=Base\nDirectories=22/apps\n[22/apps]\nSize=22\n"))
-        .file("shared/Base/22/apps/inherited.png", QByteArray("png"))
-        .file("shared/hicolor/index.theme", hicolor)
-        .file("shared/hicolor/16x16/apps/fallback.png", QByteArray("png"))
-        .file("shared/hicolor/48x48/apps/fallback.png", QByteArray("png"))
-        .file("shared/hicolor/16x16/apps/drawn.png", QByteArray("png"))
-        .file("shared/hicolor/scalable/apps/drawn.svg", QByteArray("<svg/>"))
-        .file("shared/hicolor/48x48/apps/themed.png", QByteArray("png"))
-        .file("pixmaps/old.xpm", QByteArray("xpm"))
-        .file("pictures/own.png", QByteArray("png"));
-    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
-    const QStringList folders { home.path("user"), home.path("shared"), home.path("pixmaps") };
-    const struct {
-        const char *icon;
-        QString file;
-    } cases[] = {
-        { "themed", home.path("user/Lime/32/apps/themed.png") },
-        { "inherited", home.path("shared/Base/22/apps/inherited.png") },
-        { "fallback", home.path("shared/hicolor/48x48/apps/fallback.png") },
-        { "drawn", home.path("shared/hicolor/scalable/apps/drawn.svg") },
-        { "old", home.path("pixmaps/old.xpm") },
-        { "nowhere", QString() },
-        { "", QString() },
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(themeIconFile(QString::fromLatin1(c.icon), QStringLiteral("Lime"), folders), c.file)
-            << c.icon;
-    EXPECT_EQ(themeIconFile(home.path("pictures/own.png"), QStringLiteral("Lime"), folders),
-              home.path("pictures/own.png"));
-    EXPECT_EQ(themeIconFile(home.path("pictures/gone.png"), QStringLiteral("Lime"), folders), QString());
-    // A theme the desktop names but that is not installed still falls back to hicolor.
-    EXPECT_EQ(themeIconFile(QStringLiteral("fallback"), QStringLiteral("Missing"), folders),
-              home.path("shared/hicolor/48x48/apps/fallback.png"));
-    const auto entry = parseDesktopEntry(
-        entryText("Paint", "paint", "Icon=" + home.path("pictures/own.png").toUtf8() + "\n"),
-        DesktopSession {});
+    const auto entry = parseDesktopEntry(entryText("Paint", "paint", "Icon=/opt/paint/paint\\sicon.png\n"),
+                                         DesktopSession {});
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->icon, home.path("pictures/own.png"));
+    EXPECT_EQ(entry->icon, QStringLiteral("/opt/paint/paint icon.png"));
 }
 
 // FIFOs put where the theme's index and an app's entry were: the icon is found through the next index of

@@ -12,8 +12,8 @@ namespace {
 // block of a megabyte is still mapped of its own after a far bigger one was freed.
 TEST(MemoryReliefTest, LargeBlocksStayMappedOfTheirOwnAfterABiggerOneWasFreed)
 {
-    if (!keepAllocatorLean())
-        GTEST_SKIP() << "the allocator here is not glibc's (a sanitizer's), which takes no thresholds";
+    // Built without the sanitizers (tests/Platform/CMakeLists.txt): the allocator is glibc's.
+    ASSERT_TRUE(keepAllocatorLean());
     volatile char *big = static_cast<char *>(std::malloc(std::size_t(16) << 20));
     ASSERT_NE(big, nullptr);
     big[0] = 1;

@@ -91,6 +91,41 @@ QStringList names(const QList<FileItem> &items)
     return list;
 }
 
+// A bookmark of the desktop's list of recent uses: a visit to the file at `path` at `time`.
+QString visitBookmark(const QString &path, const QDateTime &time)
+{
+    return QStringLiteral("<bookmark href=\"file://%1\" added=\"%2\" modified=\"%2\" visited=\"%2\"/>\n")
+        .arg(path, time.toString(Qt::ISODate));
+}
+
+// The desktop's list of recent uses holding `bookmarks`, written into the home's ".data" folder, which
+// is the data folder ($XDG_DATA_HOME) while this lives.
+struct RecentUsesList {
+    std::optional<QByteArray> saved
+        = qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME")) : std::nullopt;
+
+    RecentUsesList(HomeBuilder &home, const QString &bookmarks)
+    {
+        home.file(
+            QStringLiteral(".data/recently-used.xbel"),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\" "
+                           "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\">\n")
+                    .toUtf8()
+                + bookmarks.toUtf8() + "</xbel>\n");
+        qputenv("XDG_DATA_HOME", home.path(QStringLiteral(".data")).toUtf8());
+        // The desktop's list is looked at again at most once a second (on each thread): a reading of the
+        // list of the data folder before, by a test run before this one, is given up.
+        QThread::msleep(1100);
+    }
+    ~RecentUsesList()
+    {
+        if (saved)
+            qputenv("XDG_DATA_HOME", *saved);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+};
+
 TEST(LibraryService, SummaryAndItsFile)
 {
     Fixture f;
@@ -850,11 +885,8 @@ TEST(LibraryService, SmartListsAskedTogetherKeepEachListsMembersAndOrder)
     // The last uses: files visited, and the two apps' programs registering a file outside the home.
     const auto stamp = [](const QDateTime &time) { return time.toString(Qt::ISODate); };
     QString bookmarks;
-    const auto visit = [&](const QString &path, const QDateTime &time) {
-        bookmarks
-            += QStringLiteral("<bookmark href=\"file://%1\" added=\"%2\" modified=\"%2\" visited=\"%2\"/>\n")
-                   .arg(path, stamp(time));
-    };
+    const auto visit
+        = [&](const QString &path, const QDateTime &time) { bookmarks += visitBookmark(path, time); };
     visit(f.home.path(QStringLiteral("Documents/read.txt")), cutoff(30));
     visit(f.home.path(QStringLiteral("Documents/unread.txt")), before(30));
     visit(f.home.path(QStringLiteral("Documents/later.txt")), cutoff(2));
@@ -869,28 +901,8 @@ TEST(LibraryService, SmartListsAskedTogetherKeepEachListsMembersAndOrder)
     };
     use(QStringLiteral("orvane-test-paint"), before(180));
     use(QStringLiteral("orvane-test-draw"), cutoff(180));
-    f.home.file(QStringLiteral(".data/recently-used.xbel"),
-                QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\" "
-                               "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\">\n")
-                        .toUtf8()
-                    + bookmarks.toUtf8() + "</xbel>\n");
+    const RecentUsesList uses(f.home, bookmarks);
     ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
-    struct DataHome {
-        std::optional<QByteArray> saved = qEnvironmentVariableIsSet("XDG_DATA_HOME")
-            ? std::optional(qgetenv("XDG_DATA_HOME"))
-            : std::nullopt;
-        explicit DataHome(const QString &path) { qputenv("XDG_DATA_HOME", path.toUtf8()); }
-        ~DataHome()
-        {
-            if (saved)
-                qputenv("XDG_DATA_HOME", *saved);
-            else
-                qunsetenv("XDG_DATA_HOME");
-        }
-    } dataHome(f.home.path(QStringLiteral(".data")));
-    // The desktop's list is looked at again at most once a second (on each thread): a reading of the
-    // list of the data folder before, by a test run before this one, is given up.
-    QThread::msleep(1100);
 
     const struct {
         SmartList list;
@@ -947,6 +959,54 @@ TEST(LibraryService, SmartListsAskedTogetherKeepEachListsMembersAndOrder)
     EXPECT_EQ(names(answers.at(2)), (QStringList { "old.dmg", "setup.dmg" }));
     // One pass: the home folder was walked once for all of it.
     EXPECT_EQ(library->catalog().walksMade(), 1);
+}
+
+// A later start reads its recent files again without a walk: the desktop's list of recent uses names
+// every file that can be one, and each is judged as a walk of the home judges it. The files it names
+// that a walk would not hand on, or that are no recent files, are left out.
+TEST(LibraryService, RecentFilesRefreshedAfterAStartAreTheWalksWithoutAWalk)
+{
+    Fixture f;
+    const QDateTime now = *f.clock;
+    f.home.file(QStringLiteral("Documents/read.txt"), 10)
+        .file(QStringLiteral("Documents/later.txt"), 20)
+        .file(QStringLiteral("Documents/old.txt"), 30)
+        .folder(QStringLiteral("Documents/Folder"))
+        .file(QStringLiteral(".hidden/secret.txt"), 40)
+        .file(QStringLiteral("Documents/node_modules/module.js"), 50)
+        .file(QStringLiteral("Documents/Tool.app/inside.txt"), 60)
+        .file(QStringLiteral("Library/Caches/cached.txt"), 70)
+        .file(QStringLiteral("Library/Mobile Documents/com~apple~CloudDocs/cloud.txt"), 80)
+        .symlink(QStringLiteral("Linked"), f.home.path(QStringLiteral("Documents")))
+        .symlink(QStringLiteral("Documents/link.txt"), f.home.path(QStringLiteral("Documents/read.txt")));
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QFile elsewhere(outside.filePath(QStringLiteral("outside.txt")));
+    ASSERT_TRUE(elsewhere.open(QIODevice::WriteOnly));
+    QString bookmarks;
+    const auto visit = [&](const QString &relative, int daysAgo) {
+        bookmarks += visitBookmark(f.home.path(relative), now.addDays(-daysAgo));
+    };
+    for (const char *relative :
+         { "Documents/read.txt", "Documents/Folder", ".hidden/secret.txt", "Documents/node_modules/module.js",
+           "Documents/Tool.app/inside.txt", "Library/Caches/cached.txt", "Linked/read.txt",
+           "Documents/link.txt", "Documents/gone.txt" })
+        visit(QString::fromUtf8(relative), 1);
+    visit(QStringLiteral("Library/Mobile Documents/com~apple~CloudDocs/cloud.txt"), 2);
+    visit(QStringLiteral("Documents/later.txt"), 0);
+    visit(QStringLiteral("Documents/old.txt"), 40);
+    bookmarks += visitBookmark(elsewhere.fileName(), now);
+    const RecentUsesList uses(f.home, bookmarks);
+    ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
+    auto library = f.make(f.options());
+    const QList<FileItem> refreshed = QCoro::waitFor(library->itemsInRefreshed(SmartList::recents, 10));
+    EXPECT_EQ(library->catalog().walksMade(), 0);
+    const QList<FileItem> walked = QCoro::waitFor(library->itemsIn(SmartList::recents, 10));
+    EXPECT_EQ(library->catalog().walksMade(), 1);
+    EXPECT_EQ(names(refreshed), (QStringList { "later.txt", "read.txt", "cloud.txt" }));
+    EXPECT_EQ(refreshed, walked);
+    EXPECT_EQ(names(QCoro::waitFor(library->itemsInRefreshed(SmartList::recents, 1))),
+              QStringList { "later.txt" });
 }
 
 // A list read for a refresh nothing waits for gives what a read that someone waits for gives, but is

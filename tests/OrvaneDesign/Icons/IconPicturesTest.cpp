@@ -3,6 +3,7 @@
 // size or ratio, or a damaged kept file draws the icon again.
 #include "OrvaneDesign/Icons/IconPictures.h"
 
+#include "OrvaneDesign/Files/ThumbnailMaker.h"
 #include "tests/Support/FifoWatch.h"
 
 #include <QColorSpace>
@@ -10,7 +11,9 @@
 #include <QFile>
 #include <QIcon>
 #include <QPixmapCache>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -214,6 +217,36 @@ TEST_F(IconPicturesTest, WithoutAFolderEveryIconIsDrawn)
     pictures.picture(icon(), { 76, 76 }, 1.0);
     EXPECT_EQ(pictures.drawnCount(), 2);
     EXPECT_EQ(pictures.readCount(), 0);
+}
+
+// An item drawn as its icon (a thumbnail in the icon style) takes the kept picture as the item's own
+// icon does: a later start reads it instead of decoding the theme's file again.
+TEST_F(IconPicturesTest, AnItemDrawnAsItsIconTakesTheKeptPicture)
+{
+    const QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    QFile text(files.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("words");
+    text.close();
+    const auto restore = qScopeGuard([] { IconPictures::setShared(std::make_unique<IconPictures>()); });
+    const QTemporaryDir support;
+    ThumbnailMaker maker(ThumbnailMaker::Options::forSandbox(support.path()));
+    const auto drawAsIcon = [&] {
+        std::optional<QImage> drawn;
+        maker.make(QUrl::fromLocalFile(text.fileName()), 76, true, CancellationFlag(),
+                   [&drawn](ThumbnailMade made) { drawn = made.image; });
+        return drawn;
+    };
+    for (const bool later : { false, true }) {
+        SCOPED_TRACE(later);
+        IconPictures::setShared(std::make_unique<IconPictures>(m_cache.path()));
+        const std::optional<QImage> drawn = drawAsIcon();
+        ASSERT_TRUE(drawn);
+        expectSamePicture(*drawn, fresh({ 76, 76 }, 1.0));
+        EXPECT_EQ(IconPictures::shared().drawnCount(), later ? 0 : 1);
+        EXPECT_EQ(IconPictures::shared().readCount(), later ? 1 : 0);
+    }
 }
 
 } // namespace
