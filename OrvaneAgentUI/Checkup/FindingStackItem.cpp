@@ -89,8 +89,8 @@ void FindingStackItem::paintIcons(QPainter &painter, double ratio) const
         // No icon in the theme: a settings tile, so the stack never shows a hole.
         QPainterPath tile;
         tile.addRoundedRect(frame.adjusted(1, 1, -1, -1), 5.5, 5.5);
-        painter.fillPath(tile,
-                         design::namedColours::gray.light); // a settings icon is grey in either appearance
+        // A settings icon is grey in either appearance.
+        painter.fillPath(tile, design::namedColours::gray.in(false));
         const int glyph = int(std::lround(14 * ratio));
         const QImage symbol
             = design::symbolImage(QStringLiteral("gearshape"), Qt::white, QSize(glyph, glyph));
