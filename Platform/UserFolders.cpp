@@ -60,6 +60,15 @@ QString folderName(const QString &place, const QString &plain)
     return place.isEmpty() || name.isEmpty() ? plain : name;
 }
 
+QStringList everydayFolders(const UserFolderPlaces &places)
+{
+    QStringList folders;
+    for (const QString &folder : { places.desktop, places.documents, places.downloads })
+        if (!folder.isEmpty() && !folders.contains(folder))
+            folders.append(folder);
+    return folders;
+}
+
 QStringList everydayFolderNames(const QString &home)
 {
     const UserFolderPlaces places = UserFolderPlaces::of(home);

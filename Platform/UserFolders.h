@@ -46,6 +46,10 @@ struct UserFolderPlaces {
 // its path ("Schreibtisch"), or `plain` where the desktop names no such folder.
 QString folderName(const QString &place, const QString &plain);
 
+// The everyday folders of `places`, the ones the file tools reach: its desktop, documents and download
+// folders in that order, each that the desktop names.
+QStringList everydayFolders(const UserFolderPlaces &places);
+
 // The names of the Desktop, Documents and Downloads folders of `home`, in that order (`folderName`).
 QStringList everydayFolderNames(const QString &home);
 
