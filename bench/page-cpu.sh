@@ -16,12 +16,8 @@
 # openbox is not installed by scripts/install-deps.sh (a window manager would take part in the desktop
 # of the computer it is installed on): sudo apt-get install openbox
 set -eu
-for argument in "$@"; do
-    case "$argument" in
-    -h|--help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;;
-    -*) echo "page-cpu: unknown option $argument" >&2; exit 2 ;;
-    esac
-done
+. "$(dirname "$0")/options.sh"
+bench_options page-cpu "$@"
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 PROGRAM [SECONDS]" >&2; exit 2; }
 program=$1
 seconds=${2:-20}

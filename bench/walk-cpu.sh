@@ -10,12 +10,8 @@
 # Without a folder a home-like tree of 60,000 files (pictures, documents, music, dotted and upper-case
 # names, archives of two-part endings, download attributes) is made in a temporary folder.
 set -eu
-for argument in "$@"; do
-    case "$argument" in
-    -h|--help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;;
-    -*) echo "walk-cpu: unknown option $argument" >&2; exit 2 ;;
-    esac
-done
+. "$(dirname "$0")/options.sh"
+bench_options walk-cpu "$@"
 [ $# -ge 1 ] && [ $# -le 3 ] || { echo "usage: $0 BUILD_DIR [FOLDER] [ITERATIONS]" >&2; exit 2; }
 build=$1
 folder=${2:-}
