@@ -16,8 +16,8 @@
 # openbox is not installed by scripts/install-deps.sh (a window manager would take part in the desktop
 # of the computer it is installed on): sudo apt-get install openbox
 set -eu
-. "$(dirname "$0")/options.sh"
-bench_options page-cpu "$@"
+. "$(dirname "$0")/../scripts/options.sh"
+options_none "$@"
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 PROGRAM [SECONDS]" >&2; exit 2; }
 program=$1
 seconds=${2:-20}

@@ -34,14 +34,15 @@
 #   sudo apt-get install openbox pcmanfm
 set -eu
 # Options come before PROGRAM; the arguments after it are the program's own (-sandbox HOME).
+. "$(dirname "$0")/../scripts/options.sh"
 pages=0
 cache=""
 while :; do
     case "${1:-}" in
-    -h|--help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;;
+    -h|--help) options_usage ;;
     --pages) pages=1; shift ;;
-    --cache) mkdir -p "${2:?}"; cache=$(realpath "$2"); shift 2 ;;
-    -*) echo "start-settle: unknown option $1" >&2; exit 2 ;;
+    --cache) cache=${2:?}; shift 2 ;;
+    -*) options_refuse "$1" ;;
     *) break ;;
     esac
 done
@@ -52,6 +53,11 @@ for needed in Xvfb xdotool openbox dbus-run-session "$1"; do
         exit 2
     }
 done
+# The cache folder is made only once every option has been read.
+if [ -n "$cache" ]; then
+    mkdir -p "$cache"
+    cache=$(realpath "$cache")
+fi
 previous=""
 for argument in "$@"; do
     if [ "$previous" = "-sandbox" ]; then

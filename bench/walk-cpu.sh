@@ -10,8 +10,8 @@
 # Without a folder a home-like tree of 60,000 files (pictures, documents, music, dotted and upper-case
 # names, archives of two-part endings, download attributes) is made in a temporary folder.
 set -eu
-. "$(dirname "$0")/options.sh"
-bench_options walk-cpu "$@"
+. "$(dirname "$0")/../scripts/options.sh"
+options_none "$@"
 [ $# -ge 1 ] && [ $# -le 3 ] || { echo "usage: $0 BUILD_DIR [FOLDER] [ITERATIONS]" >&2; exit 2; }
 build=$1
 folder=${2:-}

@@ -6,8 +6,20 @@
 # replays (fuzz/CMakeLists.txt), so that a harness cannot stop linking unseen. The build itself stays in
 # <output folder>/.cmake for the next run; ORVANE_FUZZ_JOBS sets how many compile at once.
 set -eu
-folder=$1
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../scripts/options.sh"
+options_none "$@"
+# The first word names a folder of harnesses beside this script (one with a build.sh of its own),
+# checked before anything is made.
+case "${1:-}" in
+"" | . | .. | */*) known=0 ;;
+*) [ -f "$here/$1/build.sh" ] && known=1 || known=0 ;;
+esac
+if [ "$known" = 0 ] || [ $# -gt 2 ]; then
+    echo "usage: $0 <OrvaneTools | NetworkGate> [<output folder>]" >&2
+    exit 2
+fi
+folder=$1
 top=$(cd "$here/.." && pwd)
 out=${2:-"$top/../build-fuzz"}
 mkdir -p "$out"

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Orvane Quon needs.
 # Only packages that are missing are installed; as root directly, otherwise through sudo.
+#
+#   scripts/install-deps.sh
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/options.sh"
+options_none "$@"
 
 packages=(
   # toolchain; the build's and the test command's scripts

@@ -6,8 +6,12 @@
 # installed copy would follow it to a file of a build folder), and lintian, Debian's own check of a
 # package, may find no error and no warning in it.
 # Set ORVANE_BUILD_JOBS to build with fewer jobs than cores.
+#
+#   scripts/make-deb.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$root/scripts/options.sh"
+options_none "$@"
 "$root/scripts/install-deps.sh"
 build="$root/build-deb"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF \

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Checks the C++ files' format and the modules' layers, builds everything with warnings as errors and
 # AddressSanitizer + UndefinedBehaviorSanitizer, lints the QML, then runs every test through CTest,
-# offscreen, under C.UTF-8 and again under de_DE.UTF-8.
+# offscreen, under C.UTF-8 and again under de_DE.UTF-8. It installs the packages it needs first
+# (scripts/install-deps.sh) and builds in build-tests.
+#
+#   scripts/test.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$root/scripts/options.sh"
+options_none "$@"
 "$root/scripts/install-deps.sh"
 # The C++ files keep the project's .clang-format; a difference fails the run before anything is built.
 git -C "$root" ls-files -z '*.cpp' '*.h' | (cd "$root" && xargs -0 clang-format --dry-run --Werror)

@@ -30,6 +30,7 @@
 # It prints the time and result of each step and ends with the first failing step's status.
 set -euo pipefail
 
+. "$(dirname "$0")/../scripts/options.sh"
 args=("$@")
 extras=0 keep=0 ccache="" jobs="" branch="" mirror="" work="" deb=""
 while [ $# -gt 0 ]; do
@@ -42,8 +43,8 @@ while [ $# -gt 0 ]; do
     --mirror) mirror="$2"; shift ;;
     --work) work="$2"; shift ;;
     --deb) deb="$(realpath "$2")"; shift ;;
-    -h|--help) sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"; exit 0 ;;
-    *) echo "debian-check: unknown option $1" >&2; exit 2 ;;
+    -h|--help) options_usage ;;
+    *) options_refuse "$1" ;;
   esac
   shift
 done

@@ -26,35 +26,36 @@ Row {
             required property string modelData
             required property int index
 
+            // A few files show as named chips, more as thumbnails. Both forms are items that show or
+            // hide: Qt 6.4's Loader cannot make a component bound to this file, so made on demand
+            // neither form was ever drawn.
+            readonly property bool asChips: RequestFilesLook.asChips(requestFiles.paths)
+
             objectName: "requestFile"
-            implicitWidth: loader.implicitWidth
-            implicitHeight: loader.implicitHeight
+            implicitWidth: asChips ? chip.implicitWidth : 32
+            implicitHeight: asChips ? chip.implicitHeight : 32
             opacity: 0
 
-            Loader {
-                id: loader
-
-                sourceComponent: RequestFilesLook.asChips(requestFiles.paths) ? chip : thumbnail
-            }
-            Component {
+            NamedFile {
                 id: chip
-                NamedFile { path: fileItem.modelData }
+
+                visible: fileItem.asChips
+                path: fileItem.asChips ? fileItem.modelData : ""
             }
-            Component {
-                id: thumbnail
-                Item {
-                    implicitWidth: 32
-                    implicitHeight: 32
-                    FileThumbnail {
-                        x: 2
-                        y: 2
-                        width: 28
-                        height: 28
-                        size: 28
-                        cornerRadius: 5.6
-                        style: RequestFilesLook.thumbnailStyle(fileItem.modelData)
-                        path: fileItem.modelData
-                    }
+            Item {
+                visible: !fileItem.asChips
+                implicitWidth: 32
+                implicitHeight: 32
+                FileThumbnail {
+                    x: 2
+                    y: 2
+                    width: 28
+                    height: 28
+                    size: 28
+                    cornerRadius: 5.6
+                    style: RequestFilesLook.thumbnailStyle(fileItem.modelData)
+                    // Asks for no picture while the chips show.
+                    path: fileItem.asChips ? "" : fileItem.modelData
                 }
             }
             Timer {

@@ -78,41 +78,33 @@ Item {
                : row.trailing.badge !== undefined ? badge.width : 0
         height: 18
 
-        // Made only for a row that shows a count or a badge: most rows show neither.
-        Loader {
+        RollingText {
             id: count
 
             anchors.verticalCenter: parent.verticalCenter
-            active: row.trailing.count !== undefined
-            visible: active
-            sourceComponent: RollingText {
-                text: row.trailing.count !== undefined ? FileBlocks.count(row.trailing.count) : ""
-                font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout })
-                color: Appearance.secondaryText
-            }
+            visible: row.trailing.count !== undefined
+            text: visible ? FileBlocks.count(row.trailing.count) : ""
+            font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout })
+            color: Appearance.secondaryText
         }
 
-        Loader {
+        Rectangle {
             id: badge
 
             anchors.verticalCenter: parent.verticalCenter
-            active: row.trailing.badge !== undefined
-            visible: active
-            sourceComponent: Rectangle {
-                width: badgeText.width + 12
-                height: badgeText.height + 3
-                radius: height / 2
-                color: Appearance.quaternaryFill
+            visible: row.trailing.badge !== undefined
+            width: badgeText.width + 12
+            height: badgeText.height + 3
+            radius: height / 2
+            color: Appearance.quaternaryFill
 
-                RollingText {
-                    id: badgeText
+            RollingText {
+                id: badgeText
 
-                    anchors.centerIn: parent
-                    text: row.trailing.badge !== undefined ? String(row.trailing.badge) : ""
-                    font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.caption,
-                                    weight: Font.DemiBold })
-                    color: Appearance.text
-                }
+                anchors.centerIn: parent
+                text: badge.visible ? String(row.trailing.badge) : ""
+                font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.caption, weight: Font.DemiBold })
+                color: Appearance.text
             }
         }
     }

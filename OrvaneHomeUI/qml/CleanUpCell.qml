@@ -35,31 +35,27 @@ Item {
         onClicked: if (cell.home && !cell.placeholder) cell.home.goToList(cell.modelData.card.list)
     }
 
-    // The veil and the rebuildable card are made only for the cells that show them.
-    Loader {
+    HomePlaceholder {
         anchors.fill: parent
-        active: cell.placeholder
-        sourceComponent: HomePlaceholder {}
+        visible: cell.placeholder
     }
 
-    Loader {
+    RebuildableCard {
+        objectName: "rebuildableCard"
         anchors.fill: parent
-        active: cell.modelData.cell === "rebuildable"
-        sourceComponent: RebuildableCard {
-            objectName: "rebuildableCard"
-            // Its request is for the agent: where no agent can be asked, its only road would be the
-            // Storage page, which sends the person back to Clean Up here, so the card only tells.
-            // qmllint disable
-            acts: PageContext.asksOrvane
-            // qmllint enable
-            activeFocusOnTab: acts
-            figure: cell.modelData.figure || ""
-            unit: cell.modelData.unit || ""
-            names: cell.modelData.names || ""
-            help: cell.modelData.help || ""
-            // The request's words glide between the card and the request field that shows them.
-            Travel.request: cell.modelData.sentence || ""
-            onClicked: if (cell.home) cell.home.askFreeSpace()
-        }
+        visible: cell.modelData.cell === "rebuildable"
+        // Its request is for the agent: where no agent can be asked, its only road would be the Storage
+        // page, which sends the person back to Clean Up here, so the card only tells.
+        // qmllint disable
+        acts: PageContext.asksOrvane
+        // qmllint enable
+        activeFocusOnTab: visible && acts
+        figure: cell.modelData.figure || ""
+        unit: cell.modelData.unit || ""
+        names: cell.modelData.names || ""
+        help: cell.modelData.help || ""
+        // The request's words glide between the card and the request field that shows them.
+        Travel.request: cell.modelData.sentence || ""
+        onClicked: if (cell.home) cell.home.askFreeSpace()
     }
 }

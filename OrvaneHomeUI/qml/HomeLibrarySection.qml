@@ -43,15 +43,13 @@ Column {
                 Accessible.ignored: modelData.placeholder
                 onClicked: section.home.goToKind(modelData.kind)
 
-                // Made only while the card waits for its figures.
-                Loader {
+                HomePlaceholder {
                     // Over the whole card, padding included.
                     x: -card.padding
                     y: -card.padding
                     width: card.width
                     height: card.height
-                    active: card.modelData.placeholder
-                    sourceComponent: HomePlaceholder {}
+                    visible: card.modelData.placeholder
                 }
             }
         }

@@ -301,8 +301,13 @@ TEST(RunView, RequestFilesShowChipsThenThumbnails)
         ASSERT_TRUE(files) << qPrintable(component.errorString());
         auto *shownRow = qobject_cast<QQuickItem *>(files.get());
         qsizetype items = 0;
-        for (QQuickItem *child : shownRow->childItems())
-            items += child->objectName() == u"requestFile";
+        for (QQuickItem *child : shownRow->childItems()) {
+            if (child->objectName() != u"requestFile")
+                continue;
+            ++items;
+            // Each file is drawn in one of its two forms.
+            EXPECT_GT(child->implicitWidth(), 0) << row.count;
+        }
         EXPECT_EQ(items, row.items) << row.count;
         QQuickItem *more = testing::findItem(shownRow, QStringLiteral("requestFilesMore"));
         ASSERT_TRUE(more);

@@ -1,8 +1,9 @@
-# Makes the gallery's sandbox folder: pictures (written here as PNG from smooth colour fields), a
-# photo, a second photo and a PDF copied in from the paths given, a text file, a mail message, a few
-# copies of equal contents and four desktop entries the Open With menu offers.
-#   python3 make-home.py FOLDER PHOTO.jpg PHOTO2.jpeg DOCUMENT.pdf
-import math, os, shutil, sys
+#!/usr/bin/env python3
+"""Makes the gallery's sandbox folder: pictures (written here as PNG from smooth colour fields), a
+photo, a second photo and a PDF copied in from the paths given, a text file, a mail message, a few
+copies of equal contents and four desktop entries the Open With menu offers.
+  python3 make-home.py FOLDER PHOTO.jpg PHOTO2.jpeg DOCUMENT.pdf"""
+import argparse, math, os, shutil
 
 from drawn_png import clamp, png
 
@@ -29,15 +30,21 @@ def dunes(x, y):
     v = math.sin(x * 6 + y * 14) * 0.5 + 0.5
     return (clamp(200 + 50 * v), clamp(150 + 60 * v), clamp(90 + 40 * v))
 
-root = sys.argv[1]
+parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+parser.add_argument('folder', help='the sandbox folder to fill (made when missing)')
+parser.add_argument('photo', help='the photo copied to Pictures/Board.jpg')
+parser.add_argument('photo2', help='the photo copied to Downloads/Circuit.jpeg')
+parser.add_argument('document', help='the PDF copied to Documents/Shared MIME Info.pdf')
+arguments = parser.parse_args()
+root = arguments.folder
 for folder in ['Pictures', 'Documents', 'Downloads', 'Movies']:
     os.makedirs(os.path.join(root, folder), exist_ok=True)
 png(os.path.join(root, 'Pictures/Sunset over the bay.png'), 480, 320, sunset)
 png(os.path.join(root, 'Pictures/Forest walk.png'), 320, 480, forest)
 png(os.path.join(root, 'Pictures/Waves.png'), 400, 400, waves)
 png(os.path.join(root, 'Downloads/Dunes.png'), 480, 300, dunes)
-for source, name in [(sys.argv[2], 'Pictures/Board.jpg'), (sys.argv[3], 'Downloads/Circuit.jpeg'),
-                     (sys.argv[4], 'Documents/Shared MIME Info.pdf')]:
+for source, name in [(arguments.photo, 'Pictures/Board.jpg'), (arguments.photo2, 'Downloads/Circuit.jpeg'),
+                     (arguments.document, 'Documents/Shared MIME Info.pdf')]:
     shutil.copy(source, os.path.join(root, name))
 # Copies of equal contents for the duplicates card.
 for source, name in [('Pictures/Waves.png', 'Downloads/Waves.png'), ('Pictures/Waves.png', 'Movies/Waves (1).png'),

@@ -1,8 +1,9 @@
-# Draws the pictures of the world gallery (world.json) into FOLDER/World: photo thumbnails of a beach
-# day and of other days, a street map in light and dark with its places' photos, two article pictures
-# and three made images. Everything is drawn here from smooth colour fields; nothing is downloaded.
-#   python3 make-world.py FOLDER
-import math, os, sys
+#!/usr/bin/env python3
+"""Draws the pictures of the world gallery (world.json) into FOLDER/World: photo thumbnails of a beach
+day and of other days, a street map in light and dark with its places' photos, two article pictures
+and three made images. Everything is drawn here from smooth colour fields; nothing is downloaded.
+  python3 make-world.py FOLDER"""
+import argparse, math, os
 
 from drawn_png import clamp, png
 
@@ -101,7 +102,9 @@ def boat(seed):
         return mix(mix(high, low, y / 0.64), (255, 235, 180), sun)
     return f
 
-root = os.path.join(sys.argv[1], 'World')
+parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+parser.add_argument('folder', help='the gallery folder; the pictures go to FOLDER/World')
+root = os.path.join(parser.parse_args().folder, 'World')
 os.makedirs(root, exist_ok=True)
 for i in range(12):
     png(os.path.join(root, 'beach-%d.png' % i), 160, 160, beach(i * 0.9 + 0.3))
