@@ -1,6 +1,7 @@
 // The autostart folders from the base folders' variables, and from this process's environment.
 #include "Platform/AutostartFolders.h"
 
+#include "tests/Support/QtPrinting.h"
 #include "tests/Support/ScopedUserHome.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,13 @@ TEST(AutostartFoldersTest, TheVariablesNameTheFoldersAndARelativePathIsNone)
         { "conf", "xdg:/opt/xdg::", { "/home/ann/.config/autostart", { "/opt/xdg/autostart" } } },
         { "./", "xdg:.", { "/home/ann/.config/autostart", { "/etc/xdg/autostart" } } },
     };
-    for (const Case &test : cases)
-        EXPECT_EQ(AutostartFolders::from(home, QString::fromUtf8(test.configHome),
-                                         QString::fromUtf8(test.configDirs)),
-                  test.folders)
-            << test.configHome << " | " << test.configDirs;
+    for (const Case &test : cases) {
+        SCOPED_TRACE(std::string(test.configHome) + " | " + test.configDirs);
+        const AutostartFolders folders = AutostartFolders::from(home, QString::fromUtf8(test.configHome),
+                                                                QString::fromUtf8(test.configDirs));
+        EXPECT_EQ(folders.own, test.folders.own);
+        EXPECT_EQ(folders.everyone, test.folders.everyone);
+    }
 }
 
 TEST(AutostartFoldersTest, ReadsThisProcesssEnvironment)
