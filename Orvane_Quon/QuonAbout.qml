@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
 
-// The small About window: the icon, the name and the version.
+// The small About window: the icon, the name and the version. Escape closes it, and so does Close
+// Window's Ctrl+W while it is the window in front (the menu bar's item acts on the main window).
 Window {
     id: about
 
@@ -19,17 +20,26 @@ Window {
     color: Appearance.window
     flags: Qt.Dialog
 
+    Shortcut {
+        sequences: ["Escape", "Ctrl+W"]
+        onActivated: about.close()
+    }
+
     Column {
         anchors.centerIn: parent
         spacing: 8
 
-        Image {
+        // Drawn while the window is open: a closed window keeps no picture in the scene graph.
+        Loader {
             anchors.horizontalCenter: parent.horizontalCenter
-            source: "qrc:/OrvaneQuon/Desktop/org.orvane.Quon.svg"
-            sourceSize.width: 96
-            sourceSize.height: 96
             width: 96
             height: 96
+            active: about.visible
+            sourceComponent: Image {
+                source: "qrc:/OrvaneQuon/Desktop/org.orvane.Quon.svg"
+                sourceSize.width: 96
+                sourceSize.height: 96
+            }
         }
 
         Text {

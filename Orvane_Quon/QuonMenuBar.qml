@@ -49,11 +49,16 @@ Rectangle {
         return widest + menu.leftPadding + menu.rightPadding
     }
 
-    // Cut, Copy, Paste and Select All act on the focused item when it offers them.
+    // Cut, Copy, Paste and Select All act on the focused item when it offers them, else on the nearest
+    // view around it that does: a file page's Select All chooses its files while its file area (or a
+    // button of its header) has the focus.
     function edit(action) {
-        const item = bar.window.activeFocusItem
-        if (item && typeof item[action] === "function")
-            item[action]()
+        for (let item = bar.window.activeFocusItem; item; item = item.parent) {
+            if (typeof item[action] === "function") {
+                item[action]()
+                return
+            }
+        }
     }
 
     implicitWidth: row.implicitWidth

@@ -7,11 +7,21 @@ import OrvaneQuon
 
 // The main window's left column: the application's own pages, the home window's places, the clean-up
 // lists and the saved searches. The selection is the sidebar's own, kept in step with the root model
-// by its model; a saved search's context menu removes it.
+// by its model; a saved search's context menu removes it. For the keyboard the column is one stop of
+// the Tab key: it rings the chosen row, the arrows move the ring, and Return, Enter or Space choose the
+// ringed row as a click would.
 Item {
     id: sidebar
 
     required property QuonProduct product
+    readonly property int rowCount: {
+        let count = 0
+        for (const section of sidebarModel.sections)
+            count += section.rows.length
+        return count
+    }
+    // The ringed row's index, counted across sections as the model counts them.
+    property int keyed: 0
 
     implicitWidth: 240
     Accessible.role: Accessible.List
@@ -42,6 +52,17 @@ Item {
     function reveal(row: Item) {
         revealing.row = row
         revealing.restart()
+    }
+
+    Connections {
+        target: sidebarModel
+        function onSelectionChanged() {
+            if (sidebarModel.selectedIndex >= 0)
+                sidebar.keyed = sidebarModel.selectedIndex
+        }
+        function onSectionsChanged() {
+            sidebar.keyed = Math.max(0, Math.min(sidebar.keyed, sidebar.rowCount - 1))
+        }
     }
 
     Connections {
@@ -79,6 +100,44 @@ Item {
                 rows.contentY = Math.max(0, top)
             else if (bottom > rows.contentY + rows.height)
                 rows.contentY = Math.max(0, Math.min(rows.contentHeight - rows.height, bottom - rows.height))
+        }
+    }
+
+    Item {
+        id: keys
+
+        objectName: "sidebarKeys"
+        anchors.fill: rows
+        activeFocusOnTab: sidebar.rowCount > 0
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Sidebar")
+        onActiveFocusChanged: {
+            if (keys.activeFocus && sidebarModel.selectedIndex >= 0)
+                sidebar.keyed = sidebarModel.selectedIndex
+        }
+        Keys.onPressed: event => {
+            switch (event.key) {
+            case Qt.Key_Up:
+                sidebar.keyed = Math.max(0, sidebar.keyed - 1)
+                break
+            case Qt.Key_Down:
+                sidebar.keyed = Math.min(sidebar.rowCount - 1, sidebar.keyed + 1)
+                break
+            case Qt.Key_Home:
+                sidebar.keyed = 0
+                break
+            case Qt.Key_End:
+                sidebar.keyed = sidebar.rowCount - 1
+                break
+            case Qt.Key_Return:
+            case Qt.Key_Enter:
+            case Qt.Key_Space:
+                sidebarModel.choose(sidebar.keyed)
+                break
+            default:
+                return
+            }
+            event.accepted = true
         }
     }
 
@@ -131,9 +190,20 @@ Item {
                             symbol: modelData.symbol
                             trailing: modelData.trailing
                             selected: sidebarModel.selectedIndex === modelData.index
+                            readonly property bool keyed: keys.activeFocus && sidebar.keyed === row.modelData.index
                             onSelectedChanged: {
                                 if (row.selected)
                                     sidebar.reveal(row)
+                            }
+                            onKeyedChanged: {
+                                if (row.keyed)
+                                    sidebar.reveal(row)
+                            }
+
+                            FocusRing {
+                                anchors.margins: 0
+                                controlRadius: 5
+                                visible: row.keyed
                             }
 
                             TapHandler {

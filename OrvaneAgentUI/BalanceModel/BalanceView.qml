@@ -185,7 +185,11 @@ Item {
                 onClicked: card.model.toggleChoice(choice.modelData.id)
 
                 contentItem: Item {}
-                background: Item {}
+                background: Item {
+                    FocusRing {
+                        control: choice
+                    }
+                }
 
                 RowLayout {
                     id: choiceRow

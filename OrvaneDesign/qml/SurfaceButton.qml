@@ -7,6 +7,8 @@ import QtQuick.Controls
 // A button on the shared surfaces: the drawn surface, or the accent fill when prominent. `large` is the
 // large control size. Disabled buttons draw at half opacity. A `symbol` name draws that symbol before the
 // label; a `destructive` one (a button that deletes) has its label in red, or, when prominent, a red fill.
+// With the focus it presses with Space, and with Return or Enter too, as a desktop's buttons do: in a
+// question, Return answers with the button the ring marks.
 AbstractButton {
     id: button
 
@@ -24,6 +26,8 @@ AbstractButton {
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     readonly property real labelSize: large ? 14 : 13
     readonly property color labelColor: prominent ? Appearance.accentText : destructive ? Appearance.red : Appearance.text

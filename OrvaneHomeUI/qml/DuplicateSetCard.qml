@@ -47,6 +47,10 @@ Item {
                 ToolTip.delay: 800
                 ToolTip.text: card.group.included ? "Its extra copies are deleted" : "Left alone"
                 onToggled: card.includedChosen(check.checked)
+
+                FocusRing {
+                    control: check
+                }
             }
 
             Column {
@@ -142,10 +146,14 @@ Item {
                     }
                 }
 
+                // Under the pointer, or on the chosen copy, where Tab reaches it.
                 SurfaceButton {
+                    objectName: "keepCopy"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: !copyRow.modelData.kept && hover.hovered && card.group.included
+                    visible: !copyRow.modelData.kept && card.group.included
+                             && (hover.hovered || (copyRow.previews !== null && copyRow.previews.selected.length > 0
+                                                     && copyRow.previews.isSelected(copyRow.modelData.url)))
                     text: "Keep this one"
                     onClicked: card.keepChosen(copyRow.modelData.path)
                 }

@@ -63,6 +63,10 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
+            FocusReveal {
+                flickable: scroll
+            }
+
             Column {
                 id: column
 

@@ -8,6 +8,11 @@ import OrvaneHomeUI
 // scrolls with them), the selection bar while files are chosen, and the keys: Space (Quick Look),
 // Escape, select all (Control-A), copy (Control-C) and the arrows (with Shift to extend). Every rule
 // lives in the FileBrowserState; this view binds to it and forwards its events.
+//
+// The keys belong to the file area, one stop of the Tab key between the header's controls and the
+// selection bar, and a click on a file gives them to it. Not to the browser as a whole: a focus scope
+// hands its focus to whichever control inside it had it last, so the tile size slider kept the arrows
+// and a button of the header or the bar kept Space after a click on a file.
 FocusScope {
     id: browser
 
@@ -32,6 +37,14 @@ FocusScope {
 
     signal goFolder(string path)
     signal openFile(string path)
+
+    // The Edit menu's Select All and Copy, for the focused control or, as here, the view around it.
+    function selectAll() {
+        browserState.selectAll();
+    }
+    function copy() {
+        browserState.copy();
+    }
 
     focus: true
 
@@ -87,8 +100,10 @@ FocusScope {
         bottomMargin: 24
         readonly property real contentWidthInside: width - 56
         // Each cell carries the 8 points between tiles; the row fills the width. The columns are the
-        // reply cards' equal columns (`repeatedGridColumns`), here without spacing of their own.
-        cellWidth: browser.isGrid ? WorldCards.gridColumnWidth(browserState.columns, 0, contentWidthInside)
+        // reply cards' equal columns (`repeatedGridColumns`), here without spacing of their own, and a
+        // hair narrower: the grid lays out as many cells as fit, and seven cells of exactly 984 / 7
+        // points came to a little over 984, so it drew rows of six while the arrows moved by seven.
+        cellWidth: browser.isGrid ? WorldCards.gridColumnWidth(browserState.columns, 0, contentWidthInside) - 0.01
                                   : contentWidthInside
         cellHeight: browser.isGrid ? measure.implicitHeight + 10 : 54
         cacheBuffer: 0
@@ -232,7 +247,7 @@ FocusScope {
             TapHandler {
                 acceptedButtons: Qt.LeftButton
                 onSingleTapped: (point, button) => {
-                    browser.forceActiveFocus();
+                    fileArea.forceActiveFocus(Qt.MouseFocusReason);
                     browserState.click(cell.path, point.modifiers);
                 }
                 onDoubleTapped: browserState.activate(cell.path)
@@ -257,6 +272,17 @@ FocusScope {
                         carried.Drag.mimeData = { "text/uri-list": browserState.dragText(cell.path) };
                     carried.Drag.active = dragging.active;
                 }
+            }
+
+            // While the file area has the keys, the file the arrows move from (the first one before any
+            // was chosen) is ringed: the area shows its focus by the file, not around itself.
+            FocusRing {
+                anchors.fill: undefined
+                x: browser.isGrid ? 0 : -10
+                width: browser.isGrid ? cell.width - 8 : cell.width + 20
+                height: browser.isGrid ? cell.height - 10 : cell.height - 2
+                radius: CornerRadius.row
+                visible: fileArea.activeFocus && cell.index === fileArea.keyedIndex
             }
 
             TapHandler {
@@ -286,6 +312,36 @@ FocusScope {
     }
 
     // qmllint enable unqualified
+
+    // Tab reaching a control of the header brings it back into sight.
+    FocusReveal {
+        flickable: view
+    }
+
+    // The file area: where the browser's keys go once it has the focus, from a click on a file or the
+    // Tab key, which then brings the file the arrows move from into sight.
+    Item {
+        id: fileArea
+
+        objectName: "fileArea"
+        // The listed file the arrows move from: the focus of the selection, else the first one. Read
+        // again when the files change, which may move the focus's file in the list.
+        readonly property int keyedIndex: {
+            const at = browser.page.itemCount > 0 ? browser.page.listedIndex(browser.page.focusPath) : -1;
+            return at >= 0 ? at : 0;
+        }
+
+        anchors.fill: view
+        focus: true
+        activeFocusOnTab: browser.phase === "ready" && view.count > 0
+        Accessible.role: Accessible.List
+        Accessible.name: "Files"
+        onActiveFocusChanged: {
+            if (fileArea.activeFocus && view.count > 0)
+                view.positionViewAtIndex(fileArea.keyedIndex, GridView.Contain);
+        }
+    }
+
     // Quick Look: the preview window (or a mail draft's sheet) of the previewed file.
     FilePreviewShown {
         previews: browserState.previews

@@ -26,7 +26,8 @@ Item {
 
         implicitWidth: 32
         implicitHeight: 28
-        focusPolicy: Qt.NoFocus
+        // Tab reaches it; a click leaves the keys where they were (in the files, the search field).
+        focusPolicy: Qt.TabFocus
         opacity: enabled ? 1 : 0.4
         Accessible.name: text
         ToolTip.visible: hovered && help.length > 0
@@ -37,6 +38,11 @@ Item {
             color: toolButton.filled || toolButton.hovered ? Appearance.quaternaryFill : "transparent"
             border.width: 1
             border.color: Appearance.separator
+
+            FocusRing {
+                control: toolButton
+                controlRadius: 7
+            }
         }
         contentItem: Item {
             SymbolImage {

@@ -94,7 +94,7 @@ Item {
 
                             width: 30
                             height: 30
-                            focusPolicy: Qt.NoFocus
+                            focusPolicy: Qt.TabFocus
                             Accessible.name: modelData.title
                             ToolTip.visible: hovered
                             ToolTip.delay: 800
@@ -110,6 +110,10 @@ Item {
                             background: Rectangle {
                                 radius: 6
                                 color: iconButton.hovered ? Appearance.quaternaryFill : "transparent"
+
+                                FocusRing {
+                                    control: iconButton
+                                }
                             }
                             contentItem: Item {
                                 SymbolImage {

@@ -137,6 +137,8 @@ Row {
         }
 
         Slider {
+            id: sizeSlider
+
             anchors.verticalCenter: parent.verticalCenter
             width: 96
             from: 64
@@ -144,6 +146,11 @@ Row {
             value: controls.page.tileSize
             Accessible.name: "Thumbnail size"
             onMoved: controls.page.tileSize = value
+
+            FocusRing {
+                control: sizeSlider
+                controlRadius: height / 2
+            }
         }
 
         SymbolImage {
@@ -179,9 +186,11 @@ Row {
                 required property var modelData
                 required property int index
 
+                objectName: modelData.layout + "Layout"
                 width: 34
                 height: 26
-                focusPolicy: Qt.NoFocus
+                // Tab reaches it; a click leaves the keys with the files.
+                focusPolicy: Qt.TabFocus
                 Accessible.name: modelData.title
                 checked: controls.page.layout === modelData.layout
                 onClicked: controls.page.layout = modelData.layout
@@ -190,6 +199,11 @@ Row {
                     color: segment.checked ? Appearance.quaternaryFill : "transparent"
                     border.width: 1
                     border.color: Appearance.separator
+
+                    FocusRing {
+                        control: segment
+                        controlRadius: 7
+                    }
                 }
                 contentItem: Item {
                     SymbolImage {

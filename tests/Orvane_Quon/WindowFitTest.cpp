@@ -15,10 +15,13 @@
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
+#include "Orvane_Quon/Root/QuonWindowState.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "tests/Orvane_Quon/OffscreenScreens.h"
+#include "tests/Orvane_Quon/WindowTestHome.h"
 #include "tests/Support/LayoutFaults.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/SceneGraphRelease.h"
 #include "tests/Support/ScopedLocale.h"
 #include "tests/Support/VisibleItems.h"
 
@@ -50,11 +53,14 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-// A stand-in home folder whose every listed place holds long names: downloads, documents, a copied
-// file (for the duplicates), an app's cache and the Trash.
+// A stand-in home folder whose every listed place holds long names: downloads, documents, copied files
+// (one pair large enough for the duplicates), an app's cache and the Trash.
 void fillSandbox(const QDir &home)
 {
     const QByteArray picture(40'000, 'p');
+    const QByteArray keynote(60'000, 'k');
+    writeFile(home.filePath(QStringLiteral("Documents/") + longRun + QStringLiteral(".key")), keynote);
+    writeFile(home.filePath(QStringLiteral("Desktop/") + longRun + QStringLiteral(" copy.key")), keynote);
     writeFile(home.filePath(QStringLiteral("Downloads/") + longWords + QStringLiteral(".pdf")), picture);
     writeFile(home.filePath(QStringLiteral("Downloads/512x512-input-mouse-pointer-symbolic-icon.png")),
               "png");
@@ -102,9 +108,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid() && sandbox.isValid());
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+        testing::useTestHome(home);
         fillSandbox(QDir(sandbox.path()));
         QGuiApplication::setQuitOnLastWindowClosed(false);
     }
@@ -180,6 +184,21 @@ protected:
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return window.size() == QSize(size.width, size.height); }, 10'000))
                 << at.toStdString();
+            // The sidebar gives way at the smallest size and comes back at the wide one by growing: the
+            // pages are looked at once it has its width, not while everything beside it still slides.
+            const bool sidebarRoom = size.width >= QuonWindowState::sidebarReturnWidth;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const QList<QQuickItem *> shown
+                        = test::visibleItemsOfType(window.contentItem(), "QuonSidebar");
+                    if (product.window().sidebarShown() != sidebarRoom)
+                        return false;
+                    if (!sidebarRoom)
+                        return shown.isEmpty();
+                    return shown.size() == 1 && shown[0]->parentItem()->width() == shown[0]->width();
+                },
+                10'000))
+                << at.toStdString();
             for (const QuonPage page : allQuonPages) {
                 product.window().setPage(page);
                 const QString place = quonPageName(page) + QStringLiteral(" at ") + at;
@@ -205,10 +224,11 @@ protected:
                           = test::visibleItemNamed(window.contentItem(), QStringLiteral("fileView"));
                       return files && files->property("count").toInt() > 0;
                   } },
-                { homeui::HomeDestination::list(SmartList::duplicates), "Duplicates", 0,
+                { homeui::HomeDestination::list(SmartList::duplicates), "Duplicates", 3,
                   [&] {
+                      // The pair of copies makes a set, with its tick box and the delete button.
                       const homeui::DuplicatesModel *model = shell.duplicatesPageModel();
-                      return model->hasGroups() && !model->isLoading();
+                      return model->hasGroups() && !model->isLoading() && !model->groupsForViews().isEmpty();
                   } },
                 { homeui::HomeDestination::sources(), "Downloaded from", 0,
                   [&] { return shell.sourcesPageModel()->hasGroups(); } },
@@ -242,15 +262,27 @@ TEST_F(WindowFitTest, EveryPageFitsAtTheSmallestAndAWideSize)
 }
 
 // Tab walks every page with its sidebar and toolbar, and Home's own pages, at the smallest window and a
-// wide one: each control it stops at shows a ring (or its caret) and lies in sight.
+// wide one: it reaches every control a mouse can press there, and the sidebar's and the files' places
+// (whose arrows move between their rows); each control it stops at shows a ring (or its caret, or for
+// the files the ring on a file) and lies in sight.
 TEST_F(WindowFitTest, EveryControlTheTabKeyReachesShowsTheFocus)
 {
     QStringList faults;
     everyPageAtEachSize(
         [&faults](QQuickWindow &window, int least, const QString &place) {
+            // The menu bar's titles are for the pointer and the menus' own keys, not for Tab.
+            QQuickItem *content = test::visibleItemNamed(window.contentItem(), QStringLiteral("rootContent"));
+            ASSERT_TRUE(content);
             QStringList reached;
-            for (const QString &fault : test::focusFaults(window, window.contentItem(), &reached))
+            for (const QString &fault : test::focusFaults(window, content, &reached, true))
                 faults << place + QStringLiteral(": ") + fault;
+            for (const char *rows : { "sidebarKeys", "fileArea", "fileSetKeys" }) {
+                const QString name = QString::fromLatin1(rows);
+                const QQuickItem *shown = test::visibleItemNamed(window.contentItem(), name);
+                const bool stops = shown && shown->activeFocusOnTab();
+                if (stops && reached.filter(u'#' + name).isEmpty())
+                    faults << place + QStringLiteral(": Tab never reaches ") + name;
+            }
             EXPECT_GE(reached.size(), least) << place.toStdString() << ":\n"
                                              << reached.join(u'\n').toStdString();
         },
@@ -347,6 +379,10 @@ TEST_F(WindowFitTest, EveryByteFigureIsInTheLocalesForm)
         30'000));
     look(QStringLiteral("Duplicates"));
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " figures:\n" << faults.join(u'\n').toStdString();
+    // The copies' pictures' textures go before the window does.
+    product.navigation().go(homeui::HomeDestination::home());
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&window, 10'000));
+    test::releaseSceneGraphTextures(window);
 }
 
 } // namespace

@@ -253,17 +253,43 @@ inline bool differInside(const QImage &before, const QImage &after, const QRect 
 
 } // namespace layout_faults
 
+// The controls below `root` a mouse can press, which the keyboard must reach too: the enabled buttons,
+// check boxes, sliders and editable text fields that are not hidden or faded out. One scrolled out of
+// sight counts: Tab must reach it, and bring it into sight.
+inline QList<QQuickItem *> pressableControls(QQuickItem *root)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *item : visibleItemsBelow(root)) {
+        const bool pressable = isOfType(item, "QQuickAbstractButton") || isOfType(item, "QQuickSlider")
+            || isOfType(item, "QQuickTextInput") || isOfType(item, "QQuickTextEdit");
+        const bool editable = !item->property("readOnly").toBool();
+        if (pressable && editable && item->isEnabled() && layout_faults::shownOpacity(item) > 0.01)
+            found.append(item);
+    }
+    return found;
+}
+
 // Moves the focus with the Tab key through the window, from its content, once round, and answers the
 // controls below `root` that take it without their look changing in or around them: a person moving
 // with Tab would not see where the focus is. A control that takes the focus out of sight is one too.
-// `reached`, when given, receives the controls below `root` that Tab stopped at, in order.
-inline QStringList focusFaults(QQuickWindow &window, QQuickItem *root, QStringList *reached = nullptr)
+// `reached`, when given, receives the controls below `root` that Tab stopped at, in order; with
+// `unreached`, the pressable controls below `root` (above) that Tab never stopped at are faults too.
+inline QStringList focusFaults(QQuickWindow &window, QQuickItem *root, QStringList *reached = nullptr,
+                               bool unreached = false)
 {
     using namespace layout_faults;
     const QRectF inWindow(0, 0, window.width(), window.height());
     QStringList faults;
     QList<QQuickItem *> met;
     window.contentItem()->forceActiveFocus();
+    // The focus scopes remember where the focus was: it is let go of, so that the first stop (a lone
+    // one too) takes it afresh and shows it coming.
+    for (int up = 0; up < 50; ++up) {
+        QQuickItem *held = window.activeFocusItem();
+        if (!held || held == window.contentItem())
+            break;
+        held->setFocus(false);
+    }
     for (int step = 0; step < 400; ++step) {
         const QImage before = window.grabWindow();
         QQuickItem *from = window.activeFocusItem();
@@ -298,6 +324,10 @@ inline QStringList focusFaults(QQuickWindow &window, QQuickItem *root, QStringLi
         if (!QTest::qWaitFor([&] { return differInside(before, window.grabWindow(), around); }, 1000))
             faults << placeOf(item) + QStringLiteral(" takes the focus without showing it");
     }
+    if (unreached)
+        for (QQuickItem *control : pressableControls(root))
+            if (!met.contains(control))
+                faults << placeOf(control) + QStringLiteral(" is never reached by the Tab key");
     window.contentItem()->forceActiveFocus();
     return faults;
 }

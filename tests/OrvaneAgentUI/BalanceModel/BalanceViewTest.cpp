@@ -5,7 +5,9 @@
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
 #include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
+#include "tests/Support/VisibleItems.h"
 
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -153,6 +155,40 @@ TEST(BalanceViewTest, BalanceNeedsATickAndCancelAsksNothing)
     card.press("cancel");
     ASSERT_TRUE(cardSettles([&] { return card.shows("idleFull"); }));
     EXPECT_EQ(card.asked, 0);
+}
+
+// By the keyboard alone: Tab rings the first choice, Space ticks it, and Return on the Balance button the
+// ring then marks carries the choice out, after the question.
+TEST(BalanceViewTest, TheKeyboardTicksAChoiceAndReturnPressesBalance)
+{
+    Card card(false);
+    ASSERT_TRUE(card.view);
+    card.model.startCheck();
+    card.finds.answer(twoToSlow());
+    ASSERT_TRUE(cardSettles([&] { return card.shows("balance"); }));
+    card.window.requestActivate();
+    ASSERT_TRUE(cardSettles([&] { return QGuiApplication::focusWindow() == &card.window; }));
+    const auto focusName = [&] {
+        const QQuickItem *item = card.window.activeFocusItem();
+        return item ? item->objectName().toStdString() : std::string();
+    };
+    const auto ringShown = [&] {
+        QQuickItem *item = card.window.activeFocusItem();
+        return item && !test::visibleItemsOfType(item, "FocusRing").isEmpty();
+    };
+    QTest::keyClick(&card.window, Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "choice-slow-20:5");
+    EXPECT_TRUE(ringShown()) << "a choice shows that it has the focus";
+    QTest::keyClick(&card.window, Qt::Key_Space);
+    ASSERT_TRUE(cardSettles([&] { return card.part("balance")->isEnabled(); }));
+    for (int step = 0; step < 6 && focusName() != "balance"; ++step)
+        QTest::keyClick(&card.window, Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "balance");
+    EXPECT_TRUE(ringShown());
+    QTest::keyClick(&card.window, Qt::Key_Return);
+    EXPECT_TRUE(cardSettles([&] { return card.asked == 1; })) << "Return pressed Balance";
+    card.applies.answer({ "Nothing was changed.", {} });
+    ASSERT_TRUE(cardSettles([&] { return card.shows("sentence"); }));
 }
 
 TEST(BalanceViewTest, UndoIsOfferedOnlyWhileSomethingCanBePutBack)

@@ -269,6 +269,7 @@ protected:
         QQmlComponent component(&engine);
         component.setData(R"(
 import QtQuick
+import QtQuick.Controls
 import OrvaneDesign
 FilePreviewSet {
     id: set
@@ -286,6 +287,7 @@ FilePreviewSet {
                 PreviewableFile { file: tile.modelData; radius: 8 }
             }
         }
+        Button { objectName: "control"; property int presses: 0; width: 80; height: 80; onClicked: presses++ }
     }
 }
 )",
@@ -359,6 +361,22 @@ TEST_F(FilePreviewSetTest, KeysMoveTheSelectionAndOpenTheDraftSheet)
     QTest::keyClick(&window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !previews->draft(); }, 5'000));
     EXPECT_EQ(previews->chosen(), url("c.eml")) << "Escape closes the sheet before anything else";
+}
+
+// A control inside the set had the keys, from a click; choosing a file takes them from it: Space then
+// previews the file instead of pressing the control again.
+TEST_F(FilePreviewSetTest, ChoosingAFileTakesTheKeysFromTheControlThatHadThem)
+{
+    makeSet({ url("a.png"), url("b.txt") });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return previews->files().size() == 2; }, 10'000));
+    QQuickItem *control = tileOf("control");
+    ASSERT_TRUE(control);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, control->mapToScene(QPointF(40, 40)).toPoint());
+    ASSERT_TRUE(control->hasActiveFocus());
+    click("a.png");
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_EQ(previews->previewing(), url("a.png"));
+    EXPECT_EQ(control->property("presses").toInt(), 1);
 }
 
 TEST_F(FilePreviewSetTest, ThePreviewWindowListsAllButDraftsAndTheSelectionFollowsIt)

@@ -1,0 +1,388 @@
+// The main window driven as a person at the keyboard drives it: real clicks and key presses on the
+// window the application makes, never focus handed out by the test. A click on a file gives the keys
+// to the files, in the list and the grid, whatever control had them before; Tab walks each page in
+// reading order and the arrows move through the sidebar; Return and Enter answer a question with the
+// button its ring marks; Escape and Ctrl+W close the About window.
+#include "OrvaneHomeUI/Browser/FilesModel.h"
+#include "OrvaneHomeUI/Navigation/HomeDestination.h"
+#include "OrvaneHomeUI/Navigation/HomeNavigation.h"
+#include "OrvaneHomeUI/Shell/HomeShell.h"
+#include "OrvaneSpec/Concurrency/Offload.h"
+#include "Orvane_Quon/Root/QuonProduct.h"
+#include "Orvane_Quon/Startup/QuonDelegate.h"
+#include "tests/Orvane_Quon/OffscreenScreens.h"
+#include "tests/Orvane_Quon/WindowTestHome.h"
+#include "tests/Support/QtPrinting.h"
+#include "tests/Support/SceneGraphRelease.h"
+#include "tests/Support/VisibleItems.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <gtest/gtest.h>
+
+namespace orvane::quon {
+namespace {
+
+constexpr int fileCount = 40;
+
+// The window a key press goes to: the one the desktop gives the keys, as a keyboard would.
+QWindow *keyWindow(QQuickWindow &main)
+{
+    QWindow *focused = QGuiApplication::focusWindow();
+    return focused ? focused : &main;
+}
+
+class MainWindowKeysTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid() && sandbox.isValid());
+        testing::useTestHome(home);
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_TRUE(QDir(sandbox.path()).mkpath(QStringLiteral("Downloads")));
+        for (int n = 0; n < fileCount; ++n) {
+            QFile file(downloads() + QStringLiteral("/file%1.txt").arg(n, 2, 10, QLatin1Char('0')));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(100 + n, 'x'));
+        }
+        delegate.applicationWillFinishLaunching();
+        QuonLaunch launch;
+        launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+        launch.size = QSizeF(1280, 720);
+        launch.sizeAsked = true;
+        ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 30'000));
+        delegate.product()->window().setWelcomed(true);
+        window = delegate.window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return test::visibleItemsOfType(window->contentItem(), "QuonWelcome").isEmpty(); },
+            10'000));
+    }
+
+    void TearDown() override { poolFor(Quality::userInitiated).waitForDone(); }
+
+    QString downloads() const { return QDir(sandbox.path()).filePath(QStringLiteral("Downloads")); }
+    QuonProduct &product() { return *delegate.product(); }
+
+    // The Downloads folder's page, in `layout`, once its files are drawn.
+    homeui::FilesModel *downloadsIn(const QString &layout)
+    {
+        const auto destination = homeui::HomeDestination::folder(downloads());
+        product().navigation().go(destination);
+        homeui::FilesModel *model = product().homeShell()->filesPageModel(destination);
+        model->setLayoutText(layout);
+        const bool drawn = QTest::qWaitFor(
+            [&] {
+                const QQuickItem *files = named("fileView");
+                return files && files->property("count").toInt() == fileCount;
+            },
+            30'000);
+        return drawn && QQuickTest::qWaitForPolish(window, 10'000) ? model : nullptr;
+    }
+
+    QQuickItem *named(const QString &name) const
+    {
+        return test::visibleItemNamed(window->contentItem(), name);
+    }
+
+    // The drawn cell of the listed file at `path`.
+    QQuickItem *cellOf(const QString &path) const
+    {
+        for (QQuickItem *each : test::visibleItemsBelow(named(QStringLiteral("fileView"))))
+            if (each->property("chosen").isValid() && each->property("path").toString() == path)
+                return each;
+        return nullptr;
+    }
+
+    void click(QQuickItem *item, QPointF at = { -1, -1 })
+    {
+        ASSERT_TRUE(item);
+        if (at.x() < 0)
+            at = QPointF(item->width() / 2, item->height() / 2);
+        QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(keyWindow(*window), key, modifiers);
+    }
+
+    QString focusName() const
+    {
+        const QQuickItem *item = window->activeFocusItem();
+        return item ? item->objectName() : QString();
+    }
+
+    // Tab until the item named `name` has the keys; false when one round of the window never gets there.
+    bool tabTo(const QString &name)
+    {
+        for (int step = 0; step < 60 && focusName() != name; ++step)
+            press(Qt::Key_Tab);
+        return focusName() == name;
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir sandbox;
+    QuonDelegate delegate;
+    QQuickWindow *window = nullptr;
+};
+
+// Before the click a control of the page's header has the keys, as a person leaves them there: the
+// sort button reached by Tab in the list, the thumbnail size slider dragged in the grid. The click on a
+// file still gives the keys to the files: the arrows move the chosen file in the order drawn (the grid by
+// whole rows of its drawn columns), Shift extends, Space opens the preview and the preview's arrows move
+// it and the choice with it, Ctrl+A chooses every file and Escape none.
+TEST_F(MainWindowKeysTest, AClickOnAFileGivesTheFilesTheKeysInTheListAndTheGrid)
+{
+    const struct {
+        const char *layout;
+        const char *before; // the control that has the keys before the click
+        Qt::Key next; // the key to the next file
+    } cases[] = { { "list", "sortMenu", Qt::Key_Down }, { "grid", "sizeSlider", Qt::Key_Right } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.layout);
+        homeui::FilesModel *page = downloadsIn(QString::fromLatin1(c.layout));
+        ASSERT_TRUE(page);
+        if (QString::fromLatin1(c.before) == QStringLiteral("sizeSlider")) {
+            QQuickItem *slider
+                = test::visibleItemsOfType(named(QStringLiteral("sizeSlider")), "QQuickSlider").value(0);
+            ASSERT_TRUE(slider);
+            click(slider->property("handle").value<QQuickItem *>());
+            ASSERT_EQ(window->activeFocusItem(), slider);
+        } else {
+            ASSERT_TRUE(tabTo(QStringLiteral("sortMenu")));
+        }
+        const double tileSize = page->tileSize();
+        const QStringList listed = page->listedPaths();
+        ASSERT_EQ(listed.size(), fileCount);
+
+        click(cellOf(listed[0]));
+        EXPECT_EQ(page->chosenPaths(), QStringList { listed[0] });
+        EXPECT_EQ(focusName().toStdString(), "fileArea") << "the click gives the files the keys";
+        press(c.next);
+        EXPECT_EQ(page->chosenPaths(), QStringList { listed[1] });
+        if (QString::fromLatin1(c.layout) == QStringLiteral("grid")) {
+            // Down goes to the file drawn under this one.
+            const QPointF from = cellOf(listed[1])->mapToScene({});
+            press(Qt::Key_Down);
+            ASSERT_EQ(page->chosenPaths().size(), 1);
+            const QPointF to = cellOf(page->chosenPaths().first())->mapToScene({});
+            EXPECT_DOUBLE_EQ(to.x(), from.x());
+            EXPECT_GT(to.y(), from.y());
+            press(Qt::Key_Up);
+        } else {
+            press(Qt::Key_Down);
+            EXPECT_EQ(page->chosenPaths(), QStringList { listed[2] });
+            press(Qt::Key_Up);
+        }
+        EXPECT_EQ(page->chosenPaths(), QStringList { listed[1] });
+        EXPECT_EQ(page->tileSize(), tileSize) << "the slider kept none of the arrows";
+
+        press(Qt::Key_Space);
+        QWindow *preview = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                preview = QGuiApplication::focusWindow();
+                return preview && preview != window;
+            },
+            10'000))
+            << "Space opens the preview window";
+        EXPECT_EQ(preview->title(), QFileInfo(listed[1]).fileName());
+        press(Qt::Key_Right);
+        EXPECT_EQ(preview->title(), QFileInfo(listed[2]).fileName()) << "the preview's arrows move it";
+        EXPECT_EQ(page->chosenPaths(), QStringList { listed[2] }) << "and the choice follows";
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }, 5'000));
+
+        // The desktop gives the keys back to the main window once the preview window is gone.
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5'000));
+        press(c.next, Qt::ShiftModifier);
+        EXPECT_EQ(page->chosenPaths(), (QStringList { listed[2], listed[3] }));
+        press(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(page->chosenPaths().size(), fileCount) << "Ctrl+A chooses every file";
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(page->chosenPaths().isEmpty());
+    }
+}
+
+// The arrows bring the file they move to into sight, down to the last of a list longer than the window
+// and back up to the first.
+TEST_F(MainWindowKeysTest, TheChosenFileScrollsIntoSight)
+{
+    homeui::FilesModel *page = downloadsIn(QStringLiteral("list"));
+    ASSERT_TRUE(page);
+    const QStringList listed = page->listedPaths();
+    QQuickItem *files = named(QStringLiteral("fileView"));
+    const auto inSight = [&](const QString &path) {
+        const QQuickItem *cell = cellOf(path);
+        if (!cell)
+            return false;
+        const QRectF drawn = cell->mapRectToItem(files, QRectF(0, 0, cell->width(), cell->height()));
+        return drawn.top() >= -0.5 && drawn.bottom() <= files->height() + 0.5;
+    };
+    ASSERT_FALSE(inSight(listed.last())) << "the list is longer than the window";
+    click(cellOf(listed.first()));
+    for (int n = 1; n < fileCount; ++n)
+        press(Qt::Key_Down);
+    ASSERT_EQ(page->chosenPaths(), QStringList { listed.last() });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inSight(listed.last()); }, 5'000));
+    for (int n = 1; n < fileCount; ++n)
+        press(Qt::Key_Up);
+    ASSERT_EQ(page->chosenPaths(), QStringList { listed.first() });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inSight(listed.first()); }, 5'000));
+}
+
+// From the top of a file page Tab goes the way a person reads: the sidebar, the toolbar, the page's
+// controls, then its files. In the sidebar the arrows move the ring from row to row and Return goes
+// where the ringed row leads.
+TEST_F(MainWindowKeysTest, TabGoesInReadingOrderAndTheArrowsMoveThroughTheSidebar)
+{
+    ASSERT_TRUE(downloadsIn(QStringLiteral("grid")));
+    window->contentItem()->forceActiveFocus();
+    QStringList stops;
+    for (int step = 0; step < 30; ++step) {
+        press(Qt::Key_Tab);
+        QQuickItem *item = window->activeFocusItem();
+        ASSERT_TRUE(item);
+        QString name = item->objectName();
+        for (QQuickItem *at = item; name.isEmpty() && at; at = at->parentItem())
+            name = at->objectName();
+        if (stops.contains(name))
+            break;
+        stops << name;
+    }
+    const QStringList reading = { "sidebarKeys", "back",       "searchField", "refresh",    "inspectorButton",
+                                  "sortMenu",    "sizeSlider", "gridLayout",  "listLayout", "fileArea" };
+    QStringList inOrder;
+    for (const QString &stop : stops)
+        if (reading.contains(stop))
+            inOrder << stop;
+    EXPECT_EQ(inOrder, reading) << stops.join(QStringLiteral(", ")).toStdString();
+
+    // The ring starts on the chosen row, the Downloads folder's.
+    ASSERT_TRUE(tabTo(QStringLiteral("sidebarKeys")));
+    const auto ringed = [&] {
+        QStringList titles;
+        for (QQuickItem *row :
+             test::visibleItemsOfType(named(QStringLiteral("sidebarKeys"))->parentItem(), "SidebarRow"))
+            if (row->property("keyed").toBool())
+                titles << row->property("title").toString();
+        return titles;
+    };
+    EXPECT_EQ(ringed(), QStringList { QStringLiteral("Downloads") });
+    press(Qt::Key_Home);
+    EXPECT_EQ(ringed(), QStringList { QStringLiteral("Home") });
+    press(Qt::Key_Down);
+    EXPECT_EQ(ringed(), QStringList { QStringLiteral("Health") });
+    EXPECT_EQ(product().window().page(), QuonPage::home) << "moving the ring goes nowhere";
+    press(Qt::Key_Return);
+    EXPECT_EQ(product().window().page(), QuonPage::health);
+    press(Qt::Key_Up);
+    press(Qt::Key_Space);
+    EXPECT_EQ(product().window().page(), QuonPage::home);
+    EXPECT_EQ(focusName().toStdString(), "sidebarKeys") << "the keys stay in the sidebar";
+}
+
+// The trash question from the selection bar's button, and the questions of Balance the Load and of the
+// checkup's actions: the ring marks the question's own button, and Return or the keypad's Enter presses
+// it; once Tab has moved the ring to Cancel, Return presses Cancel.
+TEST_F(MainWindowKeysTest, ReturnAndEnterPressTheButtonTheQuestionsRingMarks)
+{
+    homeui::FilesModel *page = downloadsIn(QStringLiteral("list"));
+    ASSERT_TRUE(page);
+    const auto ringOn = [&](const char *button) {
+        QQuickItem *shown = nullptr;
+        for (QQuickItem *each : test::visibleItemsOfType(window->contentItem(), "SurfaceButton"))
+            if (each->objectName() == QLatin1String(button))
+                shown = each;
+        return shown && !test::visibleItemsOfType(shown, "FocusRing").isEmpty();
+    };
+    const QString first = page->listedPaths().first();
+    click(cellOf(first));
+    // The selection bar rises from the window's bottom edge.
+    QQuickItem *trash = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            trash = named(QStringLiteral("trashButton"));
+            const QQuickItem *bar = named(QStringLiteral("selectionBar"));
+            return trash && bar && bar->opacity() == 1.0
+                && trash->mapToScene(QPointF(0, trash->height())).y() <= window->height();
+        },
+        5'000));
+    click(trash);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return product().window().question().isValid(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ringOn("confirmButton"); }, 5'000));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(first); }, 10'000))
+        << "the file went to the Trash";
+
+    const struct {
+        const char *title;
+        const char *confirm;
+        bool destructive;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool toCancel; // Tab moves the ring to Cancel first
+    } questions[] = {
+        { "Balance the load?", "Balance", false, Qt::Key_Return, {}, false },
+        { "Turn off Backup?", "Turn Off", false, Qt::Key_Enter, Qt::KeypadModifier, false },
+        { "Restart this computer?", "Restart", false, Qt::Key_Return, {}, true },
+    };
+    for (const auto &q : questions) {
+        SCOPED_TRACE(q.title);
+        QFuture<bool> answer = product().window().ask(QString::fromUtf8(q.title), QString(),
+                                                      QString::fromUtf8(q.confirm), q.destructive);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ringOn("confirmButton"); }, 5'000));
+        if (q.toCancel) {
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_TRUE(ringOn("cancelButton"));
+        }
+        press(q.key, q.modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isFinished(); }, 5'000));
+        EXPECT_EQ(answer.result(), !q.toCancel);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !product().window().question().isValid(); }, 5'000));
+    }
+}
+
+// The About window closes with Escape and with Close Window's Ctrl+W while it is in front; the main
+// window stays.
+TEST_F(MainWindowKeysTest, EscapeAndCtrlWCloseTheAboutWindow)
+{
+    auto *bar = window->property("menuBar").value<QQuickItem *>();
+    ASSERT_TRUE(bar);
+    for (const QKeyCombination key :
+         { QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W) }) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        ASSERT_TRUE(QMetaObject::invokeMethod(bar, "aboutRequested"));
+        QWindow *about = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                about = QGuiApplication::focusWindow();
+                return about && about->objectName() == QStringLiteral("about-window");
+            },
+            5'000));
+        press(key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !about->isVisible(); }, 5'000));
+        EXPECT_TRUE(window->isVisible());
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5'000));
+        test::releaseSceneGraphTextures(*qobject_cast<QQuickWindow *>(about));
+    }
+}
+
+} // namespace
+} // namespace orvane::quon
