@@ -70,10 +70,8 @@ void Catalog::askForFolders()
     if (was)
         return;
     // Listing the protected folders once asks for access to them where the desktop guards them.
-    const platform::UserFolderPlaces places = platform::UserFolderPlaces::of(m_scope.home());
-    for (const QString &folder : { places.desktop, places.documents, places.downloads })
-        if (!folder.isEmpty())
-            (void)QDir(folder).entryList();
+    for (const QString &folder : platform::everydayFolders(platform::UserFolderPlaces::of(m_scope.home())))
+        (void)QDir(folder).entryList();
 }
 
 // The verdict for a root, probing when there is none: true found, false not known, none no answer.

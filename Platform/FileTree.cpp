@@ -25,11 +25,6 @@ QByteArray joined(const QByteArray &folder, const QByteArray &name)
     return folder.isEmpty() ? name : folder + '/' + name;
 }
 
-FileIdentity identityOf(const struct stat &facts)
-{
-    return { qint64(facts.st_dev), quint64(facts.st_ino) };
-}
-
 bool isDot(const char *name)
 {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
@@ -213,21 +208,13 @@ private:
                    const QByteArray &relative, const struct stat &facts)
     {
         if (S_ISLNK(facts.st_mode)) {
-            // The link itself, held while its text is read, so the text is that of the link seen.
-            const FileDescriptor link(::openat(from, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-            struct stat held { };
-            if (!link || ::fstat(link.get(), &held) != 0 || identityOf(held) != identityOf(facts)) {
-                failReading(relative, link ? ENOENT : errno);
-                return false;
-            }
-            QByteArray text(facts.st_size > 0 ? facts.st_size + 1 : 4096, '\0');
-            const ssize_t length = ::readlinkat(link.get(), "", text.data(), size_t(text.size()));
-            if (length < 0) {
+            // The text of the link seen, never of one put in its place.
+            const std::optional<QByteArray> text = heldLinkText(from, name, facts);
+            if (!text) {
                 failReading(relative, errno);
                 return false;
             }
-            text.truncate(length);
-            return made(::symlinkat(text.constData(), to, toName.constData()), to, toName, relative, facts);
+            return made(::symlinkat(text->constData(), to, toName.constData()), to, toName, relative, facts);
         }
         if (S_ISFIFO(facts.st_mode)) {
             // A new pipe; the one there is never opened, so no writer is waited for.

@@ -23,6 +23,37 @@ size_t qHash(const FileIdentity &identity, size_t seed)
     return qHashMulti(seed, identity.device, identity.inode);
 }
 
+FileIdentity identityOf(const struct stat &facts)
+{
+    return { qint64(facts.st_dev), quint64(facts.st_ino) };
+}
+
+std::optional<QByteArray> heldLinkText(int folder, const QByteArray &name, const struct stat &facts,
+                                       bool *changed)
+{
+    const auto fail = [changed](bool gone) -> std::optional<QByteArray> {
+        if (changed)
+            *changed = gone;
+        return std::nullopt;
+    };
+    const FileDescriptor link(::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!link)
+        return fail(true);
+    struct stat held { };
+    if (::fstat(link.get(), &held) != 0 || identityOf(held) != identityOf(facts)) {
+        errno = ENOENT;
+        return fail(true);
+    }
+    // A link's size is its text's length; one more byte shows a text that grew, and a link that names no
+    // size (as in /proc) gets a page.
+    QByteArray text(facts.st_size > 0 ? facts.st_size + 1 : 4096, '\0');
+    const ssize_t length = ::readlinkat(link.get(), "", text.data(), size_t(text.size()));
+    if (length < 0)
+        return fail(false);
+    text.truncate(length);
+    return text;
+}
+
 std::optional<QList<QByteArray>> folderEntryNames(int folder)
 {
     const FolderStream stream = FolderStream::duplicateOf(folder);
@@ -110,7 +141,7 @@ std::optional<FileIdentity> Folder::identity() const
     struct stat status { };
     if (::fstat(descriptor(), &status) != 0)
         return std::nullopt;
-    return FileIdentity { qint64(status.st_dev), quint64(status.st_ino) };
+    return identityOf(status);
 }
 
 std::optional<FileIdentity> Folder::entryIdentity(const QByteArray &name) const
@@ -118,7 +149,7 @@ std::optional<FileIdentity> Folder::entryIdentity(const QByteArray &name) const
     struct stat status { };
     if (::fstatat(descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
-    return FileIdentity { qint64(status.st_dev), quint64(status.st_ino) };
+    return identityOf(status);
 }
 
 QString Folder::entryPathThrough(const QByteArray &name) const

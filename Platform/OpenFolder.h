@@ -15,6 +15,8 @@
 #include <optional>
 #include <variant>
 
+struct stat;
+
 namespace orvane::platform {
 
 struct FileIdentity {
@@ -23,6 +25,15 @@ struct FileIdentity {
     bool operator==(const FileIdentity &) const = default;
 };
 size_t qHash(const FileIdentity &identity, size_t seed = 0);
+// The identity of the item `facts` describe.
+FileIdentity identityOf(const struct stat &facts);
+
+// The text of the link `name` in the open folder `folder`, read from the link held open, so that it is
+// the text of the link `facts` describe and not of one put in its place since. None when it cannot be
+// read; `changed` (when given) then says whether the name no longer holds that link (errno ENOENT or
+// the open's own), else errno says why the text could not be read.
+std::optional<QByteArray> heldLinkText(int folder, const QByteArray &name, const struct stat &facts,
+                                       bool *changed = nullptr);
 
 enum class EntryKind { file, folder, link, other };
 

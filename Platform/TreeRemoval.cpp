@@ -79,11 +79,6 @@ qint64 nanoseconds(const struct timespec &time)
     return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-platform::FileIdentity identityOf(const struct stat &facts)
-{
-    return { qint64(facts.st_dev), quint64(facts.st_ino) };
-}
-
 // The same entry with the same contents as far as a writer leaves a trace: its modification time and size.
 bool sameContents(const struct stat &now, const struct stat &judged)
 {

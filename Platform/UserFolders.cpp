@@ -24,10 +24,18 @@ UserFolderPlaces UserFolderPlaces::read()
              place(QStandardPaths::PublicShareLocation), place(QStandardPaths::TemplatesLocation) };
 }
 
+bool isUserHome(const QString &home)
+{
+    return QDir::cleanPath(home) == QDir::cleanPath(userHome());
+}
+
 UserFolderPlaces UserFolderPlaces::of(const QString &home)
 {
-    if (QDir::cleanPath(home) == QDir::cleanPath(userHome()))
-        return read();
+    return isUserHome(home) ? read() : plain(home);
+}
+
+UserFolderPlaces UserFolderPlaces::plain(const QString &home)
+{
     const auto inside
         = [&home](const char *name) -> QString { return home + u'/' + QString::fromLatin1(name); };
     return { inside("Desktop"), inside("Documents"), inside("Downloads"), inside("Pictures"),
@@ -50,6 +58,15 @@ QString folderName(const QString &place, const QString &plain)
 {
     const QString name = QFileInfo(QDir::cleanPath(place)).fileName();
     return place.isEmpty() || name.isEmpty() ? plain : name;
+}
+
+QStringList everydayFolders(const UserFolderPlaces &places)
+{
+    QStringList folders;
+    for (const QString &folder : { places.desktop, places.documents, places.downloads })
+        if (!folder.isEmpty() && !folders.contains(folder))
+            folders.append(folder);
+    return folders;
 }
 
 QStringList everydayFolderNames(const QString &home)

@@ -14,6 +14,8 @@ namespace orvane::platform {
 // desktop's own places here and the programs' composition roots ask for it; everything else is handed
 // the home folder the application works on, which in a sandbox run is the sandbox's stand-in.
 QString userHome();
+// `home` is that folder (`userHome`): the one test of whether the desktop's own folders apply to it.
+bool isUserHome(const QString &home);
 
 // The user's standard folders by their use, as the desktop names them for the real home folder (the
 // public folder too, which macOS keeps at ~/Public, and the templates folder, which macOS has not);
@@ -34,12 +36,19 @@ struct UserFolderPlaces {
     // "Pictures", "Movies", "Music" and "Public", and no templates folder (a macOS home has none). Reads
     // no folder.
     static UserFolderPlaces of(const QString &home);
+    // The plain names under `home`, as a sandbox shaped like a macOS home folder has them: the one
+    // place these names are written.
+    static UserFolderPlaces plain(const QString &home);
     bool operator==(const UserFolderPlaces &) const = default;
 };
 
 // The name a person knows a user folder by, as the file manager and the sidebar show it: the last part of
 // its path ("Schreibtisch"), or `plain` where the desktop names no such folder.
 QString folderName(const QString &place, const QString &plain);
+
+// The everyday folders of `places`, the ones the file tools reach: its desktop, documents and download
+// folders in that order, each that the desktop names.
+QStringList everydayFolders(const UserFolderPlaces &places);
 
 // The names of the Desktop, Documents and Downloads folders of `home`, in that order (`folderName`).
 QStringList everydayFolderNames(const QString &home);

@@ -96,7 +96,7 @@ void ItemSearch::descend(const QStringList &pattern, qsizetype position, const F
             if (rule.anchor == Anchor::home && rule.isActionable()
                 && (m_table.touchesSealedPlace(child) || child.size() < 2))
                 continue;
-            const FileIdentity identity { qint64(status.st_dev), status.st_ino };
+            const FileIdentity identity = platform::identityOf(status);
             if (m_claimed.contains(identity))
                 continue;
             m_claimed.insert(identity);

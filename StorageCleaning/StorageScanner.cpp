@@ -305,7 +305,7 @@ Expected<StorageReport, StorageScanError> ScanJob::walk(const CancelFlagRef &can
         struct stat status { };
         if (const auto resolved = realPath(storagePart + QStringLiteral("/Storage"));
             resolved && ::lstat(resolved->toUtf8().constData(), &status) == 0)
-            claims.insert(FileIdentity { qint64(status.st_dev), status.st_ino });
+            claims.insert(platform::identityOf(status));
     }
     ItemSearch search(*table, claims);
     std::optional<bool> fullDiskAccess;

@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/Checkup/FindingStackItem.h"
 
+#include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Icons/SymbolImages.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 
@@ -88,7 +89,8 @@ void FindingStackItem::paintIcons(QPainter &painter, double ratio) const
         // No icon in the theme: a settings tile, so the stack never shows a hole.
         QPainterPath tile;
         tile.addRoundedRect(frame.adjusted(1, 1, -1, -1), 5.5, 5.5);
-        painter.fillPath(tile, QColor(0x8E8E93));
+        // A settings icon is grey in either appearance.
+        painter.fillPath(tile, design::namedColours::gray.in(false));
         const int glyph = int(std::lround(14 * ratio));
         const QImage symbol
             = design::symbolImage(QStringLiteral("gearshape"), Qt::white, QSize(glyph, glyph));

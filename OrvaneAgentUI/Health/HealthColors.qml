@@ -6,12 +6,12 @@ import OrvaneDesign
 
 // The system's named colours the health views draw with, in the light or dark appearance.
 QtObject {
-    readonly property color blue: Appearance.dark ? "#0a84ff" : "#007aff"
-    readonly property color orange: Appearance.dark ? "#ff9f0a" : "#ff9500"
-    readonly property color purple: Appearance.dark ? "#bf5af2" : "#af52de"
-    readonly property color green: Appearance.dark ? "#30d158" : "#34c759"
-    readonly property color yellow: Appearance.dark ? "#ffd60a" : "#ffcc00"
-    readonly property color red: Appearance.dark ? "#ff453a" : "#ff3b30"
+    readonly property color blue: Appearance.blue
+    readonly property color orange: Appearance.orange
+    readonly property color purple: Appearance.purple
+    readonly property color green: Appearance.green
+    readonly property color yellow: Appearance.yellow
+    readonly property color red: Appearance.red
 
     // A colour by its name in the figures ("green", "app", "used" …); transparent for the free part.
     function named(name: string): color {

@@ -15,9 +15,9 @@ QtObject {
     readonly property color litRim: dark ? Qt.rgba(1, 1, 1, 0.085) : Qt.rgba(0, 0, 0, 0.05)
     readonly property color raised: dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.055)
     readonly property color keyEdge: dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.05)
-    readonly property color indigo: dark ? "#5e5ce6" : "#5856d6"
-    readonly property color blue: dark ? "#0a84ff" : "#007aff"
-    readonly property color pink: dark ? "#ff375f" : "#ff2d55"
+    readonly property color indigo: Appearance.indigo
+    readonly property color blue: Appearance.blue
+    readonly property color pink: Appearance.pink
 
     // A row tile's colour by its tint's name; blue for any other name.
     function tint(name: string): color {

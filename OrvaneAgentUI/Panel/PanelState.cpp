@@ -259,10 +259,7 @@ PanelContext::PanelContext(PanelAccount account, QString chip, QList<Starter> no
     , m_awake(awake)
     , m_home(std::move(home))
 {
-    const auto places = platform::UserFolderPlaces::of(m_home);
-    for (const QString &folder : { places.desktop, places.documents, places.downloads })
-        if (!folder.isEmpty() && !m_mentionFolders.contains(folder))
-            m_mentionFolders.append(folder);
+    m_mentionFolders = platform::everydayFolders(platform::UserFolderPlaces::of(m_home));
 }
 
 void PanelContext::setAccount(PanelAccount account)

@@ -6,9 +6,9 @@ import OrvaneDesign
 
 // The colour of each storage part and safety class, shared by the bar, the legend and the rows.
 QtObject {
-    readonly property color green: Appearance.dark ? "#30d158" : "#34c759"
-    readonly property color blue: Appearance.dark ? "#0a84ff" : "#007aff"
-    readonly property color gray: Appearance.dark ? "#98989d" : "#8e8e93"
+    readonly property color green: Appearance.green
+    readonly property color blue: Appearance.blue
+    readonly property color gray: Appearance.gray
 
     function color(id: string): color {
         switch (id) {

@@ -147,7 +147,7 @@ QColor Appearance::separator() const
 
 QColor Appearance::accent() const
 {
-    return dark() ? QColor(0x0A84FF) : QColor(0x007AFF);
+    return blue();
 }
 QColor Appearance::accentText() const
 {
@@ -155,55 +155,60 @@ QColor Appearance::accentText() const
 }
 QColor Appearance::orange() const
 {
-    return dark() ? QColor(0xFF9F0A) : QColor(0xFF9500);
+    return namedColours::orange.in(dark());
 }
 QColor Appearance::red() const
 {
-    return dark() ? QColor(0xFF453A) : QColor(0xFF3B30);
+    return namedColours::red.in(dark());
 }
 QColor Appearance::green() const
 {
-    return dark() ? QColor(0x30D158) : QColor(0x34C759);
+    return namedColours::green.in(dark());
 }
 QColor Appearance::purple() const
 {
-    return dark() ? QColor(0xBF5AF2) : QColor(0xAF52DE);
+    return namedColours::purple.in(dark());
 }
 QColor Appearance::teal() const
 {
-    return dark() ? QColor(0x40C8E0) : QColor(0x30B0C7);
+    return namedColours::teal.in(dark());
 }
 QColor Appearance::gray() const
 {
-    return dark() ? QColor(0x98989D) : QColor(0x8E8E93);
+    return namedColours::gray.in(dark());
 }
 QColor Appearance::yellow() const
 {
-    return dark() ? QColor(0xFFD60A) : QColor(0xFFCC00);
+    return namedColours::yellow.in(dark());
 }
 QColor Appearance::mint() const
 {
-    return dark() ? QColor(0x63E6E2) : QColor(0x00C7BE);
+    return namedColours::mint.in(dark());
+}
+QColor Appearance::blue() const
+{
+    return namedColours::blue.in(dark());
+}
+QColor Appearance::indigo() const
+{
+    return namedColours::indigo.in(dark());
+}
+QColor Appearance::pink() const
+{
+    return namedColours::pink.in(dark());
 }
 
 QColor Appearance::named(const QString &name) const
 {
-    struct Pair {
-        const char16_t *name;
-        QRgb light;
-        QRgb dark;
-    };
-    static constexpr Pair pairs[] = {
-        { u"orange", 0xFF9500, 0xFF9F0A }, { u"red", 0xFF3B30, 0xFF453A },  { u"green", 0x34C759, 0x30D158 },
-        { u"purple", 0xAF52DE, 0xBF5AF2 }, { u"teal", 0x30B0C7, 0x40C8E0 }, { u"gray", 0x8E8E93, 0x98989D },
-        { u"yellow", 0xFFCC00, 0xFFD60A }, { u"mint", 0x00C7BE, 0x63E6E2 }, { u"blue", 0x007AFF, 0x0A84FF },
-        { u"indigo", 0x5856D6, 0x5E5CE6 }, { u"pink", 0xFF2D55, 0xFF375F }, { u"brown", 0xA2845E, 0xAC8E68 },
-        { u"cyan", 0x32ADE6, 0x64D2FF },
-    };
-    for (const Pair &pair : pairs)
-        if (name == QStringView(pair.name))
-            return QColor(dark() ? pair.dark : pair.light);
-    return gray();
+    return named(name, dark());
+}
+
+QColor Appearance::named(QStringView name, bool dark)
+{
+    for (const NamedColour &colour : namedColours::all)
+        if (name == QStringView(colour.name))
+            return colour.in(dark);
+    return namedColours::gray.in(dark);
 }
 
 QColor Appearance::drawnFill() const

@@ -20,6 +20,36 @@ class QQmlEngine;
 
 namespace orvane::design {
 
+// A named system colour in the light and in the dark appearance.
+struct NamedColour {
+    const char16_t *name; // as `Appearance::named` takes it
+    QRgb light;
+    QRgb dark;
+
+    QColor in(bool darkAppearance) const { return QColor(darkAppearance ? dark : light); }
+};
+
+// The system's named colours: the one place their values are written. The views take them from
+// `Appearance`, which picks the form of the appearance shown; C++ that draws for an appearance it
+// knows takes them from here.
+namespace namedColours {
+inline constexpr NamedColour orange { u"orange", 0xFF9500, 0xFF9F0A };
+inline constexpr NamedColour red { u"red", 0xFF3B30, 0xFF453A };
+inline constexpr NamedColour green { u"green", 0x34C759, 0x30D158 };
+inline constexpr NamedColour purple { u"purple", 0xAF52DE, 0xBF5AF2 };
+inline constexpr NamedColour teal { u"teal", 0x30B0C7, 0x40C8E0 };
+inline constexpr NamedColour gray { u"gray", 0x8E8E93, 0x98989D };
+inline constexpr NamedColour yellow { u"yellow", 0xFFCC00, 0xFFD60A };
+inline constexpr NamedColour mint { u"mint", 0x00C7BE, 0x63E6E2 };
+inline constexpr NamedColour blue { u"blue", 0x007AFF, 0x0A84FF };
+inline constexpr NamedColour indigo { u"indigo", 0x5856D6, 0x5E5CE6 };
+inline constexpr NamedColour pink { u"pink", 0xFF2D55, 0xFF375F };
+inline constexpr NamedColour brown { u"brown", 0xA2845E, 0xAC8E68 };
+inline constexpr NamedColour cyan { u"cyan", 0x32ADE6, 0x64D2FF };
+inline constexpr NamedColour all[]
+    = { orange, red, green, purple, teal, gray, yellow, mint, blue, indigo, pink, brown, cyan };
+} // namespace namedColours
+
 // What the settings portal answered; each none when it has no answer.
 struct DesktopSettings {
     std::optional<bool> dark;
@@ -55,6 +85,9 @@ class Appearance : public QObject {
     Q_PROPERTY(QColor gray READ gray NOTIFY changed)
     Q_PROPERTY(QColor yellow READ yellow NOTIFY changed)
     Q_PROPERTY(QColor mint READ mint NOTIFY changed)
+    Q_PROPERTY(QColor blue READ blue NOTIFY changed)
+    Q_PROPERTY(QColor indigo READ indigo NOTIFY changed)
+    Q_PROPERTY(QColor pink READ pink NOTIFY changed)
     Q_PROPERTY(QColor drawnFill READ drawnFill NOTIFY changed)
     Q_PROPERTY(QColor drawnBorder READ drawnBorder NOTIFY changed)
     Q_PROPERTY(QColor drawnShadow READ drawnShadow NOTIFY changed)
@@ -97,9 +130,14 @@ public:
     QColor gray() const;
     QColor yellow() const;
     QColor mint() const;
-    // A named system colour by name: the ones above and "blue", "indigo", "pink", "brown", "cyan";
-    // grey for a name it does not know.
+    QColor blue() const;
+    QColor indigo() const;
+    QColor pink() const;
+    // A named system colour by name: the ones above and "brown", "cyan"; grey for a name it does not
+    // know.
     Q_INVOKABLE QColor named(const QString &name) const;
+    // The same for the appearance `dark` says, without the object.
+    static QColor named(QStringView name, bool dark);
     QColor drawnFill() const;
     QColor drawnBorder() const;
     QColor drawnShadow() const;

@@ -17,23 +17,23 @@ Mutex<QHash<QString, bool>> &availability()
 
 } // namespace
 
-QColor StyleValues::tint(LibraryKind kind)
+const NamedColour &StyleValues::tint(LibraryKind kind)
 {
     switch (kind) {
     case LibraryKind::images:
-        return QColor(0xAF52DE);
+        return namedColours::purple;
     case LibraryKind::videos:
-        return QColor(0x007AFF);
+        return namedColours::blue;
     case LibraryKind::music:
-        return QColor(0xFF9500);
+        return namedColours::orange;
     case LibraryKind::documents:
-        return QColor(0x34C759);
+        return namedColours::green;
     case LibraryKind::archives:
-        return QColor(0x30B0C7);
+        return namedColours::teal;
     case LibraryKind::apps:
         break;
     }
-    return QColor(0xFF2D55);
+    return namedColours::pink;
 }
 
 QString StyleValues::symbol(Change::Kind kind)

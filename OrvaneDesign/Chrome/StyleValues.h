@@ -2,6 +2,7 @@
 // of a symbol name by what this computer can draw.
 #pragma once
 
+#include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneSpec/Library/LibraryKind.h"
 #include "OrvaneSpec/Tools/Change.h"
 
@@ -13,8 +14,9 @@ namespace orvane::design {
 struct StyleValues {
     StyleValues() = delete;
 
-    // purple, blue, orange, green, teal, pink.
-    static QColor tint(LibraryKind kind);
+    // The system colour of each kind: images purple, videos blue, music orange, documents green,
+    // archives teal, apps pink.
+    static const NamedColour &tint(LibraryKind kind);
     static QString symbol(Change::Kind kind);
 };
 

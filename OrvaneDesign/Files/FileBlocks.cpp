@@ -1,5 +1,6 @@
 #include "OrvaneDesign/Files/FileBlocks.h"
 
+#include "OrvaneDesign/Chrome/StyleValues.h"
 #include "OrvaneDesign/Files/FilePreviewing.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Files/FileViews.h"
@@ -62,16 +63,14 @@ QString FileBlocks::percent(double share)
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 
-QVariantMap FileBlocks::kindLook(const QString &kind)
+QVariantMap FileBlocks::kindLook(const QString &kind, bool dark)
 {
     const std::optional<LibraryKind> known = fromString<LibraryKind>(kind);
     if (!known)
         return {};
-    // The platform's standard purple, blue, orange, green, teal and pink.
-    static const char *const tints[] = { "#AF52DE", "#0A84FF", "#FF9F0A", "#30D158", "#40C8E0", "#FF375F" };
     return { { QStringLiteral("title"), title(*known) },
              { QStringLiteral("symbol"), symbol(*known) },
-             { QStringLiteral("tint"), QString::fromLatin1(tints[int(*known)]) } };
+             { QStringLiteral("tint"), StyleValues::tint(*known).in(dark) } };
 }
 
 QString firstSentence(const QString &sentence)

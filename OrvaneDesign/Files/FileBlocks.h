@@ -30,8 +30,8 @@ public:
     Q_INVOKABLE static QVariantMap byteParts(double bytes);
     // A share from 0 to 1 as a whole percentage ("42%", "42 %").
     Q_INVOKABLE static QString percent(double share);
-    // { title, symbol, tint } of a library kind by its case name.
-    Q_INVOKABLE static QVariantMap kindLook(const QString &kind);
+    // { title, symbol, tint } of a library kind by its case name, the tint in the appearance `dark` says.
+    Q_INVOKABLE static QVariantMap kindLook(const QString &kind, bool dark);
     // { title, symbol, sentence, description } of a smart list by its case name; the description is
     // the sentence's first sentence.
     Q_INVOKABLE static QVariantMap listLook(const QString &list);

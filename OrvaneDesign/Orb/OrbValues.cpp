@@ -1,5 +1,7 @@
 #include "OrvaneDesign/Orb/OrbValues.h"
 
+#include "OrvaneDesign/Chrome/Appearance.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,10 @@ constexpr OrbLook looks[] = {
     { 1.0, 1.0, 1.0, 0.03, 0, 0 },    { 1.1, 1.04, 1.0, 0.042, 1, 0 }, { 1.3, 1.1, 1.04, 0.066, 0, 0 },
     { 0.85, 0.92, 0.96, 0.03, 0, 1 }, { 0.9, 1.0, 1.0, 0.03, 0, 0 },   { 0.0, 0.42, 0.1, 0.03, 0, 0 },
 };
+
+// The palettes take the system colours' dark forms, in the light appearance too (only the orb's base
+// follows the appearance).
+namespace named = namedColours;
 
 } // namespace
 
@@ -55,36 +61,41 @@ OrbPalette::OrbPalette(const std::array<std::uint32_t, 5> &colours, const std::a
 
 const OrbPalette &OrbPalette::standard()
 {
-    static const OrbPalette palette({ 0xFF375F, 0x5E5CE6, 0x64D2FF, 0xFF9F0A, 0xBF5AF2 },
-                                    { 1.0, 0.8, 1.2, 0.65, 0.95 }, 0x8E7CFF);
+    static const OrbPalette palette(
+        { named::pink.dark, named::indigo.dark, named::cyan.dark, named::orange.dark, named::purple.dark },
+        { 1.0, 0.8, 1.2, 0.65, 0.95 }, 0x8E7CFF);
     return palette;
 }
 
 const OrbPalette &OrbPalette::violet()
 {
-    static const OrbPalette palette({ 0xBF5AF2, 0xFF375F, 0x5E5CE6, 0xFF7AB6, 0x7D5CFF },
-                                    { 1.0, 0.8, 1.2, 0.65, 0.95 }, 0xB07CFF);
+    static const OrbPalette palette(
+        { named::purple.dark, named::pink.dark, named::indigo.dark, 0xFF7AB6, 0x7D5CFF },
+        { 1.0, 0.8, 1.2, 0.65, 0.95 }, 0xB07CFF);
     return palette;
 }
 
 const OrbPalette &OrbPalette::blue()
 {
-    static const OrbPalette palette({ 0x0A84FF, 0x64D2FF, 0x5E5CE6, 0x30D5C8, 0x3B6CFF },
-                                    { 1.0, 0.8, 1.2, 0.65, 0.95 }, 0x4FA3FF);
+    static const OrbPalette palette(
+        { named::blue.dark, named::cyan.dark, named::indigo.dark, 0x30D5C8, 0x3B6CFF },
+        { 1.0, 0.8, 1.2, 0.65, 0.95 }, 0x4FA3FF);
     return palette;
 }
 
 const OrbPalette &OrbPalette::warm()
 {
-    static const OrbPalette palette({ 0xFF9F0A, 0xFF375F, 0xFFD60A, 0xFF6B3D, 0xFF8FB1 },
-                                    { 1.0, 0.8, 1.2, 0.65, 0.95 }, 0xFFA35C);
+    static const OrbPalette palette(
+        { named::orange.dark, named::pink.dark, named::yellow.dark, 0xFF6B3D, 0xFF8FB1 },
+        { 1.0, 0.8, 1.2, 0.65, 0.95 }, 0xFFA35C);
     return palette;
 }
 
 const OrbPalette &OrbPalette::mixed()
 {
-    static const OrbPalette palette({ 0xFF375F, 0x0A84FF, 0xFF9F0A, 0xBF5AF2, 0x64D2FF },
-                                    { 1.0, 0.85, 1.15, 0.7, 0.95 }, 0x9D8CFF);
+    static const OrbPalette palette(
+        { named::pink.dark, named::blue.dark, named::orange.dark, named::purple.dark, named::cyan.dark },
+        { 1.0, 0.85, 1.15, 0.7, 0.95 }, 0x9D8CFF);
     return palette;
 }
 

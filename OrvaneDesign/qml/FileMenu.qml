@@ -65,10 +65,10 @@ Menu {
 
             text: modelData.title
             icon.source: "image://symbol/" + modelData.symbol + "?color="
-                         + (modelData.destructive ? "#ff453a" : Appearance.text.toString())
+                         + (modelData.destructive ? Appearance.red : Appearance.text).toString()
             icon.width: 14
             icon.height: 14
-            palette.windowText: modelData.destructive ? "#ff453a" : Appearance.text
+            palette.windowText: modelData.destructive ? Appearance.red : Appearance.text
             onTriggered: {
                 if (entry.modelData.kind === "openWith")
                     menu.openWith.popup(menu.parent, menu.x + menu.width - 6, menu.y + entry.y)

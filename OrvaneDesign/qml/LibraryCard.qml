@@ -16,7 +16,7 @@ CardButton {
     property var share: total === undefined || total === 0 ? undefined
                         : Math.max(0, Math.min(1, bytes / total))
     property var total: undefined
-    readonly property var look: FileBlocks.kindLook(kind)
+    readonly property var look: FileBlocks.kindLook(kind, Appearance.dark)
     readonly property bool showsShare: share !== undefined && share !== null
 
     radius: 20

@@ -9,6 +9,7 @@
 #include "OrvaneSpec/Library/LibraryProviding.h"
 #include "Platform/MemoryRelief.h"
 #include "Platform/Paths.h"
+#include "Platform/UserFolders.h"
 
 #include <QPointer>
 
@@ -46,9 +47,6 @@ private:
 };
 
 namespace {
-
-const QStringList standardFolders
-    = { QStringLiteral("Desktop"), QStringLiteral("Documents"), QStringLiteral("Downloads") };
 
 bool isTile(const CleanUpCard &card)
 {
@@ -93,9 +91,7 @@ HomeModel::Options HomeModel::Options::make(const QString &home, std::optional<Q
 {
     Options options;
     options.home = home.size() > 1 && home.endsWith(u'/') ? home.chopped(1) : home;
-    QStringList standard;
-    for (const QString &name : standardFolders)
-        standard.append(options.home + u'/' + name);
+    const QStringList standard = platform::everydayFolders(platform::UserFolderPlaces::of(options.home));
     options.locations = locations.value_or(standard);
     for (const QString &folder : reach.value_or(standard))
         options.reach.append(platform::realPath(folder).value_or(folder));

@@ -134,7 +134,7 @@ Item {
                         width: 15
                         height: 15
                         name: "checkmark.circle.fill"
-                        color: Appearance.dark ? "#30d158" : "#34c759"
+                        color: Appearance.green
                     }
 
                     Text {

@@ -333,10 +333,7 @@ void makeRemovals(Making &m)
     trashOptions.appFolders = m.appFolders;
     // The home folder's own standard folders are never moved to the Trash (what is in them may be): the
     // desktop's folders on the user's real home folder, the plain names elsewhere.
-    trashOptions.standardFolders
-        = !quon.isSandbox && QDir::cleanPath(quon.home) == QDir::cleanPath(platform::userHome())
-        ? HomeTrash::userStandardFolders(quon.home)
-        : HomeTrash::macStandardFolders(quon.home);
+    trashOptions.standardFolders = HomeTrash::standardFolders(quon.home);
     if (quon.isSandbox)
         trashOptions.place
             = Scope::StandInTrash { QUrl::fromLocalFile(QDir(quon.home).filePath(QStringLiteral(".Trash"))) };

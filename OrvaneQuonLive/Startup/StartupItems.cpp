@@ -1,12 +1,12 @@
 #include "OrvaneQuonLive/Startup/StartupItems.h"
 
+#include "Platform/AutostartFolders.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
 #include "Platform/SystemError.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUuid>
 
 namespace orvane::live {
@@ -30,14 +30,11 @@ QString StartupItems::notYours()
 StartupItems::Options StartupItems::ofHomeFolder(const QString &support)
 {
     Options options;
-    options.agents = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/autostart");
+    platform::AutostartFolders folders = platform::AutostartFolders::read();
+    options.agents = std::move(folders.own);
     options.turnedOff = platform::joinPath(support, QStringLiteral("Turned Off"));
     options.ending = QStringLiteral(".desktop");
-    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    for (const QString &dir :
-         (dirs.isEmpty() ? QStringLiteral("/etc/xdg") : dirs).split(u':', Qt::SkipEmptyParts))
-        options.systemFolders.append(platform::joinPath(dir, QStringLiteral("autostart")));
+    options.systemFolders = std::move(folders.everyone);
     return options;
 }
 

@@ -41,8 +41,7 @@ public:
         QStringList systemFolders;
     };
 
-    // The user's XDG autostart entries ($XDG_CONFIG_HOME/autostart, shadowing those of each
-    // $XDG_CONFIG_DIRS folder's "autostart").
+    // The user's XDG autostart entries, shadowing those of the system folders (`platform::AutostartFolders`).
     static Options ofHomeFolder(const QString &support);
     // A sandbox's "Library/LaunchAgents".
     static Options ofSandbox(const QString &home, const QString &support);

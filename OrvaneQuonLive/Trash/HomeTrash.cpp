@@ -89,6 +89,11 @@ platform::FreedesktopTrash heldTrash(const platform::FreedesktopTrash &trash, co
     return trash.pinnedNow();
 }
 
+QString applicationsIn(const QString &home)
+{
+    return platform::joinPath(platform::lexicalPath(home), QStringLiteral("Applications"));
+}
+
 } // namespace
 
 HomeTrash::HomeTrash(Options options)
@@ -100,13 +105,16 @@ HomeTrash::HomeTrash(Options options)
 {
 }
 
+QStringList HomeTrash::standardFolders(const QString &home)
+{
+    return platform::isUserHome(home) ? userStandardFolders(home) : macStandardFolders(home);
+}
+
 QStringList HomeTrash::macStandardFolders(const QString &home)
 {
-    QStringList folders;
-    for (const char *name :
-         { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music", "Applications" })
-        folders.append(platform::joinPath(home, QString::fromLatin1(name)));
-    return folders;
+    const platform::UserFolderPlaces places = platform::UserFolderPlaces::plain(home);
+    return { places.desktop, places.documents, places.downloads,    places.pictures,
+             places.videos,  places.music,     applicationsIn(home) };
 }
 
 QStringList HomeTrash::userStandardFolders(const QString &home)
@@ -118,7 +126,7 @@ QStringList HomeTrash::userStandardFolders(const QString &home)
         if (!path.isEmpty())
             folders.append(path);
     }
-    folders.append(platform::joinPath(platform::lexicalPath(home), QStringLiteral("Applications")));
+    folders.append(applicationsIn(home));
     return folders;
 }
 

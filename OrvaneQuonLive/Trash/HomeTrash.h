@@ -68,8 +68,11 @@ public:
 
     explicit HomeTrash(Options options);
 
+    // The standard folders of `home`: the real home folder's (`userStandardFolders`), else a sandbox's
+    // (`macStandardFolders`), as `platform::isUserHome` chooses.
+    static QStringList standardFolders(const QString &home);
     // The standard folders of a sandbox shaped like a macOS home folder: Desktop, Documents, Downloads,
-    // Pictures, Movies, Music and Applications.
+    // Pictures, Movies, Music (`UserFolderPlaces::plain`) and Applications.
     static QStringList macStandardFolders(const QString &home);
     // Those of the real home folder: its standard folders as `UserFolderPlaces::of` names them (the
     // desktop's own, in the user's language, wherever the user put them; Public and Templates included)

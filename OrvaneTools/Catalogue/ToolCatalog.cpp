@@ -127,10 +127,7 @@ Scope scope(const QString &home, const QString &holding, std::optional<Scope::Tr
 Scope scope(const QString &home, const platform::UserFolderPlaces &places, const QString &holding,
             std::optional<Scope::Trash> trash)
 {
-    QStringList roots;
-    for (const QString &root : { places.desktop, places.documents, places.downloads })
-        if (!root.isEmpty())
-            roots.append(root);
+    const QStringList roots = platform::everydayFolders(places);
     QStringList named = insideHome(home, { "Applications", "Library" });
     for (const QString &place : { places.videos, places.music, places.pictures, places.publicShare })
         if (!place.isEmpty())

@@ -91,7 +91,7 @@ struct FileSource {
         const auto same = [](int descriptor, const platform::FileIdentity &expected, mode_t kind) {
             struct stat facts { };
             return ::fstat(descriptor, &facts) == 0 && (facts.st_mode & S_IFMT) == kind
-                && platform::FileIdentity { qint64(facts.st_dev), quint64(facts.st_ino) } == expected;
+                && platform::identityOf(facts) == expected;
         };
         const QList<QByteArray> names = relative.isEmpty() ? QList<QByteArray>() : relative.split('/');
         platform::FileDescriptor folder(::fcntl(item->folder->descriptor(), F_DUPFD_CLOEXEC, 0));
@@ -213,7 +213,7 @@ public:
             return refuse(errno == ENOENT
                               ? changedWhileZipped(shown)
                               : unreadableFailure(shown, { {}, errno }, QString::fromLatin1(notWhole)));
-        if (expected && identityOf(facts) != *expected)
+        if (expected && platform::identityOf(facts) != *expected)
             return refuse(changedWhileZipped(shown));
         item->seen.insert({}, platform::seenOf(facts));
         if (!addEntry(item, {}, entry, facts) || !S_ISDIR(facts.st_mode))
@@ -221,7 +221,8 @@ public:
         const platform::FileDescriptor top(::openat(folder->descriptor(), name.constData(),
                                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat opened { };
-        if (!top || ::fstat(top.get(), &opened) != 0 || identityOf(opened) != identityOf(facts))
+        if (!top || ::fstat(top.get(), &opened) != 0
+            || platform::identityOf(opened) != platform::identityOf(facts))
             return refuse(changedWhileZipped(shown));
         std::optional<platform::TreeTrouble> unreadable;
         platform::walkFolder(
@@ -295,11 +296,6 @@ public:
     }
 
 private:
-    static platform::FileIdentity identityOf(const struct stat &facts)
-    {
-        return { qint64(facts.st_dev), quint64(facts.st_ino) };
-    }
-
     // The first failure, naming the entry it met when there was one.
     void fail(const QByteArray &entry, const QString &reason)
     {
@@ -325,20 +321,15 @@ private:
     {
         const int folder = relative.isEmpty() ? item->folder->descriptor() : m_linkFolder;
         const QByteArray &name = relative.isEmpty() ? item->name : m_linkName;
-        const platform::FileDescriptor link(
-            ::openat(folder, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        struct stat held { };
-        if (!link || ::fstat(link.get(), &held) != 0 || identityOf(held) != identityOf(facts)) {
-            refuse(changedWhileZipped(item->shown));
+        bool changed = false;
+        std::optional<QByteArray> read = platform::heldLinkText(folder, name, facts, &changed);
+        if (!read) {
+            refuse(changed
+                       ? changedWhileZipped(item->shown)
+                       : unreadableFailure(item->shown, { relative, errno }, QString::fromLatin1(notWhole)));
             return false;
         }
-        text->resize(4096);
-        const ssize_t length = ::readlinkat(link.get(), "", text->data(), size_t(text->size()));
-        if (length < 0) {
-            refuse(unreadableFailure(item->shown, { relative, errno }, QString::fromLatin1(notWhole)));
-            return false;
-        }
-        text->truncate(length);
+        *text = std::move(*read);
         return true;
     }
 
@@ -363,7 +354,7 @@ private:
             if (index >= 0)
                 zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
         } else if (S_ISREG(facts.st_mode)) {
-            auto *state = new FileSource { item, relative, identityOf(facts), &m_refusal, {}, {} };
+            auto *state = new FileSource { item, relative, platform::identityOf(facts), &m_refusal, {}, {} };
             zip_error_init(&state->error);
             zip_source_t *source = zip_source_function(m_archive, &FileSource::callback, state);
             if (!source) {

@@ -76,7 +76,7 @@ SystemMac::Desktop SystemMac::Desktop::live(std::shared_ptr<MacWorkspace> worksp
     };
     desktop.picturesFolder = platform::UserFolderPlaces::of(home).pictures;
     if (desktop.picturesFolder.isEmpty())
-        desktop.picturesFolder = QDir(home).filePath(QStringLiteral("Pictures"));
+        desktop.picturesFolder = platform::UserFolderPlaces::plain(home).pictures;
     desktop.clock = std::shared_ptr<Clock>(std::shared_ptr<void>(), &Clock::system());
     return desktop;
 }

@@ -5,11 +5,11 @@
 #include "OrvaneSpec/Json/DamagedFile.h"
 #include "OrvaneSpec/Json/JsonFile.h"
 #include "OrvaneVitals/BatteryDetails.h"
+#include "Platform/AutostartFolders.h"
 #include "Platform/DesktopHandOver.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace orvane::vitals {
 
@@ -41,13 +41,9 @@ CheckupSources CheckupSources::live(const platform::Machine &machine, const QStr
     sources.apps = machine.apps;
     sources.programs = std::make_shared<SystemCheckupPrograms>();
     sources.physicalMemory = machine.memory ? machine.memory->physicalBytes() : 0;
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    sources.autostart
-        = (config.isEmpty() ? home + QStringLiteral("/.config") : config) + QStringLiteral("/autostart");
-    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    for (const QString &folder :
-         (dirs.isEmpty() ? QStringLiteral("/etc/xdg") : dirs).split(u':', Qt::SkipEmptyParts))
-        sources.everyoneAutostart.append(folder + QStringLiteral("/autostart"));
+    platform::AutostartFolders autostart = platform::AutostartFolders::read();
+    sources.autostart = std::move(autostart.own);
+    sources.everyoneAutostart = std::move(autostart.everyone);
     sources.units = QStringLiteral("/etc/systemd/system");
     return sources;
 }

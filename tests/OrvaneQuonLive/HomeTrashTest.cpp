@@ -264,7 +264,8 @@ TEST_F(HomeTrashTest, TheStandInTrashNumbersClashingNamesAndPutsBack)
 }
 
 // The real home folder's own folders are the user's XDG folders, wherever and in whatever language
-// the user has them, and "Applications"; a folder set to the home folder itself is turned off.
+// the user has them, and "Applications"; a folder set to the home folder itself is turned off. Any other
+// home is a sandbox shaped like a macOS home, with the seven plain names.
 TEST(HomeTrashFoldersTest, TheRealHomeFoldersOwnFoldersAreItsXdgUserFolders)
 {
     const struct {
@@ -289,7 +290,7 @@ TEST(HomeTrashFoldersTest, TheRealHomeFoldersOwnFoldersAreItsXdgUserFolders)
         const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("HOME", QFile::encodeName(home.root()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path(".config")));
-        const QStringList folders = HomeTrash::userStandardFolders(home.root());
+        const QStringList folders = HomeTrash::standardFolders(home.root());
         qputenv("HOME", oldHome);
         if (oldConfig.isEmpty())
             qunsetenv("XDG_CONFIG_HOME");
@@ -314,6 +315,13 @@ TEST(HomeTrashFoldersTest, TheRealHomeFoldersOwnFoldersAreItsXdgUserFolders)
                   "Öffentlich is one of your computer's own folders.");
         EXPECT_EQ(QCoro::waitFor(trash.refusal(home.path("Public"))), std::nullopt);
     }
+
+    HomeBuilder sandbox;
+    QStringList plain;
+    for (const char *name :
+         { "Desktop", "Documents", "Downloads", "Pictures", "Movies", "Music", "Applications" })
+        plain.append(sandbox.path(QString::fromLatin1(name)));
+    EXPECT_EQ(HomeTrash::standardFolders(sandbox.root()), plain);
 }
 
 // An item on another file system than the home Trash goes to the Trash at the top of its own file

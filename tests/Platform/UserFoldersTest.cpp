@@ -111,6 +111,12 @@ TEST(UserFoldersTest, EverydayFoldersGoByTheDesktopsNames)
         << "a folder turned off keeps the plain name";
     EXPECT_EQ(everydayFolderNames(scoped.root.filePath(QStringLiteral("sandbox"))),
               (QStringList { "Desktop", "Documents", "Downloads" }));
+    // The folders themselves: one turned off is none, one named for two uses stands once.
+    const QString home = scoped.home();
+    EXPECT_EQ(everydayFolders(UserFolderPlaces::of(home)),
+              (QStringList { home + "/Schreibtisch", home + "/Dokumente" }));
+    EXPECT_EQ(everydayFolders({ home + "/Ablage", QString(), home + "/Ablage", home + "/Bilder" }),
+              QStringList { home + "/Ablage" });
     EXPECT_EQ(folderName(scoped.home() + "/Videos/", QStringLiteral("Movies")), "Videos");
     EXPECT_EQ(folderName(QString(), QStringLiteral("Movies")), "Movies");
 }

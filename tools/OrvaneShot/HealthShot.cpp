@@ -109,7 +109,7 @@ Item {
             x: frame.x; y: frame.y; width: frame.width; height: frame.height
             color: "transparent"
             border.width: 1
-            border.color: outline.piece ? "#ff2d55" : "#0a84ff"
+            border.color: outline.piece ? Appearance.pink : Appearance.blue
             Text {
                 x: 3; y: outline.piece ? 2 : outline.height - height - 1
                 text: outline.modelData

@@ -15,6 +15,7 @@
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
+#include "Platform/UserFolders.h"
 #include "tools/OrvaneShot/Gallery.h"
 
 #include <QCoreApplication>
@@ -207,8 +208,7 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
     parts.library = std::make_shared<library::Library>(home, QStringList {}, nullptr, libraryOptions);
 
     const QStringList locations = quon::QuonProduct::standardFolders(home);
-    const QStringList reach { home + QStringLiteral("/Desktop"), home + QStringLiteral("/Documents"),
-                              home + QStringLiteral("/Downloads") };
+    const QStringList reach = platform::everydayFolders(platform::UserFolderPlaces::of(home));
     homeui::HomeModel::Options options = homeui::HomeModel::Options::make(home, locations, reach);
     options.snapshotFile = support + QStringLiteral("/Library/home.json");
     options.storageOnDemand = true;

@@ -2,6 +2,7 @@
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/Chrome/StyleValues.h"
+#include "OrvaneDesign/Files/FileBlocks.h"
 #include "OrvaneDesign/Icons/SymbolTable.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
@@ -22,12 +23,17 @@ namespace {
 
 TEST(StyleValuesTest, TintsAndChangeSymbolsAreInTheTable)
 {
-    EXPECT_EQ(StyleValues::tint(LibraryKind::videos), QColor(0x007AFF));
-    EXPECT_EQ(StyleValues::tint(LibraryKind::apps), QColor(0xFF2D55));
-    QSet<QRgb> tints;
+    const QString tints[] = { "purple", "blue", "orange", "green", "teal", "pink" };
     for (const LibraryKind kind : allCases<LibraryKind>())
-        tints.insert(StyleValues::tint(kind).rgb());
-    EXPECT_EQ(tints.size(), 6);
+        EXPECT_EQ(QStringView(StyleValues::tint(kind).name), tints[int(kind)])
+            << toString(kind).toStdString();
+    // The file views draw a kind in that colour as the appearance shown has it.
+    for (const bool dark : { false, true }) {
+        EXPECT_EQ(FileBlocks::kindLook(QStringLiteral("images"), dark).value("tint").value<QColor>(),
+                  Appearance::named(u"purple", dark));
+        EXPECT_EQ(FileBlocks::kindLook(QStringLiteral("music"), dark).value("tint").value<QColor>(),
+                  Appearance::named(u"orange", dark));
+    }
 
     EXPECT_EQ(StyleValues::symbol(Change::Kind::launched), QStringLiteral("arrow.up.forward.app"));
     EXPECT_EQ(StyleValues::symbol(Change::Kind::deleted), QStringLiteral("trash"));

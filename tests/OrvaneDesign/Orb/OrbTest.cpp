@@ -1,4 +1,5 @@
 // The orb's values, metrics, clock, frame rate, shader blocks and its driver's settling.
+#include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Orb/OrbDriver.h"
 #include "OrvaneDesign/Orb/OrbPainter.h"
 
@@ -32,7 +33,7 @@ TEST(OrbValuesTest, ActivitiesReadExactlyTheirRawValues)
 
 TEST(OrbValuesTest, PalettesAndOptions)
 {
-    EXPECT_EQ(OrbPalette::standard().colours()[0], 0xFF375Fu);
+    EXPECT_EQ(OrbPalette::standard().colours()[0], namedColours::pink.dark);
     EXPECT_EQ(OrbPalette::standard().halo(), 0x8E7CFFu);
     EXPECT_EQ(OrbPalette::mixed().speeds()[1], 0.85);
     EXPECT_NE(OrbPalette::standard(), OrbPalette::violet());

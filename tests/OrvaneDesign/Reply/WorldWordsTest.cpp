@@ -273,7 +273,7 @@ TEST(AgendaCardTest, TheLayoutIsALoneItemOrTheDays)
     withEvent.events.append(worldWordsEvent(QStringLiteral("Dentist"), "2025-06-03T09:00:00Z"));
     AgendaResult::Day withReminder = empty;
     withReminder.reminders.append({ QStringLiteral("Call Ana"), std::nullopt, false, QStringLiteral("Home"),
-                                    QStringLiteral("FF9500"), true });
+                                    QStringLiteral("FF7800"), true });
     AgendaResult::Day withFree = withEvent;
     withFree.free.append({ worldWordsAt("2025-06-03T12:00:00Z"), 3600 });
 

@@ -53,10 +53,10 @@ AgendaResult fullAgenda()
     full.id = QStringLiteral("E1");
     full.movedTo = agendaAt(4, 9);
     AgendaResult::Reminder due { QStringLiteral("Send receipts"), agendaAt(3, 17),          true,
-                                 QStringLiteral("Home"),          QStringLiteral("FF9500"), true };
+                                 QStringLiteral("Home"),          QStringLiteral("FF7800"), true };
     AgendaResult::Reminder undated {
         QStringLiteral("Call the bank"), std::nullopt, false, QStringLiteral("Home"),
-        QStringLiteral("FF9500"),        false
+        QStringLiteral("FF7800"),        false
     };
     AgendaResult::Day day { agendaAt(3, 12),
                             { full, event("Lunch", 3, 13) },
