@@ -99,6 +99,7 @@ public:
     QCoro::Task<SearchResult> searchWithLimit(QString sentence, std::optional<qint64> limit) override;
     ParsedSearch understand(const QString &sentence) override;
     QCoro::Task<QList<FileItem>> quickSearch(QString sentence, qint64 limit) override;
+    std::optional<QString> listsNothingBecause(const QString &sentence) override;
     QCoro::Task<QList<FileItem>> itemsAtPaths(QStringList paths, std::optional<QString> fitting) override;
     LatestValueStream<LibraryChange> changes() override;
     LatestValueStream<LibraryChange> changesInFolder(const QString &folder) override;

@@ -328,6 +328,14 @@ QCoro::Task<SearchResult> Library::searchWithLimit(QString sentence, std::option
     co_return result;
 }
 
+std::optional<QString> Library::listsNothingBecause(const QString &sentence)
+{
+    const SearchReading reading = parser().parse(sentence);
+    if (!reading.unreadExclusion)
+        return std::nullopt;
+    return unreadExclusionNote(*reading.unreadExclusion);
+}
+
 QCoro::Task<QList<FileItem>> Library::quickSearch(QString sentence, qint64 limit)
 {
     const std::shared_ptr<LibraryCore> core = m_core;

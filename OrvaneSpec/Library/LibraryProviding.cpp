@@ -122,6 +122,11 @@ ParsedSearch LibraryProviding::wordsOnly(const QString &sentence)
     return parsed;
 }
 
+std::optional<QString> LibraryProviding::listsNothingBecause(const QString &)
+{
+    return std::nullopt;
+}
+
 QCoro::Task<QList<FileItem>> LibraryProviding::quickSearch(QString sentence, qint64 limit)
 {
     const SearchResult result = co_await search(std::move(sentence));

@@ -76,6 +76,9 @@ public:
     virtual ParsedSearch understand(const QString &sentence);
     // Only the files of a search. Fallback: the first `limit` items of search(sentence).
     virtual QCoro::Task<QList<FileItem>> quickSearch(QString sentence, qint64 limit);
+    // The line to show when a search of the sentence lists nothing whatever the files hold, because of
+    // how the sentence reads (a word that leaves files out, which nothing read). Fallback: none.
+    virtual std::optional<QString> listsNothingBecause(const QString &sentence);
     // The given items as FileItems, keeping, when a sentence is given, those that fit its conditions
     // other than its words. Fallback: none.
     virtual QCoro::Task<QList<FileItem>> itemsAtPaths(QStringList paths, std::optional<QString> fitting);

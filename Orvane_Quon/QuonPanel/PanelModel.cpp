@@ -183,7 +183,8 @@ QVariantList PanelModel::files() const
 
 QString PanelModel::filesPlaceholder() const
 {
-    return PanelWords::placeholder(m_search.text(), m_search.searching(), m_search.loaded());
+    return PanelWords::placeholder(m_search.text(), m_search.searching(), m_search.loaded(),
+                                   m_search.listsNothingBecause());
 }
 
 void PanelModel::setSelected(int selected)

@@ -41,6 +41,7 @@ void PanelSearch::search()
         std::exchange(m_task, std::nullopt)->cancel();
     const QString trimmed = PanelWords::trimmed(m_text);
     if (trimmed.isEmpty()) {
+        m_listsNothingBecause.reset();
         setFound({});
         setSearching(false);
         return;
@@ -59,6 +60,7 @@ QCoro::Task<> PanelSearch::searchAfterPause(CancellationFlag task, QString text)
     const auto files = co_await unlessCancelled(task, m_library.quickSearch(text, limit));
     if (!files || task.isCancelled())
         co_return;
+    m_listsNothingBecause = files->isEmpty() ? m_library.listsNothingBecause(text) : std::nullopt;
     setFound(*files);
     setSearching(false);
 }

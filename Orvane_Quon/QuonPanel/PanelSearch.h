@@ -39,6 +39,8 @@ public:
     void setText(const QString &text);
     const QList<FileItem> &found() const { return m_found; }
     bool searching() const { return m_searching; }
+    // Why the search lists nothing whatever the files hold, once it has run: the library's line.
+    const std::optional<QString> &listsNothingBecause() const { return m_listsNothingBecause; }
     // Yes once the first downloads are in or the wait for them ran out; never back to no.
     bool loaded() const { return m_loaded; }
     agentui::RecentDownloads &downloads() const { return *m_downloads; }
@@ -62,6 +64,7 @@ private:
     agentui::RecentDownloads *m_downloads;
     QString m_text;
     QList<FileItem> m_found;
+    std::optional<QString> m_listsNothingBecause;
     bool m_searching = false;
     bool m_loaded = false;
     std::optional<CancellationFlag> m_task;

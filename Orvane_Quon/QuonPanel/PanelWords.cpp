@@ -108,10 +108,14 @@ QList<FileItem> PanelWords::shownFiles(const QString &typed, const QList<FileIte
     return files.first(std::min<qsizetype>(5, files.size()));
 }
 
-QString PanelWords::placeholder(const QString &typed, bool searching, bool loaded)
+QString PanelWords::placeholder(const QString &typed, bool searching, bool loaded,
+                                const std::optional<QString> &listsNothingBecause)
 {
-    if (!typed.isEmpty())
-        return searching ? QStringLiteral("Searching…") : QStringLiteral("No files match.");
+    if (!typed.isEmpty()) {
+        if (searching)
+            return QStringLiteral("Searching…");
+        return listsNothingBecause.value_or(QStringLiteral("No files match."));
+    }
     return loaded ? QStringLiteral("Nothing downloaded lately.") : QStringLiteral("Reading your downloads…");
 }
 

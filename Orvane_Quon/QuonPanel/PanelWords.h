@@ -40,7 +40,10 @@ struct PanelWords {
     static QString filesTitle(const QString &typed);
     static QList<FileItem> shownFiles(const QString &typed, const QList<FileItem> &found,
                                       const QList<FileItem> &downloads);
-    static QString placeholder(const QString &typed, bool searching, bool loaded);
+    // `listsNothingBecause`: the library's line for a sentence whose search lists nothing whatever the
+    // files hold, which stands in place of "No files match.".
+    static QString placeholder(const QString &typed, bool searching, bool loaded,
+                               const std::optional<QString> &listsNothingBecause = std::nullopt);
     // The folder that holds a file, and how long ago it changed, for a row that is not selected.
     static QString fileDetail(const FileItem &file, const QDateTime &now, const QLocale &locale);
     // The keys the panel binds for the selected file: Enter opens it, Ctrl+Enter shows it in Orvane

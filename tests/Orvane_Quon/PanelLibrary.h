@@ -26,6 +26,14 @@ public:
     QStringList listsAsked;
     QStringList readFolders;
     LatestValueChannel<LibraryChange> folderSignals;
+    // The sentences whose search lists nothing whatever the files, with the line for each.
+    QHash<QString, QString> listsNothing;
+
+    std::optional<QString> listsNothingBecause(const QString &sentence) override
+    {
+        const auto found = listsNothing.constFind(sentence);
+        return found == listsNothing.cend() ? std::nullopt : std::optional(*found);
+    }
 
     // Answers the oldest search with `files`.
     void answer(const QList<FileItem> &files)

@@ -6,6 +6,7 @@
 #include "OrvaneAgentUI/RecentDownloads/RecentDownloads.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "Orvane_Quon/QuonPanel/PanelSession.h"
+#include "Orvane_Quon/QuonPanel/PanelWords.h"
 #include "tests/Orvane_Quon/PanelLibrary.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,45 @@ TEST(PanelSearchTest, SearchesTheTrimmedTextAfterAPauseInTyping)
     EXPECT_EQ(library.asked.last(), QStringLiteral("a\n/8"));
     library.answer({});
     ASSERT_TRUE(searchSettle([&] { return !search.searching(); }));
+}
+
+// A sentence whose search lists nothing whatever the files (a word that leaves files out, which nothing
+// read) says so where "No files match." would stand, until a search lists files again.
+TEST(PanelSearchTest, ASearchThatListsNothingBecauseOfItsSentenceSaysWhy)
+{
+    PanelLibrary library;
+    const QString line = QStringLiteral("The word “not” could not be read, so nothing is listed.");
+    library.listsNothing.insert(QStringLiteral("pdfs not in Downloads"), line);
+    ManualClock clock;
+    PanelSearch search(library, QStringLiteral("/home/ann/Downloads"), clock);
+    const auto placeholder = [&] {
+        return PanelWords::placeholder(search.text(), search.searching(), search.loaded(),
+                                       search.listsNothingBecause());
+    };
+    const struct {
+        const char *typed;
+        QList<FileItem> answer;
+        QString shown;
+    } steps[] = {
+        { "pdfs not in Downloads", {}, line },
+        { "pdfs in Downloads",
+          { searchFile(QStringLiteral("report.pdf")) },
+          QStringLiteral("No files match.") },
+        { "pdfs not in Downloads", {}, line },
+        { "tax forms", {}, QStringLiteral("No files match.") },
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.typed);
+        const qsizetype before = library.asked.size();
+        search.setText(QString::fromUtf8(step.typed));
+        searchAdvance(clock, 120ms);
+        ASSERT_TRUE(
+            searchSettle([&] { return library.asked.size() == before + 1 && !library.searches.empty(); }));
+        library.answer(step.answer);
+        ASSERT_TRUE(searchSettle([&] { return !search.searching(); }));
+        EXPECT_EQ(search.found(), step.answer);
+        EXPECT_EQ(placeholder(), step.shown);
+    }
 }
 
 TEST(PanelSearchTest, ReadsTheDownloadsOnStartAndOnChangesWhileWatched)

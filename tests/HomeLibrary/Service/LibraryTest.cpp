@@ -697,6 +697,9 @@ TEST(LibraryService, SearchesThatLeaveFilesOutListNothing)
         EXPECT_TRUE(result.note->startsWith(QString::fromUtf8(c.words) + " could not be read"))
             << result.note->toStdString();
         EXPECT_TRUE(QCoro::waitFor(library->quickSearch(sentence, 8)).isEmpty());
+        // The line the tray panel's search shows in place of its files.
+        EXPECT_EQ(library->listsNothingBecause(sentence), result.note);
+        EXPECT_EQ(library->listsNothingBecause(QString::fromUtf8(c.without)), std::nullopt);
         EXPECT_TRUE(QCoro::waitFor(library->itemsAtPaths(
                                        { f.home.path(QStringLiteral("Downloads/report.pdf")) }, sentence))
                         .isEmpty());
