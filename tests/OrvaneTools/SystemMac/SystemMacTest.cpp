@@ -6,7 +6,7 @@
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "Platform/TrashFolders.h"
-#include "tests/OrvaneTools/SystemMacFakes.h"
+#include "tests/OrvaneTools/SystemMac/SystemMacFakes.h"
 #include "tests/Support/HomeBuilder.h"
 
 #include <QCoreApplication>
