@@ -241,12 +241,10 @@ QML_TYPE_USE = r"(?<![\w.]){}(?!\w)"
 
 
 def misplaced_views(files: list[str], modules: set[str]) -> list[str]:
-    """The views of each module that do not lie beside their models, as check 4 says."""
+    """The views of each module that do not lie beside their models, as check 5 says."""
     faults: list[str] = []
     for module in sorted(modules):
         views = [name for name in files if name.startswith(module + "/") and name.endswith(".qml")]
-        if not any(name.count("/") == 2 and name.split("/")[1] != "qml" for name in views):
-            continue  # a module whose views are all in one folder has no features to put them beside
         folders_with_cpp = {os.path.dirname(name) for name in files
                             if name.startswith(module + "/") and name.endswith(".h")}
         texts = {name: (ROOT / name).read_text(errors="replace") for name in views}

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The layer check's folder rules over small trees of their own: circles of folders that include one
-another, and where a module's QML views lie.
+another, and where a module's QML views lie (in the tree itself too).
 
     python3 tests/Build/CheckLayersTest.py
 """
@@ -136,11 +136,53 @@ class ViewsBesideTheirModels(TreeCase):
                          ["Mod/Frame/SandboxBadge.qml has no C++ beside it: a feature's views lie in its models' "
                           "folder"])
 
-    def test_a_module_with_all_its_views_in_one_folder_is_left_alone(self) -> None:
-        self.files = [name for name in self.files if "/qml/" in name]
-        self.write("Mod/qml/Only.qml", "Item { Badge {} }\n")
-        self.assertEqual(self.faults(), [])
+    def test_a_module_whose_views_all_lie_in_its_own_folder_is_checked_too(self) -> None:
+        self.files = []
+        self.write("One/Model/OneModel.h")
+        self.write("One/Only.qml", "Item {}\n")
+        self.write("One/Other.qml", "Item { Only {} }\n")
+        self.assertEqual(check.misplaced_views(self.files, {"One"}),
+                         [f"One/{name}.qml has no C++ beside it: a feature's views lie in its models' folder"
+                          for name in ("Only", "Other")])
 
+
+class TheTreesViews(TreeCase):
+    """The tree's own views, and the same views with one of them moved away from its model."""
+
+    def tree(self) -> tuple[list[str], set[str]]:
+        files = check.tracked_files()
+        modules = {name.split("/", 1)[0] for name in files if name.count("/") == 1
+                   and name.endswith("/CMakeLists.txt")} - check.NOT_MODULES
+        return files, modules
+
+    def test_every_view_of_the_tree_lies_beside_its_model(self) -> None:
+        check.ROOT = self.saved_root
+        files, modules = self.tree()
+        self.assertEqual(check.misplaced_views(files, modules), [])
+
+    def test_a_view_moved_away_from_its_model_is_found(self) -> None:
+        check.ROOT = self.saved_root
+        files, _ = self.tree()
+        modules = {"OrvaneHomeUI", "OrvaneDesign", "Orvane_Quon"}
+        views = [name for name in files if name.split("/", 1)[0] in modules and name.endswith((".qml", ".h"))]
+        texts = {name: (self.saved_root / name).read_text() if name.endswith(".qml") else "" for name in views}
+        cases = [
+            ("OrvaneHomeUI/HomePage/CleanUpCell.qml", "OrvaneHomeUI/qml/CleanUpCell.qml",
+             "OrvaneHomeUI/qml/CleanUpCell.qml is placed only by the views of OrvaneHomeUI/HomePage/"),
+            ("OrvaneDesign/Files/CardButton.qml", "OrvaneDesign/qml/CardButton.qml",
+             "OrvaneDesign/qml/CardButton.qml is placed only by the views of OrvaneDesign/Files/"),
+            ("Orvane_Quon/Root/QuonShell.qml", "Orvane_Quon/QuonShell.qml",
+             "Orvane_Quon/QuonShell.qml has no C++ beside it"),
+        ]
+        for number, (home, away, fault) in enumerate(cases):
+            with self.subTest(away):
+                check.ROOT = Path(self.folder.name) / str(number)
+                self.files = []
+                for name, text in texts.items():
+                    self.write(away if name == home else name, text)
+                faults = check.misplaced_views(self.files, modules)
+                self.assertEqual(len(faults), 1, faults)
+                self.assertIn(fault, faults[0])
 
 if __name__ == "__main__":
     unittest.main()
