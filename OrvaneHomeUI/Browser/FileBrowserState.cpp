@@ -7,9 +7,9 @@
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneHomeUI/Browser/BrowserKeys.h"
 #include "OrvaneHomeUI/Browser/FileInteractions.h"
+#include "OrvaneHomeUI/Commands/HomeCommands.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneHomeUI/HomeModel/HomeSpace.h"
-#include "OrvaneHomeUI/Shell/HomeCommands.h"
 
 #include <QTimer>
 

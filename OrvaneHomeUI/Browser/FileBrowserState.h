@@ -6,8 +6,8 @@
 
 #include "OrvaneHomeUI/Browser/FileItemsModel.h"
 #include "OrvaneHomeUI/Browser/FilePage.h"
+#include "OrvaneHomeUI/Commands/HomeCommands.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
-#include "OrvaneHomeUI/Shell/HomeCommands.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 
-#include "OrvaneHomeUI/HomePage/HomeWords.h"
+#include "OrvaneHomeUI/HomeModel/HomeWords.h"
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 #include "OrvaneQuonLive/Storage/StorageProviding.h"
 #include "OrvaneSpec/Concurrency/Clock.h"

@@ -2,8 +2,8 @@
 
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
-#include "OrvaneHomeUI/HomePage/HomeWords.h"
-#include "OrvaneHomeUI/Shell/HomeCommands.h"
+#include "OrvaneHomeUI/Commands/HomeCommands.h"
+#include "OrvaneHomeUI/HomeModel/HomeWords.h"
 
 #include <QTimeZone>
 

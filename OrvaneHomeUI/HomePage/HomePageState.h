@@ -42,7 +42,7 @@ class HomePageState : public QObject {
     Q_PROPERTY(QVariantList sources READ sources NOTIFY changed)
     Q_PROPERTY(bool recentsShown READ recentsShown NOTIFY changed)
     Q_PROPERTY(QVariantList recents READ recents NOTIFY changed)
-    Q_MOC_INCLUDE("OrvaneHomeUI/Shell/HomeCommands.h")
+    Q_MOC_INCLUDE("OrvaneHomeUI/Commands/HomeCommands.h")
     Q_PROPERTY(orvane::homeui::HomeCommands *commands READ commands WRITE setCommands NOTIFY commandsChanged)
 
 public:

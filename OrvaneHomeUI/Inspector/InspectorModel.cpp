@@ -4,7 +4,7 @@
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneHomeUI/Browser/FilesPageWords.h"
-#include "OrvaneHomeUI/Shell/HomeCommands.h"
+#include "OrvaneHomeUI/Commands/HomeCommands.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Platform/ContentTypes.h"
 

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "OrvaneHomeUI/Browser/FilesModel.h"
+#include "OrvaneHomeUI/Commands/HomeCommands.h"
 #include "OrvaneHomeUI/Inspector/InspectorModel.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 #include "OrvaneHomeUI/Search/FileSearchModel.h"
-#include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneSpec/Library/LibraryRecords.h"
 
 #include <QHash>

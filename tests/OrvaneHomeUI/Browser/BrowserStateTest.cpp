@@ -7,8 +7,8 @@
 #include "OrvaneHomeUI/Browser/FileInteractions.h"
 #include "OrvaneHomeUI/Browser/FilesModel.h"
 #include "OrvaneHomeUI/Browser/FilesPageWords.h"
+#include "OrvaneHomeUI/Commands/HomeCommands.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
-#include "OrvaneHomeUI/Shell/HomeCommands.h"
 
 #include <QSignalSpy>
 

@@ -5,8 +5,8 @@
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneHomeUI/Browser/FileBrowserState.h"
 #include "OrvaneHomeUI/Browser/FilesModel.h"
+#include "OrvaneHomeUI/Commands/HomeCommands.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
-#include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "tests/Support/AccessibleElements.h"
 

@@ -2,11 +2,11 @@
 // the reading, the ask bar, and what the page's actions send.
 #include "OrvaneDesign/Chrome/WheelStep.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
+#include "OrvaneHomeUI/Commands/HomeCommands.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomePage/HomeFrames.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
-#include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneHomeUI/HomeFakes.h"
 #include "tests/Support/AccessibleElements.h"

@@ -1,8 +1,8 @@
 #include "HeldLibrary.h"
+#include "OrvaneHomeUI/Commands/HomeCommands.h"
 #include "OrvaneHomeUI/Inspector/FileDetails.h"
 #include "OrvaneHomeUI/Inspector/InspectorModel.h"
 #include "OrvaneHomeUI/Inspector/InspectorPreview.h"
-#include "OrvaneHomeUI/Shell/HomeCommands.h"
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // What the Home page says and in which order it draws its clean-up cells.
-#include "OrvaneHomeUI/HomePage/HomeWords.h"
+#include "OrvaneHomeUI/HomeModel/HomeWords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "OrvaneHomeUI/Shell/HomeCommands.h"
+#include "OrvaneHomeUI/Commands/HomeCommands.h"
 
 #include "OrvaneDesign/Files/FilePreviewing.h"
 

@@ -1,4 +1,4 @@
-#include "OrvaneHomeUI/HomePage/HomeWords.h"
+#include "OrvaneHomeUI/HomeModel/HomeWords.h"
 
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
