@@ -36,7 +36,7 @@ FileBrowserState::FileBrowserState(QObject *parent)
 FileBrowserState::~FileBrowserState()
 {
     if (m_commands && m_page)
-        m_commands->stopReportingPage(m_page);
+        m_commands->stopReporting(m_page->reportId());
 }
 
 void FileBrowserState::setPage(FilePage *page)
@@ -46,7 +46,7 @@ void FileBrowserState::setPage(FilePage *page)
     if (m_page) {
         disconnect(m_page, nullptr, this, nullptr);
         if (m_commands)
-            m_commands->stopReportingPage(m_page);
+            m_commands->stopReporting(m_page->reportId());
     }
     m_page = page;
     m_rows.setPage(page);
@@ -73,7 +73,7 @@ void FileBrowserState::setCommands(HomeCommands *commands)
     if (m_commands) {
         disconnect(m_commands, nullptr, this, nullptr);
         if (m_page)
-            m_commands->stopReportingPage(m_page);
+            m_commands->stopReporting(m_page->reportId());
     }
     m_commands = commands;
     if (m_commands) {
@@ -87,7 +87,7 @@ void FileBrowserState::setCommands(HomeCommands *commands)
 void FileBrowserState::report()
 {
     if (m_commands && m_page)
-        m_commands->reportPage(m_page);
+        m_commands->report(m_page->reportId(), m_page->chosenItems(), m_page->items());
 }
 
 QStringList FileBrowserState::paths() const

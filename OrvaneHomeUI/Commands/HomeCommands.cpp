@@ -1,7 +1,5 @@
 #include "OrvaneHomeUI/Commands/HomeCommands.h"
 
-#include "OrvaneDesign/Files/FilePreviewing.h"
-
 #include <cmath>
 
 namespace orvane::homeui {
@@ -113,30 +111,6 @@ void HomeCommands::report(const QUuid &page, const QList<FileItem> &chosen, cons
     }
 }
 
-void HomeCommands::reportPage(FilePage *page)
-{
-    if (page)
-        report(page->reportId(), page->chosenItems(), page->items());
-}
-
-void HomeCommands::stopReportingPage(FilePage *page)
-{
-    if (page)
-        stopReporting(page->reportId());
-}
-
-void HomeCommands::reportCopies(const QVariant &page, const QVariant &chosen)
-{
-    if (auto *copies = qobject_cast<DuplicatesModel *>(page.value<QObject *>()))
-        report(copies->reportId(), copies->copiesAt(design::urlsOfList(chosen)), copies->allCopies());
-}
-
-void HomeCommands::stopReportingCopies(const QVariant &page)
-{
-    if (auto *copies = qobject_cast<DuplicatesModel *>(page.value<QObject *>()))
-        stopReporting(copies->reportId());
-}
-
 void HomeCommands::stopReporting(const QUuid &page)
 {
     if (m_reporter != page)
@@ -158,13 +132,13 @@ void HomeCommands::requestAsk()
     emit askRequestsChanged();
 }
 
-void HomeCommands::setView(FilePage *model)
+void HomeCommands::setView(QObject *model)
 {
     m_view = model;
     emit viewChanged();
 }
 
-void HomeCommands::forgetView(const FilePage *model)
+void HomeCommands::forgetView(const QObject *model)
 {
     if (m_view.data() != model)
         return;

@@ -1,12 +1,11 @@
 // The one object through which the home window's views tell each other what they need without holding
 // each other: the shown page reports its chosen and listed files, the inspector shows the chosen ones,
 // the toolbar shows and hides the inspector, the slide keeps both columns steady while the inspector
-// moves in or out, and every page's request of the application goes out by one road.
+// moves in or out, and every page's request of the application goes out by one road. It stands below
+// the pages: each page hands it its own identity and files, and it holds none of their types.
 #pragma once
 
-#include "OrvaneHomeUI/Browser/FilePage.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
-#include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 #include "OrvaneSpec/Library/FileItem.h"
 
 #include <QList>
@@ -82,7 +81,7 @@ class HomeCommands : public QObject {
     Q_PROPERTY(int previewRequests READ previewRequests NOTIFY previewRequestsChanged)
     Q_PROPERTY(int askRequests READ askRequests NOTIFY askRequestsChanged)
     Q_PROPERTY(orvane::homeui::InspectorSlide *inspectorSlide READ inspectorSlide CONSTANT)
-    Q_PROPERTY(orvane::homeui::FilePage *view READ view NOTIFY viewChanged)
+    Q_PROPERTY(QObject *view READ view NOTIFY viewChanged)
 
 public:
     explicit HomeCommands(QObject *parent = nullptr);
@@ -96,7 +95,9 @@ public:
     InspectorSlide *inspectorSlide() { return &m_slide; }
     int previewRequests() const { return m_previewRequests; }
     int askRequests() const { return m_askRequests; }
-    FilePage *view() const { return m_view; }
+    // The view settings (the page model) of the files or search page that is shown, held weakly: it
+    // reads as none once that model is gone.
+    QObject *view() const { return m_view; }
     int chosenCount() const { return int(m_chosen.size()); }
     QStringList chosenPaths() const;
 
@@ -107,22 +108,18 @@ public:
     Q_INVOKABLE void toggleInspector() { showInspector(); }
     void holdWidths(bool showing);
 
+    // A page's chosen and listed files, under the page's own identity; the page that reported last
+    // owns the lists until it stops.
     void report(const QUuid &page, const QList<FileItem> &chosen, const QList<FileItem> &listed);
-    // The page's chosen and listed files, under the page's own identity (views call these).
-    Q_INVOKABLE void reportPage(orvane::homeui::FilePage *page);
-    Q_INVOKABLE void stopReportingPage(orvane::homeui::FilePage *page);
-    // The duplicates page's chosen copies (those of its copies at `chosen`, any list of their URLs)
-    // among all its copies. Both take what the view hands over as it is: compiled QML passes a page
-    // that is going, or a script array, as no typed argument.
-    Q_INVOKABLE void reportCopies(const QVariant &page, const QVariant &chosen);
-    Q_INVOKABLE void stopReportingCopies(const QVariant &page);
     void stopReporting(const QUuid &page);
     Q_INVOKABLE void requestPreview();
     Q_INVOKABLE void requestAsk();
-    void setView(FilePage *model);
-    void forgetView(const FilePage *model);
+    void setView(QObject *model);
+    // Forgets the shown page's view settings only while `view` is still that same model.
+    void forgetView(const QObject *model);
     // A page's request of the application (the file browser's ask field, offers and Trash button, the
-    // duplicates page's deletion), handed on as `asked` to the application's handler.
+    // duplicates page's deletion, the Home page's ask field and caches card), handed on as `asked` to
+    // the application's handler.
     void ask(const HomeRequest &request) { emit asked(request); }
 
 signals:
@@ -142,7 +139,7 @@ private:
     InspectorSlide m_slide;
     int m_previewRequests = 0;
     int m_askRequests = 0;
-    QPointer<FilePage> m_view;
+    QPointer<QObject> m_view;
 };
 
 } // namespace orvane::homeui

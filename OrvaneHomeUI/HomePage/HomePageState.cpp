@@ -231,8 +231,8 @@ bool HomePageState::submitAsk(const QString &text)
         return false;
     const HomeRequest request = HomeRequest::asked(sentence, {});
     emit asked(request.sentence);
-    if (onAsk)
-        onAsk(request);
+    if (m_commands)
+        m_commands->ask(request);
     return true;
 }
 
@@ -242,8 +242,8 @@ void HomePageState::askFreeSpace()
         return;
     const HomeRequest request = HomeRequest::freeSpace(m_model->rebuildable()->cleaningEnabled);
     emit asked(request.sentence);
-    if (onAsk)
-        onAsk(request);
+    if (m_commands)
+        m_commands->ask(request);
 }
 
 void HomePageState::go(const HomeDestination &destination)

@@ -75,7 +75,8 @@ public:
 
     // The page became shown: the model may read the storage part now.
     Q_INVOKABLE void pageShown();
-    // The ask bar's text: sent (and true) unless nothing is left once trimmed.
+    // The ask bar's text: sent (and true) unless nothing is left once trimmed. Like the caches card's
+    // request, it goes out through the command hub's `ask`, the one road of every page's requests.
     Q_INVOKABLE bool submitAsk(const QString &text);
     Q_INVOKABLE void askFreeSpace();
     // Sends the window to a destination.
@@ -94,7 +95,6 @@ public:
     Q_INVOKABLE void stopReporting();
 
     // The window's actions; absent ones do nothing.
-    std::function<void(const HomeRequest &)> onAsk;
     std::function<void(const HomeDestination &)> onGo;
     std::function<void(const FileItem &)> opener;
     // The moment the status line is told for; the page's timeline moves it every 30 seconds.

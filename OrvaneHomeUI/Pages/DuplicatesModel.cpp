@@ -1,5 +1,6 @@
 #include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 
+#include "OrvaneDesign/Files/FilePreviewing.h"
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
@@ -201,6 +202,18 @@ QList<FileItem> DuplicatesModel::copiesAt(const QList<QUrl> &files) const
         if (wanted.contains(QUrl::fromLocalFile(copy.path)))
             copies.append(copy);
     return copies;
+}
+
+void DuplicatesModel::reportTo(HomeCommands *commands, const QVariant &chosen) const
+{
+    if (commands)
+        commands->report(m_reportId, copiesAt(design::urlsOfList(chosen)), allCopies());
+}
+
+void DuplicatesModel::stopReportingTo(HomeCommands *commands) const
+{
+    if (commands)
+        commands->stopReporting(m_reportId);
 }
 
 QList<FileItem> DuplicatesModel::extraCopies() const

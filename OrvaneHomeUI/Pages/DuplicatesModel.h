@@ -4,6 +4,7 @@
 // numbered: an answer is applied only when no newer load's answer was applied first.
 #pragma once
 
+#include "OrvaneHomeUI/Commands/HomeCommands.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 #include "OrvaneSpec/Library/LibraryRecords.h"
@@ -82,6 +83,10 @@ public:
     QList<FileItem> copiesAt(const QList<QUrl> &files) const;
     // The page's identity when it reports its chosen and listed copies to the command hub.
     const QUuid &reportId() const { return m_reportId; }
+    // Reports the chosen copies (those at `chosen`, any list of their URLs: the view hands its script
+    // array over as it is) among all the copies to the hub, under the page's identity; and stops.
+    Q_INVOKABLE void reportTo(orvane::homeui::HomeCommands *commands, const QVariant &chosen) const;
+    Q_INVOKABLE void stopReportingTo(orvane::homeui::HomeCommands *commands) const;
 
     // For views.
     Q_INVOKABLE void startLoad(bool fresh) { load(fresh); }

@@ -24,7 +24,7 @@ Item {
 
     function report() {
         if (duplicatesPage.commands)
-            duplicatesPage.commands.reportCopies(duplicatesPage.model, duplicatesPage.chosen);
+            duplicatesPage.model.reportTo(duplicatesPage.commands, duplicatesPage.chosen);
     }
 
     Component.onCompleted: {
@@ -33,8 +33,8 @@ Item {
         duplicatesPage.report();
     }
     Component.onDestruction: {
-        if (duplicatesPage.commands)
-            duplicatesPage.commands.stopReportingCopies(duplicatesPage.model);
+        if (duplicatesPage.commands && duplicatesPage.model)
+            duplicatesPage.model.stopReportingTo(duplicatesPage.commands);
     }
     onChosenChanged: duplicatesPage.report()
 

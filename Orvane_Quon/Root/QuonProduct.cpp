@@ -201,7 +201,6 @@ void QuonProduct::makeHomeWindow()
             emit targetChanged();
     });
     m_homePage->setCommands(m_commands.get());
-    m_homePage->onAsk = facts.ask;
     m_homePage->opener = facts.open;
     homeui::HomeNavigation *navigation = m_navigation.get();
     m_homePage->onGo

@@ -255,8 +255,14 @@ TEST_F(HomePageTest, FrameMarksPublishOnlyWhenReadAndIgnoreScrolling)
     EXPECT_EQ(read->frames().value(QStringLiteral("same")).toRectF(), QRectF(9, 0, 5, 5));
 }
 
+// The ask bar's request goes out through the command hub, as every page's does.
 TEST_F(HomePageTest, AskBarSendsTrimmedSentencesOnly)
 {
+    HomeCommands commands;
+    home.setCommands(&commands);
+    QList<HomeRequest> handed;
+    QObject::connect(&commands, &HomeCommands::asked,
+                     [&handed](const HomeRequest &request) { handed.append(request); });
     QQuickItem *page = makePage();
     ASSERT_TRUE(page);
     auto *field = page->findChild<QQuickItem *>(QStringLiteral("askField"));
@@ -271,6 +277,9 @@ TEST_F(HomePageTest, AskBarSendsTrimmedSentencesOnly)
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked.first().first().toString(), QStringLiteral("Find my tax forms"));
     EXPECT_TRUE(field->property("text").toString().isEmpty());
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed.first().kind, HomeRequestKind::Ask);
+    EXPECT_EQ(handed.first().sentence, QStringLiteral("Find my tax forms"));
 
     QQuickItem *plain = makePage(false);
     ASSERT_TRUE(plain);
@@ -383,10 +392,13 @@ TEST_F(HomePageTest, CardsLeadToTheirDestinations)
     EXPECT_EQ(sent, expected);
 }
 
-// The caches card asks the agent about freeing them; where no agent can be asked its only road would be
-// the Storage page, which sends the person back here, so it tells and offers nothing to press.
+// The caches card asks the agent about freeing them (through the command hub); where no agent can be
+// asked its only road would be the Storage page, which sends the person back here, so it tells and
+// offers nothing to press.
 TEST_F(HomePageTest, TheCachesCardActsOnlyWhereTheAgentCanBeAsked)
 {
+    HomeCommands commands;
+    home.setCommands(&commands);
     StorageCategoryInfo caches;
     caches.id = QStringLiteral("app_caches");
     caches.title = QStringLiteral("App caches");
@@ -408,12 +420,19 @@ TEST_F(HomePageTest, TheCachesCardActsOnlyWhereTheAgentCanBeAsked)
             return card && card->isVisible();
         }));
         QSignalSpy asked(&home, &HomePageState::asked);
+        QList<HomeRequestKind::Kind> handed;
+        const QMetaObject::Connection handing
+            = QObject::connect(&commands, &HomeCommands::asked,
+                               [&handed](const HomeRequest &request) { handed.append(request.kind); });
         const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
         ASSERT_TRUE(QRectF(QPointF(0, 0), window.size()).contains(centre));
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
         card->forceActiveFocus();
         QTest::keyClick(&window, Qt::Key_Space);
         EXPECT_EQ(asked.count(), asks ? 2 : 0);
+        QObject::disconnect(handing);
+        const QList<HomeRequestKind::Kind> freeing { HomeRequestKind::FreeSpace, HomeRequestKind::FreeSpace };
+        EXPECT_EQ(handed, asks ? freeing : QList<HomeRequestKind::Kind> {});
         EXPECT_EQ(card->property("activeFocusOnTab").toBool(), asks);
         EXPECT_EQ(QAccessible::queryAccessibleInterface(card)->role(),
                   asks ? QAccessible::Button : QAccessible::StaticText);

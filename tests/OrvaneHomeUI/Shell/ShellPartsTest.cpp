@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 #include <semaphore>
 #include <sys/xattr.h>
 
@@ -162,6 +163,25 @@ TEST(HomeCommandsTest, TheLastReporterOwnsTheLists)
     EXPECT_TRUE(commands.chosen().isEmpty());
     EXPECT_TRUE(commands.listed().isEmpty());
     EXPECT_EQ(commands.reporter(), std::nullopt);
+}
+
+// The shown page's view settings: held weakly, and forgotten only by the model still held.
+TEST(HomeCommandsTest, TheViewIsForgottenOnlyByItsOwnModel)
+{
+    HomeCommands commands;
+    QSignalSpy changed(&commands, &HomeCommands::viewChanged);
+    QObject files;
+    auto search = std::make_unique<QObject>();
+    commands.setView(&files);
+    commands.setView(search.get());
+    commands.forgetView(&files);
+    EXPECT_EQ(commands.view(), search.get()) << "the page that went is no longer the one held";
+    search.reset();
+    EXPECT_EQ(commands.view(), nullptr) << "a model that is gone reads as none";
+    commands.setView(&files);
+    commands.forgetView(&files);
+    EXPECT_EQ(commands.view(), nullptr);
+    EXPECT_EQ(changed.count(), 4);
 }
 
 // ---- file details ----------------------------------------------------------------------------------
