@@ -4,7 +4,7 @@
     tools/check-layers.py BUILD_FOLDER
 
 BUILD_FOLDER holds the link graph CMake wrote when it configured (`cmake --graphviz=BUILD_FOLDER/deps.dot`,
-as scripts/test.sh configures). Five checks, each failing with the names it found wrong:
+as scripts/test.sh configures). Six checks, each failing with the names it found wrong:
 
 1. Every link between two module folders is one the README's module diagram allows: a layer links the
    layers its line names after the arrow and whatever those may link; modules of one layer never link
@@ -19,6 +19,9 @@ as scripts/test.sh configures). Five checks, each failing with the names it foun
 5. A module's QML views lie beside their models: a view in one of the module's feature folders has C++
    beside it, and a view in the module's `qml/` folder is one that no single feature alone places (a
    view only one feature's views name belongs in that feature's folder).
+6. Every quoted include that names a folder starts at the top of the tree ("Module/Folder/...",
+   "tests/..."), never at a folder of a module or above the file ("Panel/...", "../..."), so that the
+   checks above see what it includes.
 
 Needs only python3 and git; reads no build output but the graph.
 """
@@ -153,6 +156,22 @@ def includes_by_folder(files: list[str], modules: set[str]) -> dict[str, set[str
                 if match.group(1) in modules and match.group(1) != top:
                     found[top].add(match.group(1))
     return found
+
+
+FOLDER_INCLUDE = re.compile(r'^\s*#\s*include\s+"(([^/"]+)/[^"]*)"', re.M)
+
+
+def unspelled_includes(files: list[str]) -> list[str]:
+    """The quoted includes of the tree's C++ that name a folder but start at none of its top folders."""
+    tops = {name.split("/", 1)[0] for name in files if "/" in name}
+    faults: list[str] = []
+    for name in files:
+        if name.endswith((".h", ".cpp", ".hpp", ".c")):
+            for match in FOLDER_INCLUDE.finditer((ROOT / name).read_text(errors="replace")):
+                if match.group(2) not in tops:
+                    faults.append(f'{name} includes "{match.group(1)}", which starts at no top folder of the '
+                                  "tree: spell its module (or tests/) from the top")
+    return faults
 
 
 CIRCLES_INTRO = "Inside a module, folders include one another in one direction"
@@ -317,6 +336,7 @@ def main() -> int:
 
     faults += circle_faults(folder_circles(files, modules), listed_circles(section))
     faults += misplaced_views(files, modules)
+    faults += unspelled_includes(files)
 
     for fault in faults:
         print("check-layers: " + fault, file=sys.stderr)

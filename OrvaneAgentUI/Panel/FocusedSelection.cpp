@@ -1,6 +1,6 @@
-#include "Panel/FocusedSelection.h"
+#include "OrvaneAgentUI/Panel/FocusedSelection.h"
 
-#include "Panel/QuickSearch.h"
+#include "OrvaneAgentUI/Panel/QuickSearch.h"
 
 namespace orvane::agentui {
 namespace {

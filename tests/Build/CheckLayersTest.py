@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The layer check's folder rules over small trees of their own: circles of folders that include one
-another, and where a module's QML views lie (in the tree itself too).
+another, where a module's QML views lie and how a folder include is spelled (in the tree itself too).
 
     python3 tests/Build/CheckLayersTest.py
 """
@@ -144,6 +144,30 @@ class ViewsBesideTheirModels(TreeCase):
         self.assertEqual(check.misplaced_views(self.files, {"One"}),
                          [f"One/{name}.qml has no C++ beside it: a feature's views lie in its models' folder"
                           for name in ("Only", "Other")])
+
+
+class IncludesSpellTheirModule(TreeCase):
+    def test_a_folder_include_starts_at_a_top_folder_of_the_tree(self) -> None:
+        self.write("Mod/Tiles/Tile.h")
+        self.write("tests/Support/Builder.h")
+        cases = [
+            ('#include "Mod/Tiles/Tile.h"\n#include "tests/Support/Builder.h"\n#include "Tile.h"\n'
+             "#include <QtCore/QObject>\n", []),
+            ('#include "Tiles/Tile.h"\n', ['"Tiles/Tile.h"']),
+            ('  #  include "../Support/Builder.h"\n', ['"../Support/Builder.h"']),
+        ]
+        for text, named in cases:
+            with self.subTest(text):
+                self.write("Mod/Cards/Card.cpp", text)
+                faults = check.unspelled_includes(self.files)
+                self.assertEqual(len(faults), len(named), faults)
+                for fault, words in zip(faults, named):
+                    self.assertIn("Mod/Cards/Card.cpp includes " + words, fault)
+                self.files.remove("Mod/Cards/Card.cpp")
+
+    def test_the_trees_includes_spell_their_module(self) -> None:
+        check.ROOT = self.saved_root
+        self.assertEqual(check.unspelled_includes(check.tracked_files()), [])
 
 
 class TheTreesViews(TreeCase):

@@ -1,9 +1,9 @@
 // Both settings stores: the contract they share, and what each does with its file.
-#include "../Support/BinaryPlist.h"
 #include "OrvaneAgentUI/AgentPage/UnavailableFacts.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 #include "Orvane_Quon/Settings/GettingReadySettings.h"
+#include "tests/Support/BinaryPlist.h"
 #include "tests/Support/DescriptorsUsedUp.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "Platform/PropertyList.h"
 
-#include "../Support/BinaryPlist.h"
+#include "tests/Support/BinaryPlist.h"
 
 #include <gtest/gtest.h>
 #include <limits>

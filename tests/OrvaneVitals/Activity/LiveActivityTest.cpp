@@ -1,8 +1,8 @@
 // On this machine's real processes: a plausible sample of the live process table, quitting test
 // processes normally and by force, the guard against a reused pid, and moving a process with two
 // threads into the background and back exactly, as root and as an ordinary user.
-#include "../../Support/HomeBuilder.h"
 #include "ActivityFakes.h"
+#include "tests/Support/HomeBuilder.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>

@@ -2,7 +2,7 @@
 // process's listening socket, and another user's process, whose descriptors are closed.
 #include "OrvaneVitals/Activity/ProcessEndpoints.h"
 
-#include "../../Support/HomeBuilder.h"
+#include "tests/Support/HomeBuilder.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The kernel's list read into entries, a process's kind and shown name, and the settling of helpers'
 // apps, over made-up process tables and installed apps.
-#include "../../Support/HomeBuilder.h"
 #include "ActivityFakes.h"
+#include "tests/Support/HomeBuilder.h"
 
 #include <gtest/gtest.h>
 

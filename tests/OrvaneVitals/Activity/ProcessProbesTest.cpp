@@ -2,7 +2,7 @@
 // the integer helpers.
 #include "OrvaneVitals/Activity/ProcessProbes.h"
 
-#include "../../Support/HomeBuilder.h"
+#include "tests/Support/HomeBuilder.h"
 #include "tests/Support/PlatformFakes.h"
 
 #include <gtest/gtest.h>
