@@ -27,7 +27,7 @@ Column {
         return Appearance.secondaryText
     }
 
-    spacing: 14
+    spacing: Spacing.group
 
     SymbolImage {
         anchors.horizontalCenter: parent.horizontalCenter

@@ -35,7 +35,7 @@ Item {
         x: 18
         y: 18
         width: card.width - 36
-        spacing: 10
+        spacing: Spacing.section
 
         Behavior on height {
             NumberAnimation {
@@ -45,7 +45,7 @@ Item {
         }
 
         Row {
-            spacing: 6
+            spacing: Spacing.close
 
             PulsingSymbol {
                 anchors.verticalCenter: parent.verticalCenter
@@ -166,7 +166,7 @@ Item {
                     id: sentence
 
                     anchors.left: markBox.right
-                    anchors.leftMargin: 12
+                    anchors.leftMargin: Spacing.row
                     anchors.right: badge.visible ? badge.left : parent.right
                     anchors.rightMargin: badge.visible ? 8 : 0
                     anchors.verticalCenter: parent.verticalCenter
@@ -184,7 +184,7 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     visible: step.modelData.asksFirst === true
-                    spacing: 4
+                    spacing: Spacing.tight
                     // The linter of this Qt version does not see the attached help of this module.
                     // qmllint disable
                     PageHelp.text: "Orvane stops and asks before this step changes anything."

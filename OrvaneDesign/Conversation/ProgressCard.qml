@@ -40,7 +40,7 @@ Item {
         x: 18
         y: 18
         width: card.width - 36
-        spacing: 12
+        spacing: Spacing.row
 
         Item {
             width: parent.width
@@ -51,7 +51,7 @@ Item {
 
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, parent.width - figure.width - 8)
-                spacing: 6
+                spacing: Spacing.close
 
                 PulsingSymbol {
                     anchors.verticalCenter: parent.verticalCenter
@@ -80,7 +80,7 @@ Item {
 
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 4
+                spacing: Spacing.tight
 
                 RollingText {
                     objectName: "progressFigure"

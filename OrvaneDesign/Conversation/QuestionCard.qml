@@ -53,13 +53,13 @@ Item {
         x: card.padding
         y: card.padding
         width: card.width - 2 * card.padding
-        spacing: 14
+        spacing: Spacing.group
 
         Row {
             id: header
 
             width: stack.width
-            spacing: 14
+            spacing: Spacing.group
 
             Image {
                 id: appIcon
@@ -78,7 +78,7 @@ Item {
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: header.width - (appIcon.visible ? appIcon.width + header.spacing : 0)
-                spacing: 4
+                spacing: Spacing.tight
 
                 Row {
                     width: parent.width
@@ -135,7 +135,7 @@ Item {
         Row {
             width: stack.width
             visible: card.model.reason.length > 0
-            spacing: 6
+            spacing: Spacing.close
 
             SymbolImage {
                 width: TextStyle.callout + 2
@@ -179,7 +179,7 @@ Item {
                 id: itemsSection
 
                 width: parent.width
-                spacing: 8
+                spacing: Spacing.standard
 
                 FilePreviewSet {
                     width: itemsSection.width
@@ -204,8 +204,8 @@ Item {
 
                             width: tilesView.width
                             minimum: 100
-                            spacing: 6
-                            rowSpacing: 6
+                            spacing: Spacing.close
+                            rowSpacing: Spacing.close
 
                             Repeater {
                                 model: card.model.showsTiles ? card.model.shownItems : []
@@ -250,7 +250,7 @@ Item {
                 Column {
                     width: itemsSection.width
                     visible: !card.model.showsTiles
-                    spacing: 8
+                    spacing: Spacing.standard
 
                     Repeater {
                         model: card.model.showsTiles ? [] : card.model.shownItems
@@ -262,7 +262,7 @@ Item {
 
                             objectName: "questionRow"
                             width: itemsSection.width
-                            spacing: 8
+                            spacing: Spacing.standard
                             Accessible.role: Accessible.StaticText
                             Accessible.name: itemRow.modelData.name
 
@@ -292,7 +292,7 @@ Item {
                 Row {
                     width: itemsSection.width
                     visible: card.model.showsFooter
-                    spacing: 12
+                    spacing: Spacing.row
 
                     AbstractButton {
                         id: toggle
@@ -360,7 +360,7 @@ Item {
                 width: Math.min(implicitWidth, parent.width)
 
                 Row {
-                    spacing: 8
+                    spacing: Spacing.standard
 
                     SurfaceButton {
                         objectName: "cancelButton"
@@ -397,7 +397,7 @@ Item {
                         id: column
 
                         anchors.right: parent.right
-                        spacing: 8
+                        spacing: Spacing.standard
 
                         SurfaceButton {
                             anchors.right: parent.right

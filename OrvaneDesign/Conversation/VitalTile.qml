@@ -36,11 +36,11 @@ Item {
         x: 14
         y: 10
         width: tile.width - 28
-        spacing: 2
+        spacing: Spacing.line
 
         Row {
             width: parent.width
-            spacing: 4
+            spacing: Spacing.tight
 
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter

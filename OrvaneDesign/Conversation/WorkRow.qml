@@ -39,7 +39,7 @@ Item {
         x: 14
         anchors.verticalCenter: parent.verticalCenter
         width: row.width - 28
-        spacing: 12
+        spacing: Spacing.row
 
         Item {
             anchors.verticalCenter: parent.verticalCenter

@@ -21,7 +21,7 @@ CardButton {
     radius: 20
     implicitWidth: 240
     implicitHeight: 164
-    padding: 16
+    padding: Spacing.card
     Accessible.name: look.title + ", " + (figureNote !== "" ? figureNote + ", " + cleanUp.detail
                                           : counting ? cleanUp.detail : amount.figure + " " + amount.unit)
     ToolTip.visible: tipHover.hovered
@@ -34,7 +34,7 @@ CardButton {
 
     Column {
         anchors.fill: parent
-        spacing: 4
+        spacing: Spacing.tight
 
         Item {
             width: parent.width
@@ -138,7 +138,7 @@ CardButton {
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
+                spacing: Spacing.close
 
                 RollingText {
                     anchors.verticalCenter: parent.verticalCenter

@@ -38,10 +38,10 @@ Item {
         x: 20
         y: 20
         width: parent.width - 40
-        spacing: 16
+        spacing: Spacing.card
 
         Row {
-            spacing: 10
+            spacing: Spacing.section
 
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
@@ -74,8 +74,8 @@ Item {
         Grid {
             visible: reading.state === "shown"
             columns: 2
-            columnSpacing: 10
-            rowSpacing: 6
+            columnSpacing: Spacing.section
+            rowSpacing: Spacing.close
 
             Text {
                 text: qsTr("To")
@@ -142,7 +142,7 @@ Item {
 
         Column {
             visible: reading.state === "shown" && reading.attachments.length > 0
-            spacing: 6
+            spacing: Spacing.close
 
             Repeater {
                 model: reading.attachments
@@ -152,7 +152,7 @@ Item {
 
                     required property string modelData
 
-                    spacing: 6
+                    spacing: Spacing.close
 
                     Image {
                         anchors.verticalCenter: parent.verticalCenter
@@ -212,7 +212,7 @@ Item {
             Row {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 10
+                spacing: Spacing.section
 
                 SurfaceButton {
                     large: true

@@ -33,7 +33,7 @@ Item {
         x: 8
         y: 8
         width: tile.size + 16
-        spacing: 6
+        spacing: Spacing.close
 
         FileThumbnail {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -48,7 +48,7 @@ Item {
 
         Column {
             width: parent.width
-            spacing: 2
+            spacing: Spacing.line
 
             // Qt cuts a text of several lines only at the end of its last, and one cut in the middle
             // keeps only its first line: the two lines are laid out here.

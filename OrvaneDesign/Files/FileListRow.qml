@@ -44,9 +44,9 @@ Item {
         id: texts
 
         anchors.left: icon.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: Spacing.row
         anchors.right: size.left
-        anchors.rightMargin: 8
+        anchors.rightMargin: Spacing.standard
         anchors.verticalCenter: parent.verticalCenter
         spacing: 1
 
@@ -75,7 +75,7 @@ Item {
         id: size
 
         anchors.right: parent.right
-        anchors.rightMargin: 10
+        anchors.rightMargin: Spacing.section
         anchors.verticalCenter: parent.verticalCenter
         visible: !!row.item.sizeText
         text: row.item.sizeText || ""

@@ -79,7 +79,7 @@ Menu {
             SymbolImage {
                 visible: entry.modelData.kind === "openWith"
                 anchors.right: parent.right
-                anchors.rightMargin: 10
+                anchors.rightMargin: Spacing.section
                 anchors.verticalCenter: parent.verticalCenter
                 width: 10
                 height: 10

@@ -45,7 +45,7 @@ Item {
                 id: shown
 
                 anchors.fill: parent
-                anchors.margins: 16
+                anchors.margins: Spacing.card
                 file: content.file
             }
 
@@ -151,9 +151,9 @@ Item {
 
                 Row {
                     anchors.fill: parent
-                    anchors.leftMargin: 14
-                    anchors.rightMargin: 16
-                    spacing: 12
+                    anchors.leftMargin: Spacing.group
+                    anchors.rightMargin: Spacing.card
+                    spacing: Spacing.row
                     visible: player.state !== "failed"
 
                     AbstractButton {
@@ -257,7 +257,7 @@ Item {
         Column {
             anchors.centerIn: parent
             width: Math.min(parent.width - 40, 420)
-            spacing: 8
+            spacing: Spacing.standard
 
             FileThumbnail {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -53,7 +53,7 @@ Item {
 
             x: 10
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
+            spacing: Spacing.line
 
             Repeater {
                 model: [{ "symbol": "chevron.left", "by": -1, "name": qsTr("Previous") },
@@ -117,7 +117,7 @@ Item {
             id: closer
 
             anchors.right: parent.right
-            anchors.rightMargin: 10
+            anchors.rightMargin: Spacing.section
             anchors.verticalCenter: parent.verticalCenter
             width: 28
             height: 28

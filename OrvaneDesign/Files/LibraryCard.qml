@@ -22,7 +22,7 @@ CardButton {
     radius: 20
     implicitWidth: 280
     implicitHeight: showsShare ? 92 : 76
-    padding: 16
+    padding: Spacing.card
     Accessible.name: look.title + ", " + detail.text
 
     Item {
@@ -42,9 +42,9 @@ CardButton {
 
             Column {
                 anchors.left: badge.right
-                anchors.leftMargin: 12
+                anchors.leftMargin: Spacing.row
                 anchors.right: stack.left
-                anchors.rightMargin: 8
+                anchors.rightMargin: Spacing.standard
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 1
 
@@ -71,7 +71,7 @@ CardButton {
                 id: stack
 
                 anchors.right: parent.right
-                anchors.rightMargin: 6
+                anchors.rightMargin: Spacing.close
                 anchors.verticalCenter: parent.verticalCenter
                 items: card.samples
                 size: 44

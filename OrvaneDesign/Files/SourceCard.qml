@@ -19,7 +19,7 @@ CardButton {
     radius: 18
     implicitWidth: 260
     implicitHeight: 58
-    padding: 12
+    padding: Spacing.row
     Accessible.name: name + ", " + detail.text
 
     Item {
@@ -34,7 +34,7 @@ CardButton {
 
         Column {
             anchors.left: badge.right
-            anchors.leftMargin: 12
+            anchors.leftMargin: Spacing.row
             anchors.right: card.wide ? undefined : parent.right
             anchors.verticalCenter: parent.verticalCenter
             spacing: 1

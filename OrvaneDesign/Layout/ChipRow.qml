@@ -14,13 +14,13 @@ FlowLayout {
 
     signal removeRequested(var chip)
 
-    spacing: 6
+    spacing: Spacing.close
     lineSpacing: 6
 
     Row {
         visible: chipRow.title.length > 0
-        spacing: 4
-        rightPadding: 2
+        spacing: Spacing.tight
+        rightPadding: Spacing.line
 
         SymbolImage {
             name: "sparkles"

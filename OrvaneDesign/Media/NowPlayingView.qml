@@ -13,7 +13,7 @@ RowLayout {
 
     required property SongPlayer player
 
-    spacing: 10
+    spacing: Spacing.section
     Accessible.role: Accessible.Grouping
     // Both places filled in one pass: a title or an artist may itself hold "%1" or "%2", which a second
     // arg() would fill again.
@@ -21,7 +21,7 @@ RowLayout {
                                                           ? strip.player.title : strip.player.artist)
 
     Artwork {
-        Layout.leftMargin: 4
+        Layout.leftMargin: Spacing.tight
         Layout.preferredWidth: 30
         Layout.preferredHeight: 30
         cover: strip.player.artwork
@@ -31,7 +31,7 @@ RowLayout {
         Layout.preferredWidth: 168
         Layout.maximumWidth: 168
         Layout.alignment: Qt.AlignVCenter | Qt.AlignLeft
-        spacing: 2
+        spacing: Spacing.line
 
         Text {
             objectName: "title"
@@ -60,7 +60,7 @@ RowLayout {
 
         SongProgress {
             Layout.fillWidth: true
-            Layout.topMargin: 2
+            Layout.topMargin: Spacing.line
             elapsed: strip.player.elapsed
             duration: strip.player.duration
         }
@@ -105,7 +105,7 @@ RowLayout {
         objectName: "stopButton"
         Layout.preferredWidth: 20
         Layout.preferredHeight: 20
-        Layout.rightMargin: 6
+        Layout.rightMargin: Spacing.close
         text: qsTr("Stop")
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button

@@ -10,7 +10,7 @@ Row {
     // "idle", "thinking", "working", "waiting", "done" or "failed".
     property string activity: "idle"
 
-    spacing: 10
+    spacing: Spacing.section
     Accessible.role: Accessible.StaticText
     Accessible.name: "Orvane"
 

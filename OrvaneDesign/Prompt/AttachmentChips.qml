@@ -15,7 +15,7 @@ Row {
 
     signal edited(var files)
 
-    spacing: 6
+    spacing: Spacing.close
     Accessible.role: Accessible.Grouping
     Accessible.name: "Files to ask about"
 

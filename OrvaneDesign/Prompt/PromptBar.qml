@@ -56,7 +56,7 @@ Item {
             anchors.fill: parent
             anchors.leftMargin: promptBar.compact ? 14 : 18
             anchors.rightMargin: promptBar.compact ? 14 : 18
-            spacing: 14
+            spacing: Spacing.group
 
             OrbView {
                 id: orb

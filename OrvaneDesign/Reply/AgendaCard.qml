@@ -28,7 +28,7 @@ Item {
         property string text
         property int size: TextStyle.callout
 
-        spacing: 4
+        spacing: Spacing.tight
         visible: symbolLabel.text.length > 0
 
         SymbolImage {
@@ -89,7 +89,7 @@ Item {
         property var value: ({})
         readonly property bool large: reminder.value.large === true
 
-        spacing: 10
+        spacing: Spacing.section
         Accessible.role: Accessible.StaticText
         Accessible.name: [reminder.value.title, reminder.value.due, reminder.value.list].filter(t => t && t.length > 0).join(", ")
 
@@ -105,7 +105,7 @@ Item {
         }
         Column {
             width: reminder.width - 30
-            spacing: 2
+            spacing: Spacing.line
 
             Text {
                 width: parent.width
@@ -141,7 +141,7 @@ Item {
         x: 14
         y: 14
         width: card.width - 28
-        spacing: 12
+        spacing: Spacing.row
 
         // The lone event, large.
         Column {
@@ -151,7 +151,7 @@ Item {
 
             visible: card.agenda.layout === "event"
             width: content.width
-            spacing: 6
+            spacing: Spacing.close
             Accessible.role: Accessible.StaticText
             Accessible.name: [lone.event.calendar, lone.event.title, lone.event.when].join(", ")
 
@@ -227,7 +227,7 @@ Item {
                 required property int index
 
                 width: content.width
-                spacing: 8
+                spacing: Spacing.standard
 
                 Rectangle {
                     visible: day.index > 0
@@ -257,7 +257,7 @@ Item {
                         readonly property bool isEvent: row.modelData.kind === "event"
 
                         width: day.width
-                        spacing: 10
+                        spacing: Spacing.section
                         Accessible.role: Accessible.StaticText
                         Accessible.name: row.isEvent
                                          ? [row.modelData.start, row.modelData.title, row.modelData.movedLine,
@@ -283,7 +283,7 @@ Item {
                         }
                         Column {
                             width: row.width - 58 - 8 - 20
-                            spacing: 2
+                            spacing: Spacing.line
 
                             Text {
                                 visible: row.isEvent
@@ -315,7 +315,7 @@ Item {
                     visible: day.modelData.reminders.length > 0
                     width: day.width
                     topPadding: day.modelData.rows.length > 0 ? 4 : 0
-                    spacing: 6
+                    spacing: Spacing.close
 
                     Repeater {
                         model: day.modelData.reminders

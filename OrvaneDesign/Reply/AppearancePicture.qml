@@ -9,7 +9,7 @@ Row {
 
     property bool isDark: false
 
-    spacing: 14
+    spacing: Spacing.group
     Accessible.ignored: true
 
     Repeater {
@@ -21,7 +21,7 @@ Row {
             required property bool modelData
             readonly property bool chosen: option.modelData === appearance.isDark
 
-            spacing: 6
+            spacing: Spacing.close
 
             Rectangle {
                 width: 76 + 6 + 5

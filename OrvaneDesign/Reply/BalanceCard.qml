@@ -65,7 +65,7 @@ Item {
             x: 48
             anchors.verticalCenter: parent.verticalCenter
             width: figure.width - 48 - figures.width - 8
-            spacing: 2
+            spacing: Spacing.line
 
             Text {
                 width: parent.width
@@ -92,7 +92,7 @@ Item {
 
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
+            spacing: Spacing.close
 
             Text {
                 visible: (figure.values.before || "").length > 0
@@ -251,7 +251,7 @@ Item {
         property var values: ({})
 
         width: column.width
-        spacing: 8
+        spacing: Spacing.standard
 
         Text {
             text: section.values.title || ""
@@ -262,7 +262,7 @@ Item {
         }
         Column {
             width: parent.width
-            spacing: 6
+            spacing: Spacing.close
 
             Repeater {
                 model: section.values.rows || []
@@ -306,7 +306,7 @@ Item {
         Column {
             visible: card.model.processor !== undefined
             width: parent.width
-            spacing: 10
+            spacing: Spacing.section
 
             FigureLine { values: card.model.processor || ({}) }
             BeforeAfterBar {
@@ -318,7 +318,7 @@ Item {
 
         Column {
             width: parent.width
-            spacing: 10
+            spacing: Spacing.section
 
             FigureLine { values: card.model.memory || ({}) }
             BeforeAfterBar {

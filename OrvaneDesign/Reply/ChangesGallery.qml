@@ -33,7 +33,7 @@ FilePreviewSet {
         property var folder: ({})
         property real size: 26
 
-        spacing: 6
+        spacing: Spacing.close
 
         Image {
             anchors.verticalCenter: parent.verticalCenter
@@ -56,7 +56,7 @@ FilePreviewSet {
     }
 
     component PutBackLabel: Row {
-        spacing: 4
+        spacing: Spacing.tight
 
         SymbolImage {
             anchors.verticalCenter: parent.verticalCenter
@@ -90,12 +90,12 @@ FilePreviewSet {
         id: column
 
         width: gallery.width
-        spacing: 12
+        spacing: Spacing.row
 
         Column {
             visible: gallery.items.length > 0
             width: parent.width
-            spacing: 8
+            spacing: Spacing.standard
 
             Repeater {
                 model: gallery.items
@@ -105,7 +105,7 @@ FilePreviewSet {
 
                     required property var modelData
 
-                    spacing: 8
+                    spacing: Spacing.standard
                     Accessible.role: Accessible.StaticText
                     Accessible.name: itemRow.modelData.summary
                                      + (itemRow.modelData.state.length > 0 ? ". " + itemRow.modelData.state : "")
@@ -123,7 +123,7 @@ FilePreviewSet {
                         }
                     }
                     Column {
-                        spacing: 2
+                        spacing: Spacing.line
 
                         Text {
                             id: summary
@@ -156,7 +156,7 @@ FilePreviewSet {
                 required property var modelData
 
                 width: column.width
-                spacing: 8
+                spacing: Spacing.standard
                 Accessible.role: Accessible.Grouping
                 Accessible.name: moveGroup.modelData.label
 
@@ -167,7 +167,7 @@ FilePreviewSet {
                     Row {
                         id: moveHeader
 
-                        spacing: 10
+                        spacing: Spacing.section
 
                         FolderBadge { folder: moveGroup.modelData.from }
                         // The arrow turns back once every change of the group is put back, the one
@@ -210,8 +210,8 @@ FilePreviewSet {
                     width: parent.width
                     height: implicitHeight
                     minimum: 88
-                    spacing: 6
-                    rowSpacing: 8
+                    spacing: Spacing.close
+                    rowSpacing: Spacing.standard
 
                     Repeater {
                         model: moveGroup.modelData.tiles
@@ -235,10 +235,10 @@ FilePreviewSet {
                 required property var modelData
 
                 width: column.width
-                spacing: 8
+                spacing: Spacing.standard
 
                 Row {
-                    spacing: 6
+                    spacing: Spacing.close
 
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
@@ -356,8 +356,8 @@ FilePreviewSet {
             width: parent.width
             height: visible ? implicitHeight : 0
             minimum: 88
-            spacing: 6
-            rowSpacing: 8
+            spacing: Spacing.close
+            rowSpacing: Spacing.standard
 
             Repeater {
                 model: gallery.others

@@ -26,7 +26,7 @@ Column {
 
             objectName: "destination"
             width: list.width
-            spacing: 12
+            spacing: Spacing.row
             Accessible.role: Accessible.StaticText
             Accessible.name: [entry.modelData.destination, entry.modelData.words || entry.modelData.what || "",
                               entry.modelData.note || ""].filter(part => part.length > 0).join(", ")
@@ -97,7 +97,7 @@ Column {
     Row {
         visible: list.whoSeesAddress.length > 0
         width: list.width
-        spacing: 6
+        spacing: Spacing.close
 
         SymbolImage {
             width: (list.compact ? TextStyle.caption : TextStyle.callout) + 2

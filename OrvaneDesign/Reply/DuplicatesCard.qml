@@ -59,7 +59,7 @@ FilePreviewSet {
 
             y: 4
             width: parent.width
-            spacing: 6
+            spacing: Spacing.close
 
             Item {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -97,7 +97,7 @@ FilePreviewSet {
 
                     Rectangle {
                         anchors.fill: parent
-                        anchors.margins: 2
+                        anchors.margins: Spacing.line
                         radius: width / 2
                         color: Appearance.green
 
@@ -114,7 +114,7 @@ FilePreviewSet {
 
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 4
+                spacing: Spacing.tight
 
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
@@ -157,7 +157,7 @@ FilePreviewSet {
         x: 14
         y: 14
         width: card.width - 28
-        spacing: 14
+        spacing: Spacing.group
 
         Repeater {
             model: card.model.groups || []
@@ -187,11 +187,11 @@ FilePreviewSet {
 
                     y: arrival.index > 0 ? 15 : 0
                     width: parent.width
-                    spacing: 8
+                    spacing: Spacing.standard
 
                     Row {
                         width: parent.width
-                        spacing: 8
+                        spacing: Spacing.standard
 
                         Text {
                             id: groupName
@@ -215,7 +215,7 @@ FilePreviewSet {
                         }
                     }
                     Row {
-                        spacing: 10
+                        spacing: Spacing.section
 
                         Repeater {
                             model: arrival.modelData.copies

@@ -59,7 +59,7 @@ Item {
         x: 16
         y: (card.fact.wide ? 220 : 0) + 16
         width: card.width - 32
-        spacing: 12
+        spacing: Spacing.row
 
         Item {
             width: body.width
@@ -70,7 +70,7 @@ Item {
                 id: texts
 
                 width: parent.width - (thumbnail.visible ? thumbnail.width + 16 : 0)
-                spacing: 4
+                spacing: Spacing.tight
 
                 Text {
                     width: texts.width

@@ -34,15 +34,15 @@ FilePreviewSet {
         x: 12
         y: 12
         width: card.width - 24
-        spacing: 10
+        spacing: Spacing.section
 
         TileGrid {
             id: grid
 
             width: parent.width
             minimum: 92
-            spacing: 8
-            rowSpacing: 12
+            spacing: Spacing.standard
+            rowSpacing: Spacing.row
             height: implicitHeight
 
             Repeater {
@@ -77,7 +77,7 @@ FilePreviewSet {
 
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 12
+            spacing: Spacing.row
             visible: toggle.visible || more.visible
 
             ShowAllButton {

@@ -41,7 +41,7 @@ Item {
         x: 16
         y: 16
         width: card.width - 32
-        spacing: 12
+        spacing: Spacing.row
 
         Item {
             width: content.width
@@ -51,7 +51,7 @@ Item {
                 id: heading
 
                 width: parent.width - (editButton.visible ? editButton.width + 8 : 0)
-                spacing: 6
+                spacing: Spacing.close
 
                 SymbolImage {
                     y: 1
@@ -88,8 +88,8 @@ Item {
 
         Grid {
             columns: card.columns
-            columnSpacing: 10
-            rowSpacing: 10
+            columnSpacing: Spacing.section
+            rowSpacing: Spacing.section
             anchors.horizontalCenter: card.columns === 1 ? parent.horizontalCenter : undefined
 
             Repeater {
@@ -101,7 +101,7 @@ Item {
                     required property var modelData
 
                     width: card.pictureSide
-                    spacing: 8
+                    spacing: Spacing.standard
 
                     Item {
                         id: frame
@@ -139,7 +139,7 @@ Item {
                     }
 
                     Row {
-                        spacing: 6
+                        spacing: Spacing.close
 
                         SurfaceButton {
                             visible: !cell.modelData.saved && card.actions.offers("saveImage")
@@ -153,7 +153,7 @@ Item {
                         Row {
                             visible: cell.modelData.saved
                             anchors.verticalCenter: parent.verticalCenter
-                            spacing: 6
+                            spacing: Spacing.close
 
                             SymbolImage {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -189,8 +189,8 @@ Item {
                         }
                         SurfaceButton {
                             implicitWidth: 34
-                            leftPadding: 8
-                            rightPadding: 8
+                            leftPadding: Spacing.standard
+                            rightPadding: Spacing.standard
                             symbol: "doc.on.doc"
                             Accessible.name: "Copy"
                             ToolTip.visible: hovered
@@ -205,8 +205,8 @@ Item {
                         SurfaceButton {
                             visible: card.actions.offers("openFile")
                             implicitWidth: 34
-                            leftPadding: 8
-                            rightPadding: 8
+                            leftPadding: Spacing.standard
+                            rightPadding: Spacing.standard
                             symbol: "arrow.up.forward.app"
                             Accessible.name: "Open"
                             ToolTip.visible: hovered

@@ -110,7 +110,7 @@ Item {
 
                 Rectangle {
                     anchors.fill: parent
-                    anchors.margins: 2
+                    anchors.margins: Spacing.line
                     radius: width / 2
                     color: tile.badge === "keeps" ? Appearance.green : Appearance.gray
 

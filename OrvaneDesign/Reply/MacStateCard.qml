@@ -101,7 +101,7 @@ Item {
         property color tint
         property string title
 
-        spacing: 4
+        spacing: Spacing.tight
 
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
@@ -179,7 +179,7 @@ Item {
         x: 14
         y: 14
         width: card.width - 28
-        spacing: 14
+        spacing: Spacing.group
 
         Row {
             width: parent.width
@@ -205,7 +205,7 @@ Item {
         Column {
             visible: card.model.showsHistory === true
             width: parent.width
-            spacing: 6
+            spacing: Spacing.close
 
             Item {
                 width: parent.width
@@ -223,7 +223,7 @@ Item {
                 Row {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 12
+                    spacing: Spacing.row
 
                     LegendItem { tint: card.processorColor; title: "CPU" }
                     LegendItem { tint: card.memoryColor; title: "Memory" }
@@ -341,7 +341,7 @@ Item {
 
             Row {
                 objectName: "busiestRow"
-                spacing: 14
+                spacing: Spacing.group
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
@@ -365,7 +365,7 @@ Item {
             Column {
                 objectName: "busiestColumns"
                 width: busiest.width
-                spacing: 6
+                spacing: Spacing.close
 
                 Text {
                     text: qsTr("Busiest")
@@ -376,8 +376,8 @@ Item {
                 }
                 Grid {
                     columns: 2
-                    columnSpacing: 16
-                    rowSpacing: 6
+                    columnSpacing: Spacing.card
+                    rowSpacing: Spacing.close
 
                     Repeater {
                         model: busiest.apps

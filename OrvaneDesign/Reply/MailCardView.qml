@@ -83,7 +83,7 @@ Item {
         property list<string> names: []
         property list<string> sizes: []
 
-        spacing: 6
+        spacing: Spacing.close
         visible: attachments.names.length > 0
 
         Repeater {
@@ -106,7 +106,7 @@ Item {
                     id: chipRow
 
                     anchors.centerIn: parent
-                    spacing: 4
+                    spacing: Spacing.tight
 
                     SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
@@ -140,7 +140,7 @@ Item {
 
         property var message: ({})
 
-        spacing: 10
+        spacing: Spacing.section
         Accessible.role: Accessible.StaticText
         Accessible.name: [listRow.message.from?.name, listRow.message.date, listRow.message.subject,
                           listRow.message.excerpt].filter(t => t && t.length > 0).join(", ")
@@ -151,7 +151,7 @@ Item {
         }
         Column {
             width: listRow.width - 40
-            spacing: 2
+            spacing: Spacing.line
 
             NameLine {
                 width: parent.width
@@ -160,7 +160,7 @@ Item {
             }
             Row {
                 width: parent.width
-                spacing: 4
+                spacing: Spacing.tight
 
                 SymbolImage {
                     anchors.verticalCenter: parent.verticalCenter
@@ -194,14 +194,14 @@ Item {
 
         property var message: ({})
 
-        spacing: 8
+        spacing: Spacing.standard
         Accessible.role: Accessible.StaticText
         Accessible.name: [block.message.from?.name, block.message.date, block.message.excerpt]
                          .concat(block.message.asks ?? []).filter(t => t && t.length > 0).join(", ")
 
         Row {
             width: block.width
-            spacing: 10
+            spacing: Spacing.section
 
             Initials {
                 size: 34
@@ -253,10 +253,10 @@ Item {
                 x: 10
                 y: 10
                 width: parent.width - 20
-                spacing: 6
+                spacing: Spacing.close
 
                 Row {
-                    spacing: 4
+                    spacing: Spacing.tight
 
                     SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
@@ -305,7 +305,7 @@ Item {
         x: 14
         y: 14
         width: card.width - 28
-        spacing: 12
+        spacing: Spacing.row
 
         // A list of threads: each one's first message; a thread without messages leaves only its divider.
         Repeater {
@@ -318,7 +318,7 @@ Item {
                 required property int index
 
                 width: content.width
-                spacing: 12
+                spacing: Spacing.row
 
                 Divider {
                     visible: thread.index > 0
@@ -352,7 +352,7 @@ Item {
                 required property int index
 
                 width: content.width
-                spacing: 12
+                spacing: Spacing.row
 
                 Divider {
                     visible: message.index > 0
@@ -373,13 +373,13 @@ Item {
 
             visible: card.mail.kind === "draft"
             width: content.width
-            spacing: 10
+            spacing: Spacing.section
             Accessible.role: Accessible.StaticText
             Accessible.name: [draft.value.state, draft.value.placeText, draft.value.body].join(", ")
 
             Row {
                 width: draft.width
-                spacing: 6
+                spacing: Spacing.close
 
                 SymbolImage {
                     anchors.verticalCenter: parent.verticalCenter
@@ -408,7 +408,7 @@ Item {
             }
             Column {
                 width: draft.width
-                spacing: 4
+                spacing: Spacing.tight
 
                 Repeater {
                     model: draft.value.fields ?? []
@@ -419,7 +419,7 @@ Item {
                         required property var modelData
 
                         width: draft.width
-                        spacing: 6
+                        spacing: Spacing.close
 
                         Quiet {
                             width: 84
@@ -464,7 +464,7 @@ Item {
 
             visible: card.mail.kind === "note"
             width: content.width
-            spacing: 8
+            spacing: Spacing.standard
             Accessible.role: Accessible.StaticText
             Accessible.name: [note.value.folder, note.value.heading].concat((note.value.lines ?? []).map(l => l.text))
                              .join(", ")
@@ -476,7 +476,7 @@ Item {
                 Row {
                     id: noteHeader
 
-                    spacing: 6
+                    spacing: Spacing.close
 
                     SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
@@ -509,7 +509,7 @@ Item {
                 Row {
                     anchors.right: parent.right
                     anchors.verticalCenter: noteHeader.verticalCenter
-                    spacing: 4
+                    spacing: Spacing.tight
                     visible: (note.value.mark?.text ?? "").length > 0
 
                     SymbolImage {

@@ -104,8 +104,8 @@ Item {
 
             x: 12
             width: card.width - 24
-            topPadding: 6
-            bottomPadding: 6
+            topPadding: Spacing.close
+            bottomPadding: Spacing.close
 
             Repeater {
                 model: card.places.places ?? []
@@ -153,7 +153,7 @@ Item {
 
                                 y: 10
                                 width: row.width
-                                spacing: 12
+                                spacing: Spacing.row
 
                                 NumberBadge {
                                     anchors.verticalCenter: parent.verticalCenter
@@ -257,7 +257,7 @@ Item {
                 x: 14
                 y: 4
                 width: card.width - 28
-                spacing: 10
+                spacing: Spacing.section
 
                 SurfaceButton {
                     id: openAll

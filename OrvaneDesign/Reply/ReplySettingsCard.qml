@@ -50,7 +50,7 @@ Item {
                 required property int index
 
                 width: column.width
-                spacing: 12
+                spacing: Spacing.row
 
                 Item {
                     visible: row.index > 0
@@ -83,7 +83,7 @@ Item {
                     visible: row.modelData.picture === "level"
                     x: 48
                     width: row.width - 48
-                    spacing: 10
+                    spacing: Spacing.section
                     Accessible.ignored: true
 
                     SymbolImage {

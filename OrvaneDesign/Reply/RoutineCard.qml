@@ -24,7 +24,7 @@ Item {
         property string symbol
         property string text
 
-        spacing: 8
+        spacing: Spacing.standard
 
         Item {
             width: 18
@@ -61,10 +61,10 @@ Item {
         x: 14
         y: 14
         width: card.width - 28
-        spacing: 12
+        spacing: Spacing.row
 
         Row {
-            spacing: 12
+            spacing: Spacing.row
 
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
@@ -84,7 +84,7 @@ Item {
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 2
+                spacing: Spacing.line
 
                 Text {
                     width: Math.min(implicitWidth, column.width - 56)
@@ -123,7 +123,7 @@ Item {
 
         Column {
             width: parent.width
-            spacing: 6
+            spacing: Spacing.close
 
             QuietLabel {
                 width: parent.width

@@ -38,11 +38,11 @@ Item {
         id: texts
 
         anchors.left: badge.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: Spacing.row
         anchors.right: valueText.left
-        anchors.rightMargin: 8
+        anchors.rightMargin: Spacing.standard
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
+        spacing: Spacing.line
 
         Text {
             width: parent.width

@@ -29,7 +29,7 @@ Item {
 
         x: 10
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
+        spacing: Spacing.close
 
         SymbolImage {
             anchors.verticalCenter: parent.verticalCenter

@@ -16,7 +16,7 @@ FlowLayout {
     readonly property int count: chipRepeater.count
     readonly property ReplyActionsValue actions: chips.PageContext.replyActions
 
-    spacing: 6
+    spacing: Spacing.close
     lineSpacing: 6
     visible: chips.count > 0
     Accessible.role: Accessible.Grouping

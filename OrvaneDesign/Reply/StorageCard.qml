@@ -46,7 +46,7 @@ Item {
         x: 14
         y: 14
         width: card.width - 28
-        spacing: 14
+        spacing: Spacing.group
 
         Item {
             width: parent.width
@@ -108,7 +108,7 @@ Item {
                 }
                 Row {
                     anchors.right: parent.right
-                    spacing: 4
+                    spacing: Spacing.tight
 
                     SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
@@ -164,7 +164,7 @@ Item {
 
         Flow {
             width: parent.width
-            spacing: 14
+            spacing: Spacing.group
 
             Repeater {
                 model: bar.segments
@@ -174,7 +174,7 @@ Item {
 
                     required property var modelData
 
-                    spacing: 6
+                    spacing: Spacing.close
                     height: 16
 
                     SymbolImage {
@@ -322,7 +322,7 @@ Item {
                             id: size
 
                             anchors.right: tag.left
-                            anchors.rightMargin: 12
+                            anchors.rightMargin: Spacing.row
                             anchors.verticalCenter: parent.verticalCenter
                             text: storageRow.row.size
                             font.family: Appearance.fontFamily
@@ -352,7 +352,7 @@ Item {
                                 rightPadding: storageRow.regenerable ? 8 : 0
                                 topPadding: storageRow.regenerable ? 3 : 0
                                 bottomPadding: storageRow.regenerable ? 3 : 0
-                                spacing: 4
+                                spacing: Spacing.tight
 
                                 SymbolImage {
                                     anchors.verticalCenter: parent.verticalCenter

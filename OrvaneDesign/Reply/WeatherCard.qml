@@ -37,7 +37,7 @@ Item {
         x: 14
         y: 14
         width: card.width - 28
-        spacing: 14
+        spacing: Spacing.group
 
         Item {
             width: content.width
@@ -47,7 +47,7 @@ Item {
                 id: now
 
                 width: parent.width - 60
-                spacing: 2
+                spacing: Spacing.line
 
                 Text {
                     text: card.weather.place ?? ""
@@ -94,7 +94,7 @@ Item {
 
             visible: card.hours.length >= 2
             width: content.width
-            spacing: 6
+            spacing: Spacing.close
             Accessible.role: Accessible.StaticText
             Accessible.name: "The next hours"
             Accessible.description: card.weather.hoursSpoken ?? ""
@@ -109,7 +109,7 @@ Item {
                         required property var modelData
 
                         width: strip.width / Math.max(card.hours.length, 1)
-                        spacing: 6
+                        spacing: Spacing.close
 
                         Text {
                             width: hour.width
@@ -213,7 +213,7 @@ Item {
 
             visible: card.days.length >= 2
             width: content.width
-            spacing: 6
+            spacing: Spacing.close
 
             Repeater {
                 model: card.days
@@ -225,7 +225,7 @@ Item {
 
                     width: daysList.width
                     height: 22
-                    spacing: 10
+                    spacing: Spacing.section
 
                     Text {
                         width: 64

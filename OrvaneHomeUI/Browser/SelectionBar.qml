@@ -37,7 +37,7 @@ Item {
         x: 28
         y: 10
         width: parent.width - 56
-        spacing: 10
+        spacing: Spacing.section
 
         Item {
             width: parent.width
@@ -47,7 +47,7 @@ Item {
                 id: leading
 
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 12
+                spacing: Spacing.row
 
                 ThumbnailStack {
                     anchors.verticalCenter: parent.verticalCenter
@@ -79,7 +79,7 @@ Item {
 
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 2
+                    spacing: Spacing.line
 
                     Repeater {
                         model: [{ "title": "Preview", "symbol": "eye", "help": "Preview (Space)" },
@@ -134,7 +134,7 @@ Item {
 
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
+                spacing: Spacing.standard
 
                 Repeater {
                     model: bar.words.suggestions
@@ -161,7 +161,7 @@ Item {
             objectName: "reachNote"
             visible: bar.words.note.length > 0
             width: parent.width
-            spacing: 6
+            spacing: Spacing.close
 
             SymbolImage {
                 width: 14

@@ -12,7 +12,7 @@ Row {
 
     required property FilePage page
 
-    spacing: 14
+    spacing: Spacing.group
 
     // The keys the layout switch's tooltip names.
     Shortcut {
@@ -40,7 +40,7 @@ Row {
         ToolTip.text: "Sorted by " + controls.page.orderLabel
         onClicked: sortMenu.popup(sortButton, 0, sortButton.height + 4)
         contentItem: Row {
-            spacing: 6
+            spacing: Spacing.close
 
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
@@ -116,7 +116,7 @@ Row {
     Row {
         objectName: "sizeSlider"
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
+        spacing: Spacing.close
         enabled: controls.page.layout === "grid"
         opacity: enabled ? 1 : 0.45
         ToolTip.visible: sizeHover.hovered

@@ -16,7 +16,7 @@ Column {
     // qmllint enable
     readonly property bool ready: home ? home.cleanUpReady : false
 
-    spacing: 12
+    spacing: Spacing.row
     SectionHeader {
         width: parent.width
         title: qsTr("Clean up")
@@ -25,7 +25,7 @@ Column {
     Row {
         objectName: "nothingToClean"
         visible: section.home ? section.home.nothingToClean : false
-        spacing: 8
+        spacing: Spacing.standard
         SymbolImage {
             width: 16
             height: 16
@@ -46,7 +46,7 @@ Column {
         width: parent.width
         minimum: 260
         maximum: 6
-        spacing: 12
+        spacing: Spacing.row
         keepsRows: false
         key: 0
         Repeater {

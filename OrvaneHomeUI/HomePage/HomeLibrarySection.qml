@@ -10,7 +10,7 @@ Column {
 
     property HomePageState home
 
-    spacing: 12
+    spacing: Spacing.row
     SectionHeader {
         width: parent.width
         title: qsTr("Library")
@@ -19,7 +19,7 @@ Column {
         width: parent.width
         minimum: 320
         maximum: 6
-        spacing: 12
+        spacing: Spacing.row
         keepsRows: true
         key: 0
         Repeater {

@@ -26,8 +26,8 @@ Item {
 
     Column {
         anchors.fill: parent
-        anchors.margins: 16
-        spacing: 10
+        anchors.margins: Spacing.card
+        spacing: Spacing.section
 
         Repeater {
             model: [0.42, 0.68, 0.3]

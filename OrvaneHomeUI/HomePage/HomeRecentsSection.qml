@@ -10,7 +10,7 @@ Column {
 
     property HomePageState home
 
-    spacing: 12
+    spacing: Spacing.row
     SectionHeader {
         width: parent.width
         title: qsTr("Recents")

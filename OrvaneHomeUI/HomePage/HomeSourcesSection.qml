@@ -10,7 +10,7 @@ Column {
 
     property HomePageState home
 
-    spacing: 12
+    spacing: Spacing.row
     SectionHeader {
         width: parent.width
         title: qsTr("Downloaded from")
@@ -23,8 +23,8 @@ Column {
         objectName: "sourceCards"
         width: parent.width
         columns: 4
-        columnSpacing: 12
-        rowSpacing: 12
+        columnSpacing: Spacing.row
+        rowSpacing: Spacing.row
         Repeater {
             model: section.home ? section.home.sources : []
             SourceCard {

@@ -16,7 +16,7 @@ CardButton {
     property string help
 
     radius: 20
-    padding: 16
+    padding: Spacing.card
     implicitHeight: 164
     implicitWidth: 240
     Accessible.name: figure + " " + unit + ", " + qsTr("Caches and build data") + ", " + names
@@ -31,7 +31,7 @@ CardButton {
 
     Column {
         anchors.fill: parent
-        spacing: 4
+        spacing: Spacing.tight
 
         Item {
             width: parent.width

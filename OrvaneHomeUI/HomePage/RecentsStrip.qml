@@ -46,7 +46,7 @@ FocusScope {
     Keys.onEscapePressed: previews.exit()
 
     Row {
-        spacing: 4
+        spacing: Spacing.tight
         Repeater {
             model: strip.shown
             delegate: FileGridItem {

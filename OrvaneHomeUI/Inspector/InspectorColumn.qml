@@ -19,7 +19,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 72
         width: parent.width - 32
-        spacing: 8
+        spacing: Spacing.standard
         SymbolImage {
             anchors.horizontalCenter: parent.horizontalCenter
             name: "info.circle"
@@ -59,7 +59,7 @@ Item {
             x: 16
             y: 16
             width: column.width - 32
-            spacing: 18
+            spacing: Spacing.wide
 
             InspectorPreviewBox {
                 objectName: "inspectorPreview"
@@ -119,7 +119,7 @@ Item {
                 title: "Where"
                 Row {
                     width: parent.width
-                    spacing: 8
+                    spacing: Spacing.standard
                     Text {
                         width: parent.width - reveal.width - 8
                         text: column.model.whereText
@@ -143,7 +143,7 @@ Item {
                 title: "Downloaded from"
                 Column {
                     width: parent.width
-                    spacing: 10
+                    spacing: Spacing.section
                     Repeater {
                         model: column.model.whereFrom
                         Column {
@@ -198,7 +198,7 @@ Item {
                 title: "Items"
                 Column {
                     width: parent.width
-                    spacing: 4
+                    spacing: Spacing.tight
                     Repeater {
                         model: column.model.names
                         Text {

@@ -11,8 +11,8 @@ Grid {
     readonly property real labelWidth: 78
 
     columns: 2
-    columnSpacing: 10
-    rowSpacing: 6
+    columnSpacing: Spacing.section
+    rowSpacing: Spacing.close
 
     Repeater {
         model: rowsGrid.rows.length * 2

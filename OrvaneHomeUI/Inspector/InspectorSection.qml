@@ -10,7 +10,7 @@ Column {
     property string title: ""
     default property alias content: holder.data
 
-    spacing: 8
+    spacing: Spacing.standard
 
     Text {
         text: section.title

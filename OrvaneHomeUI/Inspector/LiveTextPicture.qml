@@ -167,7 +167,7 @@ Item {
         visible: reading.words.length > 0
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 8
+        anchors.margins: Spacing.standard
         width: 26
         height: 26
         radius: 8

@@ -31,11 +31,11 @@ Item {
         x: 12
         y: 12
         width: parent.width - 24
-        spacing: 6
+        spacing: Spacing.close
 
         Row {
-            leftPadding: 4
-            spacing: 12
+            leftPadding: Spacing.tight
+            spacing: Spacing.row
 
             CheckBox {
                 id: check
@@ -127,7 +127,7 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     visible: copyRow.modelData.kept
-                    spacing: 4
+                    spacing: Spacing.tight
 
                     SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter

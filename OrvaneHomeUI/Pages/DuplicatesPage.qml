@@ -73,7 +73,7 @@ Item {
                 x: 28
                 y: 6
                 width: scroll.width - 56
-                spacing: 18
+                spacing: Spacing.wide
 
                 PageHeader {
                     width: parent.width
@@ -83,7 +83,7 @@ Item {
                     titleOnItsOwnLine: false
 
                     Column {
-                        spacing: 6
+                        spacing: Spacing.close
 
                         SurfaceButton {
                             objectName: "deleteCopies"
@@ -164,7 +164,7 @@ Item {
                 Row {
                     visible: !duplicatesPage.model.hasGroups
                              || (duplicatesPage.groups.length === 0 && duplicatesPage.model.isLoading)
-                    spacing: 8
+                    spacing: Spacing.standard
 
                     BusyIndicator {
                         width: 16

@@ -36,7 +36,7 @@ Item {
             x: 28
             y: 6
             width: scroll.width - 56
-            spacing: 18
+            spacing: Spacing.wide
 
             PageHeader {
                 width: parent.width
@@ -53,8 +53,8 @@ Item {
                 width: parent.width
                 // Cards at least 230 points wide, as many as fit.
                 columns: Math.max(1, Math.floor((width + 12) / (230 + 12)))
-                columnSpacing: 12
-                rowSpacing: 12
+                columnSpacing: Spacing.row
+                rowSpacing: Spacing.row
                 readonly property real cardWidth: (width - (columns - 1) * 12) / columns
 
                 Repeater {
@@ -92,7 +92,7 @@ Item {
 
             Row {
                 visible: !sourcesPage.model.hasGroups
-                spacing: 8
+                spacing: Spacing.standard
 
                 BusyIndicator {
                     width: 16

@@ -61,11 +61,11 @@ Item {
         x: 28
         y: 14
         width: parent.width - 56
-        spacing: 12
+        spacing: Spacing.row
 
         Row {
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
+            spacing: Spacing.line
 
             ToolButton {
                 objectName: "back"

@@ -32,7 +32,7 @@ Item {
             x: 10
             y: 10
             width: sidebar.width - 20
-            spacing: 14
+            spacing: Spacing.group
 
             Repeater {
                 model: sidebar.sections
@@ -43,7 +43,7 @@ Item {
                     required property var modelData
 
                     width: column.width
-                    spacing: 2
+                    spacing: Spacing.line
 
                     SidebarHeader {
                         visible: section.modelData.title.length > 0

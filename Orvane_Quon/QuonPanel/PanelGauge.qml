@@ -70,7 +70,7 @@ Item {
     Row {
         visible: gauge.dots
         anchors.centerIn: parent
-        spacing: 2
+        spacing: Spacing.line
 
         Repeater {
             model: 4

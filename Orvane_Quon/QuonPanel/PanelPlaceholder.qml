@@ -5,10 +5,10 @@ import OrvaneDesign
 Text {
     // One line in a row's height; a longer line (why a search lists nothing) wraps onto more.
     height: visible ? Math.max(40, implicitHeight) : 0
-    leftPadding: 12
-    rightPadding: 12
-    topPadding: 8
-    bottomPadding: 8
+    leftPadding: Spacing.row
+    rightPadding: Spacing.row
+    topPadding: Spacing.standard
+    bottomPadding: Spacing.standard
     wrapMode: Text.Wrap
     maximumLineCount: 4
     verticalAlignment: Text.AlignVCenter

@@ -40,13 +40,13 @@ Item {
         x: 16
         y: 16
         width: view.width - 32
-        spacing: 16
+        spacing: Spacing.card
 
         // Header.
         Row {
             width: column.width
             height: 32
-            spacing: 8
+            spacing: Spacing.standard
 
             Image {
                 width: 32
@@ -103,7 +103,7 @@ Item {
             id: tiles
 
             width: column.width
-            spacing: 8
+            spacing: Spacing.standard
 
             Repeater {
                 model: view.model.tiles
@@ -123,7 +123,7 @@ Item {
                     Row {
                         x: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        spacing: 6
+                        spacing: Spacing.close
 
                         PanelGauge {
                             id: gauge
@@ -163,7 +163,7 @@ Item {
         // Busy right now.
         Column {
             width: column.width
-            spacing: 8
+            spacing: Spacing.standard
 
             PanelTitle {
                 text: "Busy right now"
@@ -277,7 +277,7 @@ Item {
                 width: 24
                 height: 24
                 anchors.right: parent.right
-                anchors.rightMargin: 8
+                anchors.rightMargin: Spacing.standard
                 anchors.verticalCenter: parent.verticalCenter
                 Accessible.name: "Clear"
                 Accessible.role: Accessible.Button
@@ -295,7 +295,7 @@ Item {
         // Files.
         Column {
             width: column.width
-            spacing: 8
+            spacing: Spacing.standard
 
             PanelTitle {
                 text: view.model.filesTitle

@@ -27,7 +27,7 @@ Window {
 
     Column {
         anchors.centerIn: parent
-        spacing: 8
+        spacing: Spacing.standard
 
         // Drawn while the window is open: a closed window keeps no picture in the scene graph.
         Loader {

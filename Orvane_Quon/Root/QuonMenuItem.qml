@@ -12,8 +12,8 @@ MenuItem {
     // The key text of the item's action; empty for an item without keys.
     readonly property string keyText: entry.action ? QuonApp.keyText(entry.action.shortcut) : ""
 
-    leftPadding: 12
-    rightPadding: 12
+    leftPadding: Spacing.row
+    rightPadding: Spacing.row
 
     contentItem: RowLayout {
         spacing: entry.keyText.length > 0 ? 36 : 0

@@ -29,7 +29,7 @@ Popup {
     width: Math.min(420, (parent ? parent.width : 420) - 48)
     modal: true
     focus: true
-    padding: 22
+    padding: Spacing.page
     closePolicy: Popup.CloseOnEscape
     onAskedChanged: dialog.asked ? dialog.open() : dialog.close()
     Component.onCompleted: if (dialog.asked) dialog.open()
@@ -41,7 +41,7 @@ Popup {
     }
 
     contentItem: Column {
-        spacing: 10
+        spacing: Spacing.section
         Accessible.role: Accessible.AlertMessage
         Accessible.name: dialog.asked ? dialog.question.title : ""
 
@@ -72,7 +72,7 @@ Popup {
 
         Row {
             anchors.right: parent.right
-            spacing: 10
+            spacing: Spacing.section
 
             SurfaceButton {
                 objectName: "cancelButton"

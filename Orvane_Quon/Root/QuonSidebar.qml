@@ -155,7 +155,7 @@ Item {
 
             x: 10
             width: sidebar.width - 20
-            spacing: 14
+            spacing: Spacing.group
 
             Repeater {
                 model: sidebarModel.sections
@@ -166,7 +166,7 @@ Item {
                     required property var modelData
 
                     width: column.width
-                    spacing: 2
+                    spacing: Spacing.line
 
                     SidebarHeader {
                         x: 8

@@ -26,7 +26,7 @@ Item {
     PageColumn {
         anchors.fill: parent
         maxWidth: 720
-        spacing: 22
+        spacing: Spacing.page
         pageScrolls: page.pageScrolls
 
         heading: PageHeading {
@@ -48,7 +48,7 @@ Item {
                     objectName: "updateLine"
                     anchors.left: parent.left
                     anchors.right: checkNow.visible ? checkNow.left : parent.right
-                    anchors.margins: 16
+                    anchors.margins: Spacing.card
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.product.updateLine
                     elide: Text.ElideRight
@@ -64,7 +64,7 @@ Item {
                     objectName: "checkNow"
                     visible: page.product.updatesSetUp
                     anchors.right: parent.right
-                    anchors.rightMargin: 16
+                    anchors.rightMargin: Spacing.card
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Check Now")
                     onClicked: page.product.startUpdateCheck()
@@ -82,8 +82,8 @@ Item {
                 objectName: "noPanel"
                 x: 16
                 width: parent ? parent.width - 32 : 0
-                topPadding: 16
-                bottomPadding: 16
+                topPadding: Spacing.card
+                bottomPadding: Spacing.card
                 visible: !page.product.panelAvailable
                 text: qsTr("This desktop shows no tray icons, so there is no panel for a shortcut to open: Orvane Quon works from its window.")
                 wrapMode: Text.Wrap
@@ -140,7 +140,7 @@ Item {
                 objectName: "shortcutProblem"
                 x: 16
                 width: parent ? parent.width - 32 : 0
-                bottomPadding: 14
+                bottomPadding: Spacing.group
                 visible: page.product.panelAvailable && page.product.shortcutProblem.length > 0
                 text: page.product.shortcutProblem
                 wrapMode: Text.Wrap
@@ -164,7 +164,7 @@ Item {
                     x: 16
                     y: 16
                     width: parent.width - 32
-                    spacing: 6
+                    spacing: Spacing.close
 
                     // The health record is kept while the application runs, so the readings are not
                     // only the page's.
