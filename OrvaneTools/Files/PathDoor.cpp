@@ -568,11 +568,16 @@ PathDoor::Result<PathDoor::Item> PathDoor::check(const QString &path, Want want)
                     shownPath(r) + QStringLiteral(" is outside the allowed folders. Orvane works inside ")
                         + allowedText() + QStringLiteral(" only. Use a path inside one of them.")));
     }
-    if (!isAllowed(real))
+    if (!isAllowed(real)) {
+        // Allowed at a second look: the first one followed a folder on the way (the home among them)
+        // while another program had put a link in its place, which is no link of the person's.
+        if (isAllowed(platform::realPath(r).value_or(r)))
+            return unexpected(changedRefusal(path));
         return unexpected(failure(Kind::refused,
                                   shownPath(r)
                                       + QStringLiteral(" is a link to a place outside the allowed folders (")
                                       + allowedText() + QStringLiteral("), so it is left alone.")));
+    }
     const bool folder = platform::isFolder(real);
     if (want == Want::file && folder)
         return unexpected(
