@@ -11,8 +11,8 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQmlComponent>
-#include <QQmlExpression>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -224,7 +224,7 @@ TEST_F(DesignQmlTest, ASidebarRowMakesOnlyTheEndItShows)
             items += items[at]->childItems();
             if (QLatin1String(items[at]->metaObject()->className()).startsWith(QLatin1String("RollingText")))
                 found.append(items[at]->objectName().isEmpty() ? items[at]->parentItem()->objectName()
-                                                                : items[at]->objectName());
+                                                               : items[at]->objectName());
         }
         return found;
     };
@@ -254,7 +254,8 @@ TEST_F(DesignQmlTest, ASidebarRowMakesOnlyTheEndItShows)
         { "({})", {}, "", "" },
     };
     for (const auto &c : cases) {
-        QQmlExpression set(QQmlEngine::contextForObject(row), row, QStringLiteral("trailing = ") + QLatin1String(c.trailing));
+        QQmlExpression set(QQmlEngine::contextForObject(row), row,
+                           QStringLiteral("trailing = ") + QLatin1String(c.trailing));
         set.evaluate();
         ASSERT_FALSE(set.hasError()) << set.error().toString().toStdString();
         EXPECT_EQ(ends(), c.ends) << c.trailing;

@@ -578,7 +578,8 @@ TEST_F(HomePageTest, TheStripReportsTheChosenRecentsInShownOrder)
     previews->previewFile(files[1].url());
     QQuickWindow *previewWindow = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (previewWindow = page->findChild<QQuickWindow *>()) && previewWindow->isVisible(); }, 5'000))
+        [&] { return (previewWindow = page->findChild<QQuickWindow *>()) && previewWindow->isVisible(); },
+        5'000))
         << "the strip shows what it previews";
     EXPECT_EQ(previewWindow->title(), QStringLiteral("b.pdf"));
     previews->exit();
