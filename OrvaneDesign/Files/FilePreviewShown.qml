@@ -14,7 +14,10 @@ Item {
     required property FilePreviews previews
     readonly property FileCommandsValue commands: PageContext.fileCommands
     // The preview window, for the caller that wants to look at it; null until a file was first previewed.
+    // (The linter of this Qt version does not know Instantiator.)
+    // qmllint disable
     readonly property Window previewWindow: windowMaker.object as Window
+    // qmllint enable
     // The window is made the first time a file is previewed, and then kept, with its size and place,
     // for the next preview: most pages never preview a file.
     property bool windowMade: false
@@ -23,6 +26,7 @@ Item {
     onPreviewingChanged: if (shown.previewing) shown.windowMade = true
     Component.onCompleted: if (shown.previewing) shown.windowMade = true
 
+    // qmllint disable
     Instantiator {
         id: windowMaker
 
@@ -34,6 +38,7 @@ Item {
             visible: shown.previews.isPreviewing
         }
     }
+    // qmllint enable
 
     Popup {
         id: sheet
