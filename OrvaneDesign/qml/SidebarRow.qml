@@ -68,43 +68,44 @@ Item {
         elide: Text.ElideRight
     }
 
-    Item {
+    // Only the end the row shows is made: most rows show neither a count nor a badge. The row of ends
+    // takes the height of what it holds, and so centres it.
+    Row {
         id: end
 
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        width: row.trailing.count !== undefined ? count.width
-               : row.trailing.badge !== undefined ? badge.width : 0
-        height: 18
 
-        RollingText {
-            id: count
-
-            anchors.verticalCenter: parent.verticalCenter
-            visible: row.trailing.count !== undefined
-            text: visible ? FileBlocks.count(row.trailing.count) : ""
-            font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout })
-            color: Appearance.secondaryText
-        }
-
-        Rectangle {
-            id: badge
-
-            anchors.verticalCenter: parent.verticalCenter
-            visible: row.trailing.badge !== undefined
-            width: badgeText.width + 12
-            height: badgeText.height + 3
-            radius: height / 2
-            color: Appearance.quaternaryFill
+        Repeater {
+            model: row.trailing.count !== undefined ? 1 : 0
 
             RollingText {
-                id: badgeText
+                objectName: "count"
+                text: row.trailing.count !== undefined ? FileBlocks.count(row.trailing.count) : ""
+                font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout })
+                color: Appearance.secondaryText
+            }
+        }
 
-                anchors.centerIn: parent
-                text: badge.visible ? String(row.trailing.badge) : ""
-                font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.caption, weight: Font.DemiBold })
-                color: Appearance.text
+        Repeater {
+            model: row.trailing.badge !== undefined ? 1 : 0
+
+            Rectangle {
+                objectName: "badge"
+                width: badgeText.width + 12
+                height: badgeText.height + 3
+                radius: height / 2
+                color: Appearance.quaternaryFill
+
+                RollingText {
+                    id: badgeText
+
+                    anchors.centerIn: parent
+                    text: row.trailing.badge !== undefined ? String(row.trailing.badge) : ""
+                    font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.caption, weight: Font.DemiBold })
+                    color: Appearance.text
+                }
             }
         }
     }

@@ -88,7 +88,7 @@ FocusScope {
                         strip.forceActiveFocus()
                         if (mouse.button === Qt.RightButton) {
                             previews.chooseForMenu(tile.file.url)
-                            menu.popup()
+                            menu.openFor(tile.index)
                             return
                         }
                         previews.choose(tile.file.url, FilePreviews.addingFor(mouse.modifiers))
@@ -98,17 +98,28 @@ FocusScope {
                             previews.previewFile(tile.file.url)
                     }
                 }
-
-                FileMenu {
-                    id: menu
-
-                    files: tile.file.url ? [tile.file.url] : []
-                    hasPreview: true
-                    hasOpen: true
-                    onPreviewChosen: previews.previewFile(tile.file.url)
-                    onOpenChosen: strip.open(tile.index)
-                }
             }
         }
+    }
+
+    // One file menu for the whole strip, given the right-clicked tile's file as it opens: a menu of
+    // each tile would make every tile's entries with the page, though at most one is ever shown.
+    FileMenu {
+        id: menu
+
+        // The tile the menu was opened on; -1 while it names none.
+        property int index: -1
+        readonly property var file: menu.index >= 0 ? strip.items[menu.index] || ({}) : ({})
+
+        function openFor(index) {
+            menu.index = index
+            menu.popup()
+        }
+
+        files: menu.file.url ? [menu.file.url] : []
+        hasPreview: true
+        hasOpen: true
+        onPreviewChosen: previews.previewFile(menu.file.url)
+        onOpenChosen: strip.open(menu.index)
     }
 }

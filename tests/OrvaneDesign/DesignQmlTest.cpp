@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -206,6 +207,61 @@ TEST_F(DesignQmlTest, RollingTextRollsTheChangedDigitsOfItsLeadingFigure)
         EXPECT_EQ(line->property("figure").toString(), QString::fromUtf8(f.figure)) << f.text;
         EXPECT_EQ(line->property("figure").toString() + line->property("rest").toString(),
                   QString::fromUtf8(f.text));
+    }
+}
+
+// A sidebar row makes the end it shows and nothing for the one it does not: a window's sidebar holds a few
+// dozen rows, most of them with neither a count nor a badge.
+TEST_F(DesignQmlTest, ASidebarRowMakesOnlyTheEndItShows)
+{
+    QQuickItem *row = make(R"(SidebarRow { title: "Downloads"; symbol: "folder" })");
+    ASSERT_TRUE(row);
+    // The rolling texts below the row, by the name of the end that holds them ("count", "badge").
+    const auto ends = [row] {
+        QStringList found;
+        QList<QQuickItem *> items { row };
+        for (qsizetype at = 0; at < items.size(); ++at) {
+            items += items[at]->childItems();
+            if (QLatin1String(items[at]->metaObject()->className()).startsWith(QLatin1String("RollingText")))
+                found.append(items[at]->objectName().isEmpty() ? items[at]->parentItem()->objectName()
+                                                               : items[at]->objectName());
+        }
+        return found;
+    };
+    const auto shownText = [row](const char *end) {
+        QQuickItem *made = nullptr;
+        QList<QQuickItem *> items { row };
+        for (qsizetype at = 0; at < items.size() && !made; ++at) {
+            items += items[at]->childItems();
+            if (items[at]->objectName() == QLatin1String(end))
+                made = items[at];
+        }
+        if (!made || !made->isVisible())
+            return QString();
+        return made->property("text").isValid() ? made->property("text").toString()
+                                                : made->childItems().first()->property("text").toString();
+    };
+    const struct {
+        const char *trailing;
+        QStringList ends;
+        const char *end;
+        const char *text;
+    } cases[] = {
+        { "({})", {}, "", "" },
+        { "({ count: 7 })", { "count" }, "count", "7" },
+        { "({ badge: \"New\" })", { "badge" }, "badge", "New" },
+        { "({ count: 8 })", { "count" }, "count", "8" },
+        { "({})", {}, "", "" },
+    };
+    for (const auto &c : cases) {
+        QQmlExpression set(QQmlEngine::contextForObject(row), row,
+                           QStringLiteral("trailing = ") + QLatin1String(c.trailing));
+        set.evaluate();
+        ASSERT_FALSE(set.hasError()) << set.error().toString().toStdString();
+        EXPECT_EQ(ends(), c.ends) << c.trailing;
+        if (*c.end) {
+            EXPECT_EQ(shownText(c.end), QLatin1String(c.text)) << c.trailing;
+        }
     }
 }
 

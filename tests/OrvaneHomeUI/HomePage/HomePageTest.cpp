@@ -18,11 +18,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -572,11 +574,13 @@ TEST_F(HomePageTest, TheStripReportsTheChosenRecentsInShownOrder)
         QMetaObject::invokeMethod(menu, "close");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5'000));
     }
-    auto *previewWindow = page->findChild<QQuickWindow *>();
-    ASSERT_TRUE(previewWindow) << "the strip shows what it previews";
-    EXPECT_FALSE(previewWindow->isVisible());
+    EXPECT_EQ(page->findChild<QQuickWindow *>(), nullptr) << "no preview window until a file is previewed";
     previews->previewFile(files[1].url());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return previewWindow->isVisible(); }, 5'000));
+    QQuickWindow *previewWindow = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (previewWindow = page->findChild<QQuickWindow *>()) && previewWindow->isVisible(); },
+        5'000))
+        << "the strip shows what it previews";
     EXPECT_EQ(previewWindow->title(), QStringLiteral("b.pdf"));
     previews->exit();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !previewWindow->isVisible(); }, 5'000));
@@ -592,6 +596,40 @@ TEST_F(HomePageTest, TheStripReportsTheChosenRecentsInShownOrder)
               (QStringList { QStringLiteral("/home/a/a.pdf"), QStringLiteral("/home/a/c.pdf") }));
     home.stopReporting();
     EXPECT_TRUE(commands.chosenPaths().isEmpty());
+}
+
+// The strip's file menu is given the right-clicked tile's file as it opens: a page of many recent files
+// makes no more menus than a page of one (a menu for each tile made every tile's entries with the page).
+TEST_F(HomePageTest, TheStripMakesNoMenuForEachTile)
+{
+    const auto menusMadeWith = [this](int files) {
+        QList<FileItem> recents;
+        for (int n = 0; n < files; ++n)
+            recents.append(recent(QStringLiteral("/home/a/%1.pdf").arg(n)));
+        readWithRecents(recents);
+        QQuickItem *page = makePage(false);
+        if (!page)
+            return -1;
+        // A repeater's delegates are not its object children: every item's own objects are looked at.
+        QSet<QObject *> menus;
+        QList<QQuickItem *> items { page };
+        for (qsizetype at = 0; at < items.size(); ++at) {
+            items += items[at]->childItems();
+            const QList<QObject *> objects = items[at]->findChildren<QObject *>();
+            for (QObject *each : objects)
+                if (each->inherits("QQuickMenu"))
+                    menus.insert(each);
+        }
+        const bool allShown = std::any_of(items.cbegin(), items.cend(), [files](const QQuickItem *item) {
+            return QLatin1String(item->metaObject()->className()).startsWith(QLatin1String("RecentsStrip"))
+                && item->property("shown").toInt() == files;
+        });
+        delete page;
+        return allShown ? int(menus.size()) : -1;
+    };
+    const int one = menusMadeWith(1);
+    ASSERT_GT(one, 0) << "the strip shows its tile and offers a file menu";
+    EXPECT_EQ(menusMadeWith(6), one);
 }
 
 TEST_F(HomePageTest, TheStripsTilesOfferQuickLookAndOpenToAssistiveTechnology)
