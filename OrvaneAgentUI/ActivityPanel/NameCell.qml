@@ -53,7 +53,8 @@ RowLayout {
             id: badgeText
 
             anchors.centerIn: parent
-            text: cell.childCount.toString()
+            // Nothing to lay out while the badge is hidden (a process without a group).
+            text: cell.childCount >= 0 ? cell.childCount.toString() : ""
             font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.caption })
             color: Appearance.secondaryText
         }

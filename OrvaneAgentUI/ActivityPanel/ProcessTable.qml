@@ -191,7 +191,7 @@ Item {
                         visible: !table.look
                         width: parent.width
                         anchors.verticalCenter: parent.verticalCenter
-                        text: cell.shownName + (cell.hasChildren ? "  (" + cell.childCount + ")" : "")
+                        text: table.look ? "" : cell.shownName + (cell.hasChildren ? "  (" + cell.childCount + ")" : "")
                         textFormat: Text.PlainText
                         elide: Text.ElideMiddle
                         font.family: Appearance.fontFamily
@@ -210,7 +210,9 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 rolls: false
-                text: cell.display
+                // The name column shows its name above; a name read here too would be laid out a
+                // character a cell, made again whenever a reused cell takes another process's name.
+                text: cell.isName ? "" : cell.display
                 font.pixelSize: TextStyle.callout
                 color: cell.secondary ? Appearance.secondaryText : Appearance.text
             }

@@ -217,7 +217,9 @@ Item {
                             width: overviewColumn.width
                             vitals: page.vitals
                             history: page.history
-                            live: page.shown
+                            // Behind the Activity tab the gauges keep what they drew and follow no
+                            // reading; shown again, they take the latest at once.
+                            live: page.shown && overview.visible
                             look: page.look
                         }
                     }

@@ -613,6 +613,71 @@ QList<QQuickItem *> itemsUnder(QQuickItem *from, const std::function<bool(QQuick
     return found;
 }
 
+// The name column draws each name once, in its name cell: the cell's hidden figure text had read the
+// name too and, for a name with digits (python3, kworker/0:1), laid it out a character a cell, made
+// again whenever a reused cell took a name of another length (processes trading places in the table of
+// every process, at nearly every reading).
+TEST(ActivityPanelViewTest, TheNameColumnLaysOutNoHiddenFigureOfTheName)
+{
+    ProcessLook look({ [](qint32, const QString &) { return QString(); }, [](qint32) { return QString(); },
+                       [](qint32) { return false; } });
+    PanelOnScreenOver<PageStateOver<AnsweringActivity>> screen;
+    ASSERT_TRUE(screen.panel);
+    screen.panel->setProperty("look", QVariant::fromValue(&look));
+    screen.model.setShowsAll(true);
+    screen.model.setTab(ActivityTab::cpu);
+    // Each reading the two busiest trade places.
+    const auto read = [&](bool swapped) {
+        ActivitySample sample;
+        const auto add = [&](qint32 pid, const char *name, double cpu) {
+            ProcessRow row;
+            row.pid = pid;
+            row.parent = 1;
+            row.name = QString::fromUtf8(name);
+            row.user = QStringLiteral("ada");
+            row.isOwn = true;
+            row.kind = ProcessKind::background;
+            row.cpuPercent = cpu;
+            row.cpuSeconds = 600;
+            row.memory = quint64(300) << 20;
+            row.realMemory = row.memory;
+            row.started = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+            sample.rows.append(row);
+        };
+        add(100, "python3", swapped ? 21 : 42);
+        add(101, "kworker/0:1-events", swapped ? 42 : 21);
+        add(102, "cc1plus", 11);
+        screen.activity.next = sample;
+        QCoro::waitFor(screen.model.readActivity());
+    };
+    QQuickItem *table = screen.item("table.tree");
+    ASSERT_TRUE(table);
+    for (const bool swapped : { false, true, false, true }) {
+        SCOPED_TRACE(swapped);
+        read(swapped);
+        testing::drawTwice(screen.shownIn);
+        EXPECT_TRUE(drawnTexts(table).contains(QStringLiteral("kworker/0:1-events")));
+        QStringList hidden;
+        for (QQuickItem *name : itemsUnder(table, [](QQuickItem *item) {
+                 return item->isVisible() && item->property("isName").toBool()
+                     && item->property("display").isValid();
+             })) {
+            for (QQuickItem *figure : itemsUnder(name, [](QQuickItem *item) {
+                     return !item->isVisible()
+                         && QByteArray(item->metaObject()->className()).startsWith("RollingText");
+                 })) {
+                hidden.append(figure->property("text").toString());
+                for (QQuickItem *text : itemsUnder(figure, [](QQuickItem *item) {
+                         return item->inherits("QQuickText") && !item->property("text").toString().isEmpty();
+                     }))
+                    hidden.append(text->property("text").toString());
+            }
+        }
+        hidden.removeAll(QString());
+        EXPECT_EQ(hidden.join(u' ').toStdString(), "");
+    }
+}
+
 // What is using the computer shows each reading's figures as it comes: the processor's and memory's
 // headers, the processor chart's areas and each group's count (the headers had waited on a property
 // that the compiled bindings never read, and stood at "—" for good). A group still being read says

@@ -457,6 +457,24 @@ TEST(CheckupPageTest, TheVitalsFollowProcessesOnlyWhileThePageIsShown)
     }
 }
 
+// Behind the Activity tab the overview's gauges follow no reading (they kept laying out every figure of
+// each reading while no one could see them); shown again, they follow the readings at once, as they do
+// while the page itself is shown.
+TEST(CheckupPageTest, TheGaugesFollowTheReadingsOnlyWhileTheOverviewIsShown)
+{
+    PageWithNeighbours neighbours(1200, true, false, true);
+    ASSERT_TRUE(neighbours.page);
+    QQuickItem *gauges = neighbours.part("gauges");
+    ASSERT_TRUE(gauges);
+    EXPECT_TRUE(gauges->property("live").toBool());
+    neighbours.model.setShowsActivity(true);
+    EXPECT_FALSE(gauges->property("live").toBool());
+    neighbours.model.setShowsActivity(false);
+    EXPECT_TRUE(gauges->property("live").toBool());
+    neighbours.page->setProperty("shown", false);
+    EXPECT_FALSE(gauges->property("live").toBool());
+}
+
 // The looks the page's tables asked for are forgotten once the page is left, not kept for every
 // process ever shown; a page shown again looks them up anew.
 TEST(CheckupPageTest, LeavingThePageForgetsTheProcessLooks)
