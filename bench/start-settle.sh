@@ -61,6 +61,11 @@ if [ -n "$cache" ]; then
     mkdir -p "$cache"
     cache=$(realpath "$cache")
 fi
+# Ended by a signal, the script still runs its clean-up: the X server goes and a sandbox's support
+# folder is put back.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 # A first start's sandbox: the support folder the runs before left, set aside (by a rename, within the
 # sandbox) until the run ends, its settings alone kept. `restore` puts it back.
 support=""
@@ -116,11 +121,6 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-# Ended by a signal, the script still runs its clean-up: the X server goes and a sandbox's support
-# folder is put back.
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
 export DISPLAY=":$display" HOME="$scratch" XDG_RUNTIME_DIR="$scratch" PAGES="$pages" RESULT="$scratch/result"
 [ -z "$cache" ] || export XDG_CACHE_HOME="$cache"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
