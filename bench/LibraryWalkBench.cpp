@@ -4,7 +4,9 @@
 // getfattr, which reads the same facts the walk reads (a stat and the attribute listing of each entry,
 // the values of the user attributes). find prunes what the walk leaves out (hidden items, the home
 // folder's Library but for its iCloud Drive folder, the Go module cache, build and dependency folders,
-// bundles and app libraries). Each ratio has a line of its own, printed when both of its sides ran.
+// bundles and app libraries). Each ratio has a line of its own, printed when both of its sides ran,
+// and so has each side's processor time an item, read around each run (the walk's own, every thread;
+// the peers' as the children's) from its run of median processor time, with its part in the kernel.
 //
 //   LibraryWalkBench [FOLDER] [--files=N] [--iterations=N] [--without-xattrat] [benchmark flags]
 //
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fnmatch.h>
+#include <sys/resource.h>
 
 using namespace orvane;
 
@@ -140,6 +143,35 @@ QStringList printedPaths(const QString &file)
     return paths;
 }
 
+// Processor time in seconds, in the program and in the kernel for it.
+struct ProcessorTime {
+    double user = 0;
+    double system = 0;
+
+    double total() const { return user + system; }
+    ProcessorTime operator-(const ProcessorTime &other) const
+    {
+        return { user - other.user, system - other.system };
+    }
+};
+
+// Of this process so far (all its threads), or of the children waited for so far (and of theirs).
+ProcessorTime processorTime(int who)
+{
+    rusage usage {};
+    ::getrusage(who, &usage);
+    const auto seconds = [](const timeval &time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return { seconds(usage.ru_utime), seconds(usage.ru_stime) };
+}
+
+// The run of median processor time among a side's runs.
+ProcessorTime median(std::vector<ProcessorTime> runs)
+{
+    std::sort(runs.begin(), runs.end(),
+              [](const ProcessorTime &a, const ProcessorTime &b) { return a.total() < b.total(); });
+    return runs.empty() ? ProcessorTime {} : runs[runs.size() / 2];
+}
+
 // Runs find into `output`; its wall time in seconds.
 double runFind(const QStringList &arguments, const QString &output)
 {
@@ -193,6 +225,11 @@ int main(int argc, char **argv)
     double walkBest = 1e9;
     double findBest = 1e9;
     double getfattrBest = 1e9;
+    // Each run's processor time, of this process for the walk (its merge and its walking threads, the
+    // bench's other threads idle meanwhile) and of the children for the peers.
+    std::vector<ProcessorTime> walkProcessor;
+    std::vector<ProcessorTime> findProcessor;
+    std::vector<ProcessorTime> getfattrProcessor;
     qint64 items = 0;
     qint64 found = 0;
     const QList<PlainTest> allTests = plainTests();
@@ -252,6 +289,7 @@ int main(int argc, char **argv)
             for (auto _ : state) {
                 QElapsedTimer timer;
                 timer.start();
+                const ProcessorTime processorBefore = processorTime(RUSAGE_SELF);
                 // Kept as the catalog keeps a walk's facts.
                 std::vector<library::Facts> kept;
                 const library::DiskWalk walk(scope, std::numeric_limits<qint64>::max(),
@@ -262,6 +300,7 @@ int main(int argc, char **argv)
                 kept.shrink_to_fit();
                 benchmark::DoNotOptimize(kept.data());
                 items = qint64(kept.size());
+                walkProcessor.push_back(processorTime(RUSAGE_SELF) - processorBefore);
                 walkBest = std::min(walkBest, double(timer.nsecsElapsed()) / 1e9);
             }
             state.counters["items"] = double(items);
@@ -270,19 +309,25 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("GnuFind/printf",
                                  [&](benchmark::State &state) {
-                                     for (auto _ : state)
+                                     for (auto _ : state) {
+                                         const ProcessorTime before = processorTime(RUSAGE_CHILDREN);
                                          findBest = std::min(findBest, timeFind());
+                                         findProcessor.push_back(processorTime(RUSAGE_CHILDREN) - before);
+                                     }
                                  })
         ->Iterations(arguments.iterations)
         ->Unit(benchmark::kMillisecond);
     const bool getfattrThere = !QStandardPaths::findExecutable(QStringLiteral("getfattr")).isEmpty();
     if (getfattrThere)
-        benchmark::RegisterBenchmark("FindGetfattr/sameFacts",
-                                     [&](benchmark::State &state) {
-                                         for (auto _ : state)
-                                             getfattrBest
-                                                 = std::min(getfattrBest, runFindGetfattr(pathScope));
-                                     })
+        benchmark::RegisterBenchmark(
+            "FindGetfattr/sameFacts",
+            [&](benchmark::State &state) {
+                for (auto _ : state) {
+                    const ProcessorTime before = processorTime(RUSAGE_CHILDREN);
+                    getfattrBest = std::min(getfattrBest, runFindGetfattr(pathScope));
+                    getfattrProcessor.push_back(processorTime(RUSAGE_CHILDREN) - before);
+                }
+            })
             ->Iterations(arguments.iterations)
             ->Unit(benchmark::kMillisecond);
     else
@@ -304,5 +349,24 @@ int main(int argc, char **argv)
         std::printf("walk/find = %.2f (target: at most 1.00)\n", walkBest / findBest);
     if (walked && getfattrBest < 1e9)
         std::printf("walk/(find + getfattr) = %.2f\n", walkBest / getfattrBest);
+    // Processor time an item, from each side's run of median processor time, and its part in the kernel.
+    const auto perItem = [](const char *side, const std::vector<ProcessorTime> &runs, qint64 count) {
+        if (runs.empty())
+            return;
+        const ProcessorTime middle = median(runs);
+        const double lowest = std::min_element(runs.cbegin(), runs.cend(),
+                                               [](const ProcessorTime &a, const ProcessorTime &b) {
+                                                   return a.total() < b.total();
+                                               })
+                                  ->total();
+        const double per = 1e6 / double(std::max<qint64>(count, 1));
+        std::printf("%s processor time %.2f us per item, %.2f of them in the kernel (median of %zu runs; "
+                    "lowest %.2f)\n",
+                    side, middle.total() * per, middle.system * per, runs.size(), lowest * per);
+    };
+    if (walked)
+        perItem("walk", walkProcessor, items);
+    perItem("find", findProcessor, found);
+    perItem("find + getfattr", getfattrProcessor, found);
     return 0;
 }

@@ -21,7 +21,10 @@
 # on the Welcome page.
 #
 # With --cache FOLDER the program's cache folder (XDG_CACHE_HOME: the thumbnails, among others) is FOLDER,
-# kept from one run to the next as a later start on a computer finds it; otherwise it is fresh each run.
+# kept from one run to the next as a later start on a computer finds it, and a sandbox's support folder
+# (HOME/.orvane-quon: the Home page's snapshot, among others) is used as it is. Otherwise the run is a
+# first start: the cache folder is fresh, and the sandbox's support folder is set aside beside it for
+# the run, its settings alone copied into a new one, and put back afterwards.
 #
 # With --pages the application's window is then made 1320 × 880 at the screen's corner and shown every
 # page in turn, 5 s each (Health's Overview, its Activity and the Activity's every process, Storage,
@@ -58,9 +61,32 @@ if [ -n "$cache" ]; then
     mkdir -p "$cache"
     cache=$(realpath "$cache")
 fi
+# Ended by a signal, the script still runs its clean-up: the X server goes and a sandbox's support
+# folder is put back.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# A first start's sandbox: the support folder the runs before left, set aside (by a rename, within the
+# sandbox) until the run ends, its settings alone kept. `restore` puts it back.
+support=""
+aside=""
+restore() {
+    [ -n "$aside" ] || return 0
+    rm -rf "$support"
+    mv "$aside" "$support"
+    aside=""
+}
 previous=""
 for argument in "$@"; do
     if [ "$previous" = "-sandbox" ]; then
+        if [ -z "$cache" ] && [ -d "$argument/.orvane-quon" ]; then
+            support="$argument/.orvane-quon"
+            aside="$argument/.orvane-quon.set-aside-$$"
+            trap restore EXIT
+            mv "$support" "$aside"
+            mkdir -m 700 "$support"
+            [ ! -f "$aside/settings.plist" ] || cp -p "$aside/settings.plist" "$support/settings.plist"
+        fi
         python3 - "$argument/.orvane-quon/settings.plist" <<'MARK'
 import os, plistlib, sys
 path = sys.argv[1]
@@ -82,6 +108,7 @@ Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xserver=$!
 cleanup() {
     kill "$xserver" 2>/dev/null || true
+    restore
     # The session's desktop services (gvfs, the document portal) may still hold FUSE mounts in the
     # runtime folder, which rm cannot remove: they are given five seconds to let go as the session
     # ends, and what is left is unmounted.

@@ -2,8 +2,10 @@
 # The catalog walk's processor time per item against two peers over the same scope, all from
 # LibraryWalkBench (which builds find's arguments from the walk's own scope rules): GNU find, and find
 # handing each item to getfattr (a stat and an attribute listing an item: the facts the walk reads).
-# Each side's time is that of a run of the bench with only its benchmark, less that of a run with none,
-# so that start-up and the bench's warm-up find are counted on no side. Prints one line for each peer.
+# Each side's processor time is that of its median run, read by the bench around the run itself (its
+# own for the walk, its children's for the peers), so that the bench's start, its warm-up find and its
+# check of the paths are counted on no side. Prints one line for each peer, then each side's part in
+# the kernel.
 #
 #   bench/walk-cpu.sh BUILD_DIR [FOLDER] [ITERATIONS]
 #
@@ -23,27 +25,27 @@ if [ -z "$folder" ]; then
     folder=$made
     python3 "$(dirname "$0")/make-home-tree.py" "$folder"
 fi
-cpu() { # processor seconds (user + system, children included) of one bench run
-    /usr/bin/time -f "%U %S" "$bench" "$folder" --iterations="$iterations" --benchmark_filter="$1" \
-        2>&1 >/tmp/walk-cpu.$$ | tail -1 | awk '{ print $1 + $2 }'
-}
-none=$(cpu NOTHING)
-walk=$(cpu CatalogWalk)
-items=$(sed -n 's/^walk .* for \([0-9]*\) items$/\1/p' /tmp/walk-cpu.$$)
-find=$(cpu GnuFind)
-found=$(sed -n 's/^find over the same scope .* for \([0-9]*\) items$/\1/p' /tmp/walk-cpu.$$)
-getfattr=""
-if command -v getfattr >/dev/null 2>&1; then
-    getfattr=$(cpu FindGetfattr)
-fi
-rm -f /tmp/walk-cpu.$$
+status=0
+"$bench" "$folder" --iterations="$iterations" >/tmp/walk-cpu.$$ 2>&1 || status=$?
 [ -n "$made" ] && rm -rf "$made"
-awk -v n="$none" -v w="$walk" -v f="$find" -v g="$getfattr" -v items="$items" -v found="$found" \
-    -v it="$iterations" 'BEGIN {
-    wi = (w - n) / it / items * 1e6; fi = (f - n) / it / found * 1e6
+if [ "$status" -ne 0 ]; then
+    cat /tmp/walk-cpu.$$ >&2
+    rm -f /tmp/walk-cpu.$$
+    exit "$status"
+fi
+per() { sed -n "s/^$1 processor time \([0-9.]*\) us per item, \([0-9.]*\) .*/\\$2/p" /tmp/walk-cpu.$$; }
+walk=$(per walk 1)
+find=$(per find 1)
+getfattr=$(per "find + getfattr" 1)
+items=$(sed -n 's/^walk .* for \([0-9]*\) items$/\1/p' /tmp/walk-cpu.$$)
+found=$(sed -n 's/^find over the same scope .* for \([0-9]*\) items$/\1/p' /tmp/walk-cpu.$$)
+kernel="walk $(per walk 2), find $(per find 2), find + getfattr $(per "find + getfattr" 2)"
+rm -f /tmp/walk-cpu.$$
+[ -n "$walk" ] && [ -n "$find" ] || { echo "$0: the bench printed no processor times" >&2; exit 2; }
+awk -v w="$walk" -v f="$find" -v g="$getfattr" -v items="$items" -v found="$found" -v kernel="$kernel" 'BEGIN {
     printf "walk %.2f us of processor time per item (%d items), find %.2f us per item (%d items): walk/find = %.2f\n",
-        wi, items, fi, found, wi / fi
-    if (g == "") { print "getfattr is not installed (Debian'"'"'s attr package): no ratio against find + getfattr"; exit }
-    gi = (g - n) / it / found * 1e6
-    printf "walk %.2f us of processor time per item (%d items), find + getfattr %.2f us per item (%d items): walk/(find + getfattr) = %.2f\n",
-        wi, items, gi, found, wi / gi }'
+        w, items, f, found, w / f
+    if (g == "") print "getfattr is not installed (Debian'"'"'s attr package): no ratio against find + getfattr"
+    else printf "walk %.2f us of processor time per item (%d items), find + getfattr %.2f us per item (%d items): walk/(find + getfattr) = %.2f\n",
+        w, items, g, found, w / g
+    printf "in the kernel, us per item: %s\n", kernel }'
