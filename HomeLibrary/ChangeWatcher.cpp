@@ -55,6 +55,17 @@ ChangeTiming::Settled ChangeTiming::settle(double now)
 
 namespace {
 
+// The bound of a watching thread's wait for its next event, in milliseconds. While a batch or a signal
+// is due, short rounds follow the clock, which the tests replace; with nothing due the thread sleeps
+// until an event or the stop comes, so an idle watcher never wakes. Without its wake descriptor a stop
+// is only seen by a round, so the rounds go on.
+int waitBound(bool timing, bool wakes)
+{
+    if (timing)
+        return 10;
+    return wakes ? -1 : 200;
+}
+
 constexpr uint32_t folderMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE
     | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
 constexpr uint32_t topMask
@@ -273,7 +284,8 @@ void ChangeWatcher::stop()
     m_stopping = true;
     const uint64_t one = 1;
     if (::write(m_wake.get(), &one, sizeof one) < 0) {
-        // The thread also looks at the flag every poll round.
+        // Fails only without a wake descriptor, whose thread looks at the flag every round: one write
+        // for each stop never fills an eventfd's count.
     }
     m_thread.join();
     m_wake.reset();
@@ -483,10 +495,11 @@ void ChangeWatcher::run()
 
     alignas(struct inotify_event) char buffer[65536];
     while (!m_stopping.load()) {
-        // A short poll keeps the timers following the injected clock.
         pollfd fds[2] = { { s.fd.get(), POLLIN, 0 }, { m_wake.get(), POLLIN, 0 } };
-        const bool timing = s.batchEnds || s.checkAt;
-        ::poll(fds, 2, timing ? 10 : 200);
+        const int bound = waitBound(s.batchEnds || s.checkAt, bool(m_wake));
+        if (m_options.waiting)
+            m_options.waiting(bound);
+        ::poll(fds, 2, bound);
         if (m_stopping.load())
             break;
         const double at = now();
@@ -586,7 +599,8 @@ void FolderWatcher::stop()
     m_stopping = true;
     const uint64_t one = 1;
     if (::write(m_wake.get(), &one, sizeof one) < 0) {
-        // The thread also looks at the flag every poll round.
+        // Fails only without a wake descriptor, whose thread looks at the flag every round: one write
+        // for each stop never fills an eventfd's count.
     }
     m_thread.join();
     m_wake.reset();
@@ -614,7 +628,7 @@ void FolderWatcher::run()
     alignas(struct inotify_event) char buffer[16384];
     while (!m_stopping.load()) {
         pollfd fds[2] = { { watching ? fd.get() : -1, POLLIN, 0 }, { m_wake.get(), POLLIN, 0 } };
-        ::poll(fds, 2, batchEnds < never || fireAt < never ? 10 : 200);
+        ::poll(fds, 2, waitBound(batchEnds < never || fireAt < never, bool(m_wake)));
         if (m_stopping.load())
             break;
         const double at = now();

@@ -83,6 +83,9 @@ struct ChangeWatcherOptions {
     // the application leaves them until its window has settled. A folder whose items came or went
     // since the watcher started is found by its times, as one changed while the watches are set up.
     std::chrono::milliseconds setUpDelay { 0 };
+    // Called on the watching thread before each wait for inotify's events once the watches are set up,
+    // with the wait's bound in milliseconds (-1: until an event or the stop comes): for the tests.
+    std::function<void(int bound)> waiting;
 };
 
 // The listeners of a watcher, each under the id it was given; a watcher runs while it has any.

@@ -72,7 +72,7 @@ public:
     // Ends recording and drops the minute in progress.
     QCoro::Task<void> halt();
 
-    static constexpr int intervalSeconds = 5;
+    static constexpr int intervalSeconds = int(VitalsProviding::recordPace.count());
 
 private:
     struct State {

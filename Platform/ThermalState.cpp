@@ -1,5 +1,7 @@
 #include "Platform/ThermalState.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace orvane::platform {
@@ -98,18 +100,48 @@ QList<HeatSensor> LinuxThermal::sensors() const
     return sensors;
 }
 
+QByteArrayList LinuxThermal::throttleFiles() const
+{
+    return m_throttleFiles.withLock([this](std::optional<QByteArrayList> &kept) {
+        if (kept)
+            return *kept;
+        const QByteArray folder = m_root.path("sys/devices/system/cpu/");
+        QByteArrayList files;
+        QSet<QByteArray> packages;
+        QSet<QByteArray> cores;
+        for (const QByteArray &cpu : procfs::folderEntries(folder)) {
+            if (!cpu.startsWith("cpu") || cpu.size() < 4 || cpu[3] < '0' || cpu[3] > '9')
+                continue;
+            const QByteArray base = folder + cpu;
+            const QByteArray coreFile = base + "/thermal_throttle/core_throttle_count";
+            const QByteArray packageFile = base + "/thermal_throttle/package_throttle_count";
+            const bool hasCore = procfs::exists(coreFile);
+            const bool hasPackage = procfs::exists(packageFile);
+            if (!hasCore && !hasPackage)
+                continue;
+            // Without its place in the topology a processor's counters are taken as its own.
+            const auto package = procfs::readLine(base + "/topology/physical_package_id");
+            const auto core = procfs::readLine(base + "/topology/core_id");
+            if (hasCore && (!package || !core || !cores.contains(*package + ':' + *core)))
+                files.append(coreFile);
+            if (hasPackage && (!package || !packages.contains(*package)))
+                files.append(packageFile);
+            if (package && core)
+                cores.insert(*package + ':' + *core);
+            if (package)
+                packages.insert(*package);
+        }
+        kept = files;
+        return files;
+    });
+}
+
 std::optional<quint64> LinuxThermal::throttleCount() const
 {
-    const QByteArray folder = m_root.path("sys/devices/system/cpu/");
     std::optional<quint64> total;
-    for (const QByteArray &cpu : procfs::folderEntries(folder)) {
-        if (!cpu.startsWith("cpu") || cpu.size() < 4 || cpu[3] < '0' || cpu[3] > '9')
-            continue;
-        for (const char *counter :
-             { "/thermal_throttle/core_throttle_count", "/thermal_throttle/package_throttle_count" }) {
-            if (const auto count = procfs::readInteger(folder + cpu + counter); count && *count >= 0)
-                total = total.value_or(0) + static_cast<quint64>(*count);
-        }
+    for (const QByteArray &file : throttleFiles()) {
+        if (const auto count = procfs::readInteger(file); count && *count >= 0)
+            total = total.value_or(0) + static_cast<quint64>(*count);
     }
     return total;
 }

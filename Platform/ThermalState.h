@@ -42,12 +42,19 @@ public:
     std::optional<ThermalLevel> thermalState() override;
 
     QList<HeatSensor> sensors() const;
-    // The sum of every core's and package's throttle counts; none where the processor has none.
+    // The sum of the throttle counts, each core's and each package's once; none where the processor
+    // has none.
     std::optional<quint64> throttleCount() const;
 
 private:
+    // The counter files, found at the first reading and kept: every processor of a package shows its
+    // package's counter and every thread of a core its core's, and a processor that keeps none (most
+    // virtual machines) is not searched again at each reading.
+    QByteArrayList throttleFiles() const;
+
     SystemRoot m_root;
     Mutex<std::optional<quint64>> m_lastThrottleCount; // rising means throttling since the last reading
+    mutable Mutex<std::optional<QByteArrayList>> m_throttleFiles;
 };
 
 } // namespace orvane::platform

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane::agentui {
@@ -53,9 +54,21 @@ VitalsModel::~VitalsModel()
 
 std::chrono::milliseconds VitalsModel::interval() const
 {
-    if (m_fixed)
-        return *m_fixed;
-    return m_showsProcesses ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(2000);
+    const std::chrono::milliseconds own = m_fixed
+        ? *m_fixed
+        : (m_showsProcesses ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(2000));
+    if (m_seen)
+        return own;
+    return std::max<std::chrono::milliseconds>(own, VitalsProviding::recordPace);
+}
+
+void VitalsModel::setSeen(bool seen)
+{
+    if (m_seen == seen)
+        return;
+    m_seen = seen;
+    if (isSampling())
+        startSampling();
 }
 
 void VitalsModel::startSampling()

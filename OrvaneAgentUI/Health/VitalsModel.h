@@ -69,8 +69,15 @@ public:
     Q_INVOKABLE void ensureSampling();
     Q_INVOKABLE void stopSampling();
     bool isSampling() const { return m_stream != nullptr; }
-    // The fixed interval, else 1 s while processes are shown and 2 s otherwise.
+    // The fixed interval, else 1 s while processes are shown and 2 s otherwise; while the readings are
+    // not seen, at least the health record's pace.
     std::chrono::milliseconds interval() const;
+    // Whether a view that draws these readings is on screen (true when made). While none is, the model
+    // follows at the health record's pace (`VitalsProviding::recordPace`), so that the sampler serves it
+    // with the record's readings instead of reading the computer again in between; `latest` is then
+    // never older than the record's last reading. A change while sampling subscribes again.
+    void setSeen(bool seen);
+    bool isSeen() const { return m_seen; }
     // One snapshot now, applied without the gate (a stream reading within 0.45 s after it is dropped).
     QCoro::Task<> refresh();
     // What to draw: the present values when `live` or nothing is held yet, else the held ones.
@@ -141,6 +148,7 @@ private:
     std::optional<HealthScore> m_score;
     qint64 m_received = 0;
     bool m_showsProcesses = false;
+    bool m_seen = true;
 
     SteadyRows<VitalsSnapshot::Process> m_steady;
     SteadyRows<VitalsSnapshot::AppUsage> m_steadyApps;

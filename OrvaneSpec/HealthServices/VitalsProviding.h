@@ -38,6 +38,10 @@ public:
         return subscribe(every, true);
     }
 
+    // The pace of the health record's readings (with the process tables), taken for as long as the
+    // application runs. The sampler serves a subscriber at this pace with the record's own readings.
+    static constexpr std::chrono::seconds recordPace { 5 };
+
     // The short samples of the last 90 seconds, oldest first.
     virtual QCoro::Task<QList<VitalsSample>> recentSamples() = 0;
 

@@ -115,6 +115,7 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
     m_home->setActive(m_window->page() == QuonPage::home);
     connect(m_window.get(), &QuonWindowState::pageChanged, this, [this] {
         m_home->setActive(m_window->page() == QuonPage::home);
+        updateSampling();
         emit targetChanged();
     });
     connect(m_window.get(), &QuonWindowState::windowVisibleChanged, this, [this] {
@@ -371,10 +372,15 @@ void QuonProduct::updateSampling()
 {
     if (m_finished)
         return;
-    if (m_window->windowVisible() || m_window->panelOpen())
-        m_vitals->ensureSampling();
-    else
+    const bool wanted = m_window->windowVisible() || m_window->panelOpen();
+    if (!wanted)
         m_vitals->stopSampling();
+    // Of the window, only the Health page draws the live readings. Behind the other pages they follow
+    // the health record's pace, whose readings the sampler takes anyway, and are current when it opens.
+    m_vitals->setSeen(m_window->panelOpen()
+                      || (m_window->windowVisible() && m_window->page() == QuonPage::health));
+    if (wanted)
+        m_vitals->ensureSampling();
 }
 
 void QuonProduct::start()

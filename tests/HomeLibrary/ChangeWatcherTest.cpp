@@ -56,6 +56,13 @@ bool waitFor(const std::function<bool()> &condition,
     return condition();
 }
 
+// Lets the clock that file times are taken from tick past the home's folders, made before: a watcher
+// started after finds none of them changed while it set its watches up.
+void letTheFoldersTimesPass()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
 } // namespace
 
 TEST(ChangeTiming, burstsAndBackOff)
@@ -230,8 +237,7 @@ TEST(ChangeWatcher, aChangeMadeWhileTheWatchesAreSetUpIsSeen)
         HomeBuilder home;
         home.folder("Documents/a/b").folder("Pictures");
         ASSERT_TRUE(home.ok());
-        // The folders' own times fall in an earlier tick of the clock file times are taken from.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        letTheFoldersTimesPass();
         const LibraryScope scope(home.root(), QStringList {});
         ManualClock clock;
         std::atomic<int> heard { 0 };
@@ -273,8 +279,7 @@ TEST(ChangeWatcher, aWatcherThatWaitsSeesTheChangesMadeWhileItWaited)
     HomeBuilder home;
     home.folder("Documents/a").folder("Pictures");
     ASSERT_TRUE(home.ok());
-    // The folders' own times fall in an earlier tick of the clock file times are taken from.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    letTheFoldersTimesPass();
     const LibraryScope scope(home.root(), QStringList {});
     ManualClock clock;
     std::atomic<int> heard { 0 };
@@ -296,6 +301,44 @@ TEST(ChangeWatcher, aWatcherThatWaitsSeesTheChangesMadeWhileItWaited)
     clock.advance(std::chrono::milliseconds(3100));
     EXPECT_TRUE(waitFor([&] { return changed.load() == 1; }));
     watcher.removeListener(id);
+}
+
+// An idle watcher sleeps until inotify or the stop wakes it: with nothing due it waits without a bound,
+// and it still hears a change, sleeps again once the change is told, and ends at its stop.
+TEST(ChangeWatcher, anIdleWatcherSleepsUntilAnEventOrItsStop)
+{
+    HomeBuilder home;
+    home.folder("Documents");
+    ASSERT_TRUE(home.ok());
+    letTheFoldersTimesPass();
+    const LibraryScope scope(home.root(), QStringList {});
+    ManualClock clock;
+    std::atomic<int> heard { 0 };
+    std::atomic<int> changed { 0 };
+    std::atomic<int> unbounded { 0 };
+    std::atomic<int> bounded { 0 };
+    std::atomic<int> last { 0 };
+    ChangeWatcherOptions options;
+    options.waiting = [&](int bound) {
+        ++(bound < 0 ? unbounded : bounded);
+        last = bound;
+    };
+    ChangeWatcher watcher(
+        scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
+    const quint64 id = watcher.addListener([] {});
+    ASSERT_TRUE(waitFor([&] { return unbounded.load() + bounded.load() > 0; }));
+    EXPECT_EQ(bounded.load(), 0) << "nothing was due";
+    EXPECT_EQ(last.load(), -1);
+
+    home.file("Documents/new.txt", QByteArray("x"));
+    ASSERT_TRUE(waitFor([&] { return bounded.load() > 0; })) << "the event woke it, and its batch is due";
+    clock.advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return heard.load() == 1; }));
+    clock.advance(std::chrono::milliseconds(3100));
+    ASSERT_TRUE(waitFor([&] { return changed.load() == 1; }));
+    EXPECT_TRUE(waitFor([&] { return last.load() == -1; })) << "asleep again once the burst is told";
+    watcher.removeListener(id); // returns only once the stop woke the thread and it ended
+    EXPECT_TRUE(watcher.watchedFolders().isEmpty());
 }
 
 // Each folder's watches are added by the names of the folders it lists, through the open folder: a folder

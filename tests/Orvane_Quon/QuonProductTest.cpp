@@ -7,6 +7,7 @@
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
 #include "Orvane_Quon/Root/QuonMenu.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
@@ -123,6 +124,25 @@ TEST_F(QuonProductTest, SamplingFollowsTheWindowAndThePanel)
         EXPECT_EQ(product->checkup().windowVisible(), step.window) << step.name;
     }
     EXPECT_EQ(visible.count(), changes);
+
+    // Of the window only the Health page draws the readings; behind the others they follow the health
+    // record's pace, and the panel draws them over any page.
+    const struct {
+        QuonPage page;
+        bool panel;
+        std::chrono::milliseconds every;
+    } paces[] = { { QuonPage::home, false, VitalsProviding::recordPace },
+                  { QuonPage::health, false, std::chrono::milliseconds(2000) },
+                  { QuonPage::storage, false, VitalsProviding::recordPace },
+                  { QuonPage::storage, true, std::chrono::milliseconds(2000) },
+                  { QuonPage::home, false, VitalsProviding::recordPace } };
+    product->window().setWindowVisible(true);
+    for (const auto &pace : paces) {
+        product->window().setPage(pace.page);
+        product->window().setPanelOpen(pace.panel);
+        EXPECT_TRUE(product->vitals().isSampling()) << quonPageName(pace.page).toStdString();
+        EXPECT_EQ(product->vitals().interval(), pace.every) << quonPageName(pace.page).toStdString();
+    }
     product->finish();
     EXPECT_FALSE(product->vitals().isSampling());
 }

@@ -13,6 +13,7 @@
 #include "tests/Support/HomeBuilder.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace orvane::platform;
 using orvane::testing::HomeBuilder;
@@ -242,6 +243,32 @@ TEST(ThermalState, LevelsFromSensorsAndThrottling)
               QByteArray("4\n"));
     EXPECT_EQ(thermal.thermalState(), ThermalLevel::serious); // the counter rose
     EXPECT_EQ(thermal.thermalState(), ThermalLevel::fair); // and stood still
+}
+
+// Each throttle counter is read once a reading: the processors of a package show one counter for it and
+// the threads of a core one for the core. The counters are found at the first reading, so a processor
+// that keeps none (a virtual machine) is not searched again at every reading.
+TEST(ThermalState, EachThrottleCounterCountsOnceAndAreFoundOnce)
+{
+    const auto cpu = [](int n, const char *file) {
+        return QStringLiteral("sys/devices/system/cpu/cpu%1/%2").arg(n).arg(QLatin1String(file));
+    };
+    HomeBuilder tree;
+    // cpu0 and cpu1 are the two threads of core 0, cpu2 is core 1; all three are of package 0.
+    for (const auto &[n, coreId, coreCount] : { std::tuple { 0, "0", "1" }, { 1, "0", "1" }, { 2, "1", "2" } }) {
+        tree.file(cpu(n, "topology/physical_package_id"), QByteArray("0\n"))
+            .file(cpu(n, "topology/core_id"), QByteArray(coreId) + '\n')
+            .file(cpu(n, "thermal_throttle/core_throttle_count"), QByteArray(coreCount) + '\n')
+            .file(cpu(n, "thermal_throttle/package_throttle_count"), QByteArray("5\n"));
+    }
+    EXPECT_EQ(LinuxThermal { SystemRoot(tree.root()) }.throttleCount(), 1 + 2 + 5);
+
+    HomeBuilder bare;
+    bare.file(cpu(0, "topology/core_id"), QByteArray("0\n")).file(cpu(1, "topology/core_id"), QByteArray("1\n"));
+    LinuxThermal thermal { SystemRoot(bare.root()) };
+    EXPECT_EQ(thermal.throttleCount(), std::nullopt);
+    bare.file(cpu(0, "thermal_throttle/core_throttle_count"), QByteArray("3\n"));
+    EXPECT_EQ(thermal.throttleCount(), std::nullopt) << "the first reading found that it keeps none";
 }
 
 TEST(DiskStats, WholePhysicalDisksOnly)

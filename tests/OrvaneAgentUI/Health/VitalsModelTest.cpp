@@ -103,6 +103,37 @@ TEST(VitalsModelTest, IntervalsAndResubscribing)
     }
 }
 
+// While nothing draws the readings the model follows at the health record's pace, or at its own where
+// that is slower, and at its own again once they are seen; each change while sampling subscribes anew.
+TEST(VitalsModelTest, UnseenReadingsFollowTheRecordsPace)
+{
+    const struct {
+        std::optional<std::chrono::milliseconds> fixed;
+        bool processes;
+        std::chrono::milliseconds seen;
+        std::chrono::milliseconds unseen;
+    } cases[] = { { 2000ms, false, 2000ms, VitalsProviding::recordPace },
+                  { std::nullopt, true, 1000ms, VitalsProviding::recordPace },
+                  { 10'000ms, false, 10'000ms, 10'000ms } };
+    for (const auto &c : cases) {
+        FedVitals source;
+        ModelClock clock;
+        VitalsModel model(source, c.fixed, clock.function());
+        model.setShowsProcesses(c.processes);
+        model.setSeen(false);
+        EXPECT_TRUE(source.subscriptions.isEmpty()) << "idle: only stored";
+        model.ensureSampling();
+        model.setSeen(false);
+        model.setSeen(true);
+        model.setSeen(false);
+        EXPECT_EQ(source.subscriptions,
+                  (QList<FedVitals::Subscription> {
+                      { c.unseen, c.processes }, { c.seen, c.processes }, { c.unseen, c.processes } }));
+        model.stopSampling();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST(VitalsModelTest, TheGateTheStreamAndTheNetworkPoints)
 {
     FedVitals source;
