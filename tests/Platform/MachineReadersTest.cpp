@@ -255,7 +255,8 @@ TEST(ThermalState, EachThrottleCounterCountsOnceAndAreFoundOnce)
     };
     HomeBuilder tree;
     // cpu0 and cpu1 are the two threads of core 0, cpu2 is core 1; all three are of package 0.
-    for (const auto &[n, coreId, coreCount] : { std::tuple { 0, "0", "1" }, { 1, "0", "1" }, { 2, "1", "2" } }) {
+    for (const auto &[n, coreId, coreCount] :
+         { std::tuple { 0, "0", "1" }, { 1, "0", "1" }, { 2, "1", "2" } }) {
         tree.file(cpu(n, "topology/physical_package_id"), QByteArray("0\n"))
             .file(cpu(n, "topology/core_id"), QByteArray(coreId) + '\n')
             .file(cpu(n, "thermal_throttle/core_throttle_count"), QByteArray(coreCount) + '\n')
@@ -264,7 +265,8 @@ TEST(ThermalState, EachThrottleCounterCountsOnceAndAreFoundOnce)
     EXPECT_EQ(LinuxThermal { SystemRoot(tree.root()) }.throttleCount(), 1 + 2 + 5);
 
     HomeBuilder bare;
-    bare.file(cpu(0, "topology/core_id"), QByteArray("0\n")).file(cpu(1, "topology/core_id"), QByteArray("1\n"));
+    bare.file(cpu(0, "topology/core_id"), QByteArray("0\n"))
+        .file(cpu(1, "topology/core_id"), QByteArray("1\n"));
     LinuxThermal thermal { SystemRoot(bare.root()) };
     EXPECT_EQ(thermal.throttleCount(), std::nullopt);
     bare.file(cpu(0, "thermal_throttle/core_throttle_count"), QByteArray("3\n"));
