@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQml.Models
 import OrvaneDesign
 
 // Shows what a set of previewable files previews: the preview window while a file is previewed, the
@@ -13,32 +12,16 @@ Item {
 
     required property FilePreviews previews
     readonly property FileCommandsValue commands: PageContext.fileCommands
-    // The preview window, for the caller that wants to look at it; null until a file was first previewed.
-    // (The linter of this Qt version does not know Instantiator.)
-    // qmllint disable
-    readonly property Window previewWindow: windowMaker.object as Window
-    // qmllint enable
-    // The window is made the first time a file is previewed, and then kept, with its size and place,
-    // for the next preview: most pages never preview a file.
-    property bool windowMade: false
-    readonly property bool previewing: shown.previews.isPreviewing
+    // The preview window, for the caller that wants to look at it.
+    readonly property alias previewWindow: window
 
-    onPreviewingChanged: if (shown.previewing) shown.windowMade = true
-    Component.onCompleted: if (shown.previewing) shown.windowMade = true
+    FilePreviewWindow {
+        id: window
 
-    // qmllint disable
-    Instantiator {
-        id: windowMaker
-
-        model: shown.windowMade ? 1 : 0
-
-        FilePreviewWindow {
-            previews: shown.previews
-            transientParent: shown.Window.window
-            visible: shown.previews.isPreviewing
-        }
+        previews: shown.previews
+        transientParent: shown.Window.window
+        visible: shown.previews.isPreviewing
     }
-    // qmllint enable
 
     Popup {
         id: sheet

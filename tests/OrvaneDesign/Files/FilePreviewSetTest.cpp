@@ -299,6 +299,8 @@ FilePreviewSet {
         set->setParentItem(window.contentItem());
         previews = qvariant_cast<FilePreviews *>(set->property("previews"));
         ASSERT_TRUE(previews);
+        preview = qvariant_cast<QQuickWindow *>(set->property("previewWindow"));
+        ASSERT_TRUE(preview);
     }
 
     // A file's tile, found among the items (a repeater's delegates are not its object children).
@@ -332,17 +334,7 @@ FilePreviewSet {
     QList<QUrl> played;
     QQuickItem *set = nullptr;
     FilePreviews *previews = nullptr;
-
-    // The preview window; none until a file was first previewed.
-    QQuickWindow *preview() const { return qvariant_cast<QQuickWindow *>(set->property("previewWindow")); }
-
-    // The preview window once it is shown, waited for.
-    QQuickWindow *shownPreview() const
-    {
-        QQuickWindow *shown = nullptr;
-        const bool seen = QTest::qWaitFor([&] { return (shown = preview()) && shown->isVisible(); }, 5'000);
-        return seen ? shown : nullptr;
-    }
+    QQuickWindow *preview = nullptr;
 };
 
 TEST_F(FilePreviewSetTest, KeysMoveTheSelectionAndOpenTheDraftSheet)
@@ -365,7 +357,7 @@ TEST_F(FilePreviewSetTest, KeysMoveTheSelectionAndOpenTheDraftSheet)
     QTest::keyClick(&window, Qt::Key_Space);
     EXPECT_EQ(previews->draft(), url("c.eml"));
     EXPECT_FALSE(previews->previewing());
-    EXPECT_EQ(preview(), nullptr) << "a draft opens in the sheet, and no preview window is made for it";
+    EXPECT_FALSE(preview->isVisible()) << "a draft opens in the sheet, not the preview window";
     QTest::keyClick(&window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !previews->draft(); }, 5'000));
     EXPECT_EQ(previews->chosen(), url("c.eml")) << "Escape closes the sheet before anything else";
@@ -396,20 +388,19 @@ TEST_F(FilePreviewSetTest, ThePreviewWindowListsAllButDraftsAndTheSelectionFollo
     QTest::keyClick(&window, Qt::Key_Space);
     EXPECT_EQ(previews->previewing(), url("a.png"));
     EXPECT_EQ(previews->chosen(), url("a.png"));
-    QQuickWindow *shown = shownPreview();
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->title(), QStringLiteral("a.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5'000));
+    EXPECT_EQ(preview->title(), QStringLiteral("a.png"));
 
     // The window's list leaves the draft out: the next item is the text, and the selection follows.
-    QTest::keyClick(shown, Qt::Key_Right);
+    QTest::keyClick(preview, Qt::Key_Right);
     EXPECT_EQ(previews->previewing(), url("b.txt"));
     EXPECT_EQ(previews->chosen(), url("b.txt"));
     EXPECT_EQ(previews->selected(), (QList<QUrl> { url("b.txt") }));
-    QTest::keyClick(shown, Qt::Key_Right);
+    QTest::keyClick(preview, Qt::Key_Right);
     EXPECT_EQ(previews->previewing(), url("b.txt")) << "the last item stays";
-    QTest::keyClick(shown, Qt::Key_Space);
+    QTest::keyClick(preview, Qt::Key_Space);
     EXPECT_FALSE(previews->previewing());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->isVisible(); }, 5'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }, 5'000));
     EXPECT_EQ(previews->chosen(), url("b.txt")) << "closing keeps the selection";
 }
 
@@ -451,11 +442,10 @@ TEST_F(FilePreviewSetTest, AssistiveTechnologyQuickLooksAFileAndPressChoosesIt)
 
     file->actionInterface()->doAction(QStringLiteral("Preview"));
     EXPECT_EQ(previews->previewing(), url("b.txt"));
-    QQuickWindow *shown = shownPreview();
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->title(), QStringLiteral("b.txt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible(); }, 5'000));
+    EXPECT_EQ(preview->title(), QStringLiteral("b.txt"));
     previews->togglePreview();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->isVisible(); }, 5'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }, 5'000));
 }
 
 } // namespace

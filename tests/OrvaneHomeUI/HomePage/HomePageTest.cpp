@@ -574,13 +574,11 @@ TEST_F(HomePageTest, TheStripReportsTheChosenRecentsInShownOrder)
         QMetaObject::invokeMethod(menu, "close");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5'000));
     }
-    EXPECT_EQ(page->findChild<QQuickWindow *>(), nullptr) << "no preview window until a file is previewed";
+    auto *previewWindow = page->findChild<QQuickWindow *>();
+    ASSERT_TRUE(previewWindow) << "the strip shows what it previews";
+    EXPECT_FALSE(previewWindow->isVisible());
     previews->previewFile(files[1].url());
-    QQuickWindow *previewWindow = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (previewWindow = page->findChild<QQuickWindow *>()) && previewWindow->isVisible(); },
-        5'000))
-        << "the strip shows what it previews";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return previewWindow->isVisible(); }, 5'000));
     EXPECT_EQ(previewWindow->title(), QStringLiteral("b.pdf"));
     previews->exit();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !previewWindow->isVisible(); }, 5'000));
