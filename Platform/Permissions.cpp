@@ -12,7 +12,7 @@ namespace {
 const QString accessibilityService = QStringLiteral("org.a11y.Bus");
 const QString accessibilityPath = QStringLiteral("/org/a11y/bus");
 const QString accessibilityStatus = QStringLiteral("org.a11y.Status");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString permissionsProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 } // namespace
 
@@ -49,7 +49,7 @@ std::optional<bool> AccessibilityBus::isEnabled()
     if (!connection.isConnected())
         return std::nullopt;
     QDBusMessage call = QDBusMessage::createMethodCall(accessibilityService, accessibilityPath,
-                                                       propertiesInterface, QStringLiteral("Get"));
+                                                       permissionsProperties, QStringLiteral("Get"));
     call << accessibilityStatus << QStringLiteral("IsEnabled");
     const QDBusMessage reply = connection.bus().call(call, QDBus::Block, m_timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -68,7 +68,7 @@ bool AccessibilityBus::enable()
     if (!connection.isConnected())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(accessibilityService, accessibilityPath,
-                                                       propertiesInterface, QStringLiteral("Set"));
+                                                       permissionsProperties, QStringLiteral("Set"));
     call << accessibilityStatus << QStringLiteral("IsEnabled") << QVariant::fromValue(QDBusVariant(true));
     return connection.bus().call(call, QDBus::Block, m_timeoutMs).type() == QDBusMessage::ReplyMessage;
 }

@@ -17,7 +17,7 @@ namespace {
 const char *const powerSchema = "org.gnome.settings-daemon.plugins.power";
 const char *const sessionSchema = "org.gnome.desktop.session";
 
-bool isDigit(char c)
+bool isDecimalDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -110,7 +110,7 @@ std::optional<quint64> parseTimeSpan(QByteArrayView text)
         if (i == text.size())
             break;
         const qsizetype numberStart = i;
-        while (i < text.size() && (isDigit(text[i]) || text[i] == '.'))
+        while (i < text.size() && (isDecimalDigit(text[i]) || text[i] == '.'))
             ++i;
         bool ok = false;
         // QByteArray's reading of a number never follows the C library's locale.

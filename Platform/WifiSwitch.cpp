@@ -14,7 +14,7 @@ namespace {
 
 const QString networkManagerService = QStringLiteral("org.freedesktop.NetworkManager");
 const QString networkManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString wifiProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 constexpr uint wifiDeviceType = 2; // NM_DEVICE_TYPE_WIFI
 
 QVariant unwrapped(QVariant value)
@@ -28,8 +28,8 @@ QVariant unwrapped(QVariant value)
 QVariant managerProperty(const QDBusConnection &bus, const QString &path, const QString &interface,
                          const QString &name, int timeoutMs)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(networkManagerService, path, propertiesInterface,
-                                                       QStringLiteral("Get"));
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(networkManagerService, path, wifiProperties, QStringLiteral("Get"));
     call << interface << name;
     const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -93,7 +93,7 @@ WifiSwitch::Change NetworkManagerWifi::turn(bool on)
     if (devices == Devices::none)
         return Change::noDevice;
     QDBusMessage call = QDBusMessage::createMethodCall(networkManagerService, networkManagerPath,
-                                                       propertiesInterface, QStringLiteral("Set"));
+                                                       wifiProperties, QStringLiteral("Set"));
     call << networkManagerService << QStringLiteral("WirelessEnabled")
          << QVariant::fromValue(QDBusVariant(on));
     // polkit may ask the user through an agent, so the caller allows for that.

@@ -67,8 +67,12 @@ if(ORVANE_LLD)
 endif()
 
 # orvane_unity_build(TARGET BATCH): compile a target's files in groups of BATCH, so the Qt, QCoro and
-# GoogleTest headers are read once per group rather than once per file: most of a file's compile time
-# goes to them. Files of one target must therefore not share file-local names.
+# GoogleTest headers are read once per group rather than once per file, and the inline functions and
+# templates the files share are compiled once per group: most of a file's compile time goes to them.
+# The project's targets take groups of 32: two groups of 16 of the tools' module compiled as one took
+# 76 s of processor time against 118 s apart (sanitizer build), and the memory of one compiler grew from
+# 1.7 to 1.8 GB. Files of one target must therefore not share file-local names, nor hide one another's
+# (-Wshadow): a file's names in its anonymous namespace meet every file grouped before it.
 function(orvane_unity_build target batch)
   if(ORVANE_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
@@ -82,7 +86,7 @@ endfunction()
 function(orvane_add_module name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   add_library(${name} STATIC)
-  orvane_unity_build(${name} 16)
+  orvane_unity_build(${name} 32)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE orvane_compile_options)
 endfunction()
@@ -115,7 +119,7 @@ function(orvane_quiet_generated_sources target)
     add_library(${target}_compiled_qml OBJECT ${_compiled_qml})
     target_link_libraries(${target}_compiled_qml PRIVATE Qt6::Qml)
     target_compile_options(${target}_compiled_qml PRIVATE -w)
-    orvane_unity_build(${target}_compiled_qml 16)
+    orvane_unity_build(${target}_compiled_qml 32)
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_compiled_qml>)
     orvane_compiled_qml_follows_declarations(${target} ${_compiled_qml})
   endif()

@@ -208,8 +208,8 @@ ModelRequest SearchModel::makeRequest(const QString &sentence, const SearchReadi
 namespace {
 
 struct Race {
-    detail::Handoff<std::optional<SearchAnswer>> first;
-    detail::Handoff<bool> ended;
+    orvane::detail::Handoff<std::optional<SearchAnswer>> first;
+    orvane::detail::Handoff<bool> ended;
     std::atomic<int> running { 2 };
     CancellationFlag stop;
 

@@ -11,7 +11,7 @@ namespace orvane::vitals {
 
 namespace {
 
-QString lastComponent(const QString &path)
+QString afterLastSlash(const QString &path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
@@ -155,7 +155,7 @@ bool AgentFinder::isInterpreter(const QString &executableName)
 std::optional<AgentFinder::Known> AgentFinder::known(const QString &name, const std::optional<QString> &path,
                                                      const std::optional<QStringList> &arguments)
 {
-    const QString executable = path ? lastComponent(*path) : name;
+    const QString executable = path ? afterLastSlash(*path) : name;
     const bool byArguments = arguments && isInterpreter(executable);
     for (const Known &agent : knownAgents()) {
         if (path && containsAny(*path, agent.apps))
@@ -174,7 +174,7 @@ std::optional<AgentFinder::Known> AgentFinder::known(const QString &name, const 
         // Only the first argument that is not an option names the script.
         const auto script = std::find_if(after.cbegin(), after.cend(),
                                          [](const QString &a) { return !a.startsWith(u'-'); });
-        if (script != after.cend() && agent.executables.contains(lastComponent(*script)))
+        if (script != after.cend() && agent.executables.contains(afterLastSlash(*script)))
             return agent;
     }
     return std::nullopt;
@@ -248,7 +248,7 @@ AgentsReading AgentFinder::agents(const QList<ProcessRow> &rows, int processors,
 
     QHash<qint32, int> agentOf; // pid to the index of its known agent
     for (const ProcessRow &row : rows) {
-        const QString executable = row.path ? lastComponent(*row.path) : row.name;
+        const QString executable = row.path ? afterLastSlash(*row.path) : row.name;
         const bool interpreter = isInterpreter(executable);
         const QString key = interpreter ? QString::number(row.pid) + u'-'
                 + QString::number(row.started ? double(row.started->toMSecsSinceEpoch()) / 1000.0 : 0.0, 'f',

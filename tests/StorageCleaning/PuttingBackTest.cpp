@@ -24,7 +24,7 @@ Rule heldRule(QStringList patterns)
     return r;
 }
 
-const RuleTable &table()
+const RuleTable &puttingBackTable()
 {
     static const RuleTable rules({ heldRule({ "Downloads/*.dmg", "Projects/*/*.dmg" }) },
                                  { "Downloads/Secret*" });
@@ -56,7 +56,7 @@ protected:
 
     QString held(const QString &relative) const { return c.storage() + "/" + relative; }
     QString original(const QString &relative) const { return c.home.path(relative); }
-    StorageCleaner cleaner() const { return c.cleaner(table()); }
+    StorageCleaner cleaner() const { return c.cleaner(puttingBackTable()); }
 
     CleaningHome c;
 };

@@ -6,7 +6,7 @@ using namespace orvane::storage;
 
 namespace {
 
-const QDateTime at = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime reportAt = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 
 StorageReport::Item item(const QString &category, const QString &name, qint64 bytes, Readiness readiness = {},
                          quint64 inode = 1)
@@ -21,7 +21,7 @@ StorageReport::Item item(const QString &category, const QString &name, qint64 by
     i.reclaimableBytes = bytes;
     i.readiness = readiness;
     i.measurement.identity.inode = inode;
-    i.measuredAt = at;
+    i.measuredAt = reportAt;
     return i;
 }
 
@@ -57,7 +57,7 @@ StorageReport::Category category(const QString &id, QList<StorageReport::Item> i
 StorageReport report(QList<StorageReport::Category> categories)
 {
     StorageReport r;
-    r.at = at;
+    r.at = reportAt;
     r.home = "/home/u";
     r.categories = categories;
     for (const auto &c : categories) {

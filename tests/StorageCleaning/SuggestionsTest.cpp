@@ -14,7 +14,7 @@ using orvane::testing::HomeBuilder;
 namespace {
 
 constexpr qint64 GB = 1'000'000'000;
-const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime suggestionsNow = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 
 StorageReport::Category category(const QString &id, qint64 ready, qint64 reclaimable)
 {
@@ -33,7 +33,7 @@ StorageReport::Category category(const QString &id, qint64 ready, qint64 reclaim
 StorageReport suggestionsReport(QList<StorageReport::Category> categories)
 {
     StorageReport r;
-    r.at = now;
+    r.at = suggestionsNow;
     r.categories = categories;
     for (const auto &c : categories)
         r.totals[c.safety].reclaimableBytes += c.reclaimableBytes;
@@ -154,7 +154,7 @@ protected:
     HomeBuilder home;
     Gate gate;
     Gate hold; // a second gate, for a scanner made during a test
-    QDateTime clock = now;
+    QDateTime clock = suggestionsNow;
     std::shared_ptr<StorageScanner> scanner;
     std::optional<StorageSuggestions> made;
 };
@@ -197,10 +197,10 @@ TEST_F(StorageSuggestionRefresh, StaleReportsAreRefreshedAndChangesDropThem)
     gate.release();
     QCoro::waitFor(suggestions().refresh(true));
     ASSERT_TRUE(scanner->latest());
-    clock = now.addSecs(21'600);
+    clock = suggestionsNow.addSecs(21'600);
     EXPECT_EQ(QCoro::waitFor(suggestions().suggestions()).size(), 1);
     EXPECT_EQ(suggestions().refresher()->snapshot().started.size(), 1);
-    clock = now.addSecs(21'601);
+    clock = suggestionsNow.addSecs(21'601);
     EXPECT_EQ(QCoro::waitFor(suggestions().suggestions()).size(), 1); // the older report's cards
     EXPECT_EQ(suggestions().refresher()->snapshot().started.size(), 2);
     if (auto running = suggestions().refresher()->running())

@@ -21,7 +21,7 @@ namespace orvane::agentui {
 namespace {
 
 using namespace std::chrono_literals;
-using Kind = VitalsSnapshot::CoreKind;
+using CoreKind = VitalsSnapshot::CoreKind;
 
 // Texts are pinned in American English; the German cases pass their locale.
 class HealthFiguresTest : public ::testing::Test {
@@ -36,7 +36,7 @@ VitalsSnapshot::CPU cores(int performance, int efficiency)
     VitalsSnapshot::CPU cpu;
     for (int i = 0; i < performance + efficiency; ++i) {
         cpu.perCore.append(0.1);
-        cpu.kinds.append(i < performance ? Kind::performance : Kind::efficiency);
+        cpu.kinds.append(i < performance ? CoreKind::performance : CoreKind::efficiency);
     }
     cpu.performanceCores = efficiency > 0 ? performance : 0;
     cpu.efficiencyCores = efficiency;
@@ -369,9 +369,9 @@ TEST_F(HealthFiguresTest, CoreBarsFillAndScrollingLines)
     VitalsSnapshot::CPU mismatched = cores(6, 4);
     mismatched.kinds.removeLast();
     EXPECT_EQ(CoreBars::cells(mismatched).size(), 10) << "kinds that do not match: one group, no gap";
-    EXPECT_EQ(CoreBars::groupValue({ Kind::performance, "Performance", { 0.374, 0.375 } }),
+    EXPECT_EQ(CoreBars::groupValue({ CoreKind::performance, "Performance", { 0.374, 0.375 } }),
               "37 percent, 38 percent");
-    EXPECT_EQ(CoreBars::groupLabel({ Kind::efficiency, "Efficiency", {} }), "Efficiency cores");
+    EXPECT_EQ(CoreBars::groupLabel({ CoreKind::efficiency, "Efficiency", {} }), "Efficiency cores");
 
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -23,7 +23,7 @@
 namespace orvane::agentui {
 namespace {
 
-using Kind = ConnectionState::Kind;
+using ConnectionKind = ConnectionState::Kind;
 
 bool knowledgeSettles(const std::function<bool()> &condition)
 {
@@ -176,8 +176,9 @@ TEST(ConnectionsModelTest, SectionWordsByState)
         EXPECT_EQ(row.value("action").toString(), action);
         EXPECT_EQ(row.value("connects").toBool(), connects) << action.toStdString();
         EXPECT_EQ(row.value("detail").toString(),
-                  state && state->kind == Kind::unavailable ? "Mail has no account."
-                                                            : ConnectionsSection::sentence(Connection::mail));
+                  state && state->kind == ConnectionKind::unavailable
+                      ? "Mail has no account."
+                      : ConnectionsSection::sentence(Connection::mail));
     }
     EXPECT_EQ(ConnectionsSection::actionHelp(Connection::mail, ConnectionState::turnedOff()),
               "Opens Mail in Settings");

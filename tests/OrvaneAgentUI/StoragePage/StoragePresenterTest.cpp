@@ -8,7 +8,7 @@ namespace orvane::agentui {
 namespace {
 
 constexpr quint64 MB = 1'000'000;
-const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+const QDateTime storageNow = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
 
 StorageCategoryInfo category(QString id, StorageSafety safety, quint64 bytes, quint64 ready = 0,
                              bool ownTool = false)
@@ -29,7 +29,7 @@ StorageOverview sample()
     overview.volumeTotal = 1000 * MB;
     overview.volumeAvailable = 400 * MB;
     overview.hasFullDiskAccess = true;
-    overview.scannedAt = now.addSecs(-7200);
+    overview.scannedAt = storageNow.addSecs(-7200);
     const auto regen = StorageSafety::regenerable;
     overview.categories = {
         category("npm", regen, 20 * MB, 20 * MB),           category("caches", regen, 50 * MB, 30 * MB),
@@ -46,7 +46,7 @@ StoragePageInput input(std::optional<StorageOverview> overview, bool cleaning = 
              cleaning,
              false,
              QStringLiteral("Orvane Quon"),
-             now,
+             storageNow,
              QLocale(QLocale::English, QLocale::UnitedStates) };
 }
 

@@ -15,9 +15,7 @@
 namespace orvane::design {
 namespace {
 
-using Kind = FileMenuEntry::Kind;
-
-QUrl file(const QString &name)
+QUrl homeFile(const QString &name)
 {
     return QUrl::fromLocalFile(QStringLiteral("/home/ann/") + name);
 }
@@ -66,9 +64,9 @@ struct MenuCase {
 
 TEST(FileMenuTest, EntriesFollowTheFilesTheFactsAndTheCommands)
 {
-    const QUrl a = file(QStringLiteral("a.png")), b = file(QStringLiteral("b.svg")),
-               pdf = file(QStringLiteral("c.pdf"));
-    const QUrl folder = file(QStringLiteral("Projects"));
+    const QUrl a = homeFile(QStringLiteral("a.png")), b = homeFile(QStringLiteral("b.svg")),
+               pdf = homeFile(QStringLiteral("c.pdf"));
+    const QUrl folder = homeFile(QStringLiteral("Projects"));
     FileCommands fenced = everything();
     fenced.fence = QStringLiteral("Orvane hands no file over in the sandbox.");
     FileCommands pinned = everything();
@@ -128,7 +126,8 @@ TEST(FileMenuTest, EntriesFollowTheFilesTheFactsAndTheCommands)
           mainWindow,
           "Open(1), Show in File Manager(1), | Copy(1), Copy Path(1), Share…(1), | Delete…(1)" },
         { "an app library is never pinned",
-          { { file(QStringLiteral("Photos Library.photoslibrary")) }, { existing("public.folder", true) } },
+          { { homeFile(QStringLiteral("Photos Library.photoslibrary")) },
+            { existing("public.folder", true) } },
           mainWindow,
           "Open(1), Show in File Manager(1), | Copy(1), Copy Path(1), Share…(1), | Delete…(1)" },
         { "one file that may not be removed hides Delete for all",
@@ -170,9 +169,9 @@ TEST(FileMenuTest, EntriesFollowTheFilesTheFactsAndTheCommands)
           }(),
           "Open(1), Show in File Manager(1), | Copy(1), Copy Path(1), Copy Text(1), Share…(1)" },
     };
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
     for (const MenuCase &c : cases)
-        EXPECT_EQ(shape(fileMenuEntries(c.input, c.commands, us)).toStdString(), std::string(c.expected))
+        EXPECT_EQ(shape(fileMenuEntries(c.input, c.commands, english)).toStdString(), std::string(c.expected))
             << c.name;
 }
 
@@ -181,7 +180,7 @@ TEST(FileMenuTest, CountsInTitlesFollowTheLocale)
     QList<QUrl> many;
     QList<FileMenuFacts> facts;
     for (int i = 0; i < 1200; ++i) {
-        many << file(QStringLiteral("f%1.png").arg(i));
+        many << homeFile(QStringLiteral("f%1.png").arg(i));
         facts << existing();
     }
     const auto entries
@@ -330,31 +329,32 @@ FileItem item(const QString &path, const QString &type, qint64 size, std::option
 
 TEST(FileViewsTest, SizeTextsAndDetails)
 {
-    const QLocale us(QLocale::English, QLocale::UnitedStates);
-    const QLocale de(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
     const QTimeZone utc = QTimeZone::utc();
-    EXPECT_EQ(fileSizeText(item(QStringLiteral("/h/Folder"), QStringLiteral("public.folder"), 4096), us),
+    EXPECT_EQ(fileSizeText(item(QStringLiteral("/h/Folder"), QStringLiteral("public.folder"), 4096), english),
               std::nullopt);
+    EXPECT_EQ(fileSizeText(item(QStringLiteral("/h/P.photoslibrary"), QStringLiteral("com.apple.package"), 9),
+                           english),
+              std::nullopt);
+    EXPECT_EQ(fileSizeText(item(QStringLiteral("/h/a.txt"), QStringLiteral("public.plain-text"), 4096, 2000),
+                           english),
+              QStringLiteral("2 KB"));
     EXPECT_EQ(
-        fileSizeText(item(QStringLiteral("/h/P.photoslibrary"), QStringLiteral("com.apple.package"), 9), us),
-        std::nullopt);
-    EXPECT_EQ(
-        fileSizeText(item(QStringLiteral("/h/a.txt"), QStringLiteral("public.plain-text"), 4096, 2000), us),
-        QStringLiteral("2 KB"));
-    EXPECT_EQ(fileSizeText(item(QStringLiteral("/h/a.txt"), QStringLiteral("public.plain-text"), 2000), de),
-              QStringLiteral("2\u00A0KB"));
+        fileSizeText(item(QStringLiteral("/h/a.txt"), QStringLiteral("public.plain-text"), 2000), german),
+        QStringLiteral("2\u00A0KB"));
     EXPECT_EQ(
         fileSizeText(item(QStringLiteral("/h/a.mov"), QStringLiteral("com.apple.quicktime-movie"), 3'400'000),
-                     us),
+                     english),
         QStringLiteral("3.4 MB"));
 
     FileItem dated = item(QStringLiteral("/home/ann/Reports/q3.pdf"), QStringLiteral("com.adobe.pdf"), 1);
-    EXPECT_EQ(defaultDetail(dated, us, utc), QStringLiteral("Reports"));
+    EXPECT_EQ(defaultDetail(dated, english, utc), QStringLiteral("Reports"));
     dated.created = QDateTime(QDate(2024, 3, 9), QTime(14, 5), Qt::UTC);
     dated.modified = QDateTime(QDate(2025, 1, 2), QTime(9, 30), Qt::UTC);
-    EXPECT_EQ(defaultDetail(dated, us, utc), QStringLiteral("Reports · Jan 2, 2025, 9:30\u202FAM"));
+    EXPECT_EQ(defaultDetail(dated, english, utc), QStringLiteral("Reports · Jan 2, 2025, 9:30\u202FAM"));
     dated.modified.reset();
-    EXPECT_EQ(defaultDetail(dated, us, utc), QStringLiteral("Reports · Mar 9, 2024, 2:05\u202FPM"));
+    EXPECT_EQ(defaultDetail(dated, english, utc), QStringLiteral("Reports · Mar 9, 2024, 2:05\u202FPM"));
 }
 
 TEST(FileViewsTest, SourceSymbolsAreChosenBlindToCase)

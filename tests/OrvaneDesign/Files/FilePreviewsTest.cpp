@@ -45,7 +45,7 @@ void expectState(const FilePreviews &model, const State &state, const char *name
     }
 }
 
-struct Case {
+struct PreviewCase {
     const char *name;
     QList<QUrl> shown;
     std::function<void(FilePreviews &)> steps;
@@ -58,7 +58,7 @@ TEST(FilePreviewsTest, ClicksKeysAndNewListsLeaveTheStateTheyMust)
     const QList<QUrl> six = files({ "1", "2", "3", "4", "5", "6" });
     const QUrl a = abc[0], b = abc[1], c = abc[2];
     const QUrl mail = file(QStringLiteral("note.EmL"));
-    const std::vector<Case> cases = {
+    const std::vector<PreviewCase> cases = {
         { "plain click replaces a selection",
           abc,
           [&](FilePreviews &m) {
@@ -222,7 +222,7 @@ TEST(FilePreviewsTest, ClicksKeysAndNewListsLeaveTheStateTheyMust)
           },
           { std::nullopt, {}, std::nullopt, mail } },
     };
-    for (const Case &each : cases) {
+    for (const PreviewCase &each : cases) {
         FilePreviews model(each.shown);
         each.steps(model);
         expectState(model, each.expected, each.name);

@@ -7,8 +7,8 @@
 namespace orvane::homeui {
 namespace {
 
-FileItem file(const QString &path, std::optional<LibraryKind> kind = std::nullopt, bool screenshot = false,
-              const QString &type = QStringLiteral("public.data"))
+FileItem requestFile(const QString &path, std::optional<LibraryKind> kind = std::nullopt,
+                     bool screenshot = false, const QString &type = QStringLiteral("public.data"))
 {
     FileItem item;
     item.path = path;
@@ -19,16 +19,16 @@ FileItem file(const QString &path, std::optional<LibraryKind> kind = std::nullop
     return item;
 }
 
-const FileItem doc = file("/Users/a/Documents/report.pdf", LibraryKind::documents);
-const FileItem photo = file("/Users/a/Pictures/p.jpg", LibraryKind::images, true);
-const FileItem shot = file("/Users/a/Desktop/s.png", LibraryKind::images, true);
-const FileItem app = file("/Users/a/Applications/X.app", LibraryKind::apps);
-const FileItem video = file("/Users/a/Movies/m.mov", LibraryKind::videos);
-const FileItem loose = file("/Users/a/notes");
+const FileItem docItem = requestFile("/Users/a/Documents/report.pdf", LibraryKind::documents);
+const FileItem photoItem = requestFile("/Users/a/Pictures/p.jpg", LibraryKind::images, true);
+const FileItem shotItem = requestFile("/Users/a/Desktop/s.png", LibraryKind::images, true);
+const FileItem appItem = requestFile("/Users/a/Applications/X.app", LibraryKind::apps);
+const FileItem videoItem = requestFile("/Users/a/Movies/m.mov", LibraryKind::videos);
+const FileItem looseItem = requestFile("/Users/a/notes");
 const FileItem projectsFolder
-    = file("/Users/a/Projects", std::nullopt, false, QStringLiteral("public.folder"));
+    = requestFile("/Users/a/Projects", std::nullopt, false, QStringLiteral("public.folder"));
 const FileItem bundle
-    = file("/Users/a/X.app", std::nullopt, false, QStringLiteral("com.apple.application-bundle"));
+    = requestFile("/Users/a/X.app", std::nullopt, false, QStringLiteral("com.apple.application-bundle"));
 
 TEST(HomeRequestTest, DeletionIsAKindWithFilesWhateverTheSentence)
 {
@@ -41,23 +41,23 @@ TEST(HomeRequestTest, DeletionIsAKindWithFilesWhateverTheSentence)
         bool deletion;
         bool plain;
     } cases[] = {
-        { "Delete it", { doc }, HomeRequestKind::DeleteFiles, true, true },
-        { "Delete them", { doc, photo }, HomeRequestKind::DeleteFiles, true, true },
+        { "Delete it", { docItem }, HomeRequestKind::DeleteFiles, true, true },
+        { "Delete them", { docItem, photoItem }, HomeRequestKind::DeleteFiles, true, true },
         { "Delete them", {}, HomeRequestKind::DeleteFiles, false, false },
-        { "Move them away", { doc }, HomeRequestKind::DeleteFiles, true, true },
+        { "Move them away", { docItem }, HomeRequestKind::DeleteFiles, true, true },
         // The words of a deletion typed or offered for the agent are no deletion of their own.
-        { "Delete it", { doc }, HomeRequestKind::Ask, false, false },
-        { "delete it", { doc }, HomeRequestKind::Ask, false, false },
-        { "Delete it.", { doc }, HomeRequestKind::Ask, false, false },
-        { "Delete anything you like. " + keeps, { doc }, HomeRequestKind::Ask, false, false },
-        { "Delete the old ones", { doc }, HomeRequestKind::Ask, false, false },
+        { "Delete it", { docItem }, HomeRequestKind::Ask, false, false },
+        { "delete it", { docItem }, HomeRequestKind::Ask, false, false },
+        { "Delete it.", { docItem }, HomeRequestKind::Ask, false, false },
+        { "Delete anything you like. " + keeps, { docItem }, HomeRequestKind::Ask, false, false },
+        { "Delete the old ones", { docItem }, HomeRequestKind::Ask, false, false },
         { "Delete these 3 extra copies of duplicate files. " + keeps,
-          { doc },
+          { docItem },
           HomeRequestKind::DeleteDuplicates,
           true,
           false },
         { "Delete " + keeps, {}, HomeRequestKind::DeleteDuplicates, false, false },
-        { "Delete it", { doc }, HomeRequestKind::FreeSpace, false, false },
+        { "Delete it", { docItem }, HomeRequestKind::FreeSpace, false, false },
     };
     for (const auto &c : cases) {
         const HomeRequest request = HomeRequest::asked(c.sentence, c.files, c.kind);
@@ -67,9 +67,9 @@ TEST(HomeRequestTest, DeletionIsAKindWithFilesWhateverTheSentence)
             << c.sentence.toStdString() << " with " << c.files.size();
     }
     const QList<std::tuple<HomeRequest, Kind, QString>> made = {
-        { HomeRequest::deleteFiles({ doc }), HomeRequestKind::DeleteFiles, "Delete it" },
+        { HomeRequest::deleteFiles({ docItem }), HomeRequestKind::DeleteFiles, "Delete it" },
         { HomeRequest::deleteFiles({}), HomeRequestKind::DeleteFiles, "Delete them" },
-        { HomeRequest::asked("  Summarize them \n", { doc }), HomeRequestKind::Ask, "Summarize them" },
+        { HomeRequest::asked("  Summarize them \n", { docItem }), HomeRequestKind::Ask, "Summarize them" },
         { HomeRequest::freeSpace(true), HomeRequestKind::FreeSpace,
           "Free up disk space on this computer safely" },
         { HomeRequest::freeSpace(false), HomeRequestKind::FreeSpace,
@@ -79,12 +79,12 @@ TEST(HomeRequestTest, DeletionIsAKindWithFilesWhateverTheSentence)
         EXPECT_EQ(request.kind, kind) << sentence.toStdString();
         EXPECT_EQ(request.sentence, sentence);
     }
-    EXPECT_TRUE(HomeRequest::deleteFiles({ doc, photo }).isPlainDeletion());
-    EXPECT_NE(HomeRequest::deleteFiles({ doc }).id, HomeRequest::deleteFiles({ doc }).id);
+    EXPECT_TRUE(HomeRequest::deleteFiles({ docItem, photoItem }).isPlainDeletion());
+    EXPECT_NE(HomeRequest::deleteFiles({ docItem }).id, HomeRequest::deleteFiles({ docItem }).id);
     // Two requests alike but for their kind are not the same request.
-    HomeRequest asked = HomeRequest::deleteFiles({ doc });
+    HomeRequest asked = HomeRequest::deleteFiles({ docItem });
     asked.kind = HomeRequestKind::Ask;
-    EXPECT_NE(asked, HomeRequest::deleteFiles({ doc }));
+    EXPECT_NE(asked, HomeRequest::deleteFiles({ docItem }));
 }
 
 TEST(HomeRequestTest, DuplicatesSentenceCountsInTheLocale)
@@ -101,12 +101,12 @@ TEST(HomeRequestTest, DuplicatesSentenceCountsInTheLocale)
     };
     for (const auto &[locale, count, start] : cases) {
         const HomeRequest request
-            = HomeRequest::deleteDuplicates(QList<FileItem>(count, doc), { photo }, {}, locale);
+            = HomeRequest::deleteDuplicates(QList<FileItem>(count, docItem), { photoItem }, {}, locale);
         EXPECT_EQ(request.sentence, start + HomeRequests::keepsOneCopy);
         EXPECT_EQ(request.kind, HomeRequestKind::DeleteDuplicates);
         EXPECT_TRUE(request.isDeletion());
         EXPECT_FALSE(request.isPlainDeletion());
-        EXPECT_EQ(request.keep, QList<FileItem> { photo });
+        EXPECT_EQ(request.keep, QList<FileItem> { photoItem });
     }
 }
 
@@ -117,14 +117,14 @@ TEST(HomeRequestsTest, SuggestionsFollowTheChosenKinds)
     const auto trash = [](const char *sentence) { return S { HomeRequestKind::DeleteFiles, sentence }; };
     const QList<std::pair<QList<FileItem>, QList<S>>> cases = {
         { {}, {} },
-        { { doc, doc, doc },
+        { { docItem, docItem, docItem },
           { ask("Summarize them"), ask("Move them into a new folder"), trash("Delete them") } },
-        { { photo }, { ask("Rename it by what is in it"), trash("Delete it") } },
-        { { app, app }, { trash("Delete them") } },
-        { { shot, doc }, { ask("Move them into a new folder"), trash("Delete them") } },
-        { { doc, loose },
+        { { photoItem }, { ask("Rename it by what is in it"), trash("Delete it") } },
+        { { appItem, appItem }, { trash("Delete them") } },
+        { { shotItem, docItem }, { ask("Move them into a new folder"), trash("Delete them") } },
+        { { docItem, looseItem },
           { ask("Summarize them"), ask("Move them into a new folder"), trash("Delete them") } },
-        { { video }, { trash("Delete it") } },
+        { { videoItem }, { trash("Delete it") } },
     };
     for (const auto &[files, offered] : cases) {
         QStringList sentences;
@@ -136,22 +136,22 @@ TEST(HomeRequestsTest, SuggestionsFollowTheChosenKinds)
 
 TEST(HomeRequestsTest, NounNamesWhatTheFilesShare)
 {
-    const FileItem twoShot = file("/Users/a/Desktop/t.png", LibraryKind::images, true);
+    const FileItem twoShot = requestFile("/Users/a/Desktop/t.png", LibraryKind::images, true);
     const QList<std::tuple<QList<FileItem>, std::optional<qint64>, QString>> cases = {
-        { { video, loose }, std::nullopt, "files" },
-        { { photo, twoShot }, std::nullopt, "screenshots" },
-        { { app }, std::nullopt, "app" },
+        { { videoItem, looseItem }, std::nullopt, "files" },
+        { { photoItem, twoShot }, std::nullopt, "screenshots" },
+        { { appItem }, std::nullopt, "app" },
         { { projectsFolder, projectsFolder }, std::nullopt, "folders" },
         { { projectsFolder, bundle }, std::nullopt, "files" },
-        { { doc, doc }, 1, "document" },
-        { { video }, 3, "videos" },
+        { { docItem, docItem }, 1, "document" },
+        { { videoItem }, 3, "videos" },
         { {}, std::nullopt, "files" },
         { {}, 1, "file" },
     };
     for (const auto &[files, count, noun] : cases)
         EXPECT_EQ(HomeRequests::noun(files, count), noun);
     EXPECT_FALSE(isPlainFolder(bundle));
-    EXPECT_FALSE(isPlainFolder(file("/x", std::nullopt, false, QString())));
+    EXPECT_FALSE(isPlainFolder(requestFile("/x", std::nullopt, false, QString())));
     EXPECT_TRUE(isPlainFolder(projectsFolder));
 }
 
@@ -171,12 +171,12 @@ TEST(HomeRequestTest, TextListsPathsRelativeToTheFolderQuotingHiddenWhiteSpace)
     };
     for (const QString &base : { QStringLiteral("/Users/a"), QStringLiteral("/Users/a/") }) {
         for (const auto &[path, line] : cases) {
-            const HomeRequest request = HomeRequest::asked("Summarize it", { file(path) });
+            const HomeRequest request = HomeRequest::asked("Summarize it", { requestFile(path) });
             EXPECT_EQ(request.text(base), "Summarize it\n" + line) << path.toStdString();
         }
     }
     EXPECT_EQ(HomeRequest::asked("Tidy up", {}).text("/Users/a"), "Tidy up");
-    EXPECT_EQ(HomeRequest::asked("Both", { doc, photo }).text("/Users/a"),
+    EXPECT_EQ(HomeRequest::asked("Both", { docItem, photoItem }).text("/Users/a"),
               "Both\nDocuments/report.pdf\nPictures/p.jpg");
 }
 

@@ -6,7 +6,7 @@
 namespace orvane::homeui {
 namespace {
 
-const QLocale english(QLocale::English, QLocale::UnitedStates);
+const QLocale englishWords(QLocale::English, QLocale::UnitedStates);
 
 CleanUpCard wordsCard(SmartList list, qint64 bytes, qint64 count = 1)
 {
@@ -65,10 +65,10 @@ TEST(HomeWordsTest, StatusLineSaysWhatTheLibraryHoldsAndHowFreshItIs)
                                 { 7200, true, "Updating" } };
     for (const Case &c : cases) {
         summary.readAt = now.addSecs(-c.age);
-        EXPECT_EQ(HomeWords::statusLine(summary, c.reading, now, english), holds + c.freshness) << c.age;
+        EXPECT_EQ(HomeWords::statusLine(summary, c.reading, now, englishWords), holds + c.freshness) << c.age;
     }
-    EXPECT_EQ(HomeWords::statusLine(std::nullopt, true, now, english), "Looking through your computer");
-    EXPECT_FALSE(HomeWords::libraryLine(std::nullopt, english));
+    EXPECT_EQ(HomeWords::statusLine(std::nullopt, true, now, englishWords), "Looking through your computer");
+    EXPECT_FALSE(HomeWords::libraryLine(std::nullopt, englishWords));
 }
 
 TEST(HomeWordsTest, CleanUpTilesKeepTheRememberedOrder)
@@ -135,17 +135,17 @@ TEST(HomeWordsTest, CleanUpTilesKeepTheRememberedOrder)
 
 TEST(HomeWordsTest, HeaderSentences)
 {
-    EXPECT_EQ(HomeWords::freeingSentence(3200000000, "Orvane", english),
+    EXPECT_EQ(HomeWords::freeingSentence(3200000000, "Orvane", englishWords),
               "Orvane can free up to 3.2 GB, each file counted once");
-    EXPECT_FALSE(HomeWords::freeingSentence(0, "Orvane", english));
-    EXPECT_FALSE(HomeWords::freeingSentence(std::nullopt, "Orvane", english));
+    EXPECT_FALSE(HomeWords::freeingSentence(0, "Orvane", englishWords));
+    EXPECT_FALSE(HomeWords::freeingSentence(std::nullopt, "Orvane", englishWords));
     EXPECT_EQ(HomeWords::rebuildableHelp(space(5), "Orvane Quon"),
               "Orvane Quon asks before deleting anything.");
     EXPECT_EQ(HomeWords::rebuildableHelp(space(5, false, QString("One was in use")), "Orvane"),
               "One was in use. · Orvane can show what could be freed.");
     const QList<SourceGroup> groups
         = { SourceGroup { "web", "Web", 1200, 0, {} }, SourceGroup { "email", "Mail", 1, 0, {} } };
-    EXPECT_EQ(HomeWords::sourcesDetail(groups, english), "1,201 files from 2 places");
+    EXPECT_EQ(HomeWords::sourcesDetail(groups, englishWords), "1,201 files from 2 places");
     EXPECT_EQ(HomeWords::sourcesDetail(groups, QLocale(QLocale::German, QLocale::Germany)),
               "1.201 files from 2 places");
 }

@@ -79,7 +79,7 @@ private:
     rlimit m_before {};
 };
 
-JSONValue onePath(const QString &path)
+JSONValue deepPaths(const QString &path)
 {
     return JSONValue(JSONValue::Array { JSONValue(path) });
 }
@@ -101,19 +101,19 @@ TEST(DeepTreeTest, ToolsOverAWholeTreeRefuseWhatTheyCannotReadToTheBottom)
     };
     const QList<Case> cases {
         { "make_zip",
-          { { "paths", onePath("Documents/deep") }, { "path", "Desktop/deep.zip" } },
+          { { "paths", deepPaths("Documents/deep") }, { "path", "Desktop/deep.zip" } },
           "so no archive was made: one without it would not be whole.",
           false },
         { "trash_items",
-          { { "paths", onePath("Documents/deep") } },
+          { { "paths", deepPaths("Documents/deep") } },
           "so it was not moved to the Trash: what it holds could not be counted.",
           false },
         { "copy_files",
-          { { "paths", onePath("Documents/deep") }, { "to_folder", "Desktop" } },
+          { { "paths", deepPaths("Documents/deep") }, { "to_folder", "Desktop" } },
           "so it was not copied: a copy without it would not be whole.",
           false },
         { "move_files",
-          { { "paths", onePath("Documents/deep") }, { "to_folder", "Other" } },
+          { { "paths", deepPaths("Documents/deep") }, { "to_folder", "Other" } },
           "so it was not moved: moving it to the other disk means copying all of it.",
           true },
     };

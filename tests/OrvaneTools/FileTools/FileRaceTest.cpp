@@ -24,7 +24,7 @@ using namespace orvane::testing;
 
 namespace {
 
-JSONValue list(const QString &path)
+JSONValue pathList(const QString &path)
 {
     return JSONValue(JSONValue::Array { JSONValue(path) });
 }
@@ -134,8 +134,8 @@ Expected<FileSteps::Ran, ToolFailure> runCall(const Batch &batchOfCall, const To
 ToolCall transfer(const QString &tool, int round)
 {
     return round % 2 == 0
-        ? ToolCall { tool, { { "paths", list("Documents/sub/file.txt") }, { "to_folder", "Desktop" } } }
-        : ToolCall { tool, { { "paths", list("Desktop/in.txt") }, { "to_folder", "Documents/sub" } } };
+        ? ToolCall { tool, { { "paths", pathList("Documents/sub/file.txt") }, { "to_folder", "Desktop" } } }
+        : ToolCall { tool, { { "paths", pathList("Desktop/in.txt") }, { "to_folder", "Documents/sub" } } };
 }
 
 // The calls a race makes: both directions of a transfer, the one call of the others.
@@ -200,7 +200,7 @@ const QList<ToolRace> &toolRaces()
           } },
         { "trash_items", batchOf<TrashItemsTool>(),
           [](int) {
-              return ToolCall { "trash_items", { { "paths", list("Documents/sub/file.txt") } } };
+              return ToolCall { "trash_items", { { "paths", pathList("Documents/sub/file.txt") } } };
           } },
         { "copy_files", batchOf<CopyFilesTool>(), [](int round) { return transfer("copy_files", round); } },
         { "make_folder", batchOf<MakeFolderTool>(),
@@ -251,17 +251,17 @@ TEST(FileRaceTest, NoUndoPutsBackThroughAFolderSwappedForALink)
     const QList<UndoRace> races {
         { "move",
           batchOf<MoveFilesTool>(),
-          { "move_files", { { "paths", list("Documents/sub/back.txt") }, { "to_folder", "Desktop" } } } },
+          { "move_files", { { "paths", pathList("Documents/sub/back.txt") }, { "to_folder", "Desktop" } } } },
         // Renamed to a name Outside holds, so that its undo would rename Outside's item.
         { "rename",
           batchOf<RenameItemTool>(),
           { "rename_item", { { "path", "Documents/sub/back.txt" }, { "new_name", "c.txt" } } } },
         { "untrash",
           batchOf<TrashItemsTool>(),
-          { "trash_items", { { "paths", list("Documents/sub/back.txt") } } } },
+          { "trash_items", { { "paths", pathList("Documents/sub/back.txt") } } } },
         { "copy",
           batchOf<CopyFilesTool>(),
-          { "copy_files", { { "paths", list("Desktop/c.txt") }, { "to_folder", "Documents/sub" } } } },
+          { "copy_files", { { "paths", pathList("Desktop/c.txt") }, { "to_folder", "Documents/sub" } } } },
         { "remove file",
           batchOf<WriteTextFileTool>(),
           { "write_text_file", { { "path", "Documents/sub/new.txt" }, { "text", "t" } } } },
@@ -384,18 +384,18 @@ TEST(FileRaceTest, NoToolActsInAnAllowedFolderSwappedForALink)
           [](int round) {
               return round % 2 == 0
                   ? ToolCall { "move_files",
-                               { { "paths", list("Documents/file.txt") }, { "to_folder", "Desktop" } } }
+                               { { "paths", pathList("Documents/file.txt") }, { "to_folder", "Desktop" } } }
                   : ToolCall { "move_files",
-                               { { "paths", list("Desktop/in.txt") }, { "to_folder", "Documents" } } };
+                               { { "paths", pathList("Desktop/in.txt") }, { "to_folder", "Documents" } } };
           } },
         { "trash_items", batchOf<TrashItemsTool>(),
           [](int) {
-              return ToolCall { "trash_items", { { "paths", list("Documents/file.txt") } } };
+              return ToolCall { "trash_items", { { "paths", pathList("Documents/file.txt") } } };
           } },
         { "copy_files", batchOf<CopyFilesTool>(),
           [](int) {
               return ToolCall { "copy_files",
-                                { { "paths", list("Documents/c.txt") }, { "to_folder", "Desktop" } } };
+                                { { "paths", pathList("Documents/c.txt") }, { "to_folder", "Desktop" } } };
           } },
     };
     for (const ToolRace &race : races) {

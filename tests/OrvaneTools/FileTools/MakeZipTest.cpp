@@ -51,7 +51,7 @@ QMap<QByteArray, QByteArray> unzipped(const QString &archive, const QString &int
     return files;
 }
 
-JSONValue list(QStringList texts)
+JSONValue zipPaths(QStringList texts)
 {
     JSONValue::Array array;
     for (const QString &text : texts)
@@ -108,9 +108,10 @@ TEST_F(MakeZipTest, SeveralItemsGoIntoAFolderNamedLikeTheArchive)
     h.home.file("Documents/A/Notes.txt", QByteArray("a"))
         .file("Documents/B/Notes.txt", QByteArray("b"))
         .file("Documents/C/notes.TXT", QByteArray("c"));
-    const auto made = run(
-        { { "paths", list({ "Documents/A/Notes.txt", "Documents/B/Notes.txt", "Documents/C/notes.TXT" }) },
-          { "path", "Desktop/Pair" } });
+    const auto made
+        = run({ { "paths",
+                  zipPaths({ "Documents/A/Notes.txt", "Documents/B/Notes.txt", "Documents/C/notes.TXT" }) },
+                { "path", "Desktop/Pair" } });
     ASSERT_TRUE(made) << made.error().failure().message.toStdString();
     EXPECT_EQ(made->digest, "Made Desktop/Pair.zip from 3 items.");
     QStringList names = zipInfo(h.path("Desktop/Pair.zip"), "-1");
@@ -144,7 +145,7 @@ TEST_F(MakeZipTest, RefusesTakenPlacesMissingFoldersAndBlankPaths)
                     Kind::invalid,
                     "The archive goes into a folder that is already there." },
           Refusal {
-              { { "paths", list({ " ", "" }) }, { "path", "Desktop/x" } },
+              { { "paths", zipPaths({ " ", "" }) }, { "path", "Desktop/x" } },
               Kind::invalid,
               "make_zip needs paths. paths: The folder or the files to zip, each as a path ending in its own "
               "name, e.g. Desktop/Tidewick Handover." },
@@ -154,7 +155,7 @@ TEST_F(MakeZipTest, RefusesTakenPlacesMissingFoldersAndBlankPaths)
               "Documents/pipe.txt is a named pipe, socket or device, not a file or folder, so it cannot "
               "be zipped." },
           Refusal {
-              { { "paths", list({ "Documents/report.pdf", "Documents/pipe link" }) },
+              { { "paths", zipPaths({ "Documents/report.pdf", "Documents/pipe link" }) },
                 { "path", "Desktop/pipe" } },
               Kind::invalid,
               "Documents/pipe link is a named pipe, socket or device, not a file or folder, so it cannot "
@@ -257,10 +258,10 @@ TEST_F(MakeZipTest, KeepsEachNameAsItsBytes)
     EXPECT_EQ(unzipped(h.path("Desktop/odd.zip"), h.path("Out"), "Odd"), files);
 
     // Several items go under their own names: the byte-order mark stays part of one, so neither is renamed.
-    const auto two = run(
-        { { "paths",
-            list({ QString::fromUtf8("Documents/Odd/\xEF\xBB\xBFnotes.txt"), "Documents/Odd/notes.txt" }) },
-          { "path", "Desktop/two.zip" } });
+    const auto two = run({ { "paths",
+                             zipPaths({ QString::fromUtf8("Documents/Odd/\xEF\xBB\xBFnotes.txt"),
+                                        "Documents/Odd/notes.txt" }) },
+                           { "path", "Desktop/two.zip" } });
     ASSERT_TRUE(two) << two.error().failure().message.toStdString();
     EXPECT_EQ(
         unzipped(h.path("Desktop/two.zip"), h.path("Out"), "two"),
