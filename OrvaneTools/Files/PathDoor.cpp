@@ -127,7 +127,11 @@ PathDoor::PathDoor(const Scope &scope)
         const std::optional<Scope::RootTarget> taken
             = index < scope.rootTargets.size() ? scope.rootTargets.at(index) : std::nullopt;
         const std::optional<Scope::RootTarget> now = targetOf(real);
-        rootMoved.append(taken && now != taken);
+        // A root that does not resolve to itself was resolved while a folder on its way changed (a look
+        // that met a link the next look did not find leaves the path as named, a link among its parts):
+        // it is not the folder the run took, whatever the link at its name leads to now.
+        const bool settled = platform::realPath(real) == real;
+        rootMoved.append(taken && (now != taken || !settled));
         rootTargets.append(taken ? taken : now);
         // Where a moved root leads now is not the person's folder: it is shown as the scope names it.
         if (rootMoved.last())

@@ -47,9 +47,10 @@ struct SearchHome {
     // The item in the home ("" for the home itself) and the folder of Outside that stands in for it.
     QString item(const char *relative) const { return h.path(QString::fromLatin1(relative)); }
 
-    // A refusal under a swap says that a folder changed, or that the swapped folder is a link leading out
-    // (as it was when the call looked), in the tools' own words, and names only the person's items: never an
-    // outside path, the home by its absolute path, or the swapping program's names.
+    // A refusal under a swap says that a folder changed, that the swapped folder is a link leading out or
+    // that it is not there (as it was when the call looked), in the tools' own words, and names only the
+    // person's items: never an outside path, the home by its absolute path, or the swapping program's names
+    // but for the item's own while it is set aside.
     bool isTrueRefusal(const QString &message, const char *swapped) const
     {
         const bool cause = message.contains(u"changed while this ran")
@@ -57,7 +58,23 @@ struct SearchHome {
             || (*swapped
                 && message.startsWith(QString::fromLatin1(swapped)
                                       + QStringLiteral(" is a link to a place outside the allowed folders")));
-        return cause && !message.contains(u".aside") && !message.contains(h.home.root())
+        return (cause && !message.contains(u".aside") && !message.contains(h.home.root())
+                && !reachesOutside(message))
+            || isTrueAbsence(message, swapped);
+    }
+    // Between setting the item aside and putting the link at its name (and again on the way back), the
+    // other program leaves nothing at that name: a call that looked then is told truly that the folder is
+    // not there, and the listing it gives of that moment shows the item under the name it was set aside as.
+    bool isTrueAbsence(const QString &message, const char *swapped) const
+    {
+        const QString item = QString::fromLatin1(swapped);
+        const qsizetype slash = item.lastIndexOf(u'/');
+        if (slash < 0)
+            return false;
+        const QString name = item.mid(slash + 1);
+        return message.startsWith(
+                   QStringLiteral("There is no folder named \"%1\" in %2.").arg(name, item.left(slash)))
+            && message.contains(name + QStringLiteral(".aside/")) && !message.contains(h.home.root())
             && !reachesOutside(message);
     }
     QString outside(const char *relative) const

@@ -298,3 +298,49 @@ TEST(TrueRefusalTest, EveryRefusalUnderASwapSaysWhatChangedAndNamesOnlyThePerson
         }
     }
 }
+
+// The same moves and copies with the home swapped for a link to Outside at each one moment of the call
+// alone (and put back at the next): a call that looked at a folder once through the home and once through
+// the link says that a folder on its way changed, or that the home no longer leads where it did, and never
+// that the folder itself is a link leading out, while the call made with nothing swapped is carried out.
+TEST(TrueRefusalTest, AHomeSwappedForOneMomentIsNeverTakenForALinkInsideIt)
+{
+    for (const char *tool : { "move_files", "copy_files" }) {
+        SwapHome home;
+        ASSERT_TRUE(home.h.home.ok() && home.elsewhere.ok()) << home.h.home.errorText().toStdString();
+        const ToolCall call { tool,
+                              { { "paths", JSONValue(JSONValue::Array { JSONValue("Documents/sub") }) },
+                                { "to_folder", "Desktop" } } };
+        const auto batchOf = [&](const ToolContext &context) {
+            return QString::fromLatin1(tool) == u"move_files" ? MoveFilesTool().batch(call, context)
+                                                              : CopyFilesTool().batch(call, context);
+        };
+        int falseRefusals = 0;
+        QString first;
+        ItemSwap swap(home.h.path(QString()), home.outside(""));
+        const MomentRace race = raceEveryMoment(
+            swap,
+            [&] {
+                home.reset();
+                home.h.context.scope = withRootTargets(home.h.scope);
+            },
+            [&] {
+                const auto batch = batchOf(home.h.context);
+                const auto ran = batch ? FileSteps::run(batch->steps, home.h.context)
+                                       : Expected<FileSteps::Ran, ToolFailure>(unexpected(batch.error()));
+                if (!ran && !home.isTrueRefusal(ran.error().message, "") && first.isEmpty())
+                    first = ran.error().message;
+                falseRefusals += !ran && !home.isTrueRefusal(ran.error().message, "") ? 1 : 0;
+                return ran.hasValue();
+            },
+            [](bool) {});
+        ASSERT_FALSE(race.unavailable) << race.unavailable->toStdString();
+        EXPECT_TRUE(race.plainDone) << tool << ": the call failed with nothing swapped";
+        EXPECT_GT(race.rounds, 0) << tool;
+        EXPECT_EQ(falseRefusals, 0) << tool << ": " << first.toStdString();
+        EXPECT_TRUE(home.isOutsideApart()) << tool;
+        std::printf("[race] %s, the home folder swapped at one moment: %d calls, %d carried out, %d false "
+                    "refusals\n",
+                    tool, race.rounds, race.done, falseRefusals);
+    }
+}
