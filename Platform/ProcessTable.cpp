@@ -2,13 +2,20 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace orvane::platform {
 
@@ -130,11 +137,80 @@ std::optional<quint64> parseFootprint(QByteArrayView smapsRollup)
     return (*clean + *dirty + swap) * 1024;
 }
 
+// Each process's stat, statm (or status) and io are read at every reading. The kernel makes the text
+// of such a record anew whenever it is read from its start, so the descriptor opened at the first
+// reading serves the later ones: one pread in place of an openat, a read and a close, and the kernel
+// neither looks the file up nor sets it up again. A descriptor belongs to the process it was opened
+// for, not to its number: once that process has ended its reads fail (ESRCH), and a later process
+// given the same number is opened afresh.
+struct LinuxProcessTable::KeptRecords {
+    std::mutex lock;
+    std::unordered_map<quint64, FileDescriptor> open;
+    // Each kept record holds a descriptor and a page of the kernel's memory: at most a quarter of the
+    // descriptors this process may open are kept, and never more than 512 (2 MiB of kernel memory); the
+    // records beyond them are opened at each reading as before.
+    std::size_t budget = 0;
+
+    static quint64 key(qint32 pid, Record record) { return (quint64(quint32(pid)) << 2) | quint64(record); }
+    static qint32 pidOf(quint64 key) { return qint32(key >> 2); }
+};
+
+namespace {
+
+// The whole of an open record from its start, into a buffer of this thread (valid until its next
+// read); none when it cannot be read (a kept record of a process that ended).
+std::optional<QByteArrayView> readWhole(int fd, qsizetype limit)
+{
+    // These files are one record each, which the kernel writes whole at the first read (a regular
+    // file's short read is its end too): a read that does not fill the buffer has the whole file, so
+    // the read that would only say "the end" is not made. A full buffer is doubled and read on, from
+    // where the kernel's copy of the record left off.
+    thread_local QByteArray buffer(4096, Qt::Uninitialized);
+    qsizetype used = 0;
+    while (true) {
+        const qsizetype room = std::min(buffer.size(), limit) - used;
+        if (room <= 0)
+            break;
+        const ssize_t got = ::pread(fd, buffer.data() + used, static_cast<size_t>(room), off_t(used));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        used += got;
+        if (got < room) // the whole record, or the end of the file
+            break;
+        if (used == buffer.size() && buffer.size() < limit)
+            buffer.resize(std::min(buffer.size() * 2, limit));
+    }
+    return QByteArrayView(buffer.constData(), used);
+}
+
+const char *recordName(int record)
+{
+    static constexpr const char *names[] = { "stat", "statm", "status", "io" };
+    return names[record];
+}
+
+} // namespace
+
 LinuxProcessTable::LinuxProcessTable(SystemRoot root)
     : m_root(std::move(root))
     , m_proc(::open(m_root.path("proc").constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
 {
+    struct statfs system { };
+    if (!m_proc || ::fstatfs(m_proc.get(), &system) != 0 || system.f_type != PROC_SUPER_MAGIC)
+        return;
+    rlimit descriptors {};
+    if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0)
+        return;
+    m_kept = std::make_unique<KeptRecords>();
+    m_kept->budget = descriptors.rlim_cur == RLIM_INFINITY
+        ? 512
+        : std::min<std::size_t>(512, std::size_t(descriptors.rlim_cur / 4));
 }
+
+LinuxProcessTable::~LinuxProcessTable() = default;
 
 QByteArray LinuxProcessTable::processPath(qint32 pid, const char *file) const
 {
@@ -156,35 +232,46 @@ std::optional<QByteArrayView> LinuxProcessTable::readRecord(qint32 pid, const ch
     return readProcFile(relative, limit);
 }
 
-std::optional<QByteArrayView> LinuxProcessTable::readProcFile(const char *relative, qsizetype limit) const
+FileDescriptor LinuxProcessTable::openProcFile(const char *relative) const
 {
-    const FileDescriptor fd(
+    m_opened.fetch_add(1, std::memory_order_relaxed);
+    return FileDescriptor(
         m_proc ? ::openat(m_proc.get(), relative, O_RDONLY | O_CLOEXEC)
                : ::open(m_root.path(QByteArray("proc/") + relative).constData(), O_RDONLY | O_CLOEXEC));
+}
+
+std::optional<QByteArrayView> LinuxProcessTable::readProcFile(const char *relative, qsizetype limit) const
+{
+    const FileDescriptor fd = openProcFile(relative);
+    return fd ? readWhole(fd.get(), limit) : std::nullopt;
+}
+
+std::optional<QByteArrayView> LinuxProcessTable::readKeptRecord(qint32 pid, Record record,
+                                                                qsizetype limit) const
+{
+    if (!m_kept)
+        return readRecord(pid, recordName(int(record)), limit);
+    const quint64 key = KeptRecords::key(pid, record);
+    const std::lock_guard guard(m_kept->lock);
+    if (const auto kept = m_kept->open.find(key); kept != m_kept->open.end()) {
+        if (const auto text = readWhole(kept->second.get(), limit))
+            return text;
+        // The process it was opened for has ended; another may have its number now.
+        m_kept->open.erase(kept);
+    }
+    char relative[32];
+    auto [end, failed] = std::to_chars(relative, relative + 16, pid);
+    if (failed != std::errc())
+        return std::nullopt;
+    *end++ = '/';
+    std::strcpy(end, recordName(int(record)));
+    FileDescriptor fd = openProcFile(relative);
     if (!fd)
         return std::nullopt;
-    // These files are one record each, which the kernel writes whole at the first read (a regular
-    // file's short read is its end too): a read that does not fill the buffer has the whole file, so
-    // the read that would only say "the end" is not made. A full buffer is doubled and read on.
-    thread_local QByteArray buffer(4096, Qt::Uninitialized);
-    qsizetype used = 0;
-    while (true) {
-        const qsizetype room = std::min(buffer.size(), limit) - used;
-        if (room <= 0)
-            break;
-        const ssize_t got = ::read(fd.get(), buffer.data() + used, static_cast<size_t>(room));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        used += got;
-        if (got < room) // the whole record, or the end of the file
-            break;
-        if (used == buffer.size() && buffer.size() < limit)
-            buffer.resize(std::min(buffer.size() * 2, limit));
-    }
-    return QByteArrayView(buffer.constData(), used);
+    const auto text = readWhole(fd.get(), limit);
+    if (text && m_kept->open.size() < m_kept->budget)
+        m_kept->open.emplace(key, std::move(fd));
+    return text;
 }
 
 bool LinuxProcessTable::swapMayBeInUse() const
@@ -195,7 +282,7 @@ bool LinuxProcessTable::swapMayBeInUse() const
 
 std::optional<ProcessEntry> LinuxProcessTable::entryWithoutStatus(qint32 pid) const
 {
-    const auto statm = readRecord(pid, "statm", 1024);
+    const auto statm = readKeptRecord(pid, Record::statm, 1024);
     const auto anonymous = statm ? parseStatmAnonymousBytes(*statm, pageSize()) : std::nullopt;
     if (!anonymous)
         return std::nullopt;
@@ -241,11 +328,13 @@ std::optional<QList<ProcessEntry>> LinuxProcessTable::allProcesses() const
     // fifty lines of masks and lists): from its folder's owner and its statm.
     const bool readStatus = swapMayBeInUse();
     QList<ProcessEntry> entries;
+    std::vector<qint32> listed;
     while (const dirent *item = ::readdir(listing.get())) {
         const auto number = procfs::parseUnsigned(QByteArrayView(item->d_name));
         if (!number || *number == 0 || *number > 0x7FFFFFFF)
             continue;
         const auto pid = static_cast<qint32>(*number);
+        listed.push_back(pid);
         // "stat" and "status" are small and readable for every process; a process that ended
         // meanwhile has neither and is left out.
         auto processStat = stat(pid);
@@ -265,24 +354,36 @@ std::optional<QList<ProcessEntry>> LinuxProcessTable::allProcesses() const
             }
             // A tree without statm (or a process that ended meanwhile, whose status is gone too).
         }
-        const auto status = readRecord(pid, "status", 16 * 1024);
+        const auto status = readKeptRecord(pid, Record::status, 16 * 1024);
         if (!status)
             continue;
         if (const auto uid = parseEffectiveUid(*status))
             entries.append(ProcessEntry { pid, *uid, parseAnonymousBytes(*status), std::move(processStat) });
     }
+    forgetAllBut(std::move(listed));
     return entries;
+}
+
+void LinuxProcessTable::forgetAllBut(std::vector<qint32> listed) const
+{
+    if (!m_kept)
+        return;
+    std::sort(listed.begin(), listed.end());
+    const std::lock_guard guard(m_kept->lock);
+    std::erase_if(m_kept->open, [&listed](const auto &kept) {
+        return !std::binary_search(listed.begin(), listed.end(), KeptRecords::pidOf(kept.first));
+    });
 }
 
 std::optional<ProcessStat> LinuxProcessTable::stat(qint32 pid) const
 {
-    const auto text = readRecord(pid, "stat", 4096);
+    const auto text = readKeptRecord(pid, Record::stat, 4096);
     return text ? parseProcessStat(*text) : std::nullopt;
 }
 
 std::optional<ProcessIo> LinuxProcessTable::io(qint32 pid) const
 {
-    const auto text = readRecord(pid, "io", 4096);
+    const auto text = readKeptRecord(pid, Record::io, 4096);
     return text ? parseProcessIo(*text) : std::nullopt;
 }
 

@@ -14,8 +14,11 @@
 #include <QMap>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <sys/types.h>
+#include <vector>
 
 namespace orvane::platform {
 
@@ -108,6 +111,7 @@ qsizetype countProcesses(const SystemRoot &root = SystemRoot());
 class LinuxProcessTable final : public ProcessTableReader {
 public:
     explicit LinuxProcessTable(SystemRoot root = SystemRoot());
+    ~LinuxProcessTable() override;
 
     bool isAvailable() const override;
     std::optional<QList<ProcessEntry>> allProcesses() const override;
@@ -121,11 +125,24 @@ public:
     quint64 ticksPerSecond() const override;
     quint64 pageSize() const override;
 
+    // How many files this table has opened so far: a reading whose records are kept open opens none.
+    quint64 filesOpened() const { return m_opened.load(std::memory_order_relaxed); }
+
 private:
+    // The records read for every process at every reading; these are kept open between readings.
+    enum class Record : quint8 { stat, statm, status, io };
+    struct KeptRecords;
+
     QByteArray processPath(qint32 pid, const char *file) const;
     // /proc/PID/FILE, one record the kernel makes whole at the first read, read into a buffer of this
     // thread (valid until its next read); none when it cannot be opened or read.
     std::optional<QByteArrayView> readRecord(qint32 pid, const char *file, qsizetype limit) const;
+    // The same for one of the records kept open: read again through the descriptor kept from the last
+    // reading, where there is one.
+    std::optional<QByteArrayView> readKeptRecord(qint32 pid, Record record, qsizetype limit) const;
+    FileDescriptor openProcFile(const char *relative) const;
+    // Closes the kept records of the processes not `listed` (those that ended).
+    void forgetAllBut(std::vector<qint32> listed) const;
     // The same for a file relative to /proc ("PID/stat", "swaps").
     std::optional<QByteArrayView> readProcFile(const char *relative, qsizetype limit) const;
     // Whether some process's memory may be in swap (its VmSwap only "status" gives); true when /proc/swaps
@@ -140,6 +157,10 @@ private:
     // The root's "proc" folder, opened once: each file is opened relative to it, without walking the
     // path from the root every time. Empty when it could not be opened; files are then opened by path.
     FileDescriptor m_proc;
+    // The descriptors kept open, where the root's "proc" is the kernel's own (a file of a copied tree
+    // would still read after it was removed); none elsewhere.
+    std::unique_ptr<KeptRecords> m_kept;
+    mutable std::atomic<quint64> m_opened = 0;
 };
 
 } // namespace orvane::platform

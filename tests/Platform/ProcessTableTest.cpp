@@ -297,6 +297,98 @@ TEST(ProcessTable, TheListAgreesWithTheStatusOfAnUndumpableProcess)
     EXPECT_GE(*entry->anonymousBytes, quint64(4 << 20));
 }
 
+namespace {
+
+// How many of this process's descriptors are open on a file of /proc/PID.
+int descriptorsOnProcess(pid_t pid)
+{
+    const QByteArray prefix = "/proc/" + QByteArray::number(pid) + '/';
+    int count = 0;
+    const QStringList names = QDir(QStringLiteral("/proc/self/fd"))
+                                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        char target[256];
+        const QByteArray link = "/proc/self/fd/" + name.toLatin1();
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+        if (length > 0 && QByteArrayView(target, length).startsWith(prefix))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+// The records read at every reading stay open from one reading to the next and are read again from
+// their start: a later reading opens nothing, sees what changed since, and reads what a table opening
+// them afresh reads; once the process has ended, the next listing closes them.
+TEST(ProcessTable, TheRecordsReadAtEveryReadingStayOpenUntilTheProcessEnds)
+{
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(go[1]);
+        char byte = 0;
+        if (::read(go[0], &byte, 1) == 1)
+            ::prctl(PR_SET_NAME, "renamed");
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    ::close(go[0]);
+    const LinuxProcessTable table;
+    const quint64 start = table.filesOpened();
+    const auto first = table.stat(child);
+    const bool firstIo = table.io(child).has_value();
+    const quint64 opened = table.filesOpened() - start;
+
+    const char byte = 'g';
+    int state = 0;
+    const bool renamed
+        = ::write(go[1], &byte, 1) == 1 && ::waitpid(child, &state, WUNTRACED) == child && WIFSTOPPED(state);
+    ::close(go[1]);
+    const auto second = table.stat(child);
+    const auto secondIo = table.io(child);
+    const quint64 openedAgain = table.filesOpened() - start - opened;
+    const auto [freshStat, freshIo] = [child] {
+        const LinuxProcessTable fresh;
+        return std::pair { fresh.stat(child), fresh.io(child) };
+    }();
+    const int keptWhileRunning = descriptorsOnProcess(child);
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &state, 0);
+    const auto listed = table.allProcesses();
+    const int keptAfterItEnded = descriptorsOnProcess(child);
+
+    ASSERT_TRUE(renamed);
+    ASSERT_TRUE(first && firstIo && second && secondIo);
+    EXPECT_EQ(opened, 2u);
+    EXPECT_EQ(openedAgain, 0u) << "the second reading opens nothing";
+    EXPECT_NE(first->command, "renamed");
+    EXPECT_EQ(second->command, "renamed");
+    EXPECT_EQ(second, freshStat);
+    EXPECT_EQ(secondIo, freshIo);
+    EXPECT_EQ(keptWhileRunning, 2);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(keptAfterItEnded, 0);
+    EXPECT_FALSE(table.stat(child).has_value());
+}
+
+// A copied tree's file would still read after it was removed, so there each reading opens its files.
+TEST(ProcessTable, ACopiedTreeIsReadAfreshEachTime)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString stat = root.filePath(QStringLiteral("proc/10/stat"));
+    writeProcFile(stat, "10 (editor) S 1 10 10 0 -1 4194560 0 0 0 0 7 3 0 0 20 0 1 0 500 1000 250 1");
+    const LinuxProcessTable table { SystemRoot(root.path()) };
+    EXPECT_TRUE(table.stat(10).has_value());
+    ASSERT_TRUE(QFile::remove(stat));
+    EXPECT_FALSE(table.stat(10).has_value());
+    EXPECT_EQ(table.filesOpened(), 2u);
+}
+
 TEST(ProcessTable, TicksSinceBootFromUptime)
 {
     const struct {
