@@ -30,8 +30,7 @@ set(ORVANE_PACKAGE_LOADED
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qt-labs-platform
-  qml6-module-qt-labs-folderlistmodel qml6-module-qt-labs-qmlmodels qml6-module-qt5compat-graphicaleffects
-  qml6-module-qtmultimedia
+  qml6-module-qt-labs-folderlistmodel qml6-module-qt5compat-graphicaleffects qml6-module-qtmultimedia
   # Qt's plugins: the display's, SVG icons and pictures, WebP pictures
   qt6-qpa-plugins libqt6svg6 qt6-image-formats-plugins
   # the media player's decoders

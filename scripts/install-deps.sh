@@ -20,7 +20,7 @@ packages=(
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtquick-shapes
   qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects qml6-module-qttest
   qml6-module-qtquick-dialogs qml6-module-qt-labs-platform qml6-module-qtqml
-  qml6-module-qt-labs-folderlistmodel qml6-module-qt-labs-qmlmodels
+  qml6-module-qt-labs-folderlistmodel
   qt6-qpa-plugins
   # the one media player (Qt Multimedia over GStreamer, its decoders, and the registry it is kept local in)
   qt6-multimedia-dev qml6-module-qtmultimedia libgstreamer1.0-dev gstreamer1.0-plugins-base

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import Qt.labs.qmlmodels
 import OrvaneDesign
 import OrvaneAgentUI
 
@@ -44,15 +43,6 @@ Item {
         if (column === 0)
             return table.nameWidth
         return Math.max(columns[column].width, Math.ceil(headingMetrics.advanceWidth(columns[column].title + " \u25BE")) + 18)
-    }
-
-    // The row menu of a line, chosen first.
-    function showMenu(lineId: string) {
-        table.selectedId = lineId
-        rowMenu.lineId = lineId
-        rowMenu.entries = table.lines.menuFor(lineId)
-        if (rowMenu.entries.length > 0)
-            rowMenu.popup()
     }
 
     clip: true
@@ -124,48 +114,39 @@ Item {
         columnWidthProvider: column => table.columnWidth(column)
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-        // A cell taken from the pool takes another line's values at each reading whose order or lines
-        // changed, as the view lays its visible cells out again: a name cell is taken only for a name
-        // and a figure cell only for a figure, so that no reused cell makes a hidden name and icon of a
-        // figure or a hidden figure of a name.
-        delegate: DelegateChooser {
-            DelegateChoice {
-                column: 0
-                delegate: nameCell
-            }
-            DelegateChoice {
-                delegate: figureCell
-            }
-        }
-    }
-
-    // The first cell of a line: the fold, then the name with its icon when there is a look, else the
-    // plain name.
-    Component {
-        id: nameCell
-
-        LineCell {
+        delegate: Item {
             id: cell
 
             required property TreeView treeView
+            required property bool isTreeNode
             required property bool expanded
             required property bool hasChildren
             required property int depth
+            required property int row
+            required property int column
             required property string display
+            required property string lineId
+            required property bool secondary
             required property int childCount
+            required property bool isName
             required property string kind
             required property int pid
             required property string app
             required property string shownName
+            readonly property bool chosen: cell.lineId === table.selectedId
 
             implicitWidth: table.columnWidth(cell.column)
-            chosen: cell.lineId === table.selectedId
-            reach: cell.column === table.lastColumn ? table.spare : 0
-            onChose: table.selectedId = cell.lineId
-            onOpened: table.lines.act(cell.lineId, "details")
-            onMenuAsked: table.showMenu(cell.lineId)
+            implicitHeight: 24
+
+            Rectangle {
+                width: parent.width + (cell.column === table.lastColumn ? table.spare : 0)
+                height: parent.height
+                color: cell.chosen ? Appearance.accent : (cell.row % 2 === 1 ? Appearance.quaternaryFill : "transparent")
+                opacity: cell.chosen ? 0.25 : 1
+            }
 
             Row {
+                visible: cell.isName
                 anchors.verticalCenter: parent.verticalCenter
                 x: 4 + cell.depth * 14
                 width: parent.width - x - 4
@@ -186,7 +167,8 @@ Item {
                     }
                 }
 
-                // (A 0/1 repeater: this Qt's Loader cannot make a bound component.)
+                // The name with its icon when there is a look, else the plain name. (A 0/1 repeater:
+                // this Qt's Loader cannot make a bound component.)
                 Item {
                     width: parent.width - 14
                     height: 20
@@ -195,16 +177,18 @@ Item {
                     Repeater {
                         model: table.look ? 1 : 0
 
+                        // A figure's cell holds its name cell hidden and at rest: a reused cell that takes
+                        // another line's figure looks up no icon and lays out no name for it.
                         NameCell {
                             // A repeated cell has no parent while it is made and while it is pooled.
                             width: parent ? parent.width : 0
                             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                             look: table.look as ProcessLook
-                            pid: cell.pid
-                            name: cell.display
-                            app: cell.app
-                            kind: cell.kind
-                            childCount: cell.hasChildren ? cell.childCount : -1
+                            pid: cell.isName ? cell.pid : 0
+                            name: cell.isName ? cell.display : ""
+                            app: cell.isName ? cell.app : ""
+                            kind: cell.isName ? cell.kind : "system"
+                            childCount: cell.isName && cell.hasChildren ? cell.childCount : -1
                         }
                     }
 
@@ -221,37 +205,38 @@ Item {
                     }
                 }
             }
-        }
-    }
-
-    // A figure or word of one column, at the cell's right.
-    Component {
-        id: figureCell
-
-        LineCell {
-            id: cell
-
-            required property string display
-            required property bool secondary
-
-            implicitWidth: table.columnWidth(cell.column)
-            chosen: cell.lineId === table.selectedId
-            reach: cell.column === table.lastColumn ? table.spare : 0
-            onChose: table.selectedId = cell.lineId
-            onOpened: table.lines.act(cell.lineId, "details")
-            onMenuAsked: table.showMenu(cell.lineId)
 
             // Equal digits that change in place without rolling: a table of every process changes
             // dozens of figures each sample, and a roll of each would draw the table for every frame
             // of it.
             RollingText {
+                visible: !cell.isName
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 rolls: false
-                text: cell.display
+                // The name column shows its name above; a name read here too would be laid out a
+                // character a cell, made again whenever a reused cell takes another process's name.
+                text: cell.isName ? "" : cell.display
                 font.pixelSize: TextStyle.callout
                 color: cell.secondary ? Appearance.secondaryText : Appearance.text
+            }
+
+            TapHandler {
+                acceptedButtons: Qt.LeftButton
+                onTapped: table.selectedId = cell.lineId
+                onDoubleTapped: table.lines.act(cell.lineId, "details")
+            }
+
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: {
+                    table.selectedId = cell.lineId
+                    rowMenu.lineId = cell.lineId
+                    rowMenu.entries = table.lines.menuFor(cell.lineId)
+                    if (rowMenu.entries.length > 0)
+                        rowMenu.popup()
+                }
             }
         }
     }

@@ -706,6 +706,8 @@ QVariant ProcessTableModel::value(const ActivityLine &line, int columnAt, int ro
         return column.secondary || (column.key == u"sleep" && !line.preventsSleep());
     case childCountRole:
         return int(line.children.size());
+    case isNameRole:
+        return column.key == u"name";
     case kindRole:
         return toString(line.main.kind);
     case pidRole:
@@ -732,6 +734,7 @@ QHash<int, QByteArray> ProcessTableModel::roleNames() const
              { lineIdRole, "lineId" },
              { secondaryRole, "secondary" },
              { childCountRole, "childCount" },
+             { isNameRole, "isName" },
              { kindRole, "kind" },
              { pidRole, "pid" },
              { appRole, "app" },

@@ -66,6 +66,7 @@ public:
         lineIdRole = Qt::UserRole + 1,
         secondaryRole,
         childCountRole,
+        isNameRole,
         kindRole,
         pidRole,
         appRole,

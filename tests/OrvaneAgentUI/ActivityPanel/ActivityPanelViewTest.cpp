@@ -670,7 +670,7 @@ TEST(ActivityPanelViewTest, TheNameColumnLaysOutNoHiddenFigureOfTheName)
         EXPECT_TRUE(drawnTexts(table).contains(QStringLiteral("kworker/0:1-events")));
         QStringList hidden;
         for (QQuickItem *name : itemsUnder(table, [](QQuickItem *item) {
-                 return item->isVisible() && item->property("column") == 0
+                 return item->isVisible() && item->property("isName").toBool()
                      && item->property("display").isValid();
              })) {
             for (QQuickItem *figure : itemsUnder(name, [](QQuickItem *item) {
@@ -692,9 +692,8 @@ TEST(ActivityPanelViewTest, TheNameColumnLaysOutNoHiddenFigureOfTheName)
 // Sorted by processor, processes trade places at nearly every reading: the table's cells then keep
 // their lines' places and only the texts that changed change, where the rows moved and the view laid
 // out every visible cell again, each reused cell taking another line's name and figures (and making
-// its digit places again). A reading that adds or drops a process still lays the cells out again, and
-// a cell is then reused only for its own kind: the figures' cells had each held a hidden name cell
-// that looked up an icon for its figure.
+// its digit places again). A figure's cell keeps its hidden name cell at rest: it had looked up an icon
+// for each of its figures. A reading that adds or drops a process lays the cells out again.
 TEST(ActivityPanelViewTest, AReadingThatReordersTheProcessesMakesNoCellAgain)
 {
     QStringList looked;
@@ -716,6 +715,7 @@ TEST(ActivityPanelViewTest, AReadingThatReordersTheProcessesMakesNoCellAgain)
         testing::drawTwice(screen.shownIn);
     };
     read({ { 100, "python3", 42 }, { 101, "make", 31 }, { 102, "cc1plus", 11 } });
+    looked.clear();
     // The busiest three trade places, with figures of the same width.
     const std::vector<BusyProcess> reorderings[] = {
         { { 100, "python3", 21 }, { 101, "make", 31 }, { 102, "cc1plus", 52 } },
@@ -730,14 +730,18 @@ TEST(ActivityPanelViewTest, AReadingThatReordersTheProcessesMakesNoCellAgain)
         EXPECT_EQ(census.made(), "");
         EXPECT_EQ(census.gone(), 0);
     }
-    // A process starts and another ends: the cells are laid out again.
+    looked.removeDuplicates();
+    looked.sort();
+    EXPECT_EQ(looked.join(u' ').toStdString(), "cc1plus make python3");
+    // A process starts and another ends, then two start: each at its place.
     read({ { 100, "python3", 26 }, { 102, "cc1plus", 17 }, { 103, "ld", 71 } });
     read({ { 100, "python3", 56 }, { 103, "ld", 12 }, { 104, "ninja", 33 }, { 105, "as", 9 } });
-    EXPECT_TRUE(drawnTexts(table).contains(QStringLiteral("ninja")));
-    looked.removeDuplicates();
-    looked.removeAll(QString()); // a name cell's icon before its line's name is bound
-    looked.sort();
-    EXPECT_EQ(looked.join(u' ').toStdString(), "as cc1plus ld make ninja python3");
+    QStringList names;
+    for (QQuickItem *name : itemsUnder(
+             table, [](QQuickItem *item) { return item->isVisible() && item->objectName() == u"name"; }))
+        names.append(name->property("text").toString());
+    names.sort();
+    EXPECT_EQ(names.join(u' ').toStdString(), "Python · python3 as ld ninja");
 }
 
 // What is using the computer shows each reading's figures as it comes: the processor's and memory's
