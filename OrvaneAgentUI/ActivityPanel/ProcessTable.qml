@@ -160,7 +160,10 @@ Item {
                     color: Appearance.secondaryText
 
                     TapHandler {
-                        onTapped: cell.treeView.toggleExpanded(cell.row)
+                        onTapped: {
+                            cell.treeView.toggleExpanded(cell.row)
+                            table.lines.setOpen(cell.lineId, cell.treeView.isExpanded(cell.row))
+                        }
                     }
                 }
 
@@ -174,16 +177,18 @@ Item {
                     Repeater {
                         model: table.look ? 1 : 0
 
+                        // A figure's cell holds its name cell hidden and at rest: a reused cell that takes
+                        // another line's figure looks up no icon and lays out no name for it.
                         NameCell {
                             // A repeated cell has no parent while it is made and while it is pooled.
                             width: parent ? parent.width : 0
                             anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                             look: table.look as ProcessLook
-                            pid: cell.pid
-                            name: cell.display
-                            app: cell.app
-                            kind: cell.kind
-                            childCount: cell.hasChildren ? cell.childCount : -1
+                            pid: cell.isName ? cell.pid : 0
+                            name: cell.isName ? cell.display : ""
+                            app: cell.isName ? cell.app : ""
+                            kind: cell.isName ? cell.kind : "system"
+                            childCount: cell.isName && cell.hasChildren ? cell.childCount : -1
                         }
                     }
 

@@ -380,14 +380,83 @@ void ProcessTableModel::rebuildNow(Change change)
         m_shown = std::move(shown);
         m_lines = std::move(lines);
         placeTags();
+        m_open.clear(); // a reset view opens nothing
         endResetModel();
         if (!sameColumns)
             emit columnsChanged();
     } else {
         m_shown = std::move(shown);
-        moveRows(QModelIndex(), m_lines, std::move(lines));
+        // An open group that went took its row, and the view's fold with it.
+        for (auto open = m_open.begin(); open != m_open.end();)
+            open = findLine(lines, *open) ? std::next(open) : m_open.erase(open);
+        if (m_open.isEmpty())
+            placeRows(QModelIndex(), m_lines, std::move(lines));
+        else
+            moveRows(QModelIndex(), m_lines, std::move(lines));
     }
     emit linesChanged();
+}
+
+void ProcessTableModel::setOpen(const QString &lineId, bool open)
+{
+    const ActivityLine *line = findLine(m_lines, lineId);
+    if (open && line && line->isGroup())
+        m_open.insert(lineId);
+    else if (!open)
+        m_open.remove(lineId);
+}
+
+template <typename Rows> void ProcessTableModel::placeRows(const QModelIndex &parent, Rows &rows, Rows next)
+{
+    const bool top = !parent.isValid();
+    const qsizetype kept = std::min(qsizetype(rows.size()), qsizetype(next.size()));
+    if (qsizetype(rows.size()) > kept) {
+        beginRemoveRows(parent, int(kept), int(rows.size()) - 1);
+        rows.erase(rows.begin() + kept, rows.end());
+        if (top)
+            placeTags();
+        endRemoveRows();
+    }
+    // A row that takes another line gives up the children of its line first: their indexes carry that
+    // line's tag. The new line's children come once the row carries the new line's tag.
+    std::vector<ActivityLine> was;
+    was.reserve(size_t(kept));
+    std::vector<std::pair<qsizetype, std::vector<ActivityLine>>> coming;
+    for (qsizetype i = 0; i < kept; ++i) {
+        ActivityLine &row = rows[size_t(i)];
+        ActivityLine &now = next[size_t(i)];
+        const bool same = row.id == now.id;
+        if (top && !same && !row.children.empty()) {
+            beginRemoveRows(index(int(i), 0), 0, int(row.children.size()) - 1);
+            row.children.clear();
+            endRemoveRows();
+        }
+        was.push_back(row);
+        if (top && same) {
+            placeRows(index(int(i), 0), row.children, std::move(now.children));
+            now.children = std::move(row.children); // which now hold the new children
+        } else if (top && !now.children.empty()) {
+            coming.emplace_back(i, std::exchange(now.children, {}));
+        }
+        row = std::move(now);
+    }
+    if (top)
+        placeTags();
+    for (auto &[i, children] : coming) {
+        beginInsertRows(index(int(i), 0), 0, int(children.size()) - 1);
+        rows[size_t(i)].children = std::move(children);
+        endInsertRows();
+    }
+    for (qsizetype i = 0; i < kept; ++i)
+        reportChanged(parent, was[size_t(i)], rows[size_t(i)], int(i));
+    if (qsizetype(next.size()) > kept) {
+        beginInsertRows(parent, int(kept), int(next.size()) - 1);
+        for (qsizetype i = kept; i < qsizetype(next.size()); ++i)
+            rows.push_back(std::move(next[size_t(i)]));
+        if (top)
+            placeTags();
+        endInsertRows();
+    }
 }
 
 template <typename Rows> void ProcessTableModel::moveRows(const QModelIndex &parent, Rows &rows, Rows next)
@@ -453,7 +522,7 @@ template <typename Rows> void ProcessTableModel::moveRows(const QModelIndex &par
         ActivityLine &now = next[size_t(i)];
         const ActivityLine was = row;
         if (top) {
-            moveRows(index(int(i), 0), row.children, std::move(now.children));
+            placeRows(index(int(i), 0), row.children, std::move(now.children));
             now.children = std::move(row.children); // which now hold the new children
         }
         row = std::move(now);
@@ -473,7 +542,7 @@ void ProcessTableModel::reportChanged(const QModelIndex &parent, const ActivityL
             }
         }
     }
-    for (const int role : { childCountRole, kindRole, pidRole, appRole, nameRole })
+    for (const int role : { lineIdRole, childCountRole, kindRole, pidRole, appRole, nameRole })
         if (value(was, 0, role) != value(now, 0, role))
             roles.append(role);
     if (!roles.isEmpty() && !m_shown.isEmpty())

@@ -95,6 +95,8 @@ public:
     // empty when the line has gone.
     Q_INVOKABLE QVariantList menuFor(const QString &lineId) const;
     Q_INVOKABLE void act(const QString &lineId, const QString &act);
+    // What the view's fold shows of a group: its row follows an open group by its id.
+    Q_INVOKABLE void setOpen(const QString &lineId, bool open);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -113,15 +115,21 @@ signals:
     void shownChanged();
 
 private:
-    // A new sample, search or grouping keeps the rows by line id: rows that went are removed, rows that
-    // came are inserted, rows that changed place are moved and the others report only the roles that
-    // changed, so the view keeps its delegates, its expanded groups and its place. Another tab, column
+    // A new sample, search or grouping keeps the rows in their places: each row takes the line the new
+    // order puts there and reports only the roles that changed, and rows past the new count go or come
+    // at the end. The view then lays out again only the cells whose text changed, where a row moved or
+    // inserted among the others lays out every visible cell again (sorted by processor, lines trade
+    // places at nearly every reading). While a group is open its row must stay with the group, whose
+    // children the view shows under it: the top level is then kept by line id instead (rows that went
+    // are removed, rows that came are inserted, rows that changed place are moved). Another tab, column
     // set or sort order makes the table afresh.
     enum class Change { keyed, afresh };
     // Rebuilds now while shown; else keeps the change (an afresh one over a keyed one) for the showing.
     void rebuild(Change change = Change::keyed);
     void rebuildNow(Change change);
-    // Makes `rows` (children of `parent`, or the top level) into `next` with row signals.
+    // Makes `rows` (children of `parent`, or the top level) into `next` with row signals: in their places,
+    // or by line id.
+    template <typename Rows> void placeRows(const QModelIndex &parent, Rows &rows, Rows next);
     template <typename Rows> void moveRows(const QModelIndex &parent, Rows &rows, Rows next);
     void reportChanged(const QModelIndex &parent, const ActivityLine &was, const ActivityLine &now, int row);
     QVariant value(const ActivityLine &line, int column, int role) const;
@@ -145,6 +153,7 @@ private:
     quintptr m_nextTag = 1;
     bool m_viewShown = true;
     std::optional<Change> m_waiting; // the change a hidden table takes in when it is shown
+    QSet<QString> m_open; // the groups the view shows open, while their lines are there
 };
 
 // The table for the views: the rows as an item model, and the model's columns, sort, menus and acts.
@@ -178,6 +187,7 @@ public:
     Q_INVOKABLE void sortBy(int column) { m_rows->sortBy(column); }
     Q_INVOKABLE QVariantList menuFor(const QString &lineId) const { return m_rows->menuFor(lineId); }
     Q_INVOKABLE void act(const QString &lineId, const QString &act) { m_rows->act(lineId, act); }
+    Q_INVOKABLE void setOpen(const QString &lineId, bool open) { m_rows->setOpen(lineId, open); }
 
 signals:
     void modelChanged();

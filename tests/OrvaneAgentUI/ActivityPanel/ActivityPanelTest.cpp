@@ -318,7 +318,11 @@ TEST(ActivityPanelTest, AHiddenTableTakesInTheLatestReadingWhenShown)
     EXPECT_EQ(table.data(table.index(0, 0), ProcessTableModel::lineIdRole).toString(), "p22");
 }
 
-TEST(ActivityPanelTest, ANewSampleMovesAndUpdatesTheRowsItKeepsWithoutAReset)
+// A new sample keeps the rows in their places and changes only what changed in them (a moved row made
+// the view lay out every visible cell again, and sorted by processor rows move at nearly every
+// reading); rows come and go only at the end. An open group's row follows the group by its id, with
+// its children's indexes, while the group is open.
+TEST(ActivityPanelTest, ANewSampleChangesTheRowsInTheirPlacesWithoutAReset)
 {
     PanelFixture fixture;
     ProcessTableModel table(fixture.model, panelEnglish);
@@ -340,50 +344,77 @@ TEST(ActivityPanelTest, ANewSampleMovesAndUpdatesTheRowsItKeepsWithoutAReset)
         return list;
     };
     ASSERT_EQ(ids(), (QStringList { "p40", "gMail-30", "p41" })) << "by CPU, largest first";
-    const QModelIndex group = table.index(1, 0);
-    ASSERT_EQ(table.rowCount(group), 2);
+    ASSERT_EQ(table.rowCount(table.index(1, 0)), 2);
 
     QSignalSpy resets(&table, &QAbstractItemModel::modelAboutToBeReset);
     QSignalSpy moves(&table, &QAbstractItemModel::rowsMoved);
-    QSignalSpy inserts(&table, &QAbstractItemModel::rowsInserted);
-    QSignalSpy removals(&table, &QAbstractItemModel::rowsRemoved);
     QSignalSpy changes(&table, &QAbstractItemModel::dataChanged);
-    const QPersistentModelIndex busyCell = table.index(0, 1);
+    // Rows that come or go at the top level (a group's children go with its line's place).
+    int topChanges = 0;
+    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        QObject::connect(&table, signal, &table, [&topChanges](const QModelIndex &parent) {
+            topChanges += parent.isValid() ? 0 : 1;
+        });
+    const auto changedIds = [&] {
+        QSet<QString> changed;
+        for (const QList<QVariant> &change : std::as_const(changes)) {
+            const QModelIndex from = change.at(0).value<QModelIndex>();
+            if (!from.parent().isValid())
+                changed.insert(table.data(from.siblingAtColumn(0), ProcessTableModel::lineIdRole).toString());
+        }
+        changes.clear();
+        return changed;
+    };
+    const QPersistentModelIndex firstCell = table.index(0, 1);
     const QPersistentModelIndex calmName = table.index(2, 0);
-    const QPersistentModelIndex child = table.index(0, 0, group);
-    const QString childId = child.data(ProcessTableModel::lineIdRole).toString();
 
-    // The same processes: Mail's group grows busiest and moves to the top, calm does not change.
+    // The same processes: Mail's group grows busiest and takes the first place, calm does not change.
     mail.cpuPercent = 70;
     fixture.read({ mail, helper, busy, calm });
     EXPECT_EQ(ids(), (QStringList { "gMail-30", "p40", "p41" }));
-    EXPECT_EQ(resets.size(), 0);
-    EXPECT_EQ(moves.size(), 1);
-    EXPECT_EQ(inserts.size() + removals.size(), 0);
-    EXPECT_EQ(busyCell.row(), 1) << "a kept row's index follows it";
-    EXPECT_EQ(calmName.row(), 2);
-    ASSERT_TRUE(child.isValid());
-    EXPECT_EQ(child.parent().row(), 0) << "a child's index follows its moved group";
-    EXPECT_EQ(child.data(ProcessTableModel::lineIdRole).toString(), childId);
-    QSet<QString> changed;
-    for (const QList<QVariant> &change : std::as_const(changes)) {
-        const QModelIndex from = change.at(0).value<QModelIndex>();
-        changed.insert(table.data(from.siblingAtColumn(0), ProcessTableModel::lineIdRole).toString());
-        EXPECT_EQ(change.at(2).value<QList<int>>(), QList<int> { Qt::DisplayRole });
-    }
-    EXPECT_TRUE(changed.contains("gMail-30")) << "its CPU figure changed";
-    EXPECT_FALSE(changed.contains("p41")) << "nothing of calm changed";
-    EXPECT_FALSE(changed.contains("p40"));
+    EXPECT_EQ(ids(table.index(0, 0)), (QStringList { "p30", "p31" }))
+        << "the group's children came with it, the busier first";
+    EXPECT_EQ(ids(table.index(1, 0)), QStringList()) << "busy has none";
+    EXPECT_EQ(resets.size() + moves.size() + topChanges, 0);
+    EXPECT_EQ(firstCell.row(), 0) << "a row keeps its place";
+    EXPECT_EQ(changedIds(), (QSet<QString> { "gMail-30", "p40" })) << "nothing of calm changed";
 
-    // A process ends and another starts: one removal, one insertion, still no reset.
+    // A process ends and another starts in its place.
     const ProcessRow fresh = panelRow(42, QStringLiteral("fresh"), 20);
     fixture.read({ mail, helper, busy, fresh });
     EXPECT_EQ(ids(), (QStringList { "gMail-30", "p40", "p42" }));
+    EXPECT_EQ(resets.size() + moves.size() + topChanges, 0);
+    EXPECT_EQ(calmName.row(), 2);
+    EXPECT_EQ(calmName.data().toString(), "fresh");
+    EXPECT_EQ(changedIds(), (QSet<QString> { "p42" }));
+
+    // One line more, then one less: at the end.
+    fixture.read({ mail, helper, busy, fresh, calm });
+    EXPECT_EQ(ids(), (QStringList { "gMail-30", "p40", "p42", "p41" }));
+    EXPECT_EQ(topChanges, 1);
+    fixture.read({ mail, helper, busy, calm });
+    EXPECT_EQ(ids(), (QStringList { "gMail-30", "p40", "p41" }));
+    EXPECT_EQ(topChanges, 2);
+    EXPECT_EQ(resets.size() + moves.size(), 0);
+
+    // Mail's group open: its row follows it, with its children's indexes.
+    table.setOpen(QStringLiteral("gMail-30"), true);
+    const QPersistentModelIndex group = table.index(0, 0);
+    const QPersistentModelIndex child = table.index(0, 0, group);
+    mail.cpuPercent = 5;
+    fixture.read({ mail, helper, busy, calm });
+    EXPECT_EQ(ids(), (QStringList { "p40", "gMail-30", "p41" }));
+    EXPECT_EQ(moves.size(), 1);
+    EXPECT_EQ(group.row(), 1) << "the open group's index follows it";
+    ASSERT_TRUE(child.isValid());
+    EXPECT_EQ(child.parent().row(), 1) << "a child's index follows its moved group";
+    // Closed again, the rows keep their places.
+    table.setOpen(QStringLiteral("gMail-30"), false);
+    mail.cpuPercent = 70;
+    fixture.read({ mail, helper, busy, calm });
+    EXPECT_EQ(ids(), (QStringList { "gMail-30", "p40", "p41" }));
+    EXPECT_EQ(moves.size(), 1);
     EXPECT_EQ(resets.size(), 0);
-    EXPECT_EQ(removals.size(), 1);
-    EXPECT_EQ(inserts.size(), 1);
-    EXPECT_FALSE(calmName.isValid());
-    EXPECT_EQ(busyCell.row(), 1);
 
     // Another sort order is another table.
     table.sortBy(0);

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvane::agentui {
 namespace {
@@ -613,6 +614,33 @@ QList<QQuickItem *> itemsUnder(QQuickItem *from, const std::function<bool(QQuick
     return found;
 }
 
+// A sample of background processes of one user, each with its pid, name and share of the processor.
+struct BusyProcess {
+    qint32 pid;
+    const char *name;
+    double cpu;
+};
+ActivitySample busySample(const std::vector<BusyProcess> &processes)
+{
+    ActivitySample sample;
+    for (const BusyProcess &process : processes) {
+        ProcessRow row;
+        row.pid = process.pid;
+        row.parent = 1;
+        row.name = QString::fromUtf8(process.name);
+        row.user = QStringLiteral("ada");
+        row.isOwn = true;
+        row.kind = ProcessKind::background;
+        row.cpuPercent = process.cpu;
+        row.cpuSeconds = 600;
+        row.memory = quint64(300) << 20;
+        row.realMemory = row.memory;
+        row.started = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+        sample.rows.append(row);
+    }
+    return sample;
+}
+
 // The name column draws each name once, in its name cell: the cell's hidden figure text had read the
 // name too and, for a name with digits (python3, kworker/0:1), laid it out a character a cell, made
 // again whenever a reused cell took a name of another length (processes trading places in the table of
@@ -628,26 +656,9 @@ TEST(ActivityPanelViewTest, TheNameColumnLaysOutNoHiddenFigureOfTheName)
     screen.model.setTab(ActivityTab::cpu);
     // Each reading the two busiest trade places.
     const auto read = [&](bool swapped) {
-        ActivitySample sample;
-        const auto add = [&](qint32 pid, const char *name, double cpu) {
-            ProcessRow row;
-            row.pid = pid;
-            row.parent = 1;
-            row.name = QString::fromUtf8(name);
-            row.user = QStringLiteral("ada");
-            row.isOwn = true;
-            row.kind = ProcessKind::background;
-            row.cpuPercent = cpu;
-            row.cpuSeconds = 600;
-            row.memory = quint64(300) << 20;
-            row.realMemory = row.memory;
-            row.started = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
-            sample.rows.append(row);
-        };
-        add(100, "python3", swapped ? 21 : 42);
-        add(101, "kworker/0:1-events", swapped ? 42 : 21);
-        add(102, "cc1plus", 11);
-        screen.activity.next = sample;
+        screen.activity.next = busySample({ { 100, "python3", swapped ? 21.0 : 42.0 },
+                                            { 101, "kworker/0:1-events", swapped ? 42.0 : 21.0 },
+                                            { 102, "cc1plus", 11.0 } });
         QCoro::waitFor(screen.model.readActivity());
     };
     QQuickItem *table = screen.item("table.tree");
@@ -676,6 +687,61 @@ TEST(ActivityPanelViewTest, TheNameColumnLaysOutNoHiddenFigureOfTheName)
         hidden.removeAll(QString());
         EXPECT_EQ(hidden.join(u' ').toStdString(), "");
     }
+}
+
+// Sorted by processor, processes trade places at nearly every reading: the table's cells then keep
+// their lines' places and only the texts that changed change, where the rows moved and the view laid
+// out every visible cell again, each reused cell taking another line's name and figures (and making
+// its digit places again). A figure's cell keeps its hidden name cell at rest: it had looked up an icon
+// for each of its figures. A reading that adds or drops a process lays the cells out again.
+TEST(ActivityPanelViewTest, AReadingThatReordersTheProcessesMakesNoCellAgain)
+{
+    QStringList looked;
+    ProcessLook look({ [&looked](qint32, const QString &name) {
+                          looked.append(name);
+                          return QString();
+                      },
+                       [](qint32) { return QString(); }, [](qint32) { return false; } });
+    PanelOnScreenOver<PageStateOver<AnsweringActivity>> screen;
+    ASSERT_TRUE(screen.panel);
+    screen.panel->setProperty("look", QVariant::fromValue(&look));
+    screen.model.setShowsAll(true);
+    screen.model.setTab(ActivityTab::cpu);
+    QQuickItem *table = screen.item("table.tree");
+    ASSERT_TRUE(table);
+    const auto read = [&](const std::vector<BusyProcess> &processes) {
+        screen.activity.next = busySample(processes);
+        QCoro::waitFor(screen.model.readActivity());
+        testing::drawTwice(screen.shownIn);
+    };
+    read({ { 100, "python3", 42 }, { 101, "make", 31 }, { 102, "cc1plus", 11 } });
+    looked.clear();
+    // The busiest three trade places, with figures of the same width.
+    const std::vector<BusyProcess> reorderings[] = {
+        { { 100, "python3", 21 }, { 101, "make", 31 }, { 102, "cc1plus", 52 } },
+        { { 100, "python3", 63 }, { 101, "make", 14 }, { 102, "cc1plus", 25 } },
+        { { 100, "python3", 16 }, { 101, "make", 47 }, { 102, "cc1plus", 38 } },
+    };
+    for (const auto &processes : reorderings) {
+        const QString before = drawnTexts(table);
+        const testing::ItemCensus census(table);
+        read(processes);
+        EXPECT_NE(drawnTexts(table), before) << "the order and figures moved on";
+        EXPECT_EQ(census.made(), "");
+        EXPECT_EQ(census.gone(), 0);
+    }
+    looked.removeDuplicates();
+    looked.sort();
+    EXPECT_EQ(looked.join(u' ').toStdString(), "cc1plus make python3");
+    // A process starts and another ends, then two start: each at its place.
+    read({ { 100, "python3", 26 }, { 102, "cc1plus", 17 }, { 103, "ld", 71 } });
+    read({ { 100, "python3", 56 }, { 103, "ld", 12 }, { 104, "ninja", 33 }, { 105, "as", 9 } });
+    QStringList names;
+    for (QQuickItem *name : itemsUnder(
+             table, [](QQuickItem *item) { return item->isVisible() && item->objectName() == u"name"; }))
+        names.append(name->property("text").toString());
+    names.sort();
+    EXPECT_EQ(names.join(u' ').toStdString(), "Python · python3 as ld ninja");
 }
 
 // What is using the computer shows each reading's figures as it comes: the processor's and memory's
