@@ -32,7 +32,7 @@ Item {
         visible: player.hasVideo
     }
 
-    FilePreviewContent.AboutFile {
+    AboutFile {
         anchors.fill: parent
         anchors.bottomMargin: controls.height
         file: media.file

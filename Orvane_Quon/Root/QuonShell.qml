@@ -129,6 +129,8 @@ Item {
     // idle, which ends the presentation. The popup is made the first time it is presented, then kept.
     Connections {
         target: shell.product.balance
+        // The loader's item is the popup below, which the linter knows only as an object.
+        // qmllint disable
         function onPresentedChanged() {
             if (shell.product.balance.presented && shell.product.window.page !== "health") {
                 balanceOver.active = true
@@ -137,6 +139,7 @@ Item {
                 balanceOver.item.close()
             }
         }
+        // qmllint enable
         function onPhaseChanged() {
             if (shell.product.balance.phaseName === "idle")
                 shell.product.balance.presented = false
