@@ -7,7 +7,8 @@
 #include <QThreadPool>
 
 #include <curl/curl.h>
-#include <mutex>
+#include <dlfcn.h>
+#include <optional>
 #include <sys/socket.h>
 
 namespace orvane::gate {
@@ -32,10 +33,60 @@ struct CurlTransport::Shared {
 
 namespace {
 
-void initialiseCurlOnce()
+// libcurl, with the TLS, LDAP, SSH and Kerberos libraries it brings, is loaded and set up the first time
+// a hop runs, so that a start that fetches nothing loads none of them. The functions are those of the
+// library's one ABI (soname 4) the headers describe.
+struct CurlLibrary {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_multi_init) multiInit = nullptr;
+    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&curl_multi_perform) multiPerform = nullptr;
+    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_multi_poll) multiPoll = nullptr;
+    decltype(&curl_multi_wakeup) multiWakeup = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+};
+
+// None when the library, one of its functions or its set-up is missing.
+const CurlLibrary *curlLibrary()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static const std::optional<CurlLibrary> loaded = []() -> std::optional<CurlLibrary> {
+        void *library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return std::nullopt;
+        CurlLibrary found;
+        bool all = true;
+        const auto take = [&all, library](auto &function, const char *name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+            all = all && function;
+        };
+        take(found.globalInit, "curl_global_init");
+        take(found.easyInit, "curl_easy_init");
+        take(found.easyCleanup, "curl_easy_cleanup");
+        take(found.easySetopt, "curl_easy_setopt");
+        take(found.easyGetinfo, "curl_easy_getinfo");
+        take(found.multiInit, "curl_multi_init");
+        take(found.multiCleanup, "curl_multi_cleanup");
+        take(found.multiAddHandle, "curl_multi_add_handle");
+        take(found.multiRemoveHandle, "curl_multi_remove_handle");
+        take(found.multiPerform, "curl_multi_perform");
+        take(found.multiInfoRead, "curl_multi_info_read");
+        take(found.multiPoll, "curl_multi_poll");
+        take(found.multiWakeup, "curl_multi_wakeup");
+        take(found.slistAppend, "curl_slist_append");
+        take(found.slistFreeAll, "curl_slist_free_all");
+        if (!all || found.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return std::nullopt;
+        return found;
+    }();
+    return loaded ? &*loaded : nullptr;
 }
 
 // What the callbacks of one hop collect while it runs; touched only by the hop's worker thread.
@@ -156,24 +207,28 @@ TransferFailure failureOf(CURLcode code, const HopState &state, const platform::
 }
 
 struct Easy {
-    CURL *handle = curl_easy_init();
-    CURLM *multi = curl_multi_init();
+    const CurlLibrary &curl;
+    CURL *handle = curl.easyInit();
+    CURLM *multi = curl.multiInit();
     curl_slist *headers = nullptr;
     curl_slist *resolve = nullptr;
 
-    Easy() = default;
+    explicit Easy(const CurlLibrary &library)
+        : curl(library)
+    {
+    }
     Easy(const Easy &) = delete;
     Easy &operator=(const Easy &) = delete;
     ~Easy()
     {
         if (multi != nullptr && handle != nullptr)
-            curl_multi_remove_handle(multi, handle);
+            curl.multiRemoveHandle(multi, handle);
         if (handle != nullptr)
-            curl_easy_cleanup(handle);
+            curl.easyCleanup(handle);
         if (multi != nullptr)
-            curl_multi_cleanup(multi);
-        curl_slist_free_all(headers);
-        curl_slist_free_all(resolve);
+            curl.multiCleanup(multi);
+        curl.slistFreeAll(headers);
+        curl.slistFreeAll(resolve);
     }
 };
 
@@ -181,67 +236,68 @@ void configure(Easy &easy, const TransferRequest &request, const TransferLimits 
                const CurlTransport::Options &options, HopState &state, const QByteArray &url)
 {
     CURL *h = easy.handle;
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_PROXY, ""); // never a proxy, whatever the environment says
-    curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(std::max<qint64>(1, limits.timeout.count())));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(std::max<qint64>(1, limits.timeout.count())));
+    const CurlLibrary &curl = easy.curl;
+    curl.easySetopt(h, CURLOPT_URL, url.constData());
+    curl.easySetopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.easySetopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easySetopt(h, CURLOPT_PROXY, ""); // never a proxy, whatever the environment says
+    curl.easySetopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl.easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easySetopt(h, CURLOPT_NETRC, long(CURL_NETRC_IGNORED));
+    curl.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(h, CURLOPT_TIMEOUT_MS, long(std::max<qint64>(1, limits.timeout.count())));
+    curl.easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(std::max<qint64>(1, limits.timeout.count())));
     if (!options.trustedCertificates.isEmpty()) {
         const QByteArray path = options.trustedCertificates.toLocal8Bit();
-        curl_easy_setopt(h, CURLOPT_CAINFO, path.constData()); // copied by libcurl
-        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+        curl.easySetopt(h, CURLOPT_CAINFO, path.constData()); // copied by libcurl
+        curl.easySetopt(h, CURLOPT_CAPATH, nullptr);
     }
     for (const QString &entry : options.resolve)
-        easy.resolve = curl_slist_append(easy.resolve, entry.toLatin1().constData());
+        easy.resolve = curl.slistAppend(easy.resolve, entry.toLatin1().constData());
     if (easy.resolve != nullptr)
-        curl_easy_setopt(h, CURLOPT_RESOLVE, easy.resolve);
+        curl.easySetopt(h, CURLOPT_RESOLVE, easy.resolve);
 
     for (const auto &[name, value] : request.headers)
-        easy.headers = curl_slist_append(easy.headers, QByteArray(name + ": " + value).constData());
+        easy.headers = curl.slistAppend(easy.headers, QByteArray(name + ": " + value).constData());
     // No "Expect: 100-continue" round trip: the body is small and sent at once.
-    easy.headers = curl_slist_append(easy.headers, "Expect:");
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
+    easy.headers = curl.slistAppend(easy.headers, "Expect:");
+    curl.easySetopt(h, CURLOPT_HTTPHEADER, easy.headers);
 
     if (request.method == "POST") {
         const QByteArray body = request.body.value_or(QByteArray());
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-        curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, body.constData());
+        curl.easySetopt(h, CURLOPT_POST, 1L);
+        curl.easySetopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+        curl.easySetopt(h, CURLOPT_COPYPOSTFIELDS, body.constData());
     } else {
-        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        curl.easySetopt(h, CURLOPT_HTTPGET, 1L);
         if (request.method != "GET")
-            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.constData());
+            curl.easySetopt(h, CURLOPT_CUSTOMREQUEST, request.method.constData());
     }
 
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &state);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &state);
-    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket);
-    curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &state);
+    curl.easySetopt(h, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl.easySetopt(h, CURLOPT_HEADERDATA, &state);
+    curl.easySetopt(h, CURLOPT_WRITEFUNCTION, &onBody);
+    curl.easySetopt(h, CURLOPT_WRITEDATA, &state);
+    curl.easySetopt(h, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket);
+    curl.easySetopt(h, CURLOPT_OPENSOCKETDATA, &state);
 }
 
-void collectCounts(CURL *h, TransferOutcome &outcome)
+void collectCounts(const CurlLibrary &curl, CURL *h, TransferOutcome &outcome)
 {
     long requestHeaders = 0;
     long answerHeaders = 0;
     curl_off_t uploaded = 0;
     curl_off_t downloaded = 0;
-    curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestHeaders);
-    curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &uploaded);
-    curl_easy_getinfo(h, CURLINFO_HEADER_SIZE, &answerHeaders);
-    curl_easy_getinfo(h, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
+    curl.easyGetinfo(h, CURLINFO_REQUEST_SIZE, &requestHeaders);
+    curl.easyGetinfo(h, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    curl.easyGetinfo(h, CURLINFO_HEADER_SIZE, &answerHeaders);
+    curl.easyGetinfo(h, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
     outcome.bytesSent = qint64(requestHeaders) + qint64(uploaded);
     outcome.bytesReceived = qint64(answerHeaders) + qint64(downloaded);
     char *ip = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_PRIMARY_IP, &ip) == CURLE_OK && ip != nullptr && *ip != '\0')
+    if (curl.easyGetinfo(h, CURLINFO_PRIMARY_IP, &ip) == CURLE_OK && ip != nullptr && *ip != '\0')
         outcome.remoteAddress = QString::fromLatin1(ip);
 }
 
@@ -253,36 +309,41 @@ TransferOutcome perform(const TransferRequest &request, const TransferLimits &li
     state.limit = limits.maximumResponseBytes;
     state.policy = std::move(policy);
 
-    Easy easy;
+    const CurlLibrary *const curl = curlLibrary();
+    if (curl == nullptr) {
+        state.outcome.failure = TransferFailure { TransferFailure::Kind::other, int(CURLE_FAILED_INIT) };
+        return state.outcome;
+    }
+    Easy easy(*curl);
     if (easy.handle == nullptr || easy.multi == nullptr) {
         state.outcome.failure = TransferFailure { TransferFailure::Kind::other, int(CURLE_OUT_OF_MEMORY) };
         return state.outcome;
     }
     const QByteArray url = request.url.toString(QUrl::FullyEncoded).toLatin1();
     configure(easy, request, limits, options, state, url);
-    curl_multi_add_handle(easy.multi, easy.handle);
+    curl->multiAddHandle(easy.multi, easy.handle);
 
     // Cancelling wakes the wait below at once.
     CURLM *const multi = easy.multi;
-    const CancellationCallback wake = cancel.onCancel([multi] { curl_multi_wakeup(multi); });
+    const CancellationCallback wake = cancel.onCancel([curl, multi] { curl->multiWakeup(multi); });
 
     std::optional<CURLcode> result;
     while (!cancel.isCancelled()) {
         int running = 0;
-        if (curl_multi_perform(easy.multi, &running) != CURLM_OK)
+        if (curl->multiPerform(easy.multi, &running) != CURLM_OK)
             break;
         int queued = 0;
-        while (CURLMsg *message = curl_multi_info_read(easy.multi, &queued)) {
+        while (CURLMsg *message = curl->multiInfoRead(easy.multi, &queued)) {
             if (message->msg == CURLMSG_DONE)
                 result = message->data.result;
         }
         if (result || running == 0)
             break;
-        curl_multi_poll(easy.multi, nullptr, 0, 1000, nullptr);
+        curl->multiPoll(easy.multi, nullptr, 0, 1000, nullptr);
     }
 
     TransferOutcome &outcome = state.outcome;
-    collectCounts(easy.handle, outcome);
+    collectCounts(*curl, easy.handle, outcome);
     if (cancel.isCancelled()) {
         outcome.failure
             = TransferFailure { TransferFailure::Kind::cancelled, int(CURLE_ABORTED_BY_CALLBACK) };
@@ -303,7 +364,6 @@ TransferOutcome perform(const TransferRequest &request, const TransferLimits &li
 CurlTransport::CurlTransport(const platform::Connectivity &connectivity, Options options)
     : m_shared(std::make_shared<Shared>(connectivity, std::move(options)))
 {
-    initialiseCurlOnce();
     // Each hop holds a thread for its whole time, so the pool is not bounded by the processor count.
     m_shared->pool.setMaxThreadCount(64);
 }

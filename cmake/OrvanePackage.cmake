@@ -30,7 +30,7 @@ set(ORVANE_PACKAGE_LOADED
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-shapes qml6-module-qtquick-dialogs qml6-module-qt-labs-platform
-  qml6-module-qt-labs-folderlistmodel qml6-module-qt5compat-graphicaleffects qml6-module-qtmultimedia
+  qml6-module-qt-labs-folderlistmodel qml6-module-qtmultimedia
   # Qt's plugins: the display's, SVG icons and pictures, WebP pictures
   qt6-qpa-plugins libqt6svg6 qt6-image-formats-plugins
   # the media player's decoders
@@ -38,6 +38,8 @@ set(ORVANE_PACKAGE_LOADED
   # loaded by the thumbnail helper when it first reads a song's or a film's facts; the English words
   # it recognises in pictures
   libavformat59 libavutil57 tesseract-ocr-eng
+  # loaded by the network gate's transport when it first fetches
+  libcurl4
   # the kinds of file by name; links and folders handed to the desktop's apps; the accessibility bus
   shared-mime-info xdg-utils at-spi2-core)
 list(JOIN ORVANE_PACKAGE_LOADED ", " CPACK_DEBIAN_PACKAGE_DEPENDS)

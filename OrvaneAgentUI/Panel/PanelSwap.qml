@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import OrvaneDesign
 import OrvaneAgentUI
 
@@ -61,7 +60,7 @@ Item {
     layer.enabled: swap.blurs && swap.blur > 0
     // The effect reads this file's ids, which qmllint cannot see from inside it.
     // qmllint disable unqualified
-    layer.effect: FastBlur { radius: swap.blur }
+    layer.effect: GivesWayBlur { radius: swap.blur }
     // qmllint enable unqualified
 
     states: [

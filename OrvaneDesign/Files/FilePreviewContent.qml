@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtMultimedia
 import OrvaneDesign
 
 // One file shown large in the preview window: a picture or a document's first page whole (made by the
@@ -105,102 +104,19 @@ Item {
     Component {
         id: media
 
-        Item {
-            LocalPlayer {
-                id: player
+        // The player and its video surface come from a file of their own, which alone imports Qt
+        // Multimedia: the framework is loaded when a sound or a film is first shown, not with this file.
+        Loader {
+            id: mediaView
 
-                file: content.file
-                videoOutput: video
-                Component.onCompleted: {
-                    if (content.autostarts)
-                        player.play()
-                }
-            }
+            Component.onCompleted: mediaView.setSource("PreviewMedia.qml",
+                                                       { file: content.file, autostarts: content.autostarts })
 
-            VideoOutput {
-                id: video
-
-                anchors.fill: parent
-                anchors.bottomMargin: controls.height
-                visible: player.hasVideo
-            }
-
-            AboutFile {
-                anchors.fill: parent
-                anchors.bottomMargin: controls.height
-                file: content.file
-                visible: !player.hasVideo
-            }
-
-            Rectangle {
-                id: controls
-
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 52
-                color: Appearance.window
-
-                Text {
-                    anchors.centerIn: parent
-                    visible: player.state === "failed"
-                    text: player.problem
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: TextStyle.callout
-                    color: Appearance.secondaryText
-                }
-
-                Row {
-                    anchors.fill: parent
-                    anchors.leftMargin: Spacing.group
-                    anchors.rightMargin: Spacing.card
-                    spacing: Spacing.row
-                    visible: player.state !== "failed"
-
-                    AbstractButton {
-                        id: playing
-
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 30
-                        height: 30
-                        focusPolicy: Qt.NoFocus
-                        Accessible.name: player.state === "playing" ? qsTr("Pause") : qsTr("Play")
-                        onClicked: player.toggle()
-
-                        background: Rectangle {
-                            radius: 15
-                            color: Appearance.text
-                            opacity: playing.down ? 0.14 : 0.07
-                        }
-
-                        contentItem: SymbolImage {
-                            name: player.state === "playing" ? "pause.fill" : "play.fill"
-                            color: Appearance.text
-                            pointSize: 12
-                        }
-                    }
-
-                    Slider {
-                        id: place
-
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - playing.width - times.width - 2 * parent.spacing
-                        from: 0
-                        to: Math.max(player.duration, 0.001)
-                        value: player.position
-                        enabled: player.duration > 0
-                        focusPolicy: Qt.NoFocus
-                        onMoved: player.seek(place.value)
-                    }
-
-                    RollingText {
-                        id: times
-
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: FileBlocks.playTime(player.position) + " / " + FileBlocks.playTime(player.duration)
-                        font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout })
-                        color: Appearance.secondaryText
-                    }
-                }
+            Binding {
+                target: mediaView.item
+                property: "file"
+                value: content.file
+                when: mediaView.item !== null
             }
         }
     }
@@ -246,64 +162,4 @@ Item {
     }
 
     // qmllint enable unqualified
-
-    component AboutFile: Item {
-        id: aboutFile
-
-        property url file
-        // What a link file points at, as shown; empty for any other file.
-        property string address
-
-        Column {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 40, 420)
-            spacing: Spacing.standard
-
-            FileThumbnail {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 128
-                height: 128
-                size: 128
-                style: "icon"
-                path: FileBlocks.filePath(aboutFile.file)
-            }
-
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: FileBlocks.fileName(aboutFile.file)
-                font.family: Appearance.fontFamily
-                font.pixelSize: TextStyle.title3
-                font.weight: Font.DemiBold
-                color: Appearance.text
-                wrapMode: Text.WrapAnywhere
-                maximumLineCount: 2
-                elide: Text.ElideMiddle
-            }
-
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: FileBlocks.kindWord(aboutFile.file)
-                font.family: Appearance.fontFamily
-                font.pixelSize: TextStyle.callout
-                color: Appearance.secondaryText
-            }
-
-            Text {
-                objectName: "linkAddress"
-                width: parent.width
-                visible: aboutFile.address.length > 0
-                horizontalAlignment: Text.AlignHCenter
-                text: aboutFile.address
-                textFormat: Text.PlainText
-                font.family: Appearance.fontFamily
-                font.pixelSize: TextStyle.callout
-                color: Appearance.text
-                wrapMode: Text.WrapAnywhere
-                maximumLineCount: 3
-                elide: Text.ElideMiddle
-            }
-        }
-    }
 }

@@ -1,48 +1,54 @@
 #include "OrvaneDesign/Media/LocalPlayer.h"
 
 #include "OrvaneDesign/Files/LocalMedia.h"
-#include "Platform/LocalMediaOnly.h"
+#include "OrvaneDesign/Media/MediaEngine.h"
+#include "Platform/HelperModules.h"
 #include "Platform/Paths.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
-
 namespace orvane::design {
+
+namespace {
+
+// The media module's entry, loaded the first time a player is made.
+MakeMediaEngine mediaEntry()
+{
+    static const auto entry = reinterpret_cast<MakeMediaEngine>(
+        platform::helperModuleEntry(QStringLiteral(ORVANE_MEDIA_MODULE), ORVANE_MEDIA_ENTRY));
+    return entry;
+}
+
+QString unplayable()
+{
+    return LocalPlayer::tr("This file can't be played.");
+}
+
+} // namespace
 
 LocalPlayer::LocalPlayer(QObject *parent)
     : QObject(parent)
 {
-    // Before the first player of the process exists.
-    platform::keepMediaLocal();
-    m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_player->setAudioOutput(m_audio);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::InvalidMedia)
-            fail(tr("This file can't be played."));
-        else
-            emit stateChanged();
-    });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &LocalPlayer::stateChanged);
-    connect(m_player, &QMediaPlayer::durationChanged, this, &LocalPlayer::stateChanged);
-    connect(m_player, &QMediaPlayer::hasVideoChanged, this, &LocalPlayer::stateChanged);
-    connect(m_player, &QMediaPlayer::positionChanged, this, &LocalPlayer::positionChanged);
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &) {
-        if (error != QMediaPlayer::NoError)
-            fail(tr("This file can't be played."));
-    });
+    const MakeMediaEngine make = mediaEntry();
+    MediaEvents events;
+    events.changed = [this] { emit stateChanged(); };
+    events.moved = [this] { emit positionChanged(); };
+    events.failed = [this] { fail(unplayable()); };
+    if (make)
+        m_player.reset(make(events));
+    if (!m_player)
+        m_problem = unplayable();
 }
 
-LocalPlayer::~LocalPlayer()
-{
-    m_player->stop();
-}
+LocalPlayer::~LocalPlayer() = default;
 
 void LocalPlayer::setFile(const QUrl &file)
 {
     if (file == m_file)
         return;
     m_file = file;
+    if (!m_player) {
+        emit fileChanged();
+        return;
+    }
     m_problem.clear();
     m_player->stop();
     // The framework is handed local playable files only. A pipe, socket, device or folder named like
@@ -52,7 +58,7 @@ void LocalPlayer::setFile(const QUrl &file)
     } else if (!localMedia::isPlayable(file) || platform::isFolder(platform::urlPath(file))
                || platform::isSpecialFile(platform::urlPath(file))) {
         m_player->setSource(QUrl());
-        m_problem = tr("This file can't be played.");
+        m_problem = unplayable();
     } else {
         m_player->setSource(file);
     }
@@ -65,7 +71,8 @@ void LocalPlayer::setVideoOutput(QObject *output)
     if (output == m_videoOutput)
         return;
     m_videoOutput = output;
-    m_player->setVideoOutput(output);
+    if (m_player)
+        m_player->setVideoOutput(output);
     emit videoOutputChanged();
 }
 
@@ -77,56 +84,53 @@ void LocalPlayer::fail(const QString &problem)
 
 QString LocalPlayer::state() const
 {
-    if (!m_problem.isEmpty())
+    if (!m_problem.isEmpty() || !m_player)
         return QStringLiteral("failed");
-    switch (m_player->mediaStatus()) {
-    case QMediaPlayer::NoMedia:
+    switch (m_player->status()) {
+    case MediaEngine::Status::Empty:
         return QStringLiteral("empty");
-    case QMediaPlayer::InvalidMedia:
+    case MediaEngine::Status::Invalid:
         return QStringLiteral("failed");
-    case QMediaPlayer::EndOfMedia:
+    case MediaEngine::Status::Ended:
         return QStringLiteral("ended");
-    case QMediaPlayer::LoadingMedia:
+    case MediaEngine::Status::Loading:
         return QStringLiteral("loading");
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::StalledMedia:
-    case QMediaPlayer::BufferingMedia:
-    case QMediaPlayer::BufferedMedia:
+    case MediaEngine::Status::Ready:
         break;
     }
-    return m_player->playbackState() == QMediaPlayer::PlayingState ? QStringLiteral("playing")
-                                                                   : QStringLiteral("ready");
+    return m_player->playing() ? QStringLiteral("playing") : QStringLiteral("ready");
 }
 
 bool LocalPlayer::hasVideo() const
 {
-    return m_player->hasVideo();
+    return m_player && m_player->hasVideo();
 }
 
 double LocalPlayer::position() const
 {
-    return double(m_player->position()) / 1000.0;
+    return m_player ? double(m_player->position()) / 1000.0 : 0.0;
 }
 
 double LocalPlayer::duration() const
 {
-    return double(m_player->duration()) / 1000.0;
+    return m_player ? double(m_player->duration()) / 1000.0 : 0.0;
 }
 
 void LocalPlayer::play()
 {
-    if (m_problem.isEmpty() && !m_player->source().isEmpty())
+    if (m_player && m_problem.isEmpty() && m_player->hasSource())
         m_player->play();
 }
 
 void LocalPlayer::pause()
 {
-    m_player->pause();
+    if (m_player)
+        m_player->pause();
 }
 
 void LocalPlayer::toggle()
 {
-    if (m_player->playbackState() == QMediaPlayer::PlayingState)
+    if (m_player && m_player->playing())
         pause();
     else
         play();
@@ -134,7 +138,8 @@ void LocalPlayer::toggle()
 
 void LocalPlayer::seek(double seconds)
 {
-    m_player->setPosition(qint64(seconds * 1000));
+    if (m_player)
+        m_player->setPosition(qint64(seconds * 1000));
 }
 
 } // namespace orvane::design

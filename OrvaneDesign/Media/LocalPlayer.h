@@ -1,6 +1,8 @@
 // The one media player of the application (QML `LocalPlayer`): plays a local audio or video file and
 // nothing else. A file that is not playable media by its type, or not a local file, is refused before
-// the media framework sees it, and the framework itself can fetch nothing (`keepMediaLocal`).
+// the media framework sees it, and the framework itself can fetch nothing (`keepMediaLocal`). The
+// framework is loaded with the first player made (`MediaEngine`); where it cannot be, nothing plays and
+// the player says so.
 #pragma once
 
 #include <QObject>
@@ -8,10 +10,11 @@
 #include <QUrl>
 #include <qqmlintegration.h>
 
-class QAudioOutput;
-class QMediaPlayer;
+#include <memory>
 
 namespace orvane::design {
+
+class MediaEngine;
 
 class LocalPlayer : public QObject {
     Q_OBJECT
@@ -58,8 +61,8 @@ private:
 
     QUrl m_file;
     QPointer<QObject> m_videoOutput;
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_audio = nullptr;
+    // Null when the media module cannot be loaded.
+    std::unique_ptr<MediaEngine> m_player;
     QString m_problem;
 };
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import OrvaneDesign
 
 // How a view arrives and leaves: put the view inside and switch `shown`. Kinds: "fromAbove" (slides
@@ -31,7 +30,7 @@ Item {
     // The effect reads this file's ids; ComponentBehavior: Bound, which would let qmllint see that,
     // breaks inline components on Qt 6.4.
     // qmllint disable unqualified
-    layer.effect: FastBlur { radius: arrival.blur }
+    layer.effect: GivesWayBlur { radius: arrival.blur }
     // qmllint enable unqualified
 
     Behavior on blur {

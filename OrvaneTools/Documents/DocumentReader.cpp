@@ -1,12 +1,14 @@
 #include "OrvaneTools/Documents/DocumentReader.h"
 
 #include "OrvaneTools/Documents/Markdown.h"
+#include "OrvaneTools/Documents/PdfPages.h"
 #include "OrvaneTools/Documents/RichText.h"
 #include "OrvaneTools/Documents/TextEncodings.h"
 #include "OrvaneTools/Documents/ZipBudget.h"
 #include "OrvaneTools/Files/SafeOpen.h"
 #include "OrvaneTools/Wording/FileFailure.h"
 #include "OrvaneTools/Wording/ToolWording.h"
+#include "Platform/HelperModules.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -15,7 +17,6 @@
 
 #include <cerrno>
 #include <functional>
-#include <poppler-qt6.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,32 +112,12 @@ std::optional<QString> strictUtf8(QByteArrayView bytes)
     return text;
 }
 
-// The text of one page, word by word in reading order: a space where the page leaves one, a line
-// feed where a line ends. Extraction stops when the deadline passes, even inside the page; `cut`
-// then says so.
-QString textOf(const Poppler::Page &page, const QDeadlineTimer &deadline, bool &cut)
+// The PDF module's entry, loaded the first time a PDF is read.
+OpenPdf pdfEntry()
 {
-    struct Watch {
-        const QDeadlineTimer *deadline;
-        bool expired = false;
-    } watch { &deadline };
-    const auto stop = [](const QVariant &closure) {
-        auto *w = static_cast<Watch *>(closure.value<void *>());
-        w->expired = w->expired || w->deadline->hasExpired();
-        return w->expired;
-    };
-    const std::vector<std::unique_ptr<Poppler::TextBox>> boxes
-        = page.textList(Poppler::Page::Rotate0, stop, QVariant::fromValue(static_cast<void *>(&watch)));
-    QString text;
-    for (const std::unique_ptr<Poppler::TextBox> &box : boxes) {
-        text += box->text();
-        if (!box->nextWord())
-            text += u'\n';
-        else if (box->hasSpaceAfter())
-            text += u' ';
-    }
-    cut = watch.expired;
-    return text;
+    static const auto entry = reinterpret_cast<OpenPdf>(
+        platform::helperModuleEntry(QStringLiteral(ORVANE_PDF_MODULE), ORVANE_PDF_ENTRY));
+    return entry;
 }
 
 } // namespace
@@ -222,10 +203,15 @@ Expected<Document, ToolFailure> readPDF(const Source &source, qint64 limit,
     if (!file.open(opened->get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return cannotOpen();
     opened->release(); // the file closes it now
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
+    const OpenPdf open = pdfEntry();
+    if (!open)
+        return unexpected(failure(
+            ToolFailure::Kind::unavailable,
+            name + QStringLiteral(" could not be read: the PDF reader is missing on this computer.")));
+    const std::unique_ptr<PdfPages> document(open(&file));
     if (!document)
         return cannotOpen();
-    if (document->isLocked())
+    if (document->locked())
         return unexpected(failure(
             ToolFailure::Kind::permission,
             name
@@ -236,7 +222,7 @@ Expected<Document, ToolFailure> readPDF(const Source &source, qint64 limit,
     qint64 count = 0;
     qint64 lastShown = 0;
     bool exact = true;
-    const int pages = document->numPages();
+    const int pages = document->count();
     for (int index = 0; index < pages && exact; ++index) {
         // Pages may share one content stream that inflates without end, and a page may hold no
         // text at all, so the clock is read before every page, not only once the limit is reached.
@@ -244,9 +230,8 @@ Expected<Document, ToolFailure> readPDF(const Source &source, qint64 limit,
             exact = false;
             break;
         }
-        const std::unique_ptr<Poppler::Page> page = document->page(index);
         bool cut = false;
-        const QString pageText = page ? textOf(*page, deadline, cut).trimmed() : QString();
+        const QString pageText = document->text(index, deadline, cut).trimmed();
         exact = !cut;
         if (pageText.isEmpty())
             continue;

@@ -126,55 +126,76 @@ Item {
 
     // Balance the Load over the page while the balance model is presented from outside the Health page
     // (whose own balance button shows it in its popover); its Cancel and Done bring the model back to
-    // idle, which ends the presentation.
-    Popup {
-        id: balancePopup
-
-        anchors.centerIn: parent
-        width: Math.min(440, shell.width - 48)
-        modal: true
-        padding: Spacing.card
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        onClosed: {
-            shell.product.balance.presented = false
-            shell.product.balance.reset()
-        }
-        background: DrawnSurface {
-            radius: 14
-        }
-
-        Connections {
-            target: shell.product.balance
-            function onPresentedChanged() {
-                if (shell.product.balance.presented && shell.product.window.page !== "health")
-                    balancePopup.open()
-                else
-                    balancePopup.close()
-            }
-            function onPhaseChanged() {
-                if (shell.product.balance.phaseName === "idle")
-                    shell.product.balance.presented = false
+    // idle, which ends the presentation. The popup is made the first time it is presented, then kept.
+    Connections {
+        target: shell.product.balance
+        // The loader's item is the popup below, which the linter knows only as an object.
+        // qmllint disable
+        function onPresentedChanged() {
+            if (shell.product.balance.presented && shell.product.window.page !== "health") {
+                balanceOver.active = true
+                balanceOver.item.open()
+            } else if (balanceOver.item) {
+                balanceOver.item.close()
             }
         }
+        // qmllint enable
+        function onPhaseChanged() {
+            if (shell.product.balance.phaseName === "idle")
+                shell.product.balance.presented = false
+        }
+    }
 
-        // Made while the popup is shown: the start makes nothing the first page does not show. The view
-        // reads this file's ids, which the linter cannot see inside the loaded component.
-        Loader {
-            width: balancePopup.availableWidth
-            active: balancePopup.visible
-            // qmllint disable unqualified
-            sourceComponent: BalanceView {
+    // The popup and the question read this file's ids, which the linter cannot see inside the loaded
+    // components.
+    // qmllint disable unqualified
+    Loader {
+        id: balanceOver
+
+        active: false
+        sourceComponent: Popup {
+            id: balancePopup
+
+            objectName: "balancePopup"
+            parent: shell
+            anchors.centerIn: parent
+            width: Math.min(440, shell.width - 48)
+            modal: true
+            padding: Spacing.card
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+            onClosed: {
+                shell.product.balance.presented = false
+                shell.product.balance.reset()
+            }
+            background: DrawnSurface {
+                radius: 14
+            }
+
+            // Made while the popup is shown.
+            Loader {
                 width: balancePopup.availableWidth
-                model: shell.product.balance
-                look: shell.product.processLook
+                active: balancePopup.visible
+                sourceComponent: BalanceView {
+                    width: balancePopup.availableWidth
+                    model: shell.product.balance
+                    look: shell.product.processLook
+                }
             }
-            // qmllint enable unqualified
         }
     }
 
-    // The question waiting for the user's answer, over everything else.
-    QuonQuestion {
-        question: shell.product.window.question
-        onAnswered: (confirmed) => shell.product.window.answerQuestion(confirmed)
+    // The question waiting for the user's answer, over everything else: made when the first question is
+    // asked, then kept.
+    Loader {
+        id: questionOver
+
+        // Once made, the binding gives way to a lasting true: the question closes itself when answered.
+        active: shell.product.window.question !== null && shell.product.window.question !== undefined
+        onLoaded: questionOver.active = true
+        sourceComponent: QuonQuestion {
+            question: shell.product.window.question
+            onAnswered: (confirmed) => shell.product.window.answerQuestion(confirmed)
+        }
     }
+    // qmllint enable unqualified
 }

@@ -76,6 +76,32 @@ QQuickItem *itemBelow(QQuickItem *item, const std::function<bool(QQuickItem *)> 
     return nullptr;
 }
 
+// The objects below `root` whose class (a QML type's name, with its suffix) begins with `type`.
+int madeBelow(const QObject *root, const char *type)
+{
+    int count = 0;
+    const QList<QObject *> objects = root->findChildren<QObject *>();
+    for (const QObject *each : objects)
+        count += QLatin1String(each->metaObject()->className()).startsWith(QLatin1String(type)) ? 1 : 0;
+    return count;
+}
+
+// The libraries this process maps whose file names hold any of `names`.
+QStringList mappedLibraries(const QStringList &names)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return { QStringLiteral("(the maps cannot be read)") };
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QString file = QFileInfo(QString::fromUtf8(line.mid(line.lastIndexOf(' ') + 1))).fileName();
+        for (const QString &name : names)
+            if (file.contains(name, Qt::CaseInsensitive) && !found.contains(file))
+                found << file;
+    }
+    return found;
+}
+
 int shownQuickWindows()
 {
     int count = 0;
@@ -685,13 +711,7 @@ TEST_F(QuonMainWindowTest, TheAboutWindowIsMadeWhenFirstAskedFor)
 // page, not with the window; it is the presented model's.
 TEST_F(QuonMainWindowTest, TheBalanceViewOverThePageIsMadeWhenPresented)
 {
-    const auto made = [this](const char *type) {
-        int count = 0;
-        const QList<QObject *> objects = delegate.window()->findChildren<QObject *>();
-        for (const QObject *each : objects)
-            count += QLatin1String(each->metaObject()->className()).startsWith(QLatin1String(type)) ? 1 : 0;
-        return count;
-    };
+    const auto made = [this](const char *type) { return madeBelow(delegate.window(), type); };
     QTemporaryDir sandbox;
     QuonProduct *ready = welcomedIn(sandbox.path());
     ASSERT_TRUE(ready);
@@ -702,6 +722,38 @@ TEST_F(QuonMainWindowTest, TheBalanceViewOverThePageIsMadeWhenPresented)
     ASSERT_TRUE(QTest::qWaitFor([&] { return made("BalanceView") == 1; }, 5'000));
     product.balance().setPresented(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return made("BalanceView") == 0; }, 5'000));
+}
+
+// A start makes what Home shows and loads what it uses: the popups that nothing has opened yet (the draft
+// sheet's view, Balance the Load over the page, the question) are not made, and none of the media
+// framework (which only a sound or a film in the preview plays through), the graphical effects with the
+// shader compiler they bring, the PDF reader and the network gate's transport is loaded.
+TEST_F(QuonMainWindowTest, AStartMakesNoUnopenedPopupAndLoadsNoLibraryItDoesNotUse)
+{
+    QTemporaryDir sandbox;
+    QuonProduct *ready = welcomedIn(sandbox.path());
+    ASSERT_TRUE(ready);
+    QQuickWindow *window = delegate.window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return madeBelow(window, "QuonShell") == 1; }, 20'000));
+    // Home shows files that could be previewed, so the draft sheet's view could have been made with them.
+    ASSERT_GE(madeBelow(window, "FilePreviewShown"), 1);
+    EXPECT_EQ(madeBelow(window, "DraftPreview"), 0);
+    // Balance the Load's popup and the question are the shell's own.
+    QObject *shell = nullptr;
+    for (QObject *each : window->findChildren<QObject *>())
+        if (QLatin1String(each->metaObject()->className()).startsWith(QLatin1String("QuonShell")))
+            shell = each;
+    ASSERT_TRUE(shell);
+    QStringList popups;
+    for (const QObject *each : shell->findChildren<QObject *>(Qt::FindDirectChildrenOnly))
+        if (each->inherits("QQuickPopup"))
+            popups << QString::fromLatin1(each->metaObject()->className());
+    EXPECT_EQ(popups, QStringList());
+    EXPECT_EQ(mappedLibraries({ QStringLiteral("Multimedia"), QStringLiteral("libgst"),
+                                QStringLiteral("graphicaleffects"), QStringLiteral("ShaderTools"),
+                                QStringLiteral("libpoppler"), QStringLiteral("libnss3"),
+                                QStringLiteral("libcurl") }),
+              QStringList());
 }
 
 // A normal launch comes back where the user left the window, maximised when it was; a sandbox run

@@ -361,6 +361,12 @@ TEST_F(FilePreviewSetTest, KeysMoveTheSelectionAndOpenTheDraftSheet)
     QTest::keyClick(&window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !previews->draft(); }, 5'000));
     EXPECT_EQ(previews->chosen(), url("c.eml")) << "Escape closes the sheet before anything else";
+
+    // Opened again, Space closes it as it closes the preview window.
+    QTest::keyClick(&window, Qt::Key_Space);
+    ASSERT_EQ(previews->draft(), url("c.eml"));
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !previews->draft(); }, 5'000));
 }
 
 // A control inside the set had the keys, from a click; choosing a file takes them from it: Space then

@@ -1,12 +1,14 @@
 // The file views on a window: a thumbnail shows the type icon at once and the file's picture once it is
 // made, and only the type icon for a file that is not there; the draft preview reads a message and refuses a
-// folder; the file menu model reads its files' facts off the main thread and carries out Copy Path itself.
+// folder; a sound in the preview plays through the media module; the file menu model reads its files' facts
+// off the main thread and carries out Copy Path itself.
 #include "OrvaneDesign/Files/FileMenuModel.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 #include "OrvaneDesign/Flight/FlightSpots.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneDesign/Media/LocalPlayer.h"
 #include "OrvaneDesign/Motion/Travel.h"
 #include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Page/PageContext.h"
@@ -28,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -168,6 +171,57 @@ TEST_F(FileViewsQmlTest, TheDraftPreviewShowsAMessageAndRefusesAFolder)
         [&] { return reading->property("state").toString() == QStringLiteral("refused"); }, 10'000));
     EXPECT_EQ(reading->property("unreadable").toString(),
               QStringLiteral("Orvane can't read this draft. Open it in Mail to see it."));
+}
+
+// A sound in the preview is read by the media framework, which the first player loads; another sound
+// shown in its place reaches the same player.
+TEST_F(FileViewsQmlTest, ASoundInThePreviewIsReadThroughTheLoadedPlayer)
+{
+    // Silent 16-bit mono PCM at 8 kHz, `seconds` long.
+    const auto wave = [&](const QString &name, int seconds) {
+        const quint32 data = 8000U * 2U * quint32(seconds);
+        QByteArray bytes;
+        const auto word = [&](quint32 value, int size) {
+            for (int i = 0; i < size; ++i)
+                bytes.append(char((value >> (8 * i)) & 0xFFU));
+        };
+        bytes.append("RIFF");
+        word(36 + data, 4);
+        bytes.append("WAVEfmt ");
+        // The format's size, PCM, one channel, the rate, bytes a second, bytes a frame, bits a sample.
+        const std::pair<quint32, int> format[]
+            = { { 16U, 4 }, { 1U, 2 }, { 1U, 2 }, { 8000U, 4 }, { 16000U, 4 }, { 2U, 2 }, { 16U, 2 } };
+        for (const auto &[value, size] : format)
+            word(value, size);
+        bytes.append("data");
+        word(data, 4);
+        bytes.append(QByteArray(int(data), '\0'));
+        const QString path = files.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return QUrl::fromLocalFile(path);
+    };
+    std::unique_ptr<QQuickItem> content(
+        make("FilePreviewContent { width: 400; height: 300; autostarts: false }",
+             { { QStringLiteral("file"), wave(QStringLiteral("one.wav"), 1) } }));
+    ASSERT_TRUE(content);
+    LocalPlayer *player = nullptr;
+    const auto readFor = [&](double seconds) {
+        return QTest::qWaitFor(
+            [&] {
+                player = content->findChild<LocalPlayer *>();
+                return player && player->state() == QStringLiteral("ready")
+                    && std::abs(player->duration() - seconds) < 0.1;
+            },
+            30'000);
+    };
+    ASSERT_TRUE(readFor(1.0)) << (player
+                                      ? player->state().toStdString() + " " + player->problem().toStdString()
+                                      : std::string("no player"));
+    LocalPlayer *const first = player;
+    content->setProperty("file", wave(QStringLiteral("two.wav"), 2));
+    ASSERT_TRUE(readFor(2.0)) << (player ? player->state().toStdString() : std::string("no player"));
+    EXPECT_EQ(player, first);
 }
 
 TEST_F(FileViewsQmlTest, TheFileMenuModelReadsFactsCopiesPathsAndSharesThroughTheCommands)

@@ -74,5 +74,12 @@ TEST(OrbShaderTest, TheStageShaderTakesSizeRadiusScaleAndTwoColours)
                              "displayScale float", "c1 vec4", "c2 vec4" }));
 }
 
+// The blur of arrivals reads the one value GivesWayBlur.qml hands over besides Qt's own, by that name.
+TEST(OrbShaderTest, TheArrivalBlurTakesItsSpread)
+{
+    EXPECT_EQ(uniformMembers(QStringLiteral(":/OrvaneDesign/shaders/givesWayBlur.frag.qsb")),
+              (QStringList { "qt_Matrix mat4", "qt_Opacity float", "spread vec2" }));
+}
+
 } // namespace
 } // namespace orvane::design
