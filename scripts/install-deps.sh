@@ -12,7 +12,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config clang-format lld python3
   # Qt 6 and its QML modules
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-tools-dev
-  qt6-shadertools-dev qt6-5compat-dev qt6-svg-dev
+  qt6-shadertools-dev qt6-svg-dev
   # Qt Quick's own accessibility element, which the named accessibility actions extend (its private
   # headers include Qt's own)
   qt6-declarative-private-dev qt6-base-private-dev
