@@ -24,6 +24,14 @@ if(ORVANE_SANITIZE)
   endif()
   add_compile_options(${_orvane_sanitize})
   add_link_options(${_orvane_sanitize})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC collects its garbage once its heap passes a floor (128 MB at most by default) and again each
+    # time the heap has doubled since. A sanitizer group of 32 files grows to about 2 GB and paid for
+    # several collections: a floor of 1 GB takes about a twentieth off the processor time of such a
+    # compile for about a quarter more memory (1.8 to 2.3 GB), which two compilers on the two-core,
+    # 24 GB machines the test command runs on have to spare.
+    add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576)
+  endif()
 endif()
 
 if(ORVANE_FUZZ)

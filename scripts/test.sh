@@ -10,15 +10,17 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/options.sh"
 options_none "$@"
 "$root/scripts/install-deps.sh"
+# Every core this run may use, unless ORVANE_TEST_JOBS names fewer (a shared machine).
+jobs="${ORVANE_TEST_JOBS:-$(nproc)}"
 # The C++ files keep the project's .clang-format; a difference fails the run before anything is built.
-git -C "$root" ls-files -z '*.cpp' '*.h' | (cd "$root" && xargs -0 clang-format --dry-run --Werror)
+# The files are checked on every core, in batches.
+git -C "$root" ls-files -z '*.cpp' '*.h' \
+  | (cd "$root" && xargs -0 -P "$jobs" -n 100 clang-format --dry-run --Werror)
 # The desktop entry and the AppStream metainfo pass Debian's validators (the metainfo's addresses are not
 # fetched: the run needs no network).
 desktop-file-validate "$root/Orvane_Quon/Desktop/org.orvane.Quon.desktop"
 appstreamcli validate --no-net "$root/Orvane_Quon/Desktop/org.orvane.Quon.metainfo.xml"
 build="$root/build-tests"
-# Every core this run may use, unless ORVANE_TEST_JOBS names fewer (a shared machine).
-jobs="${ORVANE_TEST_JOBS:-$(nproc)}"
 # Tests run two for each core: a test spends about half its time waiting (on its timers, its private X
 # server and buses, the programs it starts), and with one for each core a 2-core run left the processor
 # idle for a third of the suite.
