@@ -13,6 +13,11 @@
 
 namespace orvane::platform {
 
+QString helpersFolder(const QString &programFolder)
+{
+    return QDir::cleanPath(joinPath(programFolder, QStringLiteral(ORVANE_HELPERS_FROM_PROGRAM)));
+}
+
 void *helperModuleEntry(const QString &file, const char *entry)
 {
     static std::mutex lock;
@@ -21,8 +26,7 @@ void *helperModuleEntry(const QString &file, const char *entry)
     const std::lock_guard held(lock);
     auto found = modules.constFind(file);
     if (found == modules.cend()) {
-        const QString path = QDir::cleanPath(joinPath(
-            QCoreApplication::applicationDirPath(), QStringLiteral(ORVANE_HELPERS_FROM_PROGRAM "/") + file));
+        const QString path = joinPath(helpersFolder(QCoreApplication::applicationDirPath()), file);
         void *module = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!module)
             std::fprintf(stderr, "orvane-quon: %s cannot be loaded: %s\n", qPrintable(file), ::dlerror());

@@ -8,6 +8,9 @@
 
 namespace orvane::platform {
 
+// The helpers' folder (the thumbnail helper and these modules) as reached from a program's folder.
+QString helpersFolder(const QString &programFolder);
+
 // The entry named `entry` of the module `file` in the helpers' folder. The module is loaded the first
 // time and stays loaded (what it made may outlive any one caller). Null when the module or the entry is
 // missing; the reason is written to standard error, once for each module. Safe from any thread.

@@ -7,6 +7,7 @@
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/HelperClock.h"
+#include "Platform/HelperModules.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/Paths.h"
 #include "Platform/ThreadScheduling.h"
@@ -394,7 +395,7 @@ QString ThumbnailMaker::Options::helperFor(const QString &programFolder)
 {
     const QString beside = platform::joinPath(programFolder, platform::thumbnails::helperName);
     const QString installed
-        = QDir::cleanPath(platform::joinPath(programFolder, QStringLiteral(ORVANE_THUMBNAILER_FROM_PROGRAM)));
+        = platform::joinPath(platform::helpersFolder(programFolder), platform::thumbnails::helperName);
     return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
