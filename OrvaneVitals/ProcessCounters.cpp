@@ -80,10 +80,35 @@ std::optional<platform::ProcessStat> statOf(const platform::ProcessEntry &entry,
     return entry.stat ? entry.stat : reader.stat(entry.pid);
 }
 
+// Measures the footprint of a process due for it into `counters`; one that refuses it is remembered,
+// and reads its resident size for as long as it runs.
+void measureNow(qint32 pid, quint64 started, quint64 anonymous, bool newcomer,
+                const platform::ProcessTableReader &reader, ProcessCounters::FootprintCache &footprints,
+                ProcessCounters &counters)
+{
+    auto &cache = footprints.entries;
+    footprints.newcomers += newcomer ? 1 : 0;
+    if (const auto footprint = reader.footprintBytes(pid)) {
+        footprints.withoutFootprint.remove(pid);
+        // A process seen for the first time starts at an age given by its id, so that later
+        // measurements do not all fall on the same reading.
+        const auto cached = cache.constFind(pid);
+        const int age
+            = cached == cache.cend() ? int(quint32(pid) % quint32(std::max(footprints.maxAge, 1))) : 0;
+        cache.insert(pid, { started, anonymous, *footprint, age });
+        counters.memoryBytes = *footprint;
+        counters.memoryIsResident = false;
+    } else {
+        cache.remove(pid);
+        footprints.withoutFootprint.insert(pid, started);
+    }
+}
+
 // read(pid) with the footprint taken from the cache while the process's anonymous memory stands.
 std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
                                        const platform::ProcessTableReader &reader,
-                                       ProcessCounters::FootprintCache *footprints)
+                                       ProcessCounters::FootprintCache *footprints,
+                                       QList<ProcessCounters::DueFootprint> *due)
 {
     if (!footprints)
         return ProcessCounters::read(entry.pid, reader);
@@ -94,6 +119,7 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
     auto &cache = footprints->entries;
     auto cached = cache.find(entry.pid);
     const auto none = footprints->withoutFootprint.constFind(entry.pid);
+    const bool deferring = footprints->deferMeasurements && due;
     if (stat->kernelThread) {
         // No memory of its own to measure: its resident size (none) stands.
         cache.remove(entry.pid);
@@ -119,24 +145,18 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
             = moved < 0 && quint64(-moved) > cached->footprint ? 0 : cached->footprint + moved;
         counters.memoryIsResident = false;
     } else if (const bool newcomer = cached == cache.end() || cached->started != stat->startTicks; newcomer
-               && (footprints->newcomers >= footprints->maxNewcomers || footprints->isYoung(*stat))) {
+               && (footprints->isYoung(*stat)
+                   || (!deferring && footprints->newcomers >= footprints->maxNewcomers))) {
         cache.remove(entry.pid); // its resident size until a later reading measures it
-    } else {
-        footprints->newcomers += newcomer ? 1 : 0;
-        if (const auto footprint = reader.footprintBytes(entry.pid)) {
-            footprints->withoutFootprint.remove(entry.pid);
-            // A process seen for the first time starts at an age given by its id, so that later
-            // measurements do not all fall on the same reading.
-            const int age = cached == cache.end()
-                ? int(quint32(entry.pid) % quint32(std::max(footprints->maxAge, 1)))
-                : 0;
-            cache.insert(entry.pid, { stat->startTicks, anonymous, *footprint, age });
-            counters.memoryBytes = *footprint;
-            counters.memoryIsResident = false;
-        } else {
+    } else if (deferring) {
+        // Its resident size until the caller measures it; a measurement of an earlier process under
+        // this id is of no use. One measured before keeps its entry, so that it is not a newcomer.
+        if (newcomer)
             cache.remove(entry.pid);
-            footprints->withoutFootprint.insert(entry.pid, stat->startTicks);
-        }
+        due->append({ entry.pid, stat->startTicks, anonymous, newcomer,
+                      reader.footprintCeiling(*stat, entry.anonymousBytes) });
+    } else {
+        measureNow(entry.pid, stat->startTicks, anonymous, newcomer, reader, *footprints, counters);
     }
     if (const auto io = reader.io(entry.pid)) {
         counters.diskRead = io->readBytes;
@@ -172,7 +192,15 @@ std::optional<ProcessCounters> ProcessCounters::read(const platform::ProcessEntr
                                                      const platform::ProcessTableReader &reader,
                                                      FootprintCache &footprints)
 {
-    return readOwn(entry, reader, &footprints);
+    return readOwn(entry, reader, &footprints, nullptr);
+}
+
+void ProcessCounters::measureDue(const DueFootprint &due, const platform::ProcessTableReader &reader,
+                                 FootprintCache &footprints, ProcessCounters &counters)
+{
+    if (due.newcomer && footprints.newcomers >= footprints.maxNewcomers)
+        return; // its resident size until a later reading has room
+    measureNow(due.pid, due.started, due.anonymousBytes, due.newcomer, reader, footprints, counters);
 }
 
 std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::ProcessTableReader &reader,
@@ -194,7 +222,8 @@ std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::P
             table.unread.append(entry);
             continue;
         }
-        auto counters = entry.effectiveUid == me ? readOwn(entry, reader, footprints) : std::nullopt;
+        auto counters
+            = entry.effectiveUid == me ? readOwn(entry, reader, footprints, &table.due) : std::nullopt;
         if (!counters) {
             // Root reading another user's process: its resident size, as macOS's task information gives.
             if (const auto stat = statOf(entry, reader)) {

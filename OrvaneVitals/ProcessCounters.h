@@ -44,11 +44,22 @@ struct ProcessCounters {
     // One process read directly, or none.
     static std::optional<ProcessCounters> read(qint32 pid, const platform::ProcessTableReader &reader);
 
+    // A footprint a reading left for its caller to measure (FootprintCache::deferMeasurements).
+    struct DueFootprint {
+        qint32 pid = 0;
+        quint64 started = 0;
+        quint64 anonymousBytes = 0;
+        bool newcomer = false; // never measured (a first measurement, within maxNewcomers)
+        std::optional<quint64> ceiling; // the most it can be; none where the reader cannot tell
+    };
+
     struct Table {
         QMap<qint32, ProcessCounters> counters;
         // Other users' processes and those the kernel refused, in list order, with what the list read
         // of each (its stat, where the list reads it), so that their reading need not read it again.
         QList<platform::ProcessEntry> unread;
+        // The footprints due but not measured, in list order; their counters hold the resident size.
+        QList<DueFootprint> due;
     };
 
     // Linux measures a footprint by walking the process's page tables (smaps_rollup), which costs far
@@ -80,6 +91,10 @@ struct ProcessCounters {
         // (`memoryIsResident`): most such programs (a build's compilers, scripts) end before they are
         // that old, and the largest cost most to measure.
         int youngSeconds = 30;
+        // Where set, a reading measures no footprint that is due: the process reads its resident size
+        // (`memoryIsResident`) and is listed in Table::due with the most its footprint can be, so that
+        // the caller measures (measureDue) only those that something it shows may need.
+        bool deferMeasurements = false;
         std::optional<quint64> nowTicks; // the reader's ticksSinceBoot at the reading's start
         quint64 youngTicks = 0;
 
@@ -95,6 +110,11 @@ struct ProcessCounters {
     static std::optional<ProcessCounters> read(const platform::ProcessEntry &entry,
                                                const platform::ProcessTableReader &reader,
                                                FootprintCache &footprints);
+
+    // Measures a footprint a reading left due, into that reading's `counters` of the process, as the
+    // reading would have (a newcomer only while the reading's maxNewcomers allow).
+    static void measureDue(const DueFootprint &due, const platform::ProcessTableReader &reader,
+                           FootprintCache &footprints, ProcessCounters &counters);
 
     // Every process read where possible; none when the process list cannot be read.
     static std::optional<Table> readAll(const platform::ProcessTableReader &reader,

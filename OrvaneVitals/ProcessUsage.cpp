@@ -79,11 +79,11 @@ template <typename Key> QList<const Row *> largest(const QList<const Row *> &row
 
 } // namespace
 
-QList<VitalsSnapshot::AppUsage> appUsages(const QList<ProcessUsage> &usages, int limit,
-                                          const UsageIdentify &identify)
+namespace {
+
+// The usages grouped by name into apps, by name.
+QMap<QString, Row> appRows(const QList<ProcessUsage> &usages, const UsageIdentify &identify)
 {
-    if (limit < 1)
-        return {};
     const bool energyCounts = std::any_of(usages.cbegin(), usages.cend(), [](const ProcessUsage &u) {
         return u.energyWatts && *u.energyWatts > 0;
     });
@@ -128,7 +128,13 @@ QList<VitalsSnapshot::AppUsage> appUsages(const QList<ProcessUsage> &usages, int
             row.startKey = startKey;
         }
     }
+    return rows;
+}
 
+// The rows kept: the `limit` busiest by processor, by memory (where `byMemory`), by energy and by disk,
+// each once, in that order.
+QList<const Row *> keptRows(const QMap<QString, Row> &rows, int limit, bool byMemory)
+{
     QList<const Row *> all;
     for (const Row &row : rows)
         all.append(&row);
@@ -141,23 +147,50 @@ QList<VitalsSnapshot::AppUsage> appUsages(const QList<ProcessUsage> &usages, int
             withDisk.append(row);
     }
     QSet<QString> chosen;
-    QList<VitalsSnapshot::AppUsage> result;
+    QList<const Row *> kept;
     const auto take = [&](const QList<const Row *> &picked) {
         for (const Row *row : picked) {
             if (!chosen.contains(row->app.name)) {
                 chosen.insert(row->app.name);
-                result.append(row->app);
+                kept.append(row);
             }
         }
     };
     take(largest(all, limit, [](const Row &r) { return r.app.cpuPercent; }));
-    take(largest(all, limit, [](const Row &r) { return r.app.memoryBytes; }));
+    if (byMemory)
+        take(largest(all, limit, [](const Row &r) { return r.app.memoryBytes; }));
     take(largest(withEnergy, limit, [](const Row &r) { return *r.app.energyWatts; }));
     take(largest(withDisk, limit, [](const Row &r) {
         return r.app.diskReadPerSecond.value_or(0) + r.app.diskWrittenPerSecond.value_or(0);
     }));
+    return kept;
+}
+
+} // namespace
+
+QList<VitalsSnapshot::AppUsage> appUsages(const QList<ProcessUsage> &usages, int limit,
+                                          const UsageIdentify &identify)
+{
+    if (limit < 1)
+        return {};
+    const QMap<QString, Row> rows = appRows(usages, identify);
+    QList<VitalsSnapshot::AppUsage> result;
+    for (const Row *row : keptRows(rows, limit, true))
+        result.append(row->app);
     std::sort(result.begin(), result.end(), &VitalsSnapshot::busiestAppFirst);
     return result;
+}
+
+QSet<QString> appsKeptWhateverTheirMemory(const QList<ProcessUsage> &usages, int limit,
+                                          const UsageIdentify &identify)
+{
+    if (limit < 1)
+        return {};
+    const QMap<QString, Row> rows = appRows(usages, identify);
+    QSet<QString> names;
+    for (const Row *row : keptRows(rows, limit, false))
+        names.insert(row->app.name);
+    return names;
 }
 
 } // namespace orvane::vitals

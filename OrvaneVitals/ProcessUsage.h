@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -42,6 +43,10 @@ using UsageIdentify = std::function<std::optional<std::pair<QString, bool>>(cons
 // The usages grouped by name into apps: the `limit` busiest by processor, by memory, by energy and by
 // disk, each app once, ordered by processor from high to low, then by name.
 QList<VitalsSnapshot::AppUsage> appUsages(const QList<ProcessUsage> &usages, int limit,
+                                          const UsageIdentify &identify);
+// The names of the apps appUsages keeps by processor, energy or disk: those it keeps whatever their
+// memory.
+QSet<QString> appsKeptWhateverTheirMemory(const QList<ProcessUsage> &usages, int limit,
                                           const UsageIdentify &identify);
 
 } // namespace orvane::vitals

@@ -126,7 +126,30 @@ struct VitalsSampler::Core {
         QList<platform::ProcessEntry> unread;
         Instant now;
         std::optional<ProcessTable> reference;
+        QList<ProcessCounters::DueFootprint> due;
     };
+
+    // The orders of the two process lists: the busiest first, and the largest first.
+    static bool busiestFirst(const ProcessUsage &a, const ProcessUsage &b)
+    {
+        if (a.cpuPercent != b.cpuPercent)
+            return a.cpuPercent > b.cpuPercent;
+        if (a.memoryBytes != b.memoryBytes)
+            return a.memoryBytes > b.memoryBytes;
+        return a.pid < b.pid;
+    }
+    static bool largestFirst(const ProcessUsage &a, const ProcessUsage &b)
+    {
+        if (a.memoryBytes != b.memoryBytes)
+            return a.memoryBytes > b.memoryBytes;
+        return a.pid < b.pid;
+    }
+    // A footprint left due in this reading, with its process's usage.
+    struct OpenFootprint {
+        const ProcessCounters::DueFootprint *due = nullptr;
+        qsizetype index = 0;
+    };
+    using OpenFootprints = QHash<qint32, OpenFootprint>;
 
     struct State {
         const Core *core = nullptr;
@@ -264,6 +287,8 @@ struct VitalsSampler::Core {
             const Instant at = now();
             if (processes && top && (at - processes->at + allowance) < *config.processInterval)
                 return std::nullopt;
+            // The footprints due are measured once the lists are known (measureShownFootprints).
+            footprints.deferMeasurements = true;
             auto table = ProcessCounters::readAll(*core->machine->processes, &footprints);
             if (!table)
                 return std::nullopt;
@@ -271,7 +296,7 @@ struct VitalsSampler::Core {
             if (processes && at - processes->at <= config.staleAfter)
                 reference = processes;
             processes = ProcessTable { at, std::move(table->counters) };
-            return ProcessStep { std::move(table->unread), at, std::move(reference) };
+            return ProcessStep { std::move(table->unread), at, std::move(reference), std::move(table->due) };
         }
 
         // Whether other users' processes are due now; the instant when they are.
@@ -404,6 +429,7 @@ struct VitalsSampler::Core {
                 if (!processes->counters.contains(other.pid))
                     usages.append(other);
             }
+            measureShownFootprints(step, usages);
             if (core->configuration.appCount >= 1) {
                 apps = appUsages(
                     usages, core->configuration.appCount,
@@ -414,18 +440,181 @@ struct VitalsSampler::Core {
                     listed.insert(usage.pid);
                 identities.removeIf([&listed](const auto &entry) { return !listed.contains(entry.key()); });
             }
-            top = processList(usages, [](const ProcessUsage &a, const ProcessUsage &b) {
-                if (a.cpuPercent != b.cpuPercent)
-                    return a.cpuPercent > b.cpuPercent;
-                if (a.memoryBytes != b.memoryBytes)
-                    return a.memoryBytes > b.memoryBytes;
-                return a.pid < b.pid;
+            top = processList(usages, &busiestFirst);
+            heavy = processList(usages, &largestFirst);
+        }
+
+        // Measures the footprints left due (their usages hold the resident size) that the app list or
+        // a process list may show: a footprint is never more than its ceiling, so a process that the
+        // figures already known place behind every shown row whatever its footprint stays unmeasured,
+        // and the lists come out as if every footprint due had been measured. An app's memory sums its
+        // processes', so every process of an app that may be listed is measured.
+        void measureShownFootprints(const ProcessStep &step, QList<ProcessUsage> &usages)
+        {
+            if (step.due.isEmpty())
+                return;
+            const Configuration &config = core->configuration;
+            QHash<qint32, qsizetype> indexOf;
+            for (qsizetype i = 0; i < usages.size(); ++i)
+                indexOf.insert(usages[i].pid, i);
+            OpenFootprints open;
+            for (const ProcessCounters::DueFootprint &due : step.due) {
+                const auto index = indexOf.constFind(due.pid);
+                if (index != indexOf.cend() && usages[*index].started == due.started)
+                    open.insert(due.pid, { &due, *index });
+            }
+            const auto ceiling = [&open](qint32 pid) {
+                return open.value(pid).due->ceiling.value_or(std::numeric_limits<quint64>::max());
+            };
+            // The app list names every process (identities); without it the names are not known here.
+            const bool withApps = config.appCount >= 1;
+            QHash<qint32, QString> names;
+            if (withApps) {
+                for (const ProcessUsage &usage : std::as_const(usages)) {
+                    if (const auto named = identity(usage, step.now))
+                        names.insert(usage.pid, named->first);
+                }
+            }
+            const auto measure = [&](QList<qint32> pids) {
+                // The largest first: where newcomers are more than a reading measures, those measured
+                // are the likeliest to be shown.
+                std::sort(pids.begin(), pids.end(), [&ceiling](qint32 a, qint32 b) {
+                    return ceiling(a) != ceiling(b) ? ceiling(a) > ceiling(b) : a < b;
+                });
+                for (const qint32 pid : std::as_const(pids)) {
+                    const OpenFootprint due = open.value(pid);
+                    ProcessUsage &usage = usages[due.index];
+                    ProcessCounters &counters = processes->counters[pid];
+                    ProcessCounters::measureDue(*due.due, *core->machine->processes, footprints, counters);
+                    usage.memoryBytes = counters.memoryBytes;
+                    usage.memoryIsResident = counters.memoryIsResident;
+                    open.remove(pid);
+                }
+            };
+            if (!withApps) {
+                measure(open.keys());
+                return;
+            }
+            // The apps listed whatever their memory show every process's.
+            const auto named
+                = [&names](const ProcessUsage &usage) -> std::optional<std::pair<QString, bool>> {
+                const auto found = names.constFind(usage.pid);
+                if (found == names.cend())
+                    return std::nullopt;
+                return std::pair { *found, false };
+            };
+            const QSet<QString> listed = appsKeptWhateverTheirMemory(usages, config.appCount, named);
+            QList<qint32> members;
+            for (auto it = open.cbegin(); it != open.cend(); ++it) {
+                const auto name = names.constFind(it.key());
+                if (name != names.cend() && listed.contains(*name))
+                    members.append(it.key());
+            }
+            measure(members);
+            // The others in rounds, the largest first, so that the figures the largest give leave the
+            // smaller ones out.
+            while (!open.isEmpty()) {
+                QSet<qint32> wanted;
+                wantAppMembers(usages, open, names, ceiling, wanted);
+                wantListable(usages, open, names, ceiling, &busiestFirst, wanted);
+                wantListable(usages, open, names, ceiling, &largestFirst, wanted);
+                if (wanted.isEmpty())
+                    return;
+                quint64 largest = 0;
+                for (const qint32 pid : std::as_const(wanted))
+                    largest = std::max(largest, ceiling(pid));
+                QList<qint32> round;
+                for (const qint32 pid : std::as_const(wanted)) {
+                    if (ceiling(pid) >= largest / 8)
+                        round.append(pid);
+                }
+                measure(round);
+            }
+        }
+
+        // The processes left due of every app the list may keep by memory: with every open footprint at
+        // nothing, the `appCount` of most memory, and each other whose memory with every open footprint
+        // at its ceiling is not surely behind them.
+        template <typename Ceiling>
+        void wantAppMembers(const QList<ProcessUsage> &usages, const OpenFootprints &open,
+                            const QHash<qint32, QString> &names, const Ceiling &ceiling,
+                            QSet<qint32> &wanted) const
+        {
+            const int limit = core->configuration.appCount;
+            struct Memory {
+                quint64 least = 0;
+                quint64 most = 0;
+            };
+            QHash<QString, Memory> memory;
+            const auto add = [](quint64 sum, quint64 value) {
+                return sum > std::numeric_limits<quint64>::max() - value ? std::numeric_limits<quint64>::max()
+                                                                         : sum + value;
+            };
+            for (const ProcessUsage &usage : usages) {
+                const auto name = names.constFind(usage.pid);
+                if (name == names.cend())
+                    continue;
+                Memory &sum = memory[*name];
+                const bool due = open.contains(usage.pid);
+                sum.least = add(sum.least, due ? 0 : usage.memoryBytes);
+                sum.most = add(sum.most, due ? ceiling(usage.pid) : usage.memoryBytes);
+            }
+            QList<QString> byLeast = memory.keys();
+            std::sort(byLeast.begin(), byLeast.end(), [&memory](const QString &a, const QString &b) {
+                const quint64 la = memory.value(a).least;
+                const quint64 lb = memory.value(b).least;
+                return la != lb ? la > lb : a < b;
             });
-            heavy = processList(usages, [](const ProcessUsage &a, const ProcessUsage &b) {
-                if (a.memoryBytes != b.memoryBytes)
-                    return a.memoryBytes > b.memoryBytes;
-                return a.pid < b.pid;
-            });
+            QSet<QString> kept;
+            for (qsizetype i = 0; i < byLeast.size() && i < limit; ++i)
+                kept.insert(byLeast[i]);
+            // Another is behind all of these when the last of them comes first even against its most.
+            if (byLeast.size() > limit) {
+                const QString &last = byLeast[limit - 1];
+                const quint64 lastLeast = memory.value(last).least;
+                for (qsizetype i = limit; i < byLeast.size(); ++i) {
+                    const quint64 most = memory.value(byLeast[i]).most;
+                    if (!(lastLeast > most || (lastLeast == most && last < byLeast[i])))
+                        kept.insert(byLeast[i]);
+                }
+            }
+            for (auto it = open.cbegin(); it != open.cend(); ++it) {
+                const auto name = names.constFind(it.key());
+                if (name != names.cend() && kept.contains(*name))
+                    wanted.insert(it.key());
+            }
+        }
+
+        // The processes left due that a list of `topProcessCount` in `order` may show: all but those
+        // that, even at their ceiling, come after that many named processes whose figures are known.
+        template <typename Ceiling>
+        void wantListable(const QList<ProcessUsage> &usages, const OpenFootprints &open,
+                          const QHash<qint32, QString> &names, const Ceiling &ceiling,
+                          bool (*order)(const ProcessUsage &, const ProcessUsage &),
+                          QSet<qint32> &wanted) const
+        {
+            const qsizetype count = core->configuration.topProcessCount;
+            std::vector<const ProcessUsage *> known;
+            for (const ProcessUsage &usage : usages) {
+                if (!open.contains(usage.pid) && names.contains(usage.pid))
+                    known.push_back(&usage);
+            }
+            const ProcessUsage *last = nullptr;
+            if (count > 0 && qsizetype(known.size()) >= count) {
+                std::nth_element(
+                    known.begin(), known.begin() + (count - 1), known.end(),
+                    [order](const ProcessUsage *a, const ProcessUsage *b) { return order(*a, *b); });
+                last = known[std::size_t(count - 1)];
+            }
+            for (auto it = open.cbegin(); it != open.cend(); ++it) {
+                if (last) {
+                    ProcessUsage atMost = usages[it->index];
+                    atMost.memoryBytes = ceiling(it.key());
+                    if (order(*last, atMost))
+                        continue;
+                }
+                wanted.insert(it.key());
+            }
         }
 
         // Whether the holders are due, and whether the sleep timers are too.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <linux/magic.h>
 #include <mutex>
 #include <sys/resource.h>
@@ -137,6 +138,26 @@ std::optional<quint64> parseFootprint(QByteArrayView smapsRollup)
     return (*clean + *dirty + swap) * 1024;
 }
 
+std::optional<quint64> footprintCeiling(const ProcessStat &stat, std::optional<quint64> anonymousBytes,
+                                        quint64 pageSize, int cpus)
+{
+    if (!anonymousBytes || cpus <= 0 || pageSize == 0 || stat.kernelThread)
+        return std::nullopt;
+    constexpr quint64 counters = 4; // file, anonymous, shared memory, swap entries
+    const quint64 cores = quint64(cpus);
+    const quint64 perCore = std::max<quint64>(32, 2 * cores);
+    const quint64 perThread = 64;
+    const quint64 threads = quint64(std::max<qint64>(stat.threads, 1));
+    const quint64 marginPages = counters * perCore * cores + perThread * threads;
+    // RssAnon is among the resident pages, so resident + (RssAnon + VmSwap) is above resident + swap.
+    constexpr quint64 largest = std::numeric_limits<quint64>::max();
+    const quint64 pages = stat.residentPages + marginPages;
+    if (pages < stat.residentPages || pages > largest / pageSize)
+        return largest;
+    const quint64 bytes = pages * pageSize;
+    return bytes > largest - *anonymousBytes ? largest : bytes + *anonymousBytes;
+}
+
 // Each process's stat, statm (or status) and io are read at every reading. The kernel makes the text
 // of such a record anew whenever it is read from its start, so the descriptor opened at the first
 // reading serves the later ones: one pread in place of an openat, a read and a close, and the kernel
@@ -198,6 +219,10 @@ LinuxProcessTable::LinuxProcessTable(SystemRoot root)
     : m_root(std::move(root))
     , m_proc(::open(m_root.path("proc").constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
 {
+    if (const auto text = procfs::readLine(m_root.path("sys/devices/system/cpu/possible"))) {
+        if (const auto cores = procfs::parseCpuList(*text))
+            m_possibleCores = int(cores->size());
+    }
     struct statfs system { };
     if (!m_proc || ::fstatfs(m_proc.get(), &system) != 0 || system.f_type != PROC_SUPER_MAGIC)
         return;
@@ -391,6 +416,12 @@ std::optional<quint64> LinuxProcessTable::footprintBytes(qint32 pid) const
 {
     const auto text = readRecord(pid, "smaps_rollup", 8192);
     return text ? parseFootprint(*text) : std::nullopt;
+}
+
+std::optional<quint64> LinuxProcessTable::footprintCeiling(const ProcessStat &stat,
+                                                           std::optional<quint64> anonymousBytes) const
+{
+    return platform::footprintCeiling(stat, anonymousBytes, pageSize(), m_possibleCores);
 }
 
 std::optional<QString> LinuxProcessTable::executablePath(qint32 pid) const

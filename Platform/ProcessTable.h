@@ -76,6 +76,15 @@ std::optional<std::optional<quint64>> parseStatmAnonymousBytes(QByteArrayView st
 bool parseSwapInUse(QByteArrayView swaps);
 // The memory the process alone holds, in bytes: Private_Clean + Private_Dirty + SwapPss of smaps_rollup.
 std::optional<quint64> parseFootprint(QByteArrayView smapsRollup);
+// The most a process's footprint can be, from the free counters of its stat and its anonymous memory
+// (RssAnon + VmSwap, ProcessEntry::anonymousBytes), on a machine of `cpus` possible cores. Its private
+// pages are among its resident ones and its share of swap is at most its swap, so the footprint is at
+// most resident size + swap; the kernel's counters lag the pages, so a margin is added: each of the
+// four counters (file, anonymous, shared memory and swap) is summed over per-core deltas of fewer than
+// max(32, 2 × cores) pages that the figure may not yet hold, and older kernels keep up to 64 events a
+// thread before adding them. None without the counters, or where the cores are not known.
+std::optional<quint64> footprintCeiling(const ProcessStat &stat, std::optional<quint64> anonymousBytes,
+                                        quint64 pageSize, int cpus);
 
 class ProcessTableReader {
 public:
@@ -90,6 +99,15 @@ public:
     virtual std::optional<ProcessStat> stat(qint32 pid) const = 0;
     virtual std::optional<ProcessIo> io(qint32 pid) const = 0;
     virtual std::optional<quint64> footprintBytes(qint32 pid) const = 0;
+    // The most footprintBytes could give for the process of `stat` with that anonymous memory, without
+    // reading it (see footprintCeiling); none where the reader cannot tell.
+    virtual std::optional<quint64> footprintCeiling(const ProcessStat &stat,
+                                                    std::optional<quint64> anonymousBytes) const
+    {
+        (void)stat;
+        (void)anonymousBytes;
+        return std::nullopt;
+    }
     // The executable's path, " (deleted)" removed.
     virtual std::optional<QString> executablePath(qint32 pid) const = 0;
     virtual QStringList commandLine(qint32 pid) const = 0;
@@ -118,6 +136,8 @@ public:
     std::optional<ProcessStat> stat(qint32 pid) const override;
     std::optional<ProcessIo> io(qint32 pid) const override;
     std::optional<quint64> footprintBytes(qint32 pid) const override;
+    std::optional<quint64> footprintCeiling(const ProcessStat &stat,
+                                            std::optional<quint64> anonymousBytes) const override;
     std::optional<QString> executablePath(qint32 pid) const override;
     QStringList commandLine(qint32 pid) const override;
     std::optional<quint64> ticksSinceBoot() const override;
@@ -161,6 +181,9 @@ private:
     // would still read after it was removed); none elsewhere.
     std::unique_ptr<KeptRecords> m_kept;
     mutable std::atomic<quint64> m_opened = 0;
+    // The cores the machine can bring online (the root's sys/devices/system/cpu/possible), read once:
+    // the kernel's memory counters keep a delta on each; 0 where not known.
+    int m_possibleCores = 0;
 };
 
 } // namespace orvane::platform

@@ -515,6 +515,66 @@ TEST(ProcessCountersTest, AReadingMeasuresAFewNewcomersAndTheRestLater)
     EXPECT_EQ(processes.footprintReads(), 20) << "each measured once";
 }
 
+TEST(ProcessCountersTest, ADeferringReadingLeavesTheDueFootprintsToItsCaller)
+{
+    // Ten programs, each seen for the first time: the reading measures none and lists them due with
+    // their ceilings, showing their resident size; measured afterwards, eight are (the newcomers a
+    // reading allows) and are followed from then on. One measured before and due again is no newcomer:
+    // it is measured even once the reading's newcomers are used up.
+    platform::FakeProcessTable processes;
+    processes.setOwnUid(1000);
+    processes.setGivesCeilings(true);
+    for (qint32 pid = 100; pid < 110; ++pid) {
+        platform::FakeProcessTable::Process p;
+        p.effectiveUid = 1000;
+        p.stat = platform::ProcessStat { "app", 'S', 1, 0, 0, 9, 1, 2 };
+        p.anonymousBytes = 4096;
+        p.footprint = 4096;
+        processes.setProcess(pid, p);
+    }
+    ProcessCounters::FootprintCache cache;
+    cache.deferMeasurements = true;
+    cache.maxAge = 1; // every first measurement starts at age 0 and is due again two readings later
+    auto table = ProcessCounters::readAll(processes, &cache);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(processes.footprintReads(), 0);
+    ASSERT_EQ(table->due.size(), 10);
+    for (const ProcessCounters::DueFootprint &due : std::as_const(table->due)) {
+        EXPECT_TRUE(due.newcomer);
+        EXPECT_EQ(due.ceiling, 3u * 4096);
+        EXPECT_EQ(due.started, 9u);
+        const ProcessCounters counters = table->counters.value(due.pid);
+        EXPECT_TRUE(counters.memoryIsResident);
+        EXPECT_EQ(counters.memoryBytes, 2u * 4096);
+    }
+    int measured = 0;
+    for (const ProcessCounters::DueFootprint &due : std::as_const(table->due)) {
+        ProcessCounters &counters = table->counters[due.pid];
+        ProcessCounters::measureDue(due, processes, cache, counters);
+        measured += counters.memoryIsResident ? 0 : 1;
+        EXPECT_EQ(counters.memoryBytes, counters.memoryIsResident ? 2u * 4096 : 4096u) << due.pid;
+    }
+    EXPECT_EQ(measured, 8);
+    EXPECT_EQ(processes.footprintReads(), 8);
+
+    table = ProcessCounters::readAll(processes, &cache);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->due.size(), 2) << "the other eight are followed";
+    EXPECT_EQ(table->counters.value(100).memoryBytes, 4096u);
+    EXPECT_FALSE(table->counters.value(100).memoryIsResident);
+
+    table = ProcessCounters::readAll(processes, &cache);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->due.size(), 10) << "the eight are due again";
+    cache.newcomers = cache.maxNewcomers;
+    for (const ProcessCounters::DueFootprint &due : std::as_const(table->due)) {
+        ProcessCounters &counters = table->counters[due.pid];
+        ProcessCounters::measureDue(due, processes, cache, counters);
+        EXPECT_EQ(counters.memoryIsResident, due.newcomer) << due.pid;
+    }
+    EXPECT_EQ(processes.footprintReads(), 16);
+}
+
 TEST(ProcessCountersTest, AYoungProgramIsMeasuredOnceItHasRunAWhile)
 {
     // At 100 ticks a second, 30 s are 3,000 ticks. A program younger than that shows its resident

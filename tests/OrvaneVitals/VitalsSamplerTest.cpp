@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace orvane;
@@ -533,6 +534,133 @@ TEST(VitalsSamplerReadings, AppsCarryWhetherBalancingMayEaseThem)
         ASSERT_NE(app, snapshot.apps->cend()) << c.command;
         EXPECT_EQ(app->leftAlone, c.expected) << c.command;
     }
+}
+
+// A footprint is measured only where a list may show it: a process smaller, even at the most its
+// footprint can be, than every row it could take measures nothing, unless its app is listed (an app's
+// memory sums its processes'); one that grows past them is measured at once. The lists are those that
+// measuring every footprint gives, reading after reading, on a table where that is the rule.
+TEST(VitalsSamplerReadings, OnlyTheFootprintsTheListsMayShowAreMeasured)
+{
+    constexpr quint64 mib = 1 << 20;
+    struct Process {
+        qint32 pid;
+        const char *name;
+        quint64 resident; // bytes
+        quint64 anonymous;
+        quint64 footprint;
+    };
+    QList<Process> processes = {
+        { 10, "big", 500 * mib, 400 * mib, 450 * mib }, // the only busy one
+        { 20, "large", 300 * mib, 200 * mib, 250 * mib },
+        { 36, "big", 2 * mib, 1 * mib, mib + mib / 2 }, // small, but of the listed app "big"
+        // Each smaller than "large" even at its most (200 MiB), together the app of most memory.
+        { 40, "many", 160 * mib, 40 * mib, 150 * mib },
+        { 41, "many", 160 * mib, 40 * mib, 150 * mib },
+        { 42, "many", 160 * mib, 40 * mib, 150 * mib },
+        { 43, "many", 160 * mib, 40 * mib, 150 * mib },
+    };
+    for (qint32 pid = 30; pid < 35; ++pid) // small and of no listed app: never measured
+        processes.append({ pid, "small", 2 * mib, 1 * mib, mib + mib / 2 });
+    processes.append({ 35, "grower", 2 * mib, 1 * mib, mib + mib / 2 });
+    VitalsSampler::Configuration configuration;
+    configuration.topProcessCount = 2;
+    configuration.appCount = 1;
+    struct Run {
+        std::shared_ptr<platform::FakeProcessTable> table = std::make_shared<platform::FakeProcessTable>();
+        FixtureMachine machine;
+        std::unique_ptr<Sampler> sampler;
+    };
+    Run bounded;
+    Run everyOne; // no ceiling known: every footprint due is measured
+    bounded.table->setGivesCeilings(true);
+    quint64 tick = 0;
+    const auto step = [&] {
+        tick += 25;
+        for (Run *run : { &bounded, &everyOne }) {
+            for (const Process &p : std::as_const(processes)) {
+                platform::FakeProcessTable::Process entry;
+                entry.effectiveUid = 1000;
+                entry.stat = platform::ProcessStat {
+                    p.name, 'S', 1, p.pid == 10 ? tick : 7, 0, quint64(p.pid) * 10, 1, p.resident / 4096
+                };
+                entry.anonymousBytes = p.anonymous;
+                entry.footprint = p.footprint;
+                run->table->setProcess(p.pid, entry);
+            }
+        }
+    };
+    for (Run *run : { &bounded, &everyOne }) {
+        run->table->setOwnUid(1000);
+        platform::Machine sources = run->machine.sources();
+        sources.processes = run->table;
+        run->sampler = std::make_unique<Sampler>(sources, configuration);
+    }
+    step();
+    const auto lists = [](const VitalsSnapshot &snapshot) {
+        return std::tuple { snapshot.topProcesses, snapshot.heaviestProcesses, snapshot.apps };
+    };
+    const auto reading = [&](bool warmUp) {
+        std::pair<VitalsSnapshot, VitalsSnapshot> both;
+        for (Run *run : { &bounded, &everyOne }) {
+            Sampler &s = *run->sampler;
+            VitalsSnapshot &snapshot = run == &bounded ? both.first : both.second;
+            if (warmUp) {
+                snapshot = s.warmUp(s.sampler->sample(true, false), [] {});
+            } else {
+                s.clock->advance(2s);
+                auto task = s.sampler->sample(true, false);
+                snapshot = finish(task);
+            }
+        }
+        return both;
+    };
+    // Every footprint is measured within two readings where eight newcomers are measured a reading.
+    const auto first = reading(true).first;
+    const auto memoryOf = [](const VitalsSnapshot &snapshot, const QString &name) -> std::optional<quint64> {
+        for (const VitalsSnapshot::AppUsage &app :
+             snapshot.apps.value_or(QList<VitalsSnapshot::AppUsage> {})) {
+            if (app.name == name && !app.memoryIsResident)
+                return app.memoryBytes;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(memoryOf(first, QStringLiteral("big")), 450 * mib + mib + mib / 2);
+    EXPECT_EQ(memoryOf(first, QStringLiteral("many")), 600 * mib);
+    EXPECT_EQ(bounded.table->footprintReads(), 7) << "big, large and the app members, once each";
+    for (int i = 0; i < 4; ++i) {
+        step();
+        const auto [mine, theirs] = reading(false);
+        EXPECT_EQ(lists(mine), lists(theirs)) << i;
+    }
+    EXPECT_EQ(bounded.table->footprintReads(), 7) << "no measurement is due yet";
+    EXPECT_EQ(everyOne.table->footprintReads(), 13);
+
+    // One small process grows past "large": measured at once, its footprint shown. Its footprint grew
+    // as its anonymous memory did, so that the table that follows it agrees.
+    for (Process &p : processes) {
+        if (p.pid == 35) {
+            p.resident = 1100 * mib;
+            p.footprint += 1000 * mib - p.anonymous;
+            p.anonymous = 1000 * mib;
+        }
+    }
+    step();
+    const auto [grown, grownEveryOne] = reading(false);
+    EXPECT_EQ(lists(grown), lists(grownEveryOne));
+    EXPECT_EQ(bounded.table->footprintReads(), 8);
+    ASSERT_EQ(grown.heaviestProcesses.value_or(QList<VitalsSnapshot::Process> {}).size(), 2);
+    EXPECT_EQ(grown.heaviestProcesses->at(0).pid, 35);
+    EXPECT_EQ(grown.heaviestProcesses->at(0).memoryBytes, 1000 * mib + mib / 2);
+    EXPECT_FALSE(grown.heaviestProcesses->at(0).memoryIsResident);
+
+    // Past the age at which footprints are measured again, the lists still agree.
+    for (int i = 0; i < 32; ++i) {
+        step();
+        const auto [mine, theirs] = reading(false);
+        EXPECT_EQ(lists(mine), lists(theirs)) << i;
+    }
+    EXPECT_LT(bounded.table->footprintReads(), everyOne.table->footprintReads());
 }
 
 TEST(VitalsSamplerReadings, ShortSamplesKeepNinetySeconds)

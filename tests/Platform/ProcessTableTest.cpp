@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -254,42 +255,69 @@ TEST(ProcessTable, WithoutSwapInUseTheStatusIsNotRead)
 
 // On this computer's own /proc the list says what the status says, for a process that made itself
 // undumpable too (the files of its folder then belong to the superuser, the folder does not).
+namespace {
+
+// A child process with `size` bytes of memory of its own, touched so that they are resident, that
+// stands still (stopped) until the end of the scope.
+class StoppedChild {
+public:
+    StoppedChild(size_t size, bool dumpable)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            if (!dumpable)
+                ::prctl(PR_SET_DUMPABLE, 0);
+            void *memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (memory != MAP_FAILED)
+                std::memset(memory, 1, size);
+            const char done = memory != MAP_FAILED ? 'y' : 'n';
+            (void)!::write(ready[1], &done, 1);
+            ::raise(SIGSTOP);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char done = 0;
+        const bool made = m_pid > 0 && ::read(ready[0], &done, 1) == 1 && done == 'y';
+        ::close(ready[0]);
+        int state = 0;
+        m_stopped = made && ::waitpid(m_pid, &state, WUNTRACED) == m_pid && WIFSTOPPED(state);
+    }
+    ~StoppedChild()
+    {
+        if (m_pid <= 0)
+            return;
+        int state = 0;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, &state, 0);
+    }
+    StoppedChild(const StoppedChild &) = delete;
+    StoppedChild &operator=(const StoppedChild &) = delete;
+
+    // Whether the child holds its memory and stands still.
+    bool ready() const { return m_stopped; }
+    pid_t pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_stopped = false;
+};
+
+} // namespace
+
 TEST(ProcessTable, TheListAgreesWithTheStatusOfAnUndumpableProcess)
 {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::prctl(PR_SET_DUMPABLE, 0);
-        // Memory of its own, touched so that it is resident; then it stands still until killed.
-        const size_t size = 4 << 20;
-        void *memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory != MAP_FAILED)
-            std::memset(memory, 1, size);
-        const char done = memory != MAP_FAILED ? 'y' : 'n';
-        (void)!::write(ready[1], &done, 1);
-        ::raise(SIGSTOP);
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char done = 0;
-    const bool made = ::read(ready[0], &done, 1) == 1 && done == 'y';
-    ::close(ready[0]);
-    int state = 0;
-    const bool stopped = ::waitpid(child, &state, WUNTRACED) == child && WIFSTOPPED(state);
-
-    QFile statusFile(QStringLiteral("/proc/%1/status").arg(child));
-    const bool opened = statusFile.open(QIODevice::ReadOnly);
-    const QByteArray status = opened ? statusFile.readAll() : QByteArray();
+    const StoppedChild child(4 << 20, false);
+    ASSERT_TRUE(child.ready());
+    QFile statusFile(QStringLiteral("/proc/%1/status").arg(child.pid()));
+    ASSERT_TRUE(statusFile.open(QIODevice::ReadOnly));
+    const QByteArray status = statusFile.readAll();
     const auto all = LinuxProcessTable().allProcesses();
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &state, 0);
-
-    ASSERT_TRUE(made && stopped && opened);
     ASSERT_TRUE(all);
-    const auto entry
-        = std::find_if(all->cbegin(), all->cend(), [child](const ProcessEntry &e) { return e.pid == child; });
+    const auto entry = std::find_if(all->cbegin(), all->cend(),
+                                    [&child](const ProcessEntry &e) { return e.pid == child.pid(); });
     ASSERT_NE(entry, all->cend());
     EXPECT_EQ(entry->effectiveUid, parseEffectiveUid(status));
     ASSERT_TRUE(entry->anonymousBytes);
@@ -387,6 +415,67 @@ TEST(ProcessTable, ACopiedTreeIsReadAfreshEachTime)
     ASSERT_TRUE(QFile::remove(stat));
     EXPECT_FALSE(table.stat(10).has_value());
     EXPECT_EQ(table.filesOpened(), 2u);
+}
+
+// The most a footprint can be: resident size, anonymous memory and swap, and the pages the kernel's
+// counters may lag behind (four counters, a delta below max(32, 2 × cores) pages on each core, and 64
+// events a thread on older kernels). None where it cannot be told.
+TEST(ProcessTable, TheCeilingOfAFootprint)
+{
+    const auto stat = [](quint64 residentPages, qint64 threads, bool kernelThread = false) {
+        ProcessStat s { "app", 'S', 1, 0, 0, 50, threads, residentPages };
+        s.kernelThread = kernelThread;
+        return s;
+    };
+    constexpr quint64 page = 4096;
+    constexpr quint64 largest = std::numeric_limits<quint64>::max();
+    const struct {
+        const char *what;
+        ProcessStat stat;
+        std::optional<quint64> anonymous;
+        int cpus;
+        std::optional<quint64> ceiling;
+    } rows[] = {
+        { "4 cores, 1 thread", stat(100, 1), 8192, 4, (100 + 4 * 32 * 4 + 64) * page + 8192 },
+        { "64 cores, 10 threads", stat(100, 10), 0, 64, (100 + 4 * 128 * 64 + 640) * page },
+        { "no threads told", stat(0, 0), 0, 1, (4 * 32 + 64) * page },
+        { "no anonymous memory told", stat(100, 1), std::nullopt, 4, std::nullopt },
+        { "cores not known", stat(100, 1), 0, 0, std::nullopt },
+        { "kernel thread", stat(0, 1, true), 0, 4, std::nullopt },
+        { "beyond 64 bits", stat(largest / page, 1), 0, 4, largest },
+        { "anonymous beyond 64 bits", stat(1, 1), largest - 10, 4, largest },
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(footprintCeiling(row.stat, row.anonymous, page, row.cpus), row.ceiling) << row.what;
+
+    // The table counts the cores its root names as possible.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const ProcessStat s = stat(100, 1);
+    EXPECT_EQ(LinuxProcessTable(SystemRoot(root.path())).footprintCeiling(s, 0), std::nullopt);
+    writeProcFile(root.filePath(QStringLiteral("sys/devices/system/cpu/possible")), "0-3,8\n");
+    const LinuxProcessTable table { SystemRoot(root.path()) };
+    EXPECT_EQ(table.footprintCeiling(s, 0), footprintCeiling(s, 0, table.pageSize(), 5));
+}
+
+// A process with memory of its own, measured while it stands still: its footprint is
+// not above its ceiling.
+TEST(ProcessTable, AFootprintIsNotAboveItsCeiling)
+{
+    const StoppedChild child(16 << 20, true);
+    ASSERT_TRUE(child.ready());
+    const LinuxProcessTable table;
+    const auto all = table.allProcesses();
+    const auto footprint = table.footprintBytes(child.pid());
+    ASSERT_TRUE(all && footprint);
+    const auto entry = std::find_if(all->cbegin(), all->cend(),
+                                    [&child](const ProcessEntry &e) { return e.pid == child.pid(); });
+    ASSERT_NE(entry, all->cend());
+    ASSERT_TRUE(entry->stat);
+    EXPECT_GE(*footprint, quint64(16 << 20));
+    const auto ceiling = table.footprintCeiling(*entry->stat, entry->anonymousBytes);
+    ASSERT_TRUE(ceiling);
+    EXPECT_LE(*footprint, *ceiling);
 }
 
 TEST(ProcessTable, TicksSinceBootFromUptime)

@@ -75,6 +75,11 @@ void FakeProcessTable::setListGivesStats(bool gives)
     m_state.withLock([&](State &state) { state.listGivesStats = gives; });
 }
 
+void FakeProcessTable::setGivesCeilings(bool gives)
+{
+    m_state.withLock([&](State &state) { state.givesCeilings = gives; });
+}
+
 void FakeProcessTable::setAvailable(bool available)
 {
     m_state.withLock([&](State &state) { state.available = available; });
@@ -122,6 +127,14 @@ std::optional<ProcessStat> FakeProcessTable::stat(qint32 pid) const
 std::optional<ProcessIo> FakeProcessTable::io(qint32 pid) const
 {
     return find(pid, [](const Process &p) { return p.io; });
+}
+
+std::optional<quint64> FakeProcessTable::footprintCeiling(const ProcessStat &stat,
+                                                          std::optional<quint64> anonymousBytes) const
+{
+    if (!anonymousBytes || !m_state.withLock([](const State &state) { return state.givesCeilings; }))
+        return std::nullopt;
+    return stat.residentPages * pageSize() + *anonymousBytes;
 }
 
 std::optional<quint64> FakeProcessTable::footprintBytes(qint32 pid) const

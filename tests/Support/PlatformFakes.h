@@ -171,12 +171,16 @@ public:
     int statReads() const { return m_statReads.load(); }
     // Makes the list hand out each process's stat, as Linux's does, until set back.
     void setListGivesStats(bool gives);
+    // Makes footprintCeiling tell resident size + anonymous memory (none until set).
+    void setGivesCeilings(bool gives);
 
     bool isAvailable() const override;
     std::optional<QList<ProcessEntry>> allProcesses() const override;
     std::optional<ProcessStat> stat(qint32 pid) const override;
     std::optional<ProcessIo> io(qint32 pid) const override;
     std::optional<quint64> footprintBytes(qint32 pid) const override;
+    std::optional<quint64> footprintCeiling(const ProcessStat &stat,
+                                            std::optional<quint64> anonymousBytes) const override;
     std::optional<QString> executablePath(qint32 pid) const override;
     QStringList commandLine(qint32 pid) const override;
     quint32 ownUid() const override;
@@ -192,6 +196,7 @@ private:
         QMap<qint32, Process> processes;
         bool listable = true;
         bool listGivesStats = false;
+        bool givesCeilings = false;
         bool available = true;
         quint32 ownUid = 1000;
     };
