@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <iterator>
 #include <malloc.h>
 #include <vector>
 
@@ -57,6 +58,11 @@ QStringList Catalog::roots(const Place &place) const
 qint64 Catalog::walksMade() const
 {
     return m_walksMade.withLock([](qint64 n) { return n; });
+}
+
+qint64 Catalog::pathsRemembered() const
+{
+    return m_pathsRemembered.load();
 }
 
 QHash<QString, bool> Catalog::indexVerdicts() const
@@ -113,6 +119,20 @@ struct Plan {
     QStringList walkRoots;
     std::optional<QString> folder;
     QSet<QString> seen;
+    // The paths handed on so far are remembered only where a path could come twice: from the index
+    // and a walk, from the index alone, or from walks of several roots (app folders inside the home).
+    // One walk hands each path once.
+    bool remembers = true;
+    qint64 remembered = 0;
+    bool isNew(const QString &path)
+    {
+        if (!remembers)
+            return true;
+        if (!insertText(seen, path))
+            return false;
+        ++remembered;
+        return true;
+    }
 };
 
 // Which questions take each entry of a kept walk, among those `asked`. A search of a warm catalog is
@@ -217,7 +237,7 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
                 query, indexList, limit, timeLimit.value_or(m_options.queryTimeLimit),
                 [&](const QString &path) { return memo.allows(path) && isSameOrInside(path, plan.folder); },
                 [&](Facts &&facts) {
-                    if (rule.recheck(facts) && insertText(plan.seen, facts.path)) {
+                    if (rule.recheck(facts) && plan.isNew(facts.path)) {
                         ++count;
                         consumer(q, facts);
                     }
@@ -254,6 +274,7 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
                     plan.walkRoots.append(root);
             }
         }
+        plan.remembers = !indexList.isEmpty() || plan.walkRoots.size() > 1;
     }
 
     // Each root's walk is read once, for every question that reads it.
@@ -299,10 +320,11 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
             const std::vector<Facts> &all = *shots[at].facts;
             const std::vector<Marks> &marks = taken[at];
             for (size_t i = 0; i < all.size(); ++i)
-                if ((marks[i] & mine) && insertText(plan.seen, all[i].path))
+                if ((marks[i] & mine) && plan.isNew(all[i].path))
                     consumer(q, all[i]);
             readings[q].isComplete = readings[q].isComplete && shots[at].isWhole;
         }
+        m_pathsRemembered += plan.remembered;
     }
     return readings;
 }
@@ -398,14 +420,30 @@ Catalog::Snapshot Catalog::snapshot(const QString &root, WalkKeeping keeping)
             continue;
         }
         const qint64 changesBefore = m_changes.withLock([](qint64 n) { return n; });
-        auto facts = std::make_shared<std::vector<Facts>>();
         const auto limit = std::chrono::duration_cast<Clock::MonotonicTime::duration>(
             std::chrono::duration<double>(m_options.walkTimeLimit));
         const DiskWalk walk(m_scope, m_options.walkLimit, m_clock.monotonicNow() + limit,
                             m_options.walkThreads, m_clock);
-        const bool whole = walk.run(root, [&](Facts &&f) { facts->push_back(std::move(f)); });
-        // Kept for a while: without the room the list grew into, up to half of it.
-        facts->shrink_to_fit();
+        // Gathered in parts of a fixed size, then moved once into a list of exactly their number: a list
+        // grown item by item would move every item again at each doubling, touch fresh memory for each
+        // larger copy and once more to give back the room it grew into.
+        constexpr size_t partSize = 4096;
+        std::vector<std::vector<Facts>> parts;
+        size_t count = 0;
+        const bool whole = walk.run(root, [&](Facts &&f) {
+            if (parts.empty() || parts.back().size() == partSize) {
+                parts.emplace_back();
+                parts.back().reserve(partSize);
+            }
+            parts.back().push_back(std::move(f));
+            ++count;
+        });
+        auto facts = std::make_shared<std::vector<Facts>>();
+        facts->reserve(count);
+        for (std::vector<Facts> &part : parts) {
+            std::move(part.begin(), part.end(), std::back_inserter(*facts));
+            std::vector<Facts>().swap(part);
+        }
         m_walksMade.withLock([](qint64 &n) { ++n; });
         Snapshot shot { std::move(facts), whole, m_clock.monotonicNow() };
         const qint64 changesAfter = m_changes.withLock([](qint64 n) { return n; });

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -95,6 +96,9 @@ public:
     const LibraryScope &scope() const { return m_scope; }
     // How many walks this catalog has made (for the library's own checks and the tests).
     qint64 walksMade() const;
+    // How many paths its readings have remembered to hand each file at most once: a question answered
+    // from one walk alone needs none, its paths being distinct already (for the tests).
+    qint64 pathsRemembered() const;
     QStringList roots(const Place &place) const;
     // Index verdicts written so far.
     QHash<QString, bool> indexVerdicts() const;
@@ -126,6 +130,7 @@ private:
     Mutex<qint64> m_changes { 0 };
     Mutex<bool> m_askedForFolders { false };
     Mutex<qint64> m_walksMade { 0 };
+    std::atomic<qint64> m_pathsRemembered { 0 };
     // The cameras read so far, by the file as it was when read.
     struct FileAsItIs {
         quint64 inode = 0;

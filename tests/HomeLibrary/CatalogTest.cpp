@@ -5,6 +5,7 @@
 #include "tests/Support/HomeBuilder.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -115,6 +116,32 @@ TEST(Catalog, placesFoldersChildrenAndApps)
     EXPECT_TRUE(catalog.indexVerdicts().isEmpty());
 }
 
+// The kept walk holds what the walk handed on, each item once and in the walk's order, past the size
+// in which it is gathered.
+TEST(Catalog, aKeptWalkHoldsEveryItemTheWalkHandedOnInItsOrder)
+{
+    HomeBuilder home;
+    for (int i = 0; i < 4200; ++i)
+        home.file(QStringLiteral("Documents/d%1/f%2.txt").arg(i % 50).arg(i), QByteArray(i % 7, 'x'));
+    ASSERT_TRUE(home.ok());
+    ManualClock clock;
+    const LibraryScope scope(home.root(), QStringList {});
+    std::vector<Facts> walked;
+    ASSERT_TRUE(DiskWalk(scope, 1'000'000, clock.monotonicNow() + std::chrono::hours(1), 1, clock)
+                    .run(home.root(), [&](Facts &&facts) { walked.push_back(std::move(facts)); }));
+    ASSERT_EQ(walked.size(), size_t(4200 + 50 + 1));
+    CatalogOptions options;
+    options.walkThreads = 1;
+    Catalog catalog(scope, options, clock);
+    std::vector<Facts> kept;
+    catalog.find(Rule::all({}), Place::home(), 1'000'000, std::nullopt,
+                 [&](const Facts &facts) { kept.push_back(facts); });
+    EXPECT_EQ(catalog.walksMade(), 1);
+    ASSERT_EQ(kept.size(), walked.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        ASSERT_EQ(kept[i], walked[i]) << i << " " << kept[i].path.toStdString();
+}
+
 TEST(Catalog, thePersonsOwnDesktopEntriesInAHiddenFolderAreApps)
 {
     HomeBuilder home;
@@ -132,11 +159,19 @@ TEST(Catalog, thePersonsOwnDesktopEntriesInAHiddenFolderAreApps)
                      QStringList { home.path(".local/share/applications"), home.path("Applications") }),
         options);
 
-    // The walk of the home does not enter hidden folders; the admitted one is walked of its own.
+    // One walk hands each path once: a reading of the home alone remembers none of those it handed on.
+    const Found all = find(catalog, Rule::all({}), Place::home());
+    EXPECT_EQ(all.paths.size(), 8); // the four files and the four folders they are in
+    EXPECT_EQ(QSet<QString>(all.paths.cbegin(), all.paths.cend()).size(), 8);
+    EXPECT_EQ(catalog.pathsRemembered(), 0);
+
+    // The walk of the home does not enter hidden folders; the admitted one is walked of its own, and
+    // what the two walks handed on is remembered.
     const Found apps = find(catalog, Rule::app(), Place::apps());
     EXPECT_EQ(apps.paths,
               (QStringList { home.path(".local/share/applications/mine.desktop"),
                              home.path("Applications/tool.desktop") }));
+    EXPECT_EQ(catalog.pathsRemembered(), 2);
 }
 
 TEST(Catalog, readersOfOneRootShareOneWalk)
