@@ -167,16 +167,28 @@ QImage IconPictures::picture(const QIcon &icon, QSize size, qreal ratio)
         ? QByteArray()
         : QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex() + ".picture";
     if (!name.isEmpty()) {
+        if (const auto held = m_held.constFind(key); held != m_held.cend())
+            return *held;
         if (std::optional<QImage> kept = read(name, key)) {
             ++m_read;
+            hold(key, *kept);
             return *kept;
         }
     }
     QImage image = m_drawer(icon, size, ratio);
     ++m_drawn;
-    if (!name.isEmpty() && keepablePicture(image))
+    if (!name.isEmpty() && keepablePicture(image)) {
         keep(name, key, image);
+        hold(key, image);
+    }
     return image;
+}
+
+void IconPictures::hold(const QByteArray &key, const QImage &image)
+{
+    if (m_held.size() >= pictureLimit)
+        m_held.clear();
+    m_held.insert(key, image);
 }
 
 std::optional<QImage> IconPictures::read(const QByteArray &name, const QByteArray &key)
