@@ -156,6 +156,23 @@ TEST_F(IconPicturesTest, ATypesIconIsLookedUpOnceForEachTheme)
     EXPECT_EQ(SystemIcon::shared().type(plainText).name(), QStringLiteral("text-plain"));
 }
 
+// The theme's folders are searched for an icon's files once for each theme, and the files found are
+// looked at for every key: a file gone since makes no key (the icon is drawn, not read), until the theme
+// is taken up again and searched anew.
+TEST_F(IconPicturesTest, AnIconsFilesAreSearchedOnceForEachThemeAndLookedAtEachTime)
+{
+    const QSize size(76, 76);
+    const QString small = m_themes.filePath(QStringLiteral("fixture/16x16/mimetypes/text-x-generic.png"));
+    const QByteArray first = IconPictures::keyOf(icon(), size, 1.0);
+    ASSERT_TRUE(first.contains(QFile::encodeName(small)));
+    ASSERT_TRUE(QFile::remove(small));
+    EXPECT_TRUE(IconPictures::keyOf(icon(), size, 1.0).isEmpty());
+    reloadTheme();
+    const QByteArray searched = IconPictures::keyOf(icon(), size, 1.0);
+    EXPECT_FALSE(searched.contains(QFile::encodeName(small)));
+    EXPECT_TRUE(searched.contains(QFile::encodeName(large())));
+}
+
 TEST_F(IconPicturesTest, AChangedThemeFileDrawsTheIconAgain)
 {
     const QSize size(76, 76);
