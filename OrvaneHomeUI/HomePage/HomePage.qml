@@ -188,10 +188,13 @@ Item {
                 placeholder: qsTr("Ask Orvane")
                 isRunning: false
                 compact: false
+                // The field reads the page's id, which the linter cannot see inside the loaded component.
+                // qmllint disable unqualified
                 onSendRequested: {
                     if (page.home.submitAsk(text))
                         text = ""
                 }
+                // qmllint enable unqualified
             }
         }
     }
