@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +84,30 @@ std::optional<QByteArray> readWholePicture(int folder, const QByteArray &name)
     return std::move(bytes).value();
 }
 
+// The files (and their theme folders) Qt's loader finds for an icon's name, searched once until the
+// loader takes up the theme again, as Qt keeps what it loaded: the files themselves are looked at each
+// time, so that a changed file still draws its icon anew.
+QList<std::pair<QString, QString>> themeFiles(const QString &name)
+{
+    static std::optional<uint> foundTheme;
+    static QHash<QString, QList<std::pair<QString, QString>>> found;
+    const uint theme = QIconLoader::instance()->themeKey();
+    if (foundTheme != theme) {
+        found.clear();
+        foundTheme = theme;
+    }
+    if (const auto known = found.constFind(name); known != found.cend())
+        return *known;
+    QList<std::pair<QString, QString>> files;
+    for (const std::unique_ptr<QIconLoaderEngineEntry> &entry :
+         QIconLoader::instance()->loadIcon(name).entries)
+        files.append({ entry->filename, entry->dir.path });
+    if (found.size() >= IconPictures::pictureLimit)
+        found.clear();
+    found.insert(name, files);
+    return files;
+}
+
 } // namespace
 
 IconPictures::IconPictures(QString folder)
@@ -121,20 +146,20 @@ QByteArray IconPictures::keyOf(const QIcon &icon, QSize size, qreal ratio)
         || inside->engine->key() != u"QIconLoaderEngine")
         return {};
     // The files Qt's loader chooses among for this name: the one it draws is one of them.
-    const QThemeIconInfo info = QIconLoader::instance()->loadIcon(icon.name());
-    if (info.entries.empty())
+    const QList<std::pair<QString, QString>> entries = themeFiles(icon.name());
+    if (entries.isEmpty())
         return {};
     QStringList files;
-    for (const std::unique_ptr<QIconLoaderEngineEntry> &entry : info.entries) {
+    for (const auto &[filename, folder] : entries) {
         struct stat status { };
-        if (::stat(QFile::encodeName(entry->filename).constData(), &status) != 0)
+        if (::stat(QFile::encodeName(filename).constData(), &status) != 0)
             return {};
         files.append(QStringLiteral("%1\t%2\t%3.%4\t%5")
-                         .arg(entry->filename)
+                         .arg(filename)
                          .arg(qint64(status.st_size))
                          .arg(qint64(status.st_mtim.tv_sec))
                          .arg(qint64(status.st_mtim.tv_nsec))
-                         .arg(entry->dir.path));
+                         .arg(folder));
     }
     QByteArray key
         = QStringLiteral("%1\n%2\n%3\n%4x%5@%6\n")
@@ -167,16 +192,28 @@ QImage IconPictures::picture(const QIcon &icon, QSize size, qreal ratio)
         ? QByteArray()
         : QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex() + ".picture";
     if (!name.isEmpty()) {
+        if (const auto held = m_held.constFind(key); held != m_held.cend())
+            return *held;
         if (std::optional<QImage> kept = read(name, key)) {
             ++m_read;
+            hold(key, *kept);
             return *kept;
         }
     }
     QImage image = m_drawer(icon, size, ratio);
     ++m_drawn;
-    if (!name.isEmpty() && keepablePicture(image))
+    if (!name.isEmpty() && keepablePicture(image)) {
         keep(name, key, image);
+        hold(key, image);
+    }
     return image;
+}
+
+void IconPictures::hold(const QByteArray &key, const QImage &image)
+{
+    if (m_held.size() >= pictureLimit)
+        m_held.clear();
+    m_held.insert(key, image);
 }
 
 std::optional<QImage> IconPictures::read(const QByteArray &name, const QByteArray &key)

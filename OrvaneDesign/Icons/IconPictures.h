@@ -3,11 +3,14 @@
 // A kept picture is keyed by everything that decides what Qt draws: the icon's name, the theme, every
 // file Qt's theme loader found for that name (path, size in bytes, modification time), the size, the
 // device pixel ratio and Qt's version; a change to any of them draws the icon anew. An icon that is not
-// a theme icon is always drawn. Main thread only.
+// a theme icon is always drawn. A picture read or drawn is also held under its key for the rest of the
+// run (as many as the folder keeps), so that the many files of one type read their icon's file once.
+// Main thread only.
 #pragma once
 
 #include "Platform/OpenFolder.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QSize>
@@ -50,12 +53,14 @@ public:
 private:
     std::optional<QImage> read(const QByteArray &name, const QByteArray &key);
     void keep(const QByteArray &name, const QByteArray &key, const QImage &image);
+    void hold(const QByteArray &key, const QImage &image);
     void bound();
     const platform::Folder *folder();
 
     QString m_folderPath;
     platform::FolderRef m_folder;
     bool m_folderFailed = false;
+    QHash<QByteArray, QImage> m_held;
     Drawer m_drawer;
     int m_drawn = 0;
     int m_read = 0;

@@ -9,20 +9,49 @@
 
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QtGui/private/qiconloader_p.h>
+
+#include <optional>
 
 namespace orvane::design {
 
 namespace {
 
-QIcon themed(const QStringList &names)
+QIcon searchedTheme(const QStringList &names)
 {
     for (const QString &name : names) {
         if (QIcon::hasThemeIcon(name))
             return QIcon::fromTheme(name);
     }
     return QIcon::fromTheme(QStringLiteral("text-x-generic"));
+}
+
+// The theme's icon for the first of the names it has, kept until Qt's icon loader takes up the theme
+// again (another theme, other folders to look in): the files of one type ask for the same names, and
+// each asking searched the theme's folders again.
+QIcon themed(const QStringList &names)
+{
+    static constexpr qsizetype answersLimit = 512;
+    static QMutex lock;
+    static QHash<QString, QIcon> answers;
+    static std::optional<uint> answersTheme;
+    const uint theme = QIconLoader::instance()->themeKey();
+    const QString key = names.join(u'\n');
+    const QMutexLocker locked(&lock);
+    if (answersTheme != theme) {
+        answers.clear();
+        answersTheme = theme;
+    }
+    if (const auto known = answers.constFind(key); known != answers.cend())
+        return *known;
+    const QIcon icon = searchedTheme(names);
+    if (answers.size() >= answersLimit)
+        answers.clear();
+    answers.insert(key, icon);
+    return icon;
 }
 
 QIcon mimeIcon(const QMimeType &mime)

@@ -22,40 +22,50 @@ Item {
     implicitHeight: 164
     Accessible.ignored: placeholder
 
-    CleanUpCardView {
-        objectName: "listCard"
-        anchors.fill: parent
-        // Only a list's own card: the placeholder's veil is see-through glass.
-        visible: cell.modelData.cell === "list"
-        cleanUp: cell.modelData.card || ({ list: "forgottenDownloads", count: 0, bytes: 0, samples: [],
-                                           detail: "", isPartial: false, figureNote: "" })
-        enabled: !cell.placeholder
-        activeFocusOnTab: enabled && visible
-        Accessible.ignored: cell.placeholder
-        onClicked: if (cell.home && !cell.placeholder) cell.home.goToList(cell.modelData.card.list)
+    // Each cell makes the one view it shows: a list's card, the placeholder, or the rebuildable card
+    // (under the placeholder's see-through veil, no list's card shows through).
+    Repeater {
+        model: cell.modelData.cell === "list" ? 1 : 0
+
+        CleanUpCardView {
+            objectName: "listCard"
+            anchors.fill: parent
+            cleanUp: cell.modelData.card || ({ list: "forgottenDownloads", count: 0, bytes: 0, samples: [],
+                                               detail: "", isPartial: false, figureNote: "" })
+            enabled: !cell.placeholder
+            activeFocusOnTab: enabled && visible
+            Accessible.ignored: cell.placeholder
+            onClicked: if (cell.home && !cell.placeholder) cell.home.goToList(cell.modelData.card.list)
+        }
     }
 
-    HomePlaceholder {
-        anchors.fill: parent
-        visible: cell.placeholder
+    Repeater {
+        model: cell.placeholder ? 1 : 0
+
+        HomePlaceholder {
+            anchors.fill: parent
+        }
     }
 
-    RebuildableCard {
-        objectName: "rebuildableCard"
-        anchors.fill: parent
-        visible: cell.modelData.cell === "rebuildable"
-        // Its request is for the agent: where no agent can be asked, its only road would be the Storage
-        // page, which sends the person back to Clean Up here, so the card only tells.
-        // qmllint disable
-        acts: PageContext.asksOrvane
-        // qmllint enable
-        activeFocusOnTab: visible && acts
-        figure: cell.modelData.figure || ""
-        unit: cell.modelData.unit || ""
-        names: cell.modelData.names || ""
-        help: cell.modelData.help || ""
-        // The request's words glide between the card and the request field that shows them.
-        Travel.request: cell.modelData.sentence || ""
-        onClicked: if (cell.home) cell.home.askFreeSpace()
+    Repeater {
+        model: cell.modelData.cell === "rebuildable" ? 1 : 0
+
+        RebuildableCard {
+            objectName: "rebuildableCard"
+            anchors.fill: parent
+            // Its request is for the agent: where no agent can be asked, its only road would be the Storage
+            // page, which sends the person back to Clean Up here, so the card only tells.
+            // qmllint disable
+            acts: PageContext.asksOrvane
+            // qmllint enable
+            activeFocusOnTab: visible && acts
+            figure: cell.modelData.figure || ""
+            unit: cell.modelData.unit || ""
+            names: cell.modelData.names || ""
+            help: cell.modelData.help || ""
+            // The request's words glide between the card and the request field that shows them.
+            Travel.request: cell.modelData.sentence || ""
+            onClicked: if (cell.home) cell.home.askFreeSpace()
+        }
     }
 }

@@ -43,13 +43,17 @@ Column {
                 Accessible.ignored: modelData.placeholder
                 onClicked: section.home.goToKind(modelData.kind)
 
-                HomePlaceholder {
-                    // Over the whole card, padding included.
-                    x: -card.padding
-                    y: -card.padding
-                    width: card.width
-                    height: card.height
-                    visible: card.modelData.placeholder
+                // Made only while the card's figures are not known: a later start shows the kept ones.
+                Repeater {
+                    model: card.modelData.placeholder ? 1 : 0
+
+                    HomePlaceholder {
+                        // Over the whole card, padding included.
+                        x: -card.padding
+                        y: -card.padding
+                        width: card.width
+                        height: card.height
+                    }
                 }
             }
         }

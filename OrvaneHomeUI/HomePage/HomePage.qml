@@ -167,7 +167,7 @@ Item {
         bar: askBar.visible ? askBar : null
     }
 
-    // The ask bar, only where the window offers asking.
+    // The ask bar, only where the window offers asking; its field is made only there.
     Item {
         id: askBar
         objectName: "askBar"
@@ -177,18 +177,24 @@ Item {
         anchors.bottom: parent.bottom
         height: visible ? field.height + 8 + 16 : 0
 
-        PromptBar {
+        Loader {
             id: field
-            objectName: "askField"
+            active: page.asksOrvane
             y: 8
             width: Math.min(680, parent.width - 56)
             anchors.horizontalCenter: parent.horizontalCenter
-            placeholder: qsTr("Ask Orvane")
-            isRunning: false
-            compact: false
-            onSendRequested: {
-                if (page.home.submitAsk(text))
-                    text = ""
+            sourceComponent: PromptBar {
+                objectName: "askField"
+                placeholder: qsTr("Ask Orvane")
+                isRunning: false
+                compact: false
+                // The field reads the page's id, which the linter cannot see inside the loaded component.
+                // qmllint disable unqualified
+                onSendRequested: {
+                    if (page.home.submitAsk(text))
+                        text = ""
+                }
+                // qmllint enable unqualified
             }
         }
     }

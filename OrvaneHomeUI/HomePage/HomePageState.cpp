@@ -40,7 +40,7 @@ HomePageState::HomePageState(QObject *parent)
 {
     // The status line's "just now" turns into words as time passes.
     m_timeline.setInterval(30000);
-    connect(&m_timeline, &QTimer::timeout, this, &HomePageState::changed);
+    connect(&m_timeline, &QTimer::timeout, this, &HomePageState::refresh);
     m_timeline.start();
 }
 
@@ -56,15 +56,18 @@ void HomePageState::setModel(HomeModel *model)
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
+    m_lists = Lists {};
     if (model) {
+        // A model that goes leaves no list of its own behind.
+        connect(model, &QObject::destroyed, this, [this] { m_lists = Lists {}; });
         for (auto signal :
              { &HomeModel::summaryChanged, &HomeModel::cleanUpChanged, &HomeModel::cleanUpOrderChanged,
                &HomeModel::rebuildableChanged, &HomeModel::storageReadChanged, &HomeModel::freeableChanged,
                &HomeModel::sourcesChanged, &HomeModel::recentsChanged, &HomeModel::isReadingChanged })
-            connect(model, signal, this, &HomePageState::changed);
+            connect(model, signal, this, &HomePageState::refresh);
     }
     emit modelChanged();
-    emit changed();
+    refresh();
 }
 
 void HomePageState::setAppName(const QString &name)
@@ -73,7 +76,25 @@ void HomePageState::setAppName(const QString &name)
         return;
     m_appName = name;
     emit appNameChanged();
+    refresh();
+}
+
+void HomePageState::refresh()
+{
+    // Emptied before the views hear of the change: QML's bindings run ahead of every connection.
+    m_lists = Lists {};
     emit changed();
+}
+
+const QVariantList &HomePageState::kept(std::optional<QVariantList> Lists::*list,
+                                        QVariantList (HomePageState::*make)() const) const
+{
+    if (m_lists.locale != locale)
+        m_lists = Lists { locale };
+    std::optional<QVariantList> &value = m_lists.*list;
+    if (!value)
+        value = (this->*make)();
+    return *value;
 }
 
 QString HomePageState::greeting() const
@@ -101,6 +122,11 @@ QString HomePageState::note() const
 }
 
 QVariantList HomePageState::libraryCards() const
+{
+    return kept(&Lists::libraryCards, &HomePageState::makeLibraryCards);
+}
+
+QVariantList HomePageState::makeLibraryCards() const
 {
     const std::optional<LibrarySummary> summary = m_model ? m_model->summary() : std::nullopt;
     QVariantList cards;
@@ -141,6 +167,11 @@ bool HomePageState::nothingToClean() const
 }
 
 QVariantList HomePageState::cleanUpCells() const
+{
+    return kept(&Lists::cleanUpCells, &HomePageState::makeCleanUpCells);
+}
+
+QVariantList HomePageState::makeCleanUpCells() const
 {
     if (!m_model)
         return {};
@@ -192,6 +223,11 @@ bool HomePageState::sourcesSeeAll() const
 
 QVariantList HomePageState::sources() const
 {
+    return kept(&Lists::sources, &HomePageState::makeSources);
+}
+
+QVariantList HomePageState::makeSources() const
+{
     QVariantList groups;
     if (!m_model || !m_model->sources())
         return groups;
@@ -212,6 +248,11 @@ bool HomePageState::recentsShown() const
 }
 
 QVariantList HomePageState::recents() const
+{
+    return kept(&Lists::recents, &HomePageState::makeRecents);
+}
+
+QVariantList HomePageState::makeRecents() const
 {
     if (!m_model || !m_model->recents())
         return {};

@@ -17,6 +17,7 @@
 #include <QtQmlIntegration>
 
 #include <functional>
+#include <optional>
 
 namespace orvane::homeui {
 
@@ -110,6 +111,24 @@ signals:
     void wentTo(const orvane::homeui::HomeDestination &destination);
 
 private:
+    // The lists the page's views read, worked out once for each change: QML reads a list property
+    // again for each element it takes from it (a tile's file, a card's samples), and the recents alone
+    // are a dozen files' texts and dates. Emptied by `refresh`, which tells `changed`.
+    struct Lists {
+        QLocale locale;
+        std::optional<QVariantList> libraryCards;
+        std::optional<QVariantList> cleanUpCells;
+        std::optional<QVariantList> sources;
+        std::optional<QVariantList> recents;
+    };
+    void refresh();
+    const QVariantList &kept(std::optional<QVariantList> Lists::*list,
+                             QVariantList (HomePageState::*make)() const) const;
+    QVariantList makeLibraryCards() const;
+    QVariantList makeCleanUpCells() const;
+    QVariantList makeSources() const;
+    QVariantList makeRecents() const;
+    mutable Lists m_lists;
     QPointer<HomeModel> m_model;
     QString m_appName = QStringLiteral("Orvane");
     QPointer<HomeCommands> m_commands;

@@ -19,26 +19,39 @@ Rectangle {
 
     property QuonMenu commands: null
     required property ApplicationWindow window
-    // The menus, in the bar's order.
-    readonly property list<Menu> menus: [applicationMenu, fileMenu, editMenu, goMenu, windowMenu]
+    // The menus' titles, in the bar's order, and what makes each menu.
+    readonly property list<string> titles: [
+        "Orvane Quon", qsTr("File"), qsTr("Edit"), qsTr("Go"), qsTr("Window")]
+    readonly property list<QtObject> makers: [applicationMenu, fileMenu, editMenu, goMenu, windowMenu]
     // The title whose menu is open; -1 while none is.
     property int openIndex: -1
-    readonly property int count: titles.count
+    readonly property int count: titleItems.count
 
     signal aboutRequested
 
     // The title of the menu at `index` (a MenuBarItem).
     function itemAt(index) {
-        return titles.itemAt(index)
+        return titleItems.itemAt(index)
     }
+
+    // The menu at `index`, made now when it was not yet.
+    // The linter of this Qt version does not know Instantiator.
+    // qmllint disable
+    function menuAt(index) {
+        const maker = bar.makers[index]
+        maker.active = true
+        return maker.object
+    }
+    // qmllint enable
 
     // Shows the menu at `index`, closing the one that was open.
     function open(index) {
         const shown = bar.openIndex
+        const menu = bar.menuAt(index)
         bar.openIndex = index
         if (shown >= 0 && shown !== index)
-            bar.menus[shown].dismiss()
-        bar.menus[index].open()
+            bar.menuAt(shown).dismiss()
+        menu.open()
     }
 
     // A menu as wide as its widest item, title and keys in full; never narrower than the style's 200.
@@ -70,20 +83,24 @@ Rectangle {
         id: row
 
         Repeater {
-            id: titles
+            id: titleItems
 
-            model: bar.menus
+            model: bar.titles
 
             MenuBarItem {
                 id: title
 
                 required property int index
-                required property Menu modelData
+                required property string modelData
                 // Whether the menu was open before the pointer came onto the title: only then does a
                 // press close it. One the pointer opened on its way stays open under the click.
                 property bool openOnArrival: false
 
-                menu: title.modelData
+                text: title.modelData
+                // Null until the menu first opens.
+                // qmllint disable
+                menu: bar.makers[title.index].object
+                // qmllint enable
                 highlighted: bar.openIndex === title.index || (title.hovered && bar.openIndex < 0)
                 onPressed: {
                     if (bar.openIndex !== title.index)
@@ -110,143 +127,260 @@ Rectangle {
         }
     }
 
-    Menu {
+    // The menus' actions are the bar's own, not their menus': an action takes its keys from the moment
+    // it is made, so every key works from the first frame while no menu is made until it first opens.
+    Action {
+        id: aboutAction
+
+        text: qsTr("About Orvane Quon")
+        onTriggered: bar.aboutRequested()
+    }
+    Action {
+        id: updatesAction
+
+        text: qsTr("Check for Updates…")
+        enabled: bar.commands !== null
+        onTriggered: bar.commands.checkForUpdates()
+    }
+    Action {
+        id: settingsAction
+
+        text: qsTr("Settings…")
+        shortcut: "Ctrl+,"
+        enabled: bar.commands !== null
+        onTriggered: bar.commands.showSettings()
+    }
+    Action {
+        id: quitAction
+
+        text: qsTr("Quit Orvane Quon")
+        shortcut: "Ctrl+Q"
+        onTriggered: Qt.quit()
+    }
+    Action {
+        id: closeAction
+
+        text: qsTr("Close Window")
+        shortcut: "Ctrl+W"
+        onTriggered: bar.window.close()
+    }
+    Action {
+        id: undoAction
+
+        text: qsTr("Undo")
+        shortcut: "Ctrl+Z"
+        enabled: bar.commands !== null && bar.commands.canUndo
+        onTriggered: bar.commands.undoLast()
+    }
+    Action {
+        id: cutAction
+
+        text: qsTr("Cut")
+        shortcut: "Ctrl+X"
+        onTriggered: bar.edit("cut")
+    }
+    Action {
+        id: copyAction
+
+        text: qsTr("Copy")
+        shortcut: "Ctrl+C"
+        onTriggered: bar.edit("copy")
+    }
+    Action {
+        id: pasteAction
+
+        text: qsTr("Paste")
+        shortcut: "Ctrl+V"
+        onTriggered: bar.edit("paste")
+    }
+    Action {
+        id: selectAllAction
+
+        text: qsTr("Select All")
+        shortcut: "Ctrl+A"
+        onTriggered: bar.edit("selectAll")
+    }
+    Action {
+        id: homeAction
+
+        text: qsTr("Home")
+        shortcut: "Ctrl+Alt+1"
+        enabled: bar.commands !== null
+        onTriggered: bar.commands.showPage("home")
+    }
+    Action {
+        id: healthAction
+
+        text: qsTr("Health")
+        shortcut: "Ctrl+Alt+2"
+        enabled: bar.commands !== null
+        onTriggered: bar.commands.showPage("health")
+    }
+    Action {
+        id: storageAction
+
+        text: qsTr("Storage")
+        shortcut: "Ctrl+Alt+3"
+        enabled: bar.commands !== null
+        onTriggered: bar.commands.showPage("storage")
+    }
+    Action {
+        id: privacyAction
+
+        text: qsTr("Privacy")
+        shortcut: "Ctrl+Alt+4"
+        enabled: bar.commands !== null
+        onTriggered: bar.commands.showPage("privacy")
+    }
+    Action {
+        id: cleanUpAction
+
+        text: qsTr("Clean Up")
+        shortcut: "Ctrl+Shift+K"
+        enabled: bar.commands !== null
+        onTriggered: bar.commands.cleanUp()
+    }
+    Action {
+        id: minimizeAction
+
+        text: qsTr("Minimize")
+        shortcut: "Ctrl+M"
+        onTriggered: bar.window.showMinimized()
+    }
+    Action {
+        id: maximizeAction
+
+        text: qsTr("Maximize")
+        onTriggered: bar.window.visibility === Window.Maximized ? bar.window.showNormal() : bar.window.showMaximized()
+    }
+
+    // Each menu is made the first time it opens, then kept.
+    // The linter of this Qt version does not know Instantiator.
+    // qmllint disable
+    Instantiator {
         id: applicationMenu
 
-        width: bar.widthOf(applicationMenu)
-        delegate: QuonMenuItem {}
-        title: "Orvane Quon"
+        active: false
 
-        Action {
-            text: qsTr("About Orvane Quon")
-            onTriggered: bar.aboutRequested()
-        }
-        Action {
-            text: qsTr("Check for Updates…")
-            enabled: bar.commands !== null
-            onTriggered: bar.commands.checkForUpdates()
-        }
-        MenuSeparator {}
-        Action {
-            text: qsTr("Settings…")
-            shortcut: "Ctrl+,"
-            enabled: bar.commands !== null
-            onTriggered: bar.commands.showSettings()
-        }
-        // No app hides as a whole on this desktop: the Window menu's Minimize puts the window away.
-        MenuSeparator {}
-        Action {
-            text: qsTr("Quit Orvane Quon")
-            shortcut: "Ctrl+Q"
-            onTriggered: Qt.quit()
+        Menu {
+            id: applicationShown
+
+            width: bar.widthOf(applicationShown)
+            title: bar.titles[0]
+
+            QuonMenuItem {
+                action: aboutAction
+            }
+            QuonMenuItem {
+                action: updatesAction
+            }
+            MenuSeparator {}
+            QuonMenuItem {
+                action: settingsAction
+            }
+            // No app hides as a whole on this desktop: the Window menu's Minimize puts the window away.
+            MenuSeparator {}
+            QuonMenuItem {
+                action: quitAction
+            }
         }
     }
 
-    Menu {
+    Instantiator {
         id: fileMenu
 
-        width: bar.widthOf(fileMenu)
-        delegate: QuonMenuItem {}
-        title: qsTr("File")
+        active: false
 
-        Action {
-            text: qsTr("Close Window")
-            shortcut: "Ctrl+W"
-            onTriggered: bar.window.close()
+        Menu {
+            id: fileShown
+
+            width: bar.widthOf(fileShown)
+            title: bar.titles[1]
+
+            QuonMenuItem {
+                action: closeAction
+            }
         }
     }
 
-    Menu {
+    Instantiator {
         id: editMenu
 
-        width: bar.widthOf(editMenu)
-        delegate: QuonMenuItem {}
-        title: qsTr("Edit")
+        active: false
 
-        Action {
-            text: qsTr("Undo")
-            shortcut: "Ctrl+Z"
-            enabled: bar.commands !== null && bar.commands.canUndo
-            onTriggered: bar.commands.undoLast()
-        }
-        MenuSeparator {}
-        Action {
-            text: qsTr("Cut")
-            shortcut: "Ctrl+X"
-            onTriggered: bar.edit("cut")
-        }
-        Action {
-            text: qsTr("Copy")
-            shortcut: "Ctrl+C"
-            onTriggered: bar.edit("copy")
-        }
-        Action {
-            text: qsTr("Paste")
-            shortcut: "Ctrl+V"
-            onTriggered: bar.edit("paste")
-        }
-        Action {
-            text: qsTr("Select All")
-            shortcut: "Ctrl+A"
-            onTriggered: bar.edit("selectAll")
+        Menu {
+            id: editShown
+
+            width: bar.widthOf(editShown)
+            title: bar.titles[2]
+
+            QuonMenuItem {
+                action: undoAction
+            }
+            MenuSeparator {}
+            QuonMenuItem {
+                action: cutAction
+            }
+            QuonMenuItem {
+                action: copyAction
+            }
+            QuonMenuItem {
+                action: pasteAction
+            }
+            QuonMenuItem {
+                action: selectAllAction
+            }
         }
     }
 
-    Menu {
+    Instantiator {
         id: goMenu
 
-        width: bar.widthOf(goMenu)
-        delegate: QuonMenuItem {}
-        title: qsTr("Go")
+        active: false
 
-        Action {
-            text: qsTr("Home")
-            shortcut: "Ctrl+Alt+1"
-            enabled: bar.commands !== null
-            onTriggered: bar.commands.showPage("home")
-        }
-        Action {
-            text: qsTr("Health")
-            shortcut: "Ctrl+Alt+2"
-            enabled: bar.commands !== null
-            onTriggered: bar.commands.showPage("health")
-        }
-        Action {
-            text: qsTr("Storage")
-            shortcut: "Ctrl+Alt+3"
-            enabled: bar.commands !== null
-            onTriggered: bar.commands.showPage("storage")
-        }
-        Action {
-            text: qsTr("Privacy")
-            shortcut: "Ctrl+Alt+4"
-            enabled: bar.commands !== null
-            onTriggered: bar.commands.showPage("privacy")
-        }
-        MenuSeparator {}
-        Action {
-            text: qsTr("Clean Up")
-            shortcut: "Ctrl+Shift+K"
-            enabled: bar.commands !== null
-            onTriggered: bar.commands.cleanUp()
+        Menu {
+            id: goShown
+
+            width: bar.widthOf(goShown)
+            title: bar.titles[3]
+
+            QuonMenuItem {
+                action: homeAction
+            }
+            QuonMenuItem {
+                action: healthAction
+            }
+            QuonMenuItem {
+                action: storageAction
+            }
+            QuonMenuItem {
+                action: privacyAction
+            }
+            MenuSeparator {}
+            QuonMenuItem {
+                action: cleanUpAction
+            }
         }
     }
 
-    Menu {
+    Instantiator {
         id: windowMenu
 
-        width: bar.widthOf(windowMenu)
-        delegate: QuonMenuItem {}
-        title: qsTr("Window")
+        active: false
 
-        Action {
-            text: qsTr("Minimize")
-            shortcut: "Ctrl+M"
-            onTriggered: bar.window.showMinimized()
-        }
-        Action {
-            text: qsTr("Maximize")
-            onTriggered: bar.window.visibility === Window.Maximized ? bar.window.showNormal() : bar.window.showMaximized()
+        Menu {
+            id: windowShown
+
+            width: bar.widthOf(windowShown)
+            title: bar.titles[4]
+
+            QuonMenuItem {
+                action: minimizeAction
+            }
+            QuonMenuItem {
+                action: maximizeAction
+            }
         }
     }
+    // qmllint enable
 }

@@ -384,5 +384,57 @@ TEST_F(MainWindowKeysTest, EscapeAndCtrlWCloseTheAboutWindow)
     }
 }
 
+// The menu bar's keys work from the first frame, and no menu is made until it first opens: a start
+// made every menu with all its items for keys that need none of them. Once made and closed again, a
+// menu's keys still work.
+TEST_F(MainWindowKeysTest, TheMenusKeysWorkBeforeAnyMenuIsMade)
+{
+    auto *bar = window->property("menuBar").value<QQuickItem *>();
+    ASSERT_TRUE(bar);
+    const int titles = bar->property("count").toInt();
+    ASSERT_EQ(titles, 5);
+    const auto menuOf = [bar](int n) {
+        QVariant title;
+        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QVariant, title), Q_ARG(QVariant, n));
+        return title.value<QQuickItem *>()->property("menu").value<QObject *>();
+    };
+    const auto madeMenus = [&] {
+        int made = 0;
+        for (int n = 0; n < titles; ++n)
+            made += menuOf(n) != nullptr;
+        return made;
+    };
+    EXPECT_EQ(madeMenus(), 0);
+
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5'000));
+    const struct {
+        Qt::Key key;
+        QuonPage page;
+    } steps[] = { { Qt::Key_3, QuonPage::storage },
+                  { Qt::Key_2, QuonPage::health },
+                  { Qt::Key_4, QuonPage::privacy },
+                  { Qt::Key_1, QuonPage::home } };
+    for (const auto &step : steps) {
+        press(step.key, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return product().window().page() == step.page; }, 5'000))
+            << quonPageName(step.page).toStdString();
+    }
+    EXPECT_EQ(madeMenus(), 0) << "the keys made no menu";
+
+    // The Go menu, opened and closed with the keyboard.
+    ASSERT_TRUE(QMetaObject::invokeMethod(bar, "open", Q_ARG(QVariant, 3)));
+    QObject *go = menuOf(3);
+    ASSERT_TRUE(go);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return go->property("opened").toBool(); }, 5'000));
+    EXPECT_EQ(go->property("count").toInt(), 6);
+    EXPECT_EQ(madeMenus(), 1);
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !go->property("visible").toBool(); }, 5'000));
+    press(Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return product().window().page() == QuonPage::storage; }, 5'000));
+    EXPECT_EQ(menuOf(3), go) << "the menu is kept";
+}
+
 } // namespace
 } // namespace orvane::quon

@@ -4,6 +4,7 @@
 #include "OrvaneDesign/Icons/IconPictures.h"
 
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
+#include "OrvaneDesign/Icons/SystemIcon.h"
 #include "tests/Support/FifoWatch.h"
 
 #include <QColorSpace>
@@ -118,6 +119,58 @@ TEST_F(IconPicturesTest, ALaterDrawReadsTheKeptPictureWithQtsPixels)
     }
     // One picture for each size and ratio.
     EXPECT_EQ(kept().size(), 3);
+}
+
+// The many files of one type show one icon: its picture is drawn or read once in a run, not read again
+// from the folder for each file.
+TEST_F(IconPicturesTest, AnIconAskedForAgainIsDrawnOrReadOnce)
+{
+    const QSize size(76, 76);
+    IconPictures first(m_cache.path());
+    for (int asked = 0; asked < 3; ++asked)
+        expectSamePicture(first.picture(icon(), size, 1.0), fresh(size, 1.0));
+    EXPECT_EQ(first.drawnCount(), 1);
+    EXPECT_EQ(first.readCount(), 0);
+
+    IconPictures later(m_cache.path());
+    for (int asked = 0; asked < 3; ++asked)
+        expectSamePicture(later.picture(icon(), size, 1.0), fresh(size, 1.0));
+    EXPECT_EQ(later.drawnCount(), 0);
+    EXPECT_EQ(later.readCount(), 1);
+    // Another size is another picture.
+    later.picture(icon(), { 40, 40 }, 1.0);
+    EXPECT_EQ(later.drawnCount(), 1);
+}
+
+// The icon of a type is looked up in the theme's folders once for each theme: an icon the theme gains
+// while it is in use is found only once the theme is set again (as Qt finds it), and the many files
+// of one type no longer search the folders each.
+TEST_F(IconPicturesTest, ATypesIconIsLookedUpOnceForEachTheme)
+{
+    const QString plainText = QStringLiteral("public.plain-text");
+    EXPECT_EQ(SystemIcon::shared().type(plainText).name(), QStringLiteral("text-x-generic"));
+    ASSERT_TRUE(
+        QFile::copy(large(), m_themes.filePath(QStringLiteral("fixture/128x128/mimetypes/text-plain.png"))));
+    EXPECT_EQ(SystemIcon::shared().type(plainText).name(), QStringLiteral("text-x-generic"));
+    reloadTheme();
+    EXPECT_EQ(SystemIcon::shared().type(plainText).name(), QStringLiteral("text-plain"));
+}
+
+// The theme's folders are searched for an icon's files once for each theme, and the files found are
+// looked at for every key: a file gone since makes no key (the icon is drawn, not read), until the theme
+// is taken up again and searched anew.
+TEST_F(IconPicturesTest, AnIconsFilesAreSearchedOnceForEachThemeAndLookedAtEachTime)
+{
+    const QSize size(76, 76);
+    const QString small = m_themes.filePath(QStringLiteral("fixture/16x16/mimetypes/text-x-generic.png"));
+    const QByteArray first = IconPictures::keyOf(icon(), size, 1.0);
+    ASSERT_TRUE(first.contains(QFile::encodeName(small)));
+    ASSERT_TRUE(QFile::remove(small));
+    EXPECT_TRUE(IconPictures::keyOf(icon(), size, 1.0).isEmpty());
+    reloadTheme();
+    const QByteArray searched = IconPictures::keyOf(icon(), size, 1.0);
+    EXPECT_FALSE(searched.contains(QFile::encodeName(small)));
+    EXPECT_TRUE(searched.contains(QFile::encodeName(large())));
 }
 
 TEST_F(IconPicturesTest, AChangedThemeFileDrawsTheIconAgain)

@@ -86,6 +86,20 @@ protected:
         model->apply(HomeModel::StoragePart { std::nullopt, true });
     }
 
+    // A library of two music files, and duplicates to clean up.
+    void readSummaryAndDuplicates()
+    {
+        LibrarySummary summary;
+        summary.totalBytes = 100;
+        summary.categories = { CategorySummary { LibraryKind::music, 2, 25, {} } };
+        model->apply(HomeModel::SummaryPart { summary });
+        CleanUpCard duplicates;
+        duplicates.list = SmartList::duplicates;
+        duplicates.count = 2;
+        duplicates.bytes = 10;
+        model->apply(HomeModel::CleanUpPart { { duplicates } });
+    }
+
     static bool shows(QQuickItem *page, const char *name)
     {
         auto *item = page->findChild<QQuickItem *>(QString::fromLatin1(name));
@@ -286,6 +300,8 @@ TEST_F(HomePageTest, AskBarSendsTrimmedSentencesOnly)
     QQuickItem *plain = makePage(false);
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->findChild<QQuickItem *>(QStringLiteral("askBar"))->isVisible());
+    EXPECT_EQ(plain->findChild<QQuickItem *>(QStringLiteral("askField")), nullptr)
+        << "no field is made where the window offers no asking";
 }
 
 TEST_F(HomePageTest, RecentFoldersBecomeDestinationsAndFilesGoToTheOpener)
@@ -337,24 +353,14 @@ TEST_F(HomePageTest, CardsLeadToTheirDestinations)
         EXPECT_FALSE(card->isEnabled()) << "placeholders before the first summary";
         EXPECT_FALSE(card->property("showsShare").toBool());
     }
-    // A clean-up placeholder shows no card under its veil: no list's title or "0 bytes" shows through.
+    // A clean-up placeholder has no card under its veil: no list's title or "0 bytes" shows through.
     for (const char *cell : { "cleanup.placeholder 0", "cleanup.placeholder 1" }) {
         QQuickItem *placeholder = drawn(page, QLatin1String(cell));
         ASSERT_TRUE(placeholder) << cell;
-        QQuickItem *beneath = drawn(placeholder, QStringLiteral("listCard"));
-        ASSERT_TRUE(beneath);
-        EXPECT_FALSE(beneath->isVisible()) << cell;
+        EXPECT_EQ(drawn(placeholder, QStringLiteral("listCard")), nullptr) << cell;
     }
 
-    LibrarySummary summary;
-    summary.totalBytes = 100;
-    summary.categories = { CategorySummary { LibraryKind::music, 2, 25, {} } };
-    model->apply(HomeModel::SummaryPart { summary });
-    CleanUpCard duplicates;
-    duplicates.list = SmartList::duplicates;
-    duplicates.count = 2;
-    duplicates.bytes = 10;
-    model->apply(HomeModel::CleanUpPart { { duplicates } });
+    readSummaryAndDuplicates();
     QList<SourceGroup> groups;
     for (const char *key : { "github.com", "mail", "web", "drive", "chat" })
         groups.append(SourceGroup { QLatin1String(key), QString::fromLatin1(key).toUpper(), 1, 1, {} });
@@ -495,6 +501,61 @@ TEST_F(HomePageTest, APageMadeAtAStartFromAKeptSnapshotMakesNothingAgain)
     auto *music = drawn(page, QStringLiteral("library.music"));
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->isEnabled());
+}
+
+// A page whose figures are read makes no view it does not show: no placeholder under a library card or
+// a clean-up card, no rebuildable card where the cell is a list's; before its figures, the placeholders.
+TEST_F(HomePageTest, APageMakesOnlyTheViewsItShows)
+{
+    QQuickItem *page = makePage();
+    ASSERT_TRUE(page);
+    const auto made = [page](const char *type) {
+        int count = 0;
+        QList<QQuickItem *> items { page };
+        for (qsizetype at = 0; at < items.size(); ++at) {
+            items += items[at]->childItems();
+            count += QLatin1String(items[at]->metaObject()->className()).startsWith(QLatin1String(type));
+        }
+        return count;
+    };
+    // A placeholder over each library card and clean-up cell before the first figures.
+    const int cards = int(enumTable<LibraryKind>().values().size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made("HomePlaceholder") == cards + 3; }))
+        << made("HomePlaceholder");
+    EXPECT_EQ(made("CleanUpCardView"), 0);
+
+    readSummaryAndDuplicates();
+    model->apply(HomeModel::StoragePart { std::nullopt, true });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made("CleanUpCardView") == 1; }));
+    EXPECT_EQ(made("HomePlaceholder"), 0);
+    EXPECT_EQ(made("RebuildableCard"), 0);
+    EXPECT_TRUE(drawn(page, QStringLiteral("cleanup.duplicates"))->isVisible());
+}
+
+// QML reads a list property again for each element it takes from it (a tile's file, a card's samples):
+// every read between two changes answers the one list worked out for them, and a change works it out
+// anew.
+TEST_F(HomePageTest, TheListsAreWorkedOutOnceForEachChange)
+{
+    readWithRecents({ recent(QStringLiteral("/home/a/one.pdf")), recent(QStringLiteral("/home/a/two.pdf")) });
+    readSummaryAndDuplicates();
+    const std::pair<const char *, QVariantList (HomePageState::*)() const> lists[] = {
+        { "libraryCards", &HomePageState::libraryCards },
+        { "cleanUpCells", &HomePageState::cleanUpCells },
+        { "sources", &HomePageState::sources },
+        { "recents", &HomePageState::recents },
+    };
+    for (const auto &[name, list] : lists) {
+        const QVariantList first = (home.*list)();
+        ASSERT_FALSE(first.isEmpty()) << name;
+        EXPECT_TRUE(first.isSharedWith((home.*list)())) << name;
+    }
+    const QVariantList before = home.recents();
+    model->apply(HomeModel::RecentsPart { { recent(QStringLiteral("/home/a/three.pdf")) } });
+    const QVariantList after = home.recents();
+    EXPECT_FALSE(after.isSharedWith(before));
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0].toMap().value(QStringLiteral("name")).toString(), QStringLiteral("three.pdf"));
 }
 
 TEST_F(HomePageTest, TidyRulesShowUnderAReadySectionWhenOffered)
