@@ -74,7 +74,9 @@ PageCard {
             visible: !card.figureIsWord
             title: card.title
             symbol: card.symbol
-            figure: card.figure
+            // Only the shown title follows the figure: the hidden one would cross-fade and lay out
+            // every new reading out of sight.
+            figure: card.figureIsWord ? "" : card.figure
             unit: card.unit
             widest: card.widest
             widestUnit: card.widestUnit
@@ -87,7 +89,7 @@ PageCard {
             visible: card.figureIsWord
             title: card.title
             symbol: card.symbol
-            word: card.figure
+            word: card.figureIsWord ? card.figure : ""
             widest: card.widest
         }
     }

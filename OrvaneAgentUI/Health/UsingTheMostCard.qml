@@ -30,6 +30,21 @@ PageCard {
         live: card.live
     }
 
+    // Whether any of `item` lies in the window and inside every clipping item above it.
+    function inSight(item: Item): bool {
+        const window = item.Window.window
+        if (!window)
+            return false
+        const overlaps = (r, width, height) => r.x < width && r.y < height && r.x + r.width > 0 && r.y + r.height > 0
+        if (!overlaps(item.mapToItem(null, 0, 0, item.width, item.height), window.width, window.height))
+            return false
+        for (let above = item.parent; above; above = above.parent) {
+            if (above.clip && !overlaps(item.mapToItem(above, 0, 0, item.width, item.height), above.width, above.height))
+                return false
+        }
+        return true
+    }
+
     component Figure84: Text {
         width: 84
         horizontalAlignment: Text.AlignRight
@@ -135,8 +150,18 @@ PageCard {
 
                     // A row that changes places (an app entered, left or passed another) leaves its old
                     // place at once and fades in at its new one, so that no two rows are ever drawn over
-                    // each other on their way, as two rows that swap would be if they slid.
-                    onYChanged: arrival.restart()
+                    // each other on their way, as two rows that swap would be if they slid. Where the
+                    // row cannot be seen (an empty slot, or scrolled out of the page's view) it stands
+                    // at its new place at once: a fade nobody sees would still draw the window at every
+                    // step.
+                    onYChanged: {
+                        if (row.present && card.inSight(row)) {
+                            arrival.restart()
+                        } else {
+                            arrival.stop()
+                            face.opacity = 1
+                        }
+                    }
 
                     NumberAnimation {
                         id: arrival

@@ -12,6 +12,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <chrono>
@@ -123,6 +124,8 @@ TEST(HealthGaugesTest, AnAppKeepsItsRowAndTwoRowsThatSwapAreNeverDrawnOverEachOt
 {
     Gauges gauges;
     ASSERT_TRUE(gauges.root);
+    QQuickWindow window;
+    const testing::ShownView shown(window, gauges.root, QSize(1200, 1400));
     gauges.vitals.setShowsProcesses(true);
     const auto readingOf = [](double alpha, double beta) {
         VitalsSnapshot s = gaugesReading(0.5, false, std::nullopt);
@@ -179,6 +182,115 @@ TEST(HealthGaugesTest, AnAppKeepsItsRowAndTwoRowsThatSwapAreNeverDrawnOverEachOt
         EXPECT_EQ(row->y(), i * pitch);
     }
     EXPECT_EQ(rowNamed("processes.row0")->property("name").toString(), "beta");
+}
+
+// A card's title row holds a title for a figure and one for a word and shows one of them; a new figure
+// cross-fades in the shown one only, and the hidden one holds no figure to lay out at each reading.
+TEST(HealthGaugesTest, ANewFigureCrossFadesOnlyInTheShownTitle)
+{
+    Gauges gauges;
+    ASSERT_TRUE(gauges.root);
+    const auto running = [](QObject *under) {
+        int count = 0;
+        for (QObject *object : under->findChildren<QObject *>())
+            if (object->inherits("QQuickAbstractAnimation") && object->property("running").toBool())
+                ++count;
+        return count;
+    };
+    gauges.read(gaugesReading(0.25, false, std::nullopt));
+    gauges.read(gaugesReading(0.75, false, std::nullopt));
+    int titles = 0;
+    for (QQuickItem *row : gauges.root->findChildren<QQuickItem *>()) {
+        if (!row->objectName().endsWith(QLatin1String(".title")) || row->childItems().size() != 2)
+            continue;
+        ++titles;
+        for (QQuickItem *title : row->childItems()) {
+            if (title->isVisible())
+                continue;
+            SCOPED_TRACE(row->objectName().toStdString());
+            EXPECT_EQ(running(title), 0);
+            for (QQuickItem *text : title->findChildren<QQuickItem *>()) {
+                EXPECT_NE(text->property("text").toString(), "75");
+            }
+        }
+    }
+    EXPECT_GE(titles, 4) << "the cards' title rows";
+    QQuickItem *cpuTitle = testing::findItem(gauges.root.get(), QStringLiteral("cpu.title"));
+    ASSERT_TRUE(cpuTitle);
+    EXPECT_EQ(running(cpuTitle), 1) << "the shown figure cross-fades";
+}
+
+// The fades of the "using the most" rows that change places: a row the page's view clips away, or an
+// empty slot, stands at its new place at once, since a fade nobody sees still draws the window at each
+// of its steps; a row in sight fades in as before.
+TEST(HealthGaugesTest, OnlyRowsInSightFadeInAtTheirNewPlaces)
+{
+    Gauges gauges;
+    ASSERT_TRUE(gauges.root);
+    QQuickWindow window;
+    auto view = std::make_unique<QQuickItem>();
+    view->setClip(true);
+    view->setSize(QSizeF(1200, 300)); // the first row of cards, not the processes card
+    const testing::ShownView shown(window, view, QSize(1200, 1400));
+    gauges.root->setParentItem(view.get());
+    gauges.vitals.setShowsProcesses(true);
+    const auto readingOf = [](QList<std::pair<QString, double>> apps) {
+        VitalsSnapshot s = gaugesReading(0.5, false, std::nullopt);
+        qint32 pid = 1;
+        for (const auto &[name, cpu] : apps)
+            s.topProcesses.append({ pid++, name, cpu, 1000, false });
+        return s;
+    };
+    // The items of the visual tree (a repeater's rows are not the QObject children of the card).
+    const auto items = [&] {
+        QList<QQuickItem *> all { gauges.root.get() };
+        for (qsizetype i = 0; i < all.size(); ++i)
+            all.append(all[i]->childItems());
+        return all;
+    };
+    // Each row's fade that is running, by whether the row holds an app.
+    const auto fading = [&] {
+        std::pair<int, int> counts; // present, empty
+        for (QQuickItem *item : items()) {
+            if (!item->objectName().startsWith(QLatin1String("processes.row")))
+                continue;
+            // The row's own fade, the one animation the row holds.
+            QObject *arrival = nullptr;
+            for (QObject *child : item->findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly))
+                if (child->inherits("QQuickAbstractAnimation"))
+                    arrival = child;
+            EXPECT_TRUE(arrival) << item->objectName().toStdString();
+            if (arrival && arrival->property("running").toBool())
+                ++(item->property("present").toBool() ? counts.first : counts.second);
+        }
+        return counts;
+    };
+    const auto faces = [&] {
+        QList<double> opacities;
+        for (QQuickItem *item : items())
+            if (item->objectName().startsWith(QLatin1String("processes.face")))
+                opacities.append(item->opacity());
+        return opacities;
+    };
+    gauges.read(readingOf({ { "alpha", 30 }, { "beta", 60 } }));
+    testing::drawTwice(window);
+    QQuickItem *card = testing::findItem(gauges.root.get(), QStringLiteral("processes"));
+    ASSERT_TRUE(card);
+    ASSERT_GE(card->mapToItem(view.get(), QPointF()).y(), view->height()) << "the card is out of sight";
+
+    gauges.read(readingOf({ { "alpha", 90 }, { "beta", 10 } }));
+    EXPECT_EQ(testing::findItem(gauges.root.get(), QStringLiteral("processes.row0"))->property("name"),
+              "alpha");
+    EXPECT_EQ(fading(), std::make_pair(0, 0));
+    EXPECT_EQ(faces(), QList<double>(5, 1.0)) << "every row stands in its place, drawn";
+
+    // In sight: the rows that moved fade in, the empty slots that moved do not.
+    view->setHeight(1400);
+    testing::drawTwice(window);
+    gauges.read(readingOf({ { "gamma", 95 }, { "alpha", 90 }, { "beta", 10 } }));
+    const auto [present, empty] = fading();
+    EXPECT_GE(present, 2);
+    EXPECT_EQ(empty, 0);
 }
 
 // A reading of the same processes and apps changes the figures the gauges show and makes no item again:
