@@ -114,128 +114,132 @@ Item {
         columnWidthProvider: column => table.columnWidth(column)
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-        delegate: Item {
-            id: cell
+        // A pool of reused cells for each column: a cell moved to another column would take a figure of
+        // another kind and make its characters again.
+        delegate: ColumnPools {
+            Item {
+                id: cell
 
-            required property TreeView treeView
-            required property bool isTreeNode
-            required property bool expanded
-            required property bool hasChildren
-            required property int depth
-            required property int row
-            required property int column
-            required property string display
-            required property string lineId
-            required property bool secondary
-            required property int childCount
-            required property bool isName
-            required property string kind
-            required property int pid
-            required property string app
-            required property string shownName
-            readonly property bool chosen: cell.lineId === table.selectedId
+                required property TreeView treeView
+                required property bool isTreeNode
+                required property bool expanded
+                required property bool hasChildren
+                required property int depth
+                required property int row
+                required property int column
+                required property string display
+                required property string lineId
+                required property bool secondary
+                required property int childCount
+                required property bool isName
+                required property string kind
+                required property int pid
+                required property string app
+                required property string shownName
+                readonly property bool chosen: cell.lineId === table.selectedId
 
-            implicitWidth: table.columnWidth(cell.column)
-            implicitHeight: 24
+                implicitWidth: table.columnWidth(cell.column)
+                implicitHeight: 24
 
-            Rectangle {
-                width: parent.width + (cell.column === table.lastColumn ? table.spare : 0)
-                height: parent.height
-                color: cell.chosen ? Appearance.accent : (cell.row % 2 === 1 ? Appearance.quaternaryFill : "transparent")
-                opacity: cell.chosen ? 0.25 : 1
-            }
-
-            Row {
-                visible: cell.isName
-                anchors.verticalCenter: parent.verticalCenter
-                x: 4 + cell.depth * 14
-                width: parent.width - x - 4
-                spacing: 2
-
-                Text {
-                    width: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: cell.hasChildren ? (cell.expanded ? "\u25BE" : "\u25B8") : ""
-                    font.pixelSize: TextStyle.caption
-                    color: Appearance.secondaryText
-
-                    TapHandler {
-                        onTapped: {
-                            cell.treeView.toggleExpanded(cell.row)
-                            table.lines.setOpen(cell.lineId, cell.treeView.isExpanded(cell.row))
-                        }
-                    }
+                Rectangle {
+                    width: parent.width + (cell.column === table.lastColumn ? table.spare : 0)
+                    height: parent.height
+                    color: cell.chosen ? Appearance.accent : (cell.row % 2 === 1 ? Appearance.quaternaryFill : "transparent")
+                    opacity: cell.chosen ? 0.25 : 1
                 }
 
-                // The name with its icon when there is a look, else the plain name. (A 0/1 repeater:
-                // this Qt's Loader cannot make a bound component.)
-                Item {
-                    width: parent.width - 14
-                    height: 20
+                Row {
+                    visible: cell.isName
                     anchors.verticalCenter: parent.verticalCenter
-
-                    Repeater {
-                        model: table.look ? 1 : 0
-
-                        // A figure's cell holds its name cell hidden and at rest: a reused cell that takes
-                        // another line's figure looks up no icon and lays out no name for it.
-                        NameCell {
-                            // A repeated cell has no parent while it is made and while it is pooled.
-                            width: parent ? parent.width : 0
-                            anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                            look: table.look as ProcessLook
-                            pid: cell.isName ? cell.pid : 0
-                            name: cell.isName ? cell.display : ""
-                            app: cell.isName ? cell.app : ""
-                            kind: cell.isName ? cell.kind : "system"
-                            childCount: cell.isName && cell.hasChildren ? cell.childCount : -1
-                        }
-                    }
+                    x: 4 + cell.depth * 14
+                    width: parent.width - x - 4
+                    spacing: 2
 
                     Text {
-                        visible: !table.look
-                        width: parent.width
+                        width: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        text: table.look ? "" : cell.shownName + (cell.hasChildren ? "  (" + cell.childCount + ")" : "")
-                        textFormat: Text.PlainText
-                        elide: Text.ElideMiddle
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: TextStyle.body
-                        color: Appearance.text
+                        text: cell.hasChildren ? (cell.expanded ? "\u25BE" : "\u25B8") : ""
+                        font.pixelSize: TextStyle.caption
+                        color: Appearance.secondaryText
+
+                        TapHandler {
+                            onTapped: {
+                                cell.treeView.toggleExpanded(cell.row)
+                                table.lines.setOpen(cell.lineId, cell.treeView.isExpanded(cell.row))
+                            }
+                        }
+                    }
+
+                    // The name with its icon when there is a look, else the plain name. (A 0/1 repeater:
+                    // this Qt's Loader cannot make a bound component.)
+                    Item {
+                        width: parent.width - 14
+                        height: 20
+                        anchors.verticalCenter: parent.verticalCenter
+
+                        Repeater {
+                            model: table.look ? 1 : 0
+
+                            // A figure's cell holds its name cell hidden and at rest: a reused cell that takes
+                            // another line's figure looks up no icon and lays out no name for it.
+                            NameCell {
+                                // A repeated cell has no parent while it is made and while it is pooled.
+                                width: parent ? parent.width : 0
+                                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                                look: table.look as ProcessLook
+                                pid: cell.isName ? cell.pid : 0
+                                name: cell.isName ? cell.display : ""
+                                app: cell.isName ? cell.app : ""
+                                kind: cell.isName ? cell.kind : "system"
+                                childCount: cell.isName && cell.hasChildren ? cell.childCount : -1
+                            }
+                        }
+
+                        Text {
+                            visible: !table.look
+                            width: parent.width
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: table.look ? "" : cell.shownName + (cell.hasChildren ? "  (" + cell.childCount + ")" : "")
+                            textFormat: Text.PlainText
+                            elide: Text.ElideMiddle
+                            font.family: Appearance.fontFamily
+                            font.pixelSize: TextStyle.body
+                            color: Appearance.text
+                        }
                     }
                 }
-            }
 
-            // Equal digits that change in place without rolling: a table of every process changes
-            // dozens of figures each sample, and a roll of each would draw the table for every frame
-            // of it.
-            RollingText {
-                visible: !cell.isName
-                anchors.verticalCenter: parent.verticalCenter
-                anchors.right: parent.right
-                anchors.rightMargin: 8
-                rolls: false
-                // The name column shows its name above; a name read here too would be laid out a
-                // character a cell, made again whenever a reused cell takes another process's name.
-                text: cell.isName ? "" : cell.display
-                font.pixelSize: TextStyle.callout
-                color: cell.secondary ? Appearance.secondaryText : Appearance.text
-            }
+                // Equal digits that change in place without rolling: a table of every process changes
+                // dozens of figures each sample, and a roll of each would draw the table for every frame
+                // of it.
+                RollingText {
+                    visible: !cell.isName
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    rolls: false
+                    // The name column shows its name above; a name read here too would be laid out a
+                    // character a cell, made again whenever a reused cell takes another process's name.
+                    text: cell.isName ? "" : cell.display
+                    font.pixelSize: TextStyle.callout
+                    color: cell.secondary ? Appearance.secondaryText : Appearance.text
+                }
 
-            TapHandler {
-                acceptedButtons: Qt.LeftButton
-                onTapped: table.selectedId = cell.lineId
-                onDoubleTapped: table.lines.act(cell.lineId, "details")
-            }
+                TapHandler {
+                    acceptedButtons: Qt.LeftButton
+                    onTapped: table.selectedId = cell.lineId
+                    onDoubleTapped: table.lines.act(cell.lineId, "details")
+                }
 
-            TapHandler {
-                acceptedButtons: Qt.RightButton
-                onTapped: {
-                    table.selectedId = cell.lineId
-                    rowMenu.lineId = cell.lineId
-                    rowMenu.entries = table.lines.menuFor(cell.lineId)
-                    if (rowMenu.entries.length > 0)
-                        rowMenu.popup()
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: {
+                        table.selectedId = cell.lineId
+                        rowMenu.lineId = cell.lineId
+                        rowMenu.entries = table.lines.menuFor(cell.lineId)
+                        if (rowMenu.entries.length > 0)
+                            rowMenu.popup()
+                    }
                 }
             }
         }

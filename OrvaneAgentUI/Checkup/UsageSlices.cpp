@@ -50,6 +50,23 @@ void UsageSlice::setItems(const QList<UsageItem> &items)
     if (m_items == items)
         return;
     m_items = items;
+    m_itemValues.clear();
+    m_itemValues.reserve(m_items.size());
+    for (const UsageItem &item : m_items) {
+        m_itemValues.append(QVariantMap { { "id", item.id },
+                                          { "name", item.name },
+                                          { "group", toString(item.group) },
+                                          { "pid", item.main.pid },
+                                          { "processName", item.main.name },
+                                          { "app", item.main.app.value_or(QString()) },
+                                          { "kind", toString(item.main.kind) },
+                                          { "hasSession", item.session.has_value() },
+                                          { "cpu", item.cpu },
+                                          { "memory", double(item.memory) },
+                                          { "load", toString(item.load) },
+                                          { "sentence", item.sentence },
+                                          { "knownName", usageSliceKnownName(item) } });
+    }
     emit itemsChanged();
 }
 
@@ -58,42 +75,15 @@ void UsageSlice::setHistories(const ItemHistories &histories)
     if (m_histories == histories)
         return;
     m_histories = histories;
+    m_historyValues.clear();
+    for (auto it = m_histories.cbegin(); it != m_histories.cend(); ++it)
+        m_historyValues.insert(it.key(), QVariant::fromValue(it.value()));
     emit historiesChanged();
 }
 
 QVariant UsageSlice::totalValue() const
 {
     return m_total ? QVariant(usageSliceTotal(*m_total)) : QVariant();
-}
-
-QVariantList UsageSlice::itemValues() const
-{
-    QVariantList values;
-    values.reserve(m_items.size());
-    for (const UsageItem &item : m_items) {
-        values.append(QVariantMap { { "id", item.id },
-                                    { "name", item.name },
-                                    { "group", toString(item.group) },
-                                    { "pid", item.main.pid },
-                                    { "processName", item.main.name },
-                                    { "app", item.main.app.value_or(QString()) },
-                                    { "kind", toString(item.main.kind) },
-                                    { "hasSession", item.session.has_value() },
-                                    { "cpu", item.cpu },
-                                    { "memory", double(item.memory) },
-                                    { "load", toString(item.load) },
-                                    { "sentence", item.sentence },
-                                    { "knownName", usageSliceKnownName(item) } });
-    }
-    return values;
-}
-
-QVariantMap UsageSlice::historyValues() const
-{
-    QVariantMap values;
-    for (auto it = m_histories.cbegin(); it != m_histories.cend(); ++it)
-        values.insert(it.key(), QVariant::fromValue(it.value()));
-    return values;
 }
 
 UsageOverviewSlice::UsageOverviewSlice(QObject *parent)

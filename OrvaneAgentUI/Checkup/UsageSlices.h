@@ -62,8 +62,10 @@ public:
     void setHistories(const ItemHistories &histories);
 
     QVariant totalValue() const;
-    QVariantList itemValues() const;
-    QVariantMap historyValues() const;
+    // Built once a change: the views index these lists item by item, and each index reads the
+    // property again.
+    QVariantList itemValues() const { return m_itemValues; }
+    QVariantMap historyValues() const { return m_historyValues; }
 
 signals:
     void totalChanged();
@@ -75,6 +77,8 @@ private:
     std::optional<UsageGroupTotal> m_total;
     QList<UsageItem> m_items;
     ItemHistories m_histories;
+    QVariantList m_itemValues;
+    QVariantMap m_historyValues;
 };
 
 class UsageOverviewSlice : public QObject {

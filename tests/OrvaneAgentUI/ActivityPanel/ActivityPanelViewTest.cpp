@@ -689,6 +689,50 @@ TEST(ActivityPanelViewTest, TheNameColumnLaysOutNoHiddenFigureOfTheName)
     }
 }
 
+// Every process on the processor tab, with a look that notes the names it is asked for; each reading is
+// drawn twice.
+struct BusyTableOnScreen {
+    QStringList looked;
+    ProcessLook look { { [this](qint32, const QString &name) {
+                            looked.append(name);
+                            return QString();
+                        },
+                         [](qint32) { return QString(); }, [](qint32) { return false; } } };
+    PanelOnScreenOver<PageStateOver<AnsweringActivity>> screen;
+    QQuickItem *table = nullptr;
+
+    BusyTableOnScreen()
+    {
+        if (!screen.panel)
+            return;
+        screen.panel->setProperty("look", QVariant::fromValue(&look));
+        screen.model.setShowsAll(true);
+        screen.model.setTab(ActivityTab::cpu);
+        table = screen.item("table.tree");
+    }
+    void read(const std::vector<BusyProcess> &processes)
+    {
+        screen.activity.next = busySample(processes);
+        QCoro::waitFor(screen.model.readActivity());
+        testing::drawTwice(screen.shownIn);
+    }
+    // The names in the view's rows, sorted (a pooled cell is not drawn, but stays visible).
+    std::string rowNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < table->property("rows").toInt(); ++row) {
+            QQuickItem *cell = nullptr;
+            QMetaObject::invokeMethod(table, "itemAtCell", Q_RETURN_ARG(QQuickItem *, cell),
+                                      Q_ARG(QPoint, QPoint(0, row)));
+            for (QQuickItem *name :
+                 itemsUnder(cell, [](QQuickItem *item) { return item->objectName() == u"name"; }))
+                names.append(name->property("text").toString());
+        }
+        names.sort();
+        return names.join(u' ').toStdString();
+    }
+};
+
 // Sorted by processor, processes trade places at nearly every reading: the table's cells then keep
 // their lines' places and only the texts that changed change, where the rows moved and the view laid
 // out every visible cell again, each reused cell taking another line's name and figures (and making
@@ -696,24 +740,11 @@ TEST(ActivityPanelViewTest, TheNameColumnLaysOutNoHiddenFigureOfTheName)
 // for each of its figures. A reading that adds or drops a process lays the cells out again.
 TEST(ActivityPanelViewTest, AReadingThatReordersTheProcessesMakesNoCellAgain)
 {
-    QStringList looked;
-    ProcessLook look({ [&looked](qint32, const QString &name) {
-                          looked.append(name);
-                          return QString();
-                      },
-                       [](qint32) { return QString(); }, [](qint32) { return false; } });
-    PanelOnScreenOver<PageStateOver<AnsweringActivity>> screen;
-    ASSERT_TRUE(screen.panel);
-    screen.panel->setProperty("look", QVariant::fromValue(&look));
-    screen.model.setShowsAll(true);
-    screen.model.setTab(ActivityTab::cpu);
-    QQuickItem *table = screen.item("table.tree");
-    ASSERT_TRUE(table);
-    const auto read = [&](const std::vector<BusyProcess> &processes) {
-        screen.activity.next = busySample(processes);
-        QCoro::waitFor(screen.model.readActivity());
-        testing::drawTwice(screen.shownIn);
-    };
+    BusyTableOnScreen shown;
+    ASSERT_TRUE(shown.table);
+    QQuickItem *table = shown.table;
+    QStringList &looked = shown.looked;
+    const auto read = [&](const std::vector<BusyProcess> &processes) { shown.read(processes); };
     read({ { 100, "python3", 42 }, { 101, "make", 31 }, { 102, "cc1plus", 11 } });
     looked.clear();
     // The busiest three trade places, with figures of the same width.
@@ -742,6 +773,34 @@ TEST(ActivityPanelViewTest, AReadingThatReordersTheProcessesMakesNoCellAgain)
         names.append(name->property("text").toString());
     names.sort();
     EXPECT_EQ(names.join(u' ').toStdString(), "Python · python3 as ld ninja");
+}
+
+// A process that starts or ends makes the view lay out every visible cell again, each taken back from
+// a pool of reused cells: one pool for the whole table gave a cell another column's figure (a time where
+// a share had been), and its characters were made again. Each column keeps its own pool, so the other
+// rows' cells change only their texts, and the cells of a line that ended serve the line that started.
+TEST(ActivityPanelViewTest, AProcessThatStartsOrEndsMakesNoCellAgainInTheOtherRows)
+{
+    BusyTableOnScreen shown;
+    ASSERT_TRUE(shown.table);
+    shown.read({ { 100, "python3", 42 }, { 101, "make", 31 }, { 102, "cc1plus", 24 }, { 103, "ld", 11 } });
+    // ld ends, then ninja starts; every figure of a column keeps its width.
+    const std::vector<BusyProcess> readings[] = {
+        { { 100, "python3", 21 }, { 101, "make", 33 }, { 102, "cc1plus", 15 } },
+        { { 100, "python3", 26 }, { 101, "make", 35 }, { 102, "cc1plus", 16 }, { 104, "ninja", 47 } },
+        { { 100, "python3", 52 }, { 104, "ninja", 17 } },
+        { { 100, "python3", 12 }, { 101, "make", 63 }, { 104, "ninja", 38 }, { 105, "as", 29 } },
+    };
+    const char *shownAfter[] = { "Python · python3 cc1plus make", "Python · python3 cc1plus make ninja",
+                                 "Python · python3 ninja", "Python · python3 as make ninja" };
+    for (std::size_t i = 0; i < std::size(readings); ++i) {
+        SCOPED_TRACE(i);
+        const testing::ItemCensus census(shown.table);
+        shown.read(readings[i]);
+        EXPECT_EQ(shown.rowNames(), shownAfter[i]);
+        EXPECT_EQ(census.made(), "");
+        EXPECT_EQ(census.gone(), 0);
+    }
 }
 
 // What is using the computer shows each reading's figures as it comes: the processor's and memory's

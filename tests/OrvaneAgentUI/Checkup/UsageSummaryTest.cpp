@@ -1,8 +1,10 @@
 // What is running now from one sample: the items of each group with their main process, load and
-// sentence, the group totals, the busiest item's detail and the verdict.
+// sentence, the group totals, the busiest item's detail and the verdict; a group's slice as the views
+// read it.
 #include "OrvaneAgentUI/Checkup/UsageSummary.h"
 
 #include "OrvaneAgentUI/Checkup/CheckupWords.h"
+#include "OrvaneAgentUI/Checkup/UsageSlices.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +219,45 @@ TEST(UsageSummaryTest, VerdictAndDetail)
     EXPECT_EQ(webkit.detail,
               QStringLiteral("webkitd, part of Safari is the busiest, at 50% of the computer."));
     EXPECT_EQ(part.totals[1], (UsageGroupTotal { UsageGroup::agents, 0, 0, 0 }));
+}
+
+// A group's card reads its items and histories item by item, and each index reads the whole property
+// again: with a group of two hundred helpers every binding built two hundred maps. The slice builds
+// them when they change and hands out the same lists until the next change.
+TEST(UsageSummaryTest, ASliceBuildsWhatTheViewsReadOnlyWhenItChanges)
+{
+    UsageSlice slice(UsageGroup::background);
+    UsageItem first;
+    first.id = QStringLiteral("cc1plus");
+    first.name = QStringLiteral("cc1plus");
+    first.group = UsageGroup::background;
+    first.main = summaryRow(40, QStringLiteral("cc1plus"), ProcessKind::background, 97);
+    first.cpu = 97;
+    first.memory = 3 * summaryGib;
+    UsageItem second = first;
+    second.id = second.name = second.main.name = QStringLiteral("ld");
+    second.main.pid = 41;
+    slice.setItems({ first, second });
+    slice.setHistories({ { QStringLiteral("cc1plus"), { 12, 97 } } });
+
+    const QVariantList items = slice.itemValues();
+    EXPECT_EQ(slice.itemValues().constData(), items.constData()) << "read again, not built again";
+    ASSERT_EQ(items.size(), 2);
+    const QVariantMap shown = items[1].toMap();
+    EXPECT_EQ(shown.value("id").toString(), "ld");
+    EXPECT_EQ(shown.value("pid").toInt(), 41);
+    EXPECT_EQ(shown.value("kind").toString(), "background");
+    EXPECT_EQ(shown.value("memory").toDouble(), 3.0 * summaryGib);
+    const QVariantMap histories = slice.historyValues();
+    EXPECT_TRUE(slice.historyValues().isSharedWith(histories));
+    EXPECT_EQ(histories.value("cc1plus").value<QList<double>>(), (QList<double> { 12, 97 }));
+
+    second.cpu = 4;
+    slice.setItems({ second });
+    slice.setHistories({});
+    ASSERT_EQ(slice.itemValues().size(), 1);
+    EXPECT_EQ(slice.itemValues()[0].toMap().value("cpu").toDouble(), 4);
+    EXPECT_TRUE(slice.historyValues().isEmpty());
 }
 
 } // namespace
