@@ -42,6 +42,10 @@ set(ORVANE_PACKAGE_LOADED
   libcurl4
   # the kinds of file by name; links and folders handed to the desktop's apps; the accessibility bus
   shared-mime-info xdg-utils at-spi2-core)
+# The design's views and the process table's per-column cell pools use Qt's private classes, whose
+# layout may change in any release of Qt: the package holds to the one it was built against, through the
+# versions Debian's Qt libraries provide for exactly that.
+list(APPEND ORVANE_PACKAGE_LOADED "qt6-base-abi (= ${Qt6Core_VERSION})" "qt6-declarative-abi (= ${Qt6Qml_VERSION})")
 list(JOIN ORVANE_PACKAGE_LOADED ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # The window's typeface and icons; without them it draws with the system's own.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-inter, adwaita-icon-theme")
