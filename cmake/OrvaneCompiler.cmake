@@ -85,8 +85,11 @@ function(orvane_unity_build target batch)
   if(ORVANE_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     # A grouped file is read as if it were a header, so GCC would take every coroutine frame or member
-    # of a file-local type for an ODR hazard across files; there is none within one target.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # of a file-local type for an ODR hazard across files; there is none within one target. (Clang has
+    # no such warning.)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
