@@ -22,6 +22,12 @@ if(ORVANE_SANITIZE)
     # less compile time over the whole tree. ASan (handle_sigill=1) still prints where it stopped.
     list(APPEND _orvane_sanitize -fsanitize-undefined-trap-on-error)
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang's check of calls through function pointers (which GCC has not) compares the types' RTTI
+    # objects by address when it traps, and each shared object has its own: every call of a function
+    # looked up in a module loaded when first needed (the PDF reader, the media player) stopped there.
+    list(APPEND _orvane_sanitize -fno-sanitize=function)
+  endif()
   add_compile_options(${_orvane_sanitize})
   add_link_options(${_orvane_sanitize})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
