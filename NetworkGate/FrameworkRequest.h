@@ -82,7 +82,8 @@ recordFrameworkCall(std::shared_ptr<EgressLedger> ledger, FrameworkRequest reque
     LedgerEntry result = *pending;
     if (answer) {
         // A result line that cannot be written waits in the ledger; the answer is given regardless.
-        const Expected<Done, EgressLedger::Failure> written = co_await ledger->recordResult(std::move(result));
+        const Expected<Done, EgressLedger::Failure> written
+            = co_await ledger->recordResult(std::move(result));
         Q_UNUSED(written);
         co_return answer;
     }

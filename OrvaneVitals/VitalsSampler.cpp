@@ -357,8 +357,8 @@ struct VitalsSampler::Core {
                 for (const ProcessUsage *usage : byName.value(app.name)) {
                     Identity &identity = identities[usage->pid];
                     if (!identity.leftAlone)
-                        identity.leftAlone = core->list->leftAlone(usage->pid, usage->started, host.ownUid,
-                                                                   host.ownPid);
+                        identity.leftAlone
+                            = core->list->leftAlone(usage->pid, usage->started, host.ownUid, host.ownPid);
                     if (!*identity.leftAlone) {
                         app.leftAlone.reset();
                         break;
@@ -388,7 +388,7 @@ struct VitalsSampler::Core {
                 if (!name)
                     continue;
                 shown.append(VitalsSnapshot::Process { usage.pid, *name, usage.cpuPercent, usage.memoryBytes,
-                                                      usage.memoryIsResident });
+                                                       usage.memoryIsResident });
             }
             return shown;
         }
