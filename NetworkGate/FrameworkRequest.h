@@ -81,7 +81,10 @@ recordFrameworkCall(std::shared_ptr<EgressLedger> ledger, FrameworkRequest reque
     Expected<T, FrameworkFailure> answer = co_await call();
     LedgerEntry result = *pending;
     if (answer) {
-        co_await ledger->recordResult(std::move(result));
+        // A result line that cannot be written waits in the ledger; the answer is given regardless.
+        const Expected<Done, EgressLedger::Failure> written
+            = co_await ledger->recordResult(std::move(result));
+        Q_UNUSED(written);
         co_return answer;
     }
     std::optional<EgressError> translated = translate(answer.error());
@@ -89,7 +92,8 @@ recordFrameworkCall(std::shared_ptr<EgressLedger> ledger, FrameworkRequest reque
         if (const EgressError *error = std::get_if<EgressError>(&answer.error()))
             translated = *error;
     result.failure = frameworkFailureLabel(answer.error(), translated);
-    co_await ledger->recordResult(std::move(result));
+    const Expected<Done, EgressLedger::Failure> written = co_await ledger->recordResult(std::move(result));
+    Q_UNUSED(written);
     if (translated)
         co_return unexpected(FrameworkFailure(*translated));
     co_return unexpected(answer.error());

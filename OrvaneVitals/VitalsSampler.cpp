@@ -240,35 +240,35 @@ struct VitalsSampler::Core {
                     = InterfaceCounters::rates(previous->interfaces, interfaces, seconds(at - previous->at));
                 start.network = VitalsSnapshot::Network { in, out };
             }
-            const CoreLayout &layout = core->layout;
-            if (start.cpu.perCore.size() == layout.kinds.size())
-                start.cpu.kinds = layout.kinds;
+            const CoreLayout &cores = core->layout;
+            if (start.cpu.perCore.size() == cores.kinds.size())
+                start.cpu.kinds = cores.kinds;
             else
                 start.cpu.kinds.fill(VitalsSnapshot::CoreKind::unknown, start.cpu.perCore.size());
-            start.cpu.performanceCores = layout.performanceCount();
-            start.cpu.efficiencyCores = layout.efficiencyCount();
+            start.cpu.performanceCores = cores.performanceCount();
+            start.cpu.efficiencyCores = cores.efficiencyCount();
             return start;
         }
 
         VitalsSnapshot sweepFinish(const SweepStart &start)
         {
-            const platform::Machine &machine = *core->machine;
+            const platform::Machine &host = *core->machine;
             VitalsSnapshot snapshot;
             snapshot.at = start.at;
             snapshot.cpu = start.cpu;
-            if (const auto memory = readMemory(*machine.memory))
+            if (const auto memory = readMemory(*host.memory))
                 snapshot.memory = *memory;
             else if (latest)
                 snapshot.memory = latest->memory;
             else
-                snapshot.memory.totalBytes = machine.memory->physicalBytes();
+                snapshot.memory.totalBytes = host.memory->physicalBytes();
             if (disk)
                 snapshot.disk = disk->value;
             snapshot.power = power ? power->value : VitalsSnapshot::Power::unreadable();
-            snapshot.thermal = readThermal(*machine.thermal);
-            snapshot.gpu = readGPUUsage(*machine.gpu);
+            snapshot.thermal = readThermal(*host.thermal);
+            snapshot.gpu = readGPUUsage(*host.gpu);
             snapshot.network = start.network;
-            snapshot.uptimeSeconds = machine.uptimeSeconds ? machine.uptimeSeconds() : 0;
+            snapshot.uptimeSeconds = host.uptimeSeconds ? host.uptimeSeconds() : 0;
             snapshot.topProcesses = top.value_or(QList<VitalsSnapshot::Process> {});
             snapshot.heaviestProcesses = heavy;
             if (awake)
@@ -375,15 +375,15 @@ struct VitalsSampler::Core {
                 if (found != identities.cend() && found->started == usage.started)
                     byName[found->name].append(&usage);
             }
-            const platform::Machine &machine = *core->machine;
+            const platform::Machine &host = *core->machine;
             for (VitalsSnapshot::AppUsage &app : *apps) {
                 app.leftAlone.reset();
                 double busiest = -1;
                 for (const ProcessUsage *usage : byName.value(app.name)) {
                     Identity &identity = identities[usage->pid];
                     if (!identity.leftAlone)
-                        identity.leftAlone = core->list->leftAlone(usage->pid, usage->started, machine.ownUid,
-                                                                   machine.ownPid);
+                        identity.leftAlone
+                            = core->list->leftAlone(usage->pid, usage->started, host.ownUid, host.ownPid);
                     if (!*identity.leftAlone) {
                         app.leftAlone.reset();
                         break;
@@ -401,9 +401,9 @@ struct VitalsSampler::Core {
                                                                  const ProcessUsage &)) const
         {
             std::sort(usages.begin(), usages.end(), order);
-            QList<VitalsSnapshot::Process> list;
+            QList<VitalsSnapshot::Process> shown;
             for (const ProcessUsage &usage : std::as_const(usages)) {
-                if (list.size() >= core->configuration.topProcessCount)
+                if (shown.size() >= core->configuration.topProcessCount)
                     break;
                 std::optional<QString> name;
                 if (const auto cached = identities.constFind(usage.pid); cached != identities.cend())
@@ -412,10 +412,10 @@ struct VitalsSampler::Core {
                     name = core->names.readDisplayName(usage.pid);
                 if (!name)
                     continue;
-                list.append(VitalsSnapshot::Process { usage.pid, *name, usage.cpuPercent, usage.memoryBytes,
-                                                      usage.memoryIsResident });
+                shown.append(VitalsSnapshot::Process { usage.pid, *name, usage.cpuPercent, usage.memoryBytes,
+                                                       usage.memoryIsResident });
             }
-            return list;
+            return shown;
         }
 
         void processStepEnd(const ProcessStep &step)
@@ -643,11 +643,11 @@ struct VitalsSampler::Core {
                 awake = Cached<VitalsSnapshot::Awake> { kept, at };
                 return;
             }
-            const ProcessNames &names = core->names;
+            const ProcessNames &known = core->names;
             const auto holders
                 = keepAwakeHolders(*assertions, core->machine->ownPid,
-                                   [&names](qint32 pid) -> std::optional<std::pair<QString, bool>> {
-                                       const auto [name, isApp] = names.readIdentity(pid);
+                                   [&known](qint32 pid) -> std::optional<std::pair<QString, bool>> {
+                                       const auto [name, isApp] = known.readIdentity(pid);
                                        if (!name)
                                            return std::nullopt;
                                        return std::pair { *name, isApp };
@@ -817,9 +817,9 @@ QCoro::Task<> VitalsSampler::Core::refreshAwake(std::shared_ptr<Core> core)
         // Linux keeps the timers in logind and the desktop's settings, not in "pmset -g"; the timers of
         // the power source in use count. Read on the sampler's worker: logind may take a moment.
         auto job = [](const State &s) {
-            const platform::Machine &machine = *s.core->machine;
-            const bool onBattery = !readPowerSources(*machine.power).onAC;
-            const platform::SleepTimers timers = machine.sleepTimers->read(onBattery);
+            const platform::Machine &host = *s.core->machine;
+            const bool onBattery = !readPowerSources(*host.power).onAC;
+            const platform::SleepTimers timers = host.sleepTimers->read(onBattery);
             return SleepSettings { timers.sleepMinutes, timers.displaySleepMinutes };
         };
         settings = co_await core->state.run(std::move(job));

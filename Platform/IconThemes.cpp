@@ -211,8 +211,8 @@ std::shared_ptr<const IconThemes::Kept> IconThemes::Kept::read(IconThemeDisk &di
         if (const auto found = indexes.constFind(name); found != indexes.cend())
             return *found;
         QHash<QString, QHash<QString, QString>> groups;
-        for (const auto &[folder, listed] : kept->iconFolders) {
-            (void)listed;
+        for (const auto &[folder, folderListing] : kept->iconFolders) {
+            (void)folderListing;
             const Folder *own = below(folder, name);
             if (!own || !own->files.contains("index.theme"))
                 continue;

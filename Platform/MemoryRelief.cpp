@@ -1,5 +1,7 @@
 #include "Platform/MemoryRelief.h"
 
+#include "OrvaneCore/AddressSanitizer.h"
+
 #include <malloc.h>
 
 namespace orvane::platform {
@@ -9,7 +11,7 @@ void handMemoryBack()
     // Under AddressSanitizer the heap is the sanitizer's, not glibc's: glibc's arenas were never set up,
     // and trimming them from a worker thread reads through an empty arena list (a crash seen in the
     // sanitizer build). There is nothing of glibc's to hand back then.
-#if defined(__SANITIZE_ADDRESS__)
+#if ORVANE_ADDRESS_SANITIZER
     return;
 #else
     malloc_trim(0);
@@ -18,7 +20,7 @@ void handMemoryBack()
 
 bool keepAllocatorLean()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if ORVANE_ADDRESS_SANITIZER
     return false;
 #else
     // Setting either threshold also ends glibc's raising of both.

@@ -22,6 +22,12 @@ if(ORVANE_SANITIZE)
     # less compile time over the whole tree. ASan (handle_sigill=1) still prints where it stopped.
     list(APPEND _orvane_sanitize -fsanitize-undefined-trap-on-error)
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang's check of calls through function pointers (which GCC has not) compares the types' RTTI
+    # objects by address when it traps, and each shared object has its own: every call of a function
+    # looked up in a module loaded when first needed (the PDF reader, the media player) stopped there.
+    list(APPEND _orvane_sanitize -fno-sanitize=function)
+  endif()
   add_compile_options(${_orvane_sanitize})
   add_link_options(${_orvane_sanitize})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -85,8 +91,11 @@ function(orvane_unity_build target batch)
   if(ORVANE_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     # A grouped file is read as if it were a header, so GCC would take every coroutine frame or member
-    # of a file-local type for an ODR hazard across files; there is none within one target.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # of a file-local type for an ODR hazard across files; there is none within one target. (Clang has
+    # no such warning.)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 

@@ -30,7 +30,11 @@ test_jobs=$((jobs * 2))
 # The QML is compiled ahead of time, as the application ships it, so that every view test runs the
 # compiled bindings: they convert values otherwise than the engine does, and a binding that works
 # read by the engine can fail compiled.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
+# Compiled with clang, which compiles a group of this tree's files with the sanitizers in about three
+# fifths of GCC's processor time and half its memory (the build is most of a two-core run); the
+# application, its release build and its package keep GCC, and the code builds warning-free with both.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
+      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
       -DORVANE_WERROR=ON -DORVANE_SANITIZE=ON -DORVANE_UBSAN_TRAP=ON -DORVANE_QML_CACHEGEN=ON \
       -DORVANE_BUILD_TESTS=ON -DORVANE_BUILD_BENCH=ON --graphviz="$build/deps.dot" >/dev/null
 # The link graph keeps the layers the README draws, each module links what it includes, and the README's

@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/Runs/RunState.h"
 
+#include "OrvaneCore/Overloaded.h"
 #include "OrvaneSpec/PersonalData/AgendaResult.h"
 
 #include <algorithm>
@@ -24,10 +25,6 @@ bool runStateIsKind(const RichResult &result, QStringView kind)
 {
     return result.kindName() == kind;
 }
-
-template <typename... F> struct RunStateVisit : F... {
-    using F::operator()...;
-};
 
 } // namespace
 
@@ -338,7 +335,7 @@ void RunState::apply(const EngineEvent &event)
             change(steps[*position]);
     };
 
-    std::visit(RunStateVisit {
+    std::visit(Overloaded {
                    [&](const RunStarted &) { phase = Phase::intake; },
                    [&](const PhaseEntered &entered) { phase = entered.phase; },
                    [&](const Decided &decided) { decisions.append(decided.decision); },

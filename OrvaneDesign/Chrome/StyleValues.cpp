@@ -38,31 +38,30 @@ const NamedColour &StyleValues::tint(LibraryKind kind)
 
 QString StyleValues::symbol(Change::Kind kind)
 {
-    using Kind = Change::Kind;
     switch (kind) {
-    case Kind::created:
+    case Change::Kind::created:
         return QStringLiteral("plus.square.on.square");
-    case Kind::moved:
+    case Change::Kind::moved:
         return QStringLiteral("folder");
-    case Kind::renamed:
+    case Change::Kind::renamed:
         return QStringLiteral("pencil");
-    case Kind::copied:
+    case Change::Kind::copied:
         return QStringLiteral("doc.on.doc");
-    case Kind::trashed:
-    case Kind::deleted:
+    case Change::Kind::trashed:
+    case Change::Kind::deleted:
         return QStringLiteral("trash");
-    case Kind::modified:
+    case Change::Kind::modified:
         return QStringLiteral("square.and.pencil");
-    case Kind::opened:
-    case Kind::launched:
+    case Change::Kind::opened:
+    case Change::Kind::launched:
         return QStringLiteral("arrow.up.forward.app");
-    case Kind::quit:
+    case Change::Kind::quit:
         return QStringLiteral("xmark.app");
-    case Kind::setting:
+    case Change::Kind::setting:
         return QStringLiteral("gearshape");
-    case Kind::sent:
+    case Change::Kind::sent:
         return QStringLiteral("paperplane");
-    case Kind::acted:
+    case Change::Kind::acted:
         break;
     }
     return QStringLiteral("power");

@@ -18,12 +18,33 @@
 #include <QLocale>
 #include <QQmlEngine>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <unicode/numfmt.h>
 #include <unicode/unistr.h>
 
 namespace orvane::design {
+
+namespace {
+
+// QML hands its figures over as numbers, and a binding can run before its figure is there (undefined:
+// not a number). Converting such a value, or one beyond the integers' range, to an integer is undefined
+// behaviour; a count that is no number shows nothing, and one beyond the range is held at its end.
+std::optional<qint64> wholeCount(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return qint64(std::clamp(value, -9.2e18, 9.2e18));
+}
+
+quint64 wholeBytes(double bytes)
+{
+    return bytes > 0 ? quint64(std::min(bytes, 1.8e19)) : 0; // not a number: none
+}
+
+} // namespace
 
 FileBlocks *FileBlocks::create(QQmlEngine *, QJSEngine *)
 {
@@ -34,18 +55,20 @@ FileBlocks *FileBlocks::create(QQmlEngine *, QJSEngine *)
 
 QString FileBlocks::count(double value)
 {
-    return OrvaneFormat::count(qint64(value), QLocale());
+    const std::optional<qint64> count = wholeCount(value);
+    return count ? OrvaneFormat::count(*count, QLocale()) : QString();
 }
 
 QString FileBlocks::countAndBytes(double count, double bytes, const QString &singular, const QString &plural)
 {
-    return OrvaneFormat::countAndSize(qint64(count), quint64(std::max(0.0, bytes)), singular, plural,
-                                      QLocale());
+    const std::optional<qint64> whole = wholeCount(count);
+    return whole ? OrvaneFormat::countAndSize(*whole, wholeBytes(bytes), singular, plural, QLocale())
+                 : QString();
 }
 
 QVariantMap FileBlocks::byteParts(double bytes)
 {
-    const ByteParts parts = OrvaneFormat::byteParts(quint64(std::max(0.0, bytes)), QLocale());
+    const ByteParts parts = OrvaneFormat::byteParts(wholeBytes(bytes), QLocale());
     return { { QStringLiteral("figure"), parts.figure }, { QStringLiteral("unit"), parts.unit } };
 }
 

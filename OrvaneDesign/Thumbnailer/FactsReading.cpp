@@ -182,8 +182,13 @@ QJsonObject pictureFacts(const QString &path)
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
     try {
         // A plain file reader: exiv2 would otherwise take a name that looks like an address for one.
+        // exiv2 0.27 hands its readers over as std::auto_ptr, which has no other spelling; clang warns
+        // at every use of the library's own name for it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(std::string(QFile::encodeName(path))));
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file);
+#pragma GCC diagnostic pop
         if (!image.get())
             return facts;
         image->readMetadata();

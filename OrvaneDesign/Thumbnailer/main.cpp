@@ -41,6 +41,7 @@
 // picture's for each request, within a limit for the helper's whole life; the helper ends after that life,
 // after 500 pictures, at the end of its input, or when no request came for 30 seconds. Without --fonts it
 // starts no graphical application: no platform plugin, no fonts.
+#include "OrvaneCore/AddressSanitizer.h"
 #include "OrvaneCore/FileReading.h"
 #include "OrvaneDesign/Thumbnailer/DocumentText.h"
 #include "OrvaneDesign/Thumbnailer/FactsReading.h"
@@ -104,7 +105,7 @@ void limitResources(rlim_t seconds, rlim_t hardSeconds = 0)
     setrlimit(RLIMIT_CORE, &core);
     const rlimit files { 64 * 1024 * 1024, 64 * 1024 * 1024 };
     setrlimit(RLIMIT_FSIZE, &files);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !ORVANE_ADDRESS_SANITIZER
     // The address sanitizer reserves its shadow memory up front, far beyond any limit worth setting.
     const rlimit memory { 1024L * 1024 * 1024, 1024L * 1024 * 1024 };
     setrlimit(RLIMIT_AS, &memory);

@@ -116,10 +116,10 @@ struct StandInVitals::Core {
         snapshot.apps = appUsage(*reading);
         snapshot.awake = co_await core->awake();
         const VitalsSample sample = VitalsSample::fromSnapshot(snapshot);
-        core->kept.withLock([&](QList<VitalsSample> &kept) {
-            kept.append(sample);
+        core->kept.withLock([&](QList<VitalsSample> &samples) {
+            samples.append(sample);
             const QDateTime oldest = snapshot.at.addSecs(-vitalsKeptSeconds);
-            kept.removeIf([&](const VitalsSample &s) { return s.at < oldest; });
+            samples.removeIf([&](const VitalsSample &s) { return s.at < oldest; });
         });
         co_return snapshot;
     }

@@ -17,7 +17,7 @@ namespace orvane::live {
 
 namespace {
 
-const QString undone = QStringLiteral("undone");
+const QString undoneFolderName = QStringLiteral("undone");
 constexpr qint64 keptSeconds = RecentlyDeleted::keptDays * 86'400;
 
 bool isFolder(const QString &path)
@@ -42,7 +42,7 @@ RecentlyDeleted::RecentlyDeleted(QString holding, BirthTime birthTime)
 
 bool RecentlyDeleted::isPlanFolderName(const QString &name, bool undoneToo) const
 {
-    if (name == undone)
+    if (name == undoneFolderName)
         return undoneToo;
     return name.size() == 36 && !QUuid::fromString(name).isNull();
 }

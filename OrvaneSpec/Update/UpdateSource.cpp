@@ -19,8 +19,8 @@ const UpdateSource &UpdateSource::release()
 {
     static const UpdateSource source = [] {
         UpdateSource s;
-        if (const std::optional<QString> feed = buildText(build::updateFeed))
-            s.feed = QUrl(*feed);
+        if (const std::optional<QString> address = buildText(build::updateFeed))
+            s.feed = QUrl(*address);
         s.publicKey = buildText(build::updatePublicKey);
         s.team = QString::fromUtf8(build::updateTeam);
         s.bundleIdentifier = QString::fromUtf8(build::bundleIdentifier);

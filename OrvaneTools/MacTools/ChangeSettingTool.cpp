@@ -176,8 +176,10 @@ QCoro::Task<Expected<ToolResult, ToolError>> ChangeSettingTool::runCall(ToolCall
         co_return unexpected(didNotTake(actionWords, QStringLiteral("nothing Orvane can read")));
     if (!readBack->matches(requested)) {
         // It moved, but not to what was asked: the value before is asked for again, come what may.
-        if (before && !before->matches(*readBack))
-            co_await m_control->change(setting, *before);
+        if (before && !before->matches(*readBack)) {
+            const MacControl::Outcome restored = co_await m_control->change(setting, *before);
+            Q_UNUSED(restored);
+        }
         co_return unexpected(didNotTake(actionWords, displayValue(setting, *readBack)));
     }
 

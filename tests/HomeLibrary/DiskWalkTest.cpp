@@ -19,13 +19,13 @@ using orvane::testing::HomeBuilder;
 
 namespace {
 
-const auto later = std::chrono::steady_clock::now() + std::chrono::hours(1);
+const auto walkDeadline = std::chrono::steady_clock::now() + std::chrono::hours(1);
 
 QStringList walked(const LibraryScope &scope, const QString &root, qint64 limit, int threads,
                    bool *whole = nullptr)
 {
     QStringList paths;
-    const DiskWalk walk(scope, limit, later, threads);
+    const DiskWalk walk(scope, limit, walkDeadline, threads);
     const bool done = walk.run(root, [&](Facts &&f) { paths.append(f.path.mid(scope.home().size() + 1)); });
     if (whole)
         *whole = done;
@@ -178,7 +178,7 @@ TEST(DiskWalk, AWorkersFailureEndsTheWalkAndComesOutOfIt)
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
     const LibraryScope scope(home.root(), QStringList {});
     const FailingOnOtherThreads clock;
-    const DiskWalk walk(scope, 300'000, later, 4, clock);
+    const DiskWalk walk(scope, 300'000, walkDeadline, 4, clock);
     // The first item handed on waits until a worker has taken a folder and failed, so the walk cannot
     // end on this thread alone before any worker looked; it then ends and hands the failure on, rather
     // than ending the process.
@@ -213,7 +213,7 @@ TEST(DiskWalk, namesThatAreNotUtf8AreLeftOutAndCountedNeverMisnamed)
     const LibraryScope scope(home.root(), QStringList {});
     for (int threads : { 1, 3 }) {
         QStringList paths;
-        const DiskWalk walk(scope, 300'000, later, threads);
+        const DiskWalk walk(scope, 300'000, walkDeadline, threads);
         EXPECT_TRUE(
             walk.run(home.root(), [&](Facts &&f) { paths.append(f.path.mid(home.root().size() + 1)); }));
         paths.sort();
@@ -263,7 +263,7 @@ TEST(DiskWalk, attributesOfWalkedFilesWithAndWithoutTheXattrAtCalls)
         detail::readAttributesWithoutXattrAt(without);
         QHash<QString, QStringList> froms;
         QHash<QString, QStringList> tags;
-        const DiskWalk walk(scope, 1000, later, 2);
+        const DiskWalk walk(scope, 1000, walkDeadline, 2);
         walk.run(home.root(), [&](Facts &&f) {
             froms.insert(f.name, f.whereFroms);
             tags.insert(f.name, f.tags);
@@ -314,7 +314,7 @@ TEST(DiskWalk, handsOnTheFactsReadingEachItemAloneGives)
     const LibraryScope scope(home.root(), QStringList {});
     for (const int threads : { 1, 3 }) {
         QHash<QString, Facts> handed;
-        const DiskWalk walk(scope, 1000, later, threads);
+        const DiskWalk walk(scope, 1000, walkDeadline, threads);
         EXPECT_TRUE(walk.run(home.root(), [&](Facts &&f) { handed.insert(f.path, std::move(f)); }));
         QStringList names;
         for (const Facts &facts : std::as_const(handed)) {
@@ -375,7 +375,7 @@ TEST(DiskWalk, namesNotAsciiAndDesktopEntriesAreHandedOnAsReadingThemAloneGives)
         for (const int threads : { 1, 2 }) {
             detail::readAttributesWithoutXattrAt(without);
             QHash<QString, Facts> handed;
-            const DiskWalk walk(scope, 1000, later, threads);
+            const DiskWalk walk(scope, 1000, walkDeadline, threads);
             EXPECT_TRUE(walk.run(home.root(), [&](Facts &&f) { handed.insert(f.path, std::move(f)); }));
             EXPECT_EQ(handed.size(), 12) << without << threads;
             for (const Facts &facts : std::as_const(handed)) {
@@ -420,7 +420,7 @@ TEST(DiskWalk, aFolderSwappedAfterItsListingIsNotEntered)
             ASSERT_TRUE(home.ok() && outside.ok()) << home.errorText().toStdString();
             const LibraryScope scope(home.root(), QStringList {});
             QStringList paths;
-            const DiskWalk walk(scope, 1000, later, 1);
+            const DiskWalk walk(scope, 1000, walkDeadline, 1);
             walk.run(home.root(), [&](Facts &&f) {
                 paths.append(f.path.mid(home.root().size() + 1));
                 if (f.name != u"sub")

@@ -65,7 +65,7 @@ VitalsSnapshot reading(double in, double out = 0, QList<VitalsSnapshot::Process>
     return s;
 }
 
-VitalsSnapshot::Process busy(qint32 pid, double cpu, quint64 memory = 1000)
+VitalsSnapshot::Process busyProcess(qint32 pid, double cpu, quint64 memory = 1000)
 {
     return { pid, QStringLiteral("proc%1").arg(pid), cpu, memory, false };
 }
@@ -196,13 +196,13 @@ TEST(VitalsModelTest, RowsFollowOnlyWhileProcessesAreShown)
     FedVitals source;
     ModelClock clock;
     VitalsModel model(source, std::nullopt, clock.function());
-    model.offer(reading(0, 0, { busy(1, 30), busy(2, 60) }));
+    model.offer(reading(0, 0, { busyProcess(1, 30), busyProcess(2, 60) }));
     EXPECT_EQ(model.busiest(), VitalsModel::Rows(5)) << "processes not shown: rows keep their empty slots";
     EXPECT_EQ(model.latest()->topProcesses.size(), 2);
 
     model.setShowsProcesses(true);
     clock.at += 1s;
-    model.offer(reading(0, 0, { busy(1, 30), busy(2, 60) }));
+    model.offer(reading(0, 0, { busyProcess(1, 30), busyProcess(2, 60) }));
     ASSERT_TRUE(model.busiest()[0] && model.busiest()[1]);
     EXPECT_EQ(model.busiest()[0]->pid, 2);
     ASSERT_TRUE(model.using_()[0]);
@@ -231,7 +231,7 @@ TEST(VitalsModelTest, RowsFollowOnlyWhileProcessesAreShown)
     // Turning the apps off keeps the rows; back on while processes are shown rebuilds them at once.
     model.setShowsApps(false);
     clock.at += 1s;
-    model.offer(reading(0, 0, { busy(3, 10, 9'000'000'000) }));
+    model.offer(reading(0, 0, { busyProcess(3, 10, 9'000'000'000) }));
     EXPECT_EQ(model.using_()[0]->name, "proc2");
     model.setShowsApps(true);
     EXPECT_EQ(model.using_()[0]->name, "proc3");

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/stat.h>
 
 namespace orvane::design {
@@ -41,6 +42,25 @@ TEST(StyleValuesTest, TintsAndChangeSymbolsAreInTheTable)
     for (const Change::Kind kind : allCases<Change::Kind>())
         EXPECT_TRUE(SymbolTable::iconName(StyleValues::symbol(kind)).has_value())
             << StyleValues::symbol(kind).toStdString();
+}
+
+TEST(FileBlocksTest, AFigureThatIsNoNumberShowsNothingAndAHugeOneItsBound)
+{
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const double infinite = std::numeric_limits<double>::infinity();
+    const QString item = QStringLiteral("item"), items = QStringLiteral("items");
+    EXPECT_EQ(FileBlocks::count(notANumber), QString());
+    EXPECT_EQ(FileBlocks::count(-infinite), QString());
+    EXPECT_EQ(FileBlocks::count(1e30), FileBlocks::count(9.2e18));
+    EXPECT_EQ(FileBlocks::count(-1e30), FileBlocks::count(-9.2e18));
+    EXPECT_EQ(FileBlocks::count(12.7), FileBlocks::count(12));
+    EXPECT_EQ(FileBlocks::countAndBytes(notANumber, 100, item, items), QString());
+    EXPECT_EQ(FileBlocks::countAndBytes(2, notANumber, item, items),
+              FileBlocks::countAndBytes(2, 0, item, items));
+    EXPECT_EQ(FileBlocks::countAndBytes(2, 1e30, item, items),
+              FileBlocks::countAndBytes(2, 1.8e19, item, items));
+    EXPECT_EQ(FileBlocks::byteParts(infinite), FileBlocks::byteParts(1.8e19));
+    EXPECT_EQ(FileBlocks::byteParts(notANumber), FileBlocks::byteParts(0));
 }
 
 TEST(SymbolNameTest, NewestFallsBackOnceAndRemembers)

@@ -4,6 +4,8 @@
 // that crashes or hangs on a picture costs that picture only.
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 
+#include "OrvaneCore/AddressSanitizer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -363,7 +365,7 @@ TEST_F(ThumbnailMakerTest, OnlyAFileThatIsNoPictureIsRememberedAsOne)
         { "written while read", picture(QStringLiteral("being written.png"), QSize(40, 30), "png"), false },
         { "invalid while written", write(QStringLiteral("being written.jpg"), QByteArray(80, 'x')), false },
     };
-#if defined(__SANITIZE_ADDRESS__)
+#if ORVANE_ADDRESS_SANITIZER
     // The sanitizer's allocator stands in for the helper's memory limit (which it cannot take): a large
     // allocation fails as it would on a machine short of memory. The declared size is well below the
     // helper's own limit.
@@ -390,7 +392,7 @@ TEST_F(ThumbnailMakerTest, OnlyAFileThatIsNoPictureIsRememberedAsOne)
         EXPECT_FALSE(QFile::exists(ThumbnailMaker::cachedPath(options.cacheRoot, one.path, 128)));
     }
     // The large picture itself is fine: with memory to spare it is made.
-#if defined(__SANITIZE_ADDRESS__)
+#if ORVANE_ADDRESS_SANITIZER
     ThumbnailMaker::endIdleHelpers();
     qputenv("ASAN_OPTIONS", sanitizer);
     EXPECT_TRUE(make(files.filePath(QStringLiteral("large.tif"))));

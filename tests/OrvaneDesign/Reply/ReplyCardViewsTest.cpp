@@ -165,7 +165,7 @@ TEST_F(ReplyCardViewsTest, AMoveGroupTurnsItsArrowOnceAllIsPutBack)
         change.summary = QStringLiteral("Moved a file");
         moves.append(change);
     }
-    const auto arrow = [this](QQuickItem *gallery, const char *name) -> double {
+    const auto arrow = [](QQuickItem *gallery, const char *name) -> double {
         for (QQuickItem *item : test::visibleItemsOfType(gallery, "orvane::design::SymbolItem"))
             if (item->property("name").toString() == QLatin1String(name))
                 return item->opacity();

@@ -482,12 +482,14 @@ TEST_F(HomePageTest, APageMadeAtAStartFromAKeptSnapshotMakesNothingAgain)
     ASSERT_TRUE(page);
     // Every item made with the page, before any event came in, a repeater's delegates among them.
     int gone = 0;
+    // The count is told only while it lives: the page's items go when the fixture ends, after it.
+    const QObject counting;
     QList<QQuickItem *> shown { page };
     for (qsizetype at = 0; at < shown.size(); ++at)
         shown += shown[at]->childItems();
     ASSERT_GT(shown.size(), 100);
     for (QQuickItem *item : shown)
-        QObject::connect(item, &QObject::destroyed, page, [&gone] { ++gone; });
+        QObject::connect(item, &QObject::destroyed, &counting, [&gone] { ++gone; });
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return library.count(QStringLiteral("itemsInRefreshed:recents")) == 1; }));
     QTest::qWait(50);

@@ -226,8 +226,8 @@ TEST(ProcessList, FromAMadeUpProc)
     const platform::SystemRoot fixture(root.root());
     const platform::LinuxProcessTable table(fixture);
     const platform::LinuxProcessFacts facts(fixture);
-    platform::FakeDesktopApps apps;
-    const ProcessList list(table, facts, apps);
+    platform::FakeDesktopApps noApps;
+    const ProcessList list(table, facts, noApps);
     auto entries = list.readEntries();
     ASSERT_TRUE(entries);
     std::sort(entries->begin(), entries->end(),
