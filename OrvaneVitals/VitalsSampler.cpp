@@ -468,11 +468,11 @@ struct VitalsSampler::Core {
             };
             // The app list names every process (identities); without it the names are not known here.
             const bool withApps = config.appCount >= 1;
-            QHash<qint32, QString> names;
+            QHash<qint32, QString> appNames;
             if (withApps) {
                 for (const ProcessUsage &usage : std::as_const(usages)) {
                     if (const auto named = identity(usage, step.now))
-                        names.insert(usage.pid, named->first);
+                        appNames.insert(usage.pid, named->first);
                 }
             }
             const auto measure = [&](QList<qint32> pids) {
@@ -497,17 +497,17 @@ struct VitalsSampler::Core {
             }
             // The apps listed whatever their memory show every process's.
             const auto named
-                = [&names](const ProcessUsage &usage) -> std::optional<std::pair<QString, bool>> {
-                const auto found = names.constFind(usage.pid);
-                if (found == names.cend())
+                = [&appNames](const ProcessUsage &usage) -> std::optional<std::pair<QString, bool>> {
+                const auto found = appNames.constFind(usage.pid);
+                if (found == appNames.cend())
                     return std::nullopt;
                 return std::pair { *found, false };
             };
             const QSet<QString> listed = appsKeptWhateverTheirMemory(usages, config.appCount, named);
             QList<qint32> members;
             for (auto it = open.cbegin(); it != open.cend(); ++it) {
-                const auto name = names.constFind(it.key());
-                if (name != names.cend() && listed.contains(*name))
+                const auto name = appNames.constFind(it.key());
+                if (name != appNames.cend() && listed.contains(*name))
                     members.append(it.key());
             }
             measure(members);
@@ -515,9 +515,9 @@ struct VitalsSampler::Core {
             // smaller ones out.
             while (!open.isEmpty()) {
                 QSet<qint32> wanted;
-                wantAppMembers(usages, open, names, ceiling, wanted);
-                wantListable(usages, open, names, ceiling, &busiestFirst, wanted);
-                wantListable(usages, open, names, ceiling, &largestFirst, wanted);
+                wantAppMembers(usages, open, appNames, ceiling, wanted);
+                wantListable(usages, open, appNames, ceiling, &busiestFirst, wanted);
+                wantListable(usages, open, appNames, ceiling, &largestFirst, wanted);
                 if (wanted.isEmpty())
                     return;
                 quint64 largest = 0;
@@ -537,7 +537,7 @@ struct VitalsSampler::Core {
         // at its ceiling is not surely behind them.
         template <typename Ceiling>
         void wantAppMembers(const QList<ProcessUsage> &usages, const OpenFootprints &open,
-                            const QHash<qint32, QString> &names, const Ceiling &ceiling,
+                            const QHash<qint32, QString> &appNames, const Ceiling &ceiling,
                             QSet<qint32> &wanted) const
         {
             const int limit = core->configuration.appCount;
@@ -551,8 +551,8 @@ struct VitalsSampler::Core {
                                                                          : sum + value;
             };
             for (const ProcessUsage &usage : usages) {
-                const auto name = names.constFind(usage.pid);
-                if (name == names.cend())
+                const auto name = appNames.constFind(usage.pid);
+                if (name == appNames.cend())
                     continue;
                 Memory &sum = memory[*name];
                 const bool due = open.contains(usage.pid);
@@ -579,8 +579,8 @@ struct VitalsSampler::Core {
                 }
             }
             for (auto it = open.cbegin(); it != open.cend(); ++it) {
-                const auto name = names.constFind(it.key());
-                if (name != names.cend() && kept.contains(*name))
+                const auto name = appNames.constFind(it.key());
+                if (name != appNames.cend() && kept.contains(*name))
                     wanted.insert(it.key());
             }
         }
@@ -589,14 +589,14 @@ struct VitalsSampler::Core {
         // that, even at their ceiling, come after that many named processes whose figures are known.
         template <typename Ceiling>
         void wantListable(const QList<ProcessUsage> &usages, const OpenFootprints &open,
-                          const QHash<qint32, QString> &names, const Ceiling &ceiling,
+                          const QHash<qint32, QString> &appNames, const Ceiling &ceiling,
                           bool (*order)(const ProcessUsage &, const ProcessUsage &),
                           QSet<qint32> &wanted) const
         {
             const qsizetype count = core->configuration.topProcessCount;
             std::vector<const ProcessUsage *> known;
             for (const ProcessUsage &usage : usages) {
-                if (!open.contains(usage.pid) && names.contains(usage.pid))
+                if (!open.contains(usage.pid) && appNames.contains(usage.pid))
                     known.push_back(&usage);
             }
             const ProcessUsage *last = nullptr;
