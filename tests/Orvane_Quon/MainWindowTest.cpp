@@ -140,6 +140,9 @@ protected:
     }
 
     QTemporaryDir home;
+    // A test's sandbox run, made before the delegate so that it goes after it: a run that ends writes
+    // its health minute in progress into the sandbox, and would make the removed folder again.
+    QTemporaryDir sandboxFolder;
     QuonDelegate delegate;
 };
 
@@ -160,7 +163,7 @@ TEST_F(QuonMainWindowTest, OpensNamedWindowShowingTheStartingScreen)
 
 TEST_F(QuonMainWindowTest, ASandboxRunBecomesReadyWithItsOwnSettingsAndShowsTheWelcome)
 {
-    QTemporaryDir sandbox;
+    QTemporaryDir &sandbox = sandboxFolder;
     QuonLaunch launch;
     launch.sandbox = QUrl::fromLocalFile(sandbox.path());
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
@@ -216,7 +219,7 @@ TEST_F(QuonMainWindowTest, ASandboxRunBecomesReadyWithItsOwnSettingsAndShowsTheW
 // as the system's, by the rule of the process list (and of Balance the Load), not by its name.
 TEST_F(QuonMainWindowTest, ThePanelsBusyRowsTellTheUsersProgramsFromTheSystems)
 {
-    QTemporaryDir sandbox;
+    QTemporaryDir &sandbox = sandboxFolder;
     QuonLaunch launch;
     launch.sandbox = QUrl::fromLocalFile(sandbox.path());
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
@@ -267,7 +270,7 @@ TEST_F(QuonMainWindowTest, ThePanelsBusyRowsTellTheUsersProgramsFromTheSystems)
 // root model (under the sanitizers that was a use after free), and the views go without a QML error.
 TEST_F(QuonMainWindowTest, QuittingRightAfterTheWindowWasHiddenIsQuiet)
 {
-    QTemporaryDir sandbox;
+    QTemporaryDir &sandbox = sandboxFolder;
     QuonLaunch launch;
     launch.sandbox = QUrl::fromLocalFile(sandbox.path());
     auto quitting = std::make_unique<QuonDelegate>();
@@ -292,7 +295,7 @@ TEST_F(QuonMainWindowTest, QuittingRightAfterTheWindowWasHiddenIsQuiet)
 // every snapshot, so each snapshot closes the minute before it.
 TEST_F(QuonMainWindowTest, KeepsTheHealthRecordWhileItRunsUntilItQuits)
 {
-    QTemporaryDir sandbox;
+    QTemporaryDir &sandbox = sandboxFolder;
     QuonLaunch launch;
     launch.sandbox = QUrl::fromLocalFile(sandbox.path());
     auto running = std::make_unique<QuonDelegate>();
@@ -345,7 +348,7 @@ TEST_F(QuonMainWindowTest, KeepsTheHealthRecordWhileItRunsUntilItQuits)
 // that made the menu passes: the Home page's files page and its file menu, as a right click opens it.
 TEST_F(QuonMainWindowTest, WithoutAnAgentEngineNoFileMenuOffersToAsk)
 {
-    QTemporaryDir sandbox;
+    QTemporaryDir &sandbox = sandboxFolder;
     ASSERT_TRUE(QDir(sandbox.path()).mkpath(QStringLiteral("Documents")));
     const QString note = sandbox.filePath(QStringLiteral("Documents/note.txt"));
     QFile written(note);
@@ -408,7 +411,7 @@ TEST_F(QuonMainWindowTest, WithoutAnAgentEngineNoFileMenuOffersToAsk)
 // copies, the card no longer waits on its "…".
 TEST_F(QuonMainWindowTest, HomesDuplicatesCardSaysWhatTheDuplicatesPageFound)
 {
-    QTemporaryDir sandbox;
+    QTemporaryDir &sandbox = sandboxFolder;
     ASSERT_TRUE(QDir(sandbox.path()).mkpath(QStringLiteral("Documents")));
     for (const char *name : { "a.bin", "b.bin" }) {
         QFile file(sandbox.filePath(QStringLiteral("Documents/") + QLatin1String(name)));
@@ -518,7 +521,7 @@ TEST_F(QuonMainWindowTest, HomesDuplicatesCardShowsWhatTheDuplicatesPageShows)
 // A page chosen from the keyboard brings its sidebar row into sight, in a window too low to show them all.
 TEST_F(QuonMainWindowTest, TheChosenSidebarRowComesIntoSightWhenThePageChanges)
 {
-    QTemporaryDir sandbox;
+    QTemporaryDir &sandbox = sandboxFolder;
     QuonLaunch launch;
     launch.sandbox = QUrl::fromLocalFile(sandbox.path());
     launch.size = QSizeF(720, 600);
@@ -565,7 +568,7 @@ TEST_F(QuonMainWindowTest, TheChosenSidebarRowComesIntoSightWhenThePageChanges)
 // one folder and then another, reading those names on the main thread, and no reading waits for a writer.
 TEST_F(QuonMainWindowTest, TheWindowDrawsOverFifosWhereItsFilesWere)
 {
-    QTemporaryDir sandbox;
+    QTemporaryDir &sandbox = sandboxFolder;
     const QDir root(sandbox.path());
     for (const char *folder :
          { ".orvane-quon/Library", ".orvane-quon/Health", "Applications", "Documents/More" })
@@ -712,7 +715,7 @@ TEST_F(QuonMainWindowTest, TheAboutWindowIsMadeWhenFirstAskedFor)
 TEST_F(QuonMainWindowTest, TheBalanceViewOverThePageIsMadeWhenPresented)
 {
     const auto made = [this](const char *type) { return madeBelow(delegate.window(), type); };
-    QTemporaryDir sandbox;
+    QTemporaryDir &sandbox = sandboxFolder;
     QuonProduct *ready = welcomedIn(sandbox.path());
     ASSERT_TRUE(ready);
     QuonProduct &product = *ready;
@@ -730,7 +733,7 @@ TEST_F(QuonMainWindowTest, TheBalanceViewOverThePageIsMadeWhenPresented)
 // shader compiler they bring, the PDF reader and the network gate's transport is loaded.
 TEST_F(QuonMainWindowTest, AStartMakesNoUnopenedPopupAndLoadsNoLibraryItDoesNotUse)
 {
-    QTemporaryDir sandbox;
+    QTemporaryDir &sandbox = sandboxFolder;
     QuonProduct *ready = welcomedIn(sandbox.path());
     ASSERT_TRUE(ready);
     QQuickWindow *window = delegate.window();
@@ -790,7 +793,7 @@ TEST_F(QuonMainWindowTest, ANormalLaunchBringsBackItsPlacementAndASandboxRunLeav
         QTest::qWait(700);
         EXPECT_EQ(kept(), QList { placement(moved, true) }) << "the frame to go back to stays kept";
     }
-    QTemporaryDir sandbox;
+    QTemporaryDir &sandbox = sandboxFolder;
     QuonDelegate sandboxed;
     QuonLaunch launch;
     launch.sandbox = QUrl::fromLocalFile(sandbox.path());
