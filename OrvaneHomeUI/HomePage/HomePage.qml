@@ -85,12 +85,38 @@ Item {
 
                 Row {
                     spacing: Spacing.standard
-                    BusyIndicator {
+                    // Turns in eight steps a second, not on every frame: a software-drawn window makes a
+                    // whole frame for each, and a first start waits here while the home is walked.
+                    Item {
+                        id: readingMark
+                        objectName: "readingMark"
+                        property int step: 0
                         visible: page.home.waitingForSummary
-                        running: visible
                         width: 16
                         height: 16
                         anchors.verticalCenter: parent.verticalCenter
+
+                        Timer {
+                            interval: 125
+                            repeat: true
+                            running: readingMark.visible
+                            onTriggered: readingMark.step = (readingMark.step + 1) % 8
+                        }
+
+                        Repeater {
+                            model: 8
+
+                            Rectangle {
+                                required property int index
+                                x: 6.5 + 6 * Math.cos(index * Math.PI / 4)
+                                y: 6.5 + 6 * Math.sin(index * Math.PI / 4)
+                                width: 3
+                                height: 3
+                                radius: 1.5
+                                color: Appearance.secondaryText
+                                opacity: 1 - 0.11 * ((readingMark.step - index + 8) % 8)
+                            }
+                        }
                     }
                     Text {
                         objectName: "statusLine"

@@ -719,6 +719,31 @@ TEST_F(HomePageTest, WhileTheModelReadsItsPartsAreToldAtItsPaceAndAllAtItsEnd)
     home.setModel(model.get());
 }
 
+// While the page waits for the summary (a first start walks the whole home first), its mark moves in
+// steps and the window is drawn only when it steps, not on every frame an animation would ask for.
+TEST_F(HomePageTest, WhileThePageWaitsTheWindowIsDrawnOnlyWhenItsMarkSteps)
+{
+    QQuickItem *page = makePage();
+    ASSERT_TRUE(page);
+    auto *mark = page->findChild<QQuickItem *>(QStringLiteral("readingMark"));
+    ASSERT_TRUE(mark);
+    ASSERT_TRUE(mark->isVisible());
+    int frames = 0;
+    const QObject counting;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &counting, [&] { ++frames; });
+    const int stepChanged = mark->metaObject()->indexOfSignal("stepChanged()");
+    ASSERT_GE(stepChanged, 0);
+    QSignalSpy steps(mark, mark->metaObject()->method(stepChanged));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.count() >= 1; }));
+    const int framesAtFirstStep = frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.count() >= 3; }));
+    EXPECT_LE(frames - framesAtFirstStep, 2 * int(steps.count() - 1) + 1)
+        << "over " << steps.count() - 1 << " steps";
+
+    readSummaryAndDuplicates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mark->isVisible(); }));
+}
+
 TEST_F(HomePageTest, TidyRulesShowUnderAReadySectionWhenOffered)
 {
     const QByteArray offered
