@@ -107,14 +107,18 @@ Item {
                             model: 8
 
                             Rectangle {
+                                id: dot
                                 required property int index
-                                x: 6.5 + 6 * Math.cos(index * Math.PI / 4)
-                                y: 6.5 + 6 * Math.sin(index * Math.PI / 4)
+                                x: 6.5 + 6 * Math.cos(dot.index * Math.PI / 4)
+                                y: 6.5 + 6 * Math.sin(dot.index * Math.PI / 4)
                                 width: 3
                                 height: 3
                                 radius: 1.5
                                 color: Appearance.secondaryText
-                                opacity: 1 - 0.11 * ((readingMark.step - index + 8) % 8)
+                                // The delegate reads the mark's step by its id; the linter cannot see it here.
+                                // qmllint disable unqualified
+                                opacity: 1 - 0.11 * ((readingMark.step - dot.index + 8) % 8)
+                                // qmllint enable unqualified
                             }
                         }
                     }
