@@ -220,6 +220,33 @@ QString registrableDomain(const QString &host)
 
 namespace {
 
+thread_local qint64 hostsWorkedOutHere = 0;
+
+// A host's family, or its registrable domain where it has none.
+struct HostFacts {
+    const Family *family = nullptr;
+    QString domain;
+};
+
+// Worked out once for each host on each thread: the downloads of a home come from a few hosts, each
+// named by many files, and every file's addresses are read again for the sources card, the source
+// rules and the duplicates. Bounded, for a home of very many hosts.
+HostFacts factsOfHost(const QString &host)
+{
+    thread_local QHash<QString, HostFacts> known;
+    if (const auto found = known.constFind(host); found != known.constEnd())
+        return *found;
+    if (known.size() >= 4096)
+        known.clear();
+    ++hostsWorkedOutHere;
+    HostFacts facts;
+    facts.family = familyForHost(host);
+    if (facts.family == nullptr)
+        facts.domain = registrableDomain(host);
+    known.insert(host, facts);
+    return facts;
+}
+
 const Family *familyOfAddress(const Address &address)
 {
     if (address.scheme == u"message")
@@ -228,10 +255,15 @@ const Family *familyOfAddress(const Address &address)
         return byKey(QStringLiteral("extension"));
     if (!address.host)
         return nullptr;
-    return familyForHost(*address.host);
+    return factsOfHost(*address.host).family;
 }
 
 } // namespace
+
+qint64 hostsWorkedOut()
+{
+    return hostsWorkedOutHere;
+}
 
 std::optional<Source> source(const QStringList &addresses)
 {
@@ -249,7 +281,7 @@ std::optional<Source> source(const QStringList &addresses)
         if (f == nullptr) {
             if (!address->host)
                 continue;
-            const QString domain = registrableDomain(*address->host);
+            const QString domain = factsOfHost(*address->host).domain;
             if (i == 0)
                 firstDomain = domain;
             else if (!laterDomain)
@@ -292,10 +324,10 @@ QStringList sourceKeys(const QStringList &addresses)
             key = QStringLiteral("extension");
         else if (!address->host)
             continue;
-        else if (const Family *f = familyForHost(*address->host))
-            key = f->key;
+        else if (const HostFacts facts = factsOfHost(*address->host); facts.family != nullptr)
+            key = facts.family->key;
         else
-            key = registrableDomain(*address->host);
+            key = facts.domain;
         if (!keys.contains(key))
             keys.append(key);
     }

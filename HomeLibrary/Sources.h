@@ -42,6 +42,9 @@ const QList<std::pair<QStringList, QString>> &wordIndex();
 std::optional<Address> readAddress(const QString &text);
 const Family *familyForHost(const QString &host);
 QString registrableDomain(const QString &host);
+// How many hosts the calling thread has worked out the family (or domain) of: each once, however many
+// addresses name it.
+qint64 hostsWorkedOut();
 std::optional<Source> source(const QStringList &addresses);
 inline std::optional<Source> mainSource(const QStringList &addresses)
 {

@@ -106,11 +106,13 @@ HomeModel::HomeModel(LibraryProviding &library, live::StorageProviding *storage,
     , m_options(std::move(options))
     , m_clock(clock)
     , m_storageRead(storage == nullptr)
+    , m_sidebarPace([this] { emit sidebarChanged(); })
 {
     setStorageWanted(!m_options.storageOnDemand);
+    m_sidebarPace.setPace(m_options.pace);
     for (auto changed : { &HomeModel::summaryChanged, &HomeModel::cleanUpChanged,
                           &HomeModel::largeFilesChanged, &HomeModel::sourcesChanged })
-        connect(this, changed, this, &HomeModel::sidebarChanged);
+        connect(this, changed, this, [this] { m_sidebarPace.changed(m_isReading); });
 }
 
 HomeModel::~HomeModel() = default;
@@ -404,6 +406,7 @@ QCoro::Task<> HomeModel::readParts()
     if (!guard)
         co_return;
     store(m_isReading, false, &HomeModel::isReadingChanged);
+    m_sidebarPace.release();
     raiseGeneration();
     m_holdsPicture = true;
     save();

@@ -6,6 +6,7 @@
 // change signal of the library reads again. A new value equal to the held one notifies nobody.
 #pragma once
 
+#include "OrvaneHomeUI/HomeModel/ChangePace.h"
 #include "OrvaneHomeUI/HomeModel/HomeSnapshot.h"
 #include "OrvaneHomeUI/HomeModel/HomeSpace.h"
 #include "OrvaneHomeUI/Navigation/HomeDestination.h"
@@ -56,6 +57,9 @@ public:
         // How long after a start that showed a snapshot its recent files are read again: the walk they
         // may need waits until the window's own start is done.
         std::chrono::milliseconds startRefreshDelay { 0 };
+        // While a reading brings its parts in, how often at most the sidebar and the Home page are told
+        // of them (`ChangePace`); the reading's end tells what is still held at once. None: at once.
+        std::chrono::milliseconds pace { 0 };
         std::optional<QString> snapshotFile;
         // The snapshot file's contents (none when it gave none) when the file was read together with
         // the options, on the worker that made them: the model takes them when it starts, before the
@@ -187,7 +191,8 @@ signals:
     void storageWantedChanged();
     void generationChanged();
     void takenAwayChanged();
-    // Any of the parts the sidebar sections and known totals are made of changed.
+    // Any of the parts the sidebar sections and known totals are made of changed: told at the
+    // options' pace while a reading runs.
     void sidebarChanged();
 
 private:
@@ -233,6 +238,7 @@ private:
     LatestValueStream<std::monostate> m_changes;
     // Raised by stop(): the start's refresh delay ends with it, not after it.
     CancellationFlag m_stopping;
+    ChangePace m_sidebarPace;
 };
 
 } // namespace orvane::homeui

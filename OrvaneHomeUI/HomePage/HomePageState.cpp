@@ -37,6 +37,7 @@ QVariantMap homePageCardValues(const CleanUpCard &card, const QLocale &locale)
 
 HomePageState::HomePageState(QObject *parent)
     : QObject(parent)
+    , m_pace([this] { tell(); })
 {
     // The status line's "just now" turns into words as time passes.
     m_timeline.setInterval(30000);
@@ -57,6 +58,7 @@ void HomePageState::setModel(HomeModel *model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     m_lists = Lists {};
+    m_pace.setPace(model ? model->options().pace : std::chrono::milliseconds(0));
     if (model) {
         // A model that goes leaves no list of its own behind.
         connect(model, &QObject::destroyed, this, [this] { m_lists = Lists {}; });
@@ -81,9 +83,49 @@ void HomePageState::setAppName(const QString &name)
 
 void HomePageState::refresh()
 {
-    // Emptied before the views hear of the change: QML's bindings run ahead of every connection.
+    // Emptied at once, so that what C++ reads is the model's picture even while the views wait.
     m_lists = Lists {};
-    emit changed();
+    m_pace.changed(m_model && m_model->isReading());
+}
+
+void HomePageState::tell()
+{
+    const std::optional<Told> before = std::move(m_told);
+    // A list equal to the one told (a reading that found what the last one did) stays that one.
+    const auto keep = [&](std::optional<QVariantList> Lists::*list,
+                          QVariantList (HomePageState::*make)() const, QVariantList Told::*group) {
+        const QVariantList &fresh = kept(list, make);
+        if (before && !((*before).*group).isEmpty()) {
+            const QVariantList told = ((*before).*group).constLast().toList();
+            if (told == fresh)
+                m_lists.*list = told;
+        }
+        return QVariant(*(m_lists.*list));
+    };
+    Told current;
+    current.head = { greeting(), statusLine(), waitingForSummary(), note() };
+    current.libraryCards
+        = { keep(&Lists::libraryCards, &HomePageState::makeLibraryCards, &Told::libraryCards) };
+    current.cleanUp = { cleanUpDetail(), cleanUpReady(), nothingToClean(),
+                        keep(&Lists::cleanUpCells, &HomePageState::makeCleanUpCells, &Told::cleanUp) };
+    current.sources = { sourcesShown(), sourcesDetail(), sourcesSeeAll(),
+                        keep(&Lists::sources, &HomePageState::makeSources, &Told::sources) };
+    current.recents = { recentsShown(), keep(&Lists::recents, &HomePageState::makeRecents, &Told::recents) };
+    m_told = current;
+    bool anyTold = false;
+    const auto tellIfChanged = [&](QVariantList Told::*group, void (HomePageState::*signal)()) {
+        if (before && (*before).*group == current.*group)
+            return;
+        anyTold = true;
+        emit(this->*signal)();
+    };
+    tellIfChanged(&Told::head, &HomePageState::headChanged);
+    tellIfChanged(&Told::libraryCards, &HomePageState::libraryCardsChanged);
+    tellIfChanged(&Told::cleanUp, &HomePageState::cleanUpChanged);
+    tellIfChanged(&Told::sources, &HomePageState::sourcesChanged);
+    tellIfChanged(&Told::recents, &HomePageState::recentsChanged);
+    if (anyTold)
+        emit changed();
 }
 
 const QVariantList &HomePageState::kept(std::optional<QVariantList> Lists::*list,

@@ -28,21 +28,22 @@ class HomePageState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(orvane::homeui::HomeModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString appName READ appName WRITE setAppName NOTIFY appNameChanged)
-    Q_PROPERTY(QString greeting READ greeting NOTIFY changed)
-    Q_PROPERTY(QString statusLine READ statusLine NOTIFY changed)
-    Q_PROPERTY(bool waitingForSummary READ waitingForSummary NOTIFY changed)
-    Q_PROPERTY(QString note READ note NOTIFY changed)
-    Q_PROPERTY(QVariantList libraryCards READ libraryCards NOTIFY changed)
-    Q_PROPERTY(QString cleanUpDetail READ cleanUpDetail NOTIFY changed)
-    Q_PROPERTY(bool cleanUpReady READ cleanUpReady NOTIFY changed)
-    Q_PROPERTY(bool nothingToClean READ nothingToClean NOTIFY changed)
-    Q_PROPERTY(QVariantList cleanUpCells READ cleanUpCells NOTIFY changed)
-    Q_PROPERTY(bool sourcesShown READ sourcesShown NOTIFY changed)
-    Q_PROPERTY(QString sourcesDetail READ sourcesDetail NOTIFY changed)
-    Q_PROPERTY(bool sourcesSeeAll READ sourcesSeeAll NOTIFY changed)
-    Q_PROPERTY(QVariantList sources READ sources NOTIFY changed)
-    Q_PROPERTY(bool recentsShown READ recentsShown NOTIFY changed)
-    Q_PROPERTY(QVariantList recents READ recents NOTIFY changed)
+    // Each section hears of its own figures only, and only when they changed.
+    Q_PROPERTY(QString greeting READ greeting NOTIFY headChanged)
+    Q_PROPERTY(QString statusLine READ statusLine NOTIFY headChanged)
+    Q_PROPERTY(bool waitingForSummary READ waitingForSummary NOTIFY headChanged)
+    Q_PROPERTY(QString note READ note NOTIFY headChanged)
+    Q_PROPERTY(QVariantList libraryCards READ libraryCards NOTIFY libraryCardsChanged)
+    Q_PROPERTY(QString cleanUpDetail READ cleanUpDetail NOTIFY cleanUpChanged)
+    Q_PROPERTY(bool cleanUpReady READ cleanUpReady NOTIFY cleanUpChanged)
+    Q_PROPERTY(bool nothingToClean READ nothingToClean NOTIFY cleanUpChanged)
+    Q_PROPERTY(QVariantList cleanUpCells READ cleanUpCells NOTIFY cleanUpChanged)
+    Q_PROPERTY(bool sourcesShown READ sourcesShown NOTIFY sourcesChanged)
+    Q_PROPERTY(QString sourcesDetail READ sourcesDetail NOTIFY sourcesChanged)
+    Q_PROPERTY(bool sourcesSeeAll READ sourcesSeeAll NOTIFY sourcesChanged)
+    Q_PROPERTY(QVariantList sources READ sources NOTIFY sourcesChanged)
+    Q_PROPERTY(bool recentsShown READ recentsShown NOTIFY recentsChanged)
+    Q_PROPERTY(QVariantList recents READ recents NOTIFY recentsChanged)
     Q_MOC_INCLUDE("OrvaneHomeUI/Commands/HomeCommands.h")
     Q_PROPERTY(orvane::homeui::HomeCommands *commands READ commands WRITE setCommands NOTIFY commandsChanged)
 
@@ -106,6 +107,14 @@ signals:
     void modelChanged();
     void appNameChanged();
     void commandsChanged();
+    // The sections' figures, each told only when one of them changed; while the model reads they are
+    // told at its pace (`HomeModel::Options::pace`), and at its reading's end at once. `changed`
+    // follows whenever any of them was told.
+    void headChanged();
+    void libraryCardsChanged();
+    void cleanUpChanged();
+    void sourcesChanged();
+    void recentsChanged();
     void changed();
     void asked(const QString &sentence);
     void wentTo(const orvane::homeui::HomeDestination &destination);
@@ -113,7 +122,8 @@ signals:
 private:
     // The lists the page's views read, worked out once for each change: QML reads a list property
     // again for each element it takes from it (a tile's file, a card's samples), and the recents alone
-    // are a dozen files' texts and dates. Emptied by `refresh`, which tells `changed`.
+    // are a dozen files' texts and dates. Emptied by `refresh`, so that what C++ reads is always the
+    // model's picture, even while the views are not told yet.
     struct Lists {
         QLocale locale;
         std::optional<QVariantList> libraryCards;
@@ -121,7 +131,18 @@ private:
         std::optional<QVariantList> sources;
         std::optional<QVariantList> recents;
     };
+    // What each section was last told, by its properties' values in order.
+    struct Told {
+        QVariantList head;
+        QVariantList libraryCards;
+        QVariantList cleanUp;
+        QVariantList sources;
+        QVariantList recents;
+    };
     void refresh();
+    // Tells each section whose figures differ from what it was told last; a list equal to the one
+    // told is kept as that one, so a view reading it again finds the list it has.
+    void tell();
     const QVariantList &kept(std::optional<QVariantList> Lists::*list,
                              QVariantList (HomePageState::*make)() const) const;
     QVariantList makeLibraryCards() const;
@@ -134,6 +155,8 @@ private:
     QPointer<HomeCommands> m_commands;
     const QUuid m_reporter = QUuid::createUuid();
     QTimer m_timeline;
+    std::optional<Told> m_told;
+    ChangePace m_pace;
 };
 
 } // namespace orvane::homeui

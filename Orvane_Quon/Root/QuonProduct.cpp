@@ -62,6 +62,9 @@ homeui::HomeModel::Options QuonProduct::homeOptions(const QString &home, const Q
     options.storageOnDemand = true;
     // The recent files of a shown snapshot are read again once the start has settled (a few seconds).
     options.startRefreshDelay = std::chrono::seconds(10);
+    // A first start's parts come in over a few tenths of a second once the walk is done: the page
+    // and the sidebar are made again twice for them (the first part, then the rest), not per part.
+    options.pace = std::chrono::milliseconds(250);
     return options;
 }
 

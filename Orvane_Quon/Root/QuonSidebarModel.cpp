@@ -105,8 +105,8 @@ void QuonSidebarModel::setProduct(QuonProduct *product)
         disconnect(m_product, nullptr, this, nullptr);
     m_product = product;
     if (product) {
+        // Told of the clean-up cards too, at the model's pace while it reads.
         connect(&product->home(), &homeui::HomeModel::sidebarChanged, this, &QuonSidebarModel::rebuild);
-        connect(&product->home(), &homeui::HomeModel::cleanUpChanged, this, &QuonSidebarModel::rebuild);
         connect(product->savedSearches(), &SavedSearches::allChanged, this, &QuonSidebarModel::rebuild);
         connect(product, &QuonProduct::targetChanged, this, &QuonSidebarModel::targetMoved);
         m_selection = product->target();

@@ -51,6 +51,33 @@ TEST(Sources, sourceOfAddresses)
     }
 }
 
+// A walk's downloads name a few hosts many times over, and each pass over the walk reads them again:
+// a host is worked out once, and what is read after answers as the first reading did.
+TEST(Sources, aHostIsWorkedOutOnceHoweverManyAddressesNameIt)
+{
+    const struct {
+        QStringList addresses;
+        std::optional<QString> key;
+        QStringList keys;
+    } cases[] = {
+        { { "https://a.once-only.example/1.pdf" }, "once-only.example", { "once-only.example" } },
+        { { "https://www.a.once-only.example/2.pdf", "https://b.once-only.example/3" },
+          "once-only.example",
+          { "once-only.example" } },
+        { { "https://once-only.drive.google.com/file/d/1" }, "gdrive", { "gdrive" } },
+    };
+    const qint64 before = src::hostsWorkedOut();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const auto &c : cases) {
+            const std::optional<src::Source> found = src::source(c.addresses);
+            EXPECT_EQ(found ? std::optional<QString>(found->key) : std::nullopt, c.key) << pass;
+            EXPECT_EQ(src::sourceKeys(c.addresses), c.keys) << pass;
+            EXPECT_TRUE(src::matches(*c.key, c.addresses)) << pass;
+        }
+        EXPECT_EQ(src::hostsWorkedOut() - before, 3) << "pass " << pass;
+    }
+}
+
 TEST(Sources, matchingKeysAndNames)
 {
     EXPECT_FALSE(src::matches("web", {}));

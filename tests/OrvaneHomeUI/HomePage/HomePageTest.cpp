@@ -25,8 +25,12 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace orvane::homeui {
 namespace {
@@ -558,6 +562,186 @@ TEST_F(HomePageTest, TheListsAreWorkedOutOnceForEachChange)
     EXPECT_FALSE(after.isSharedWith(before));
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after[0].toMap().value(QStringLiteral("name")).toString(), QStringLiteral("three.pdf"));
+}
+
+// How often each of the page state's figures was told to the views, by its property's own notify
+// signal.
+class ToldFigures {
+public:
+    explicit ToldFigures(const HomePageState &home)
+    {
+        const QMetaObject &meta = HomePageState::staticMetaObject;
+        for (int n = meta.propertyOffset(); n < meta.propertyCount(); ++n) {
+            const QMetaProperty property = meta.property(n);
+            if (property.hasNotifySignal() && property.isReadable() && !property.isWritable())
+                m_spies.emplace(property.name(),
+                                std::make_unique<QSignalSpy>(&home, property.notifySignal()));
+        }
+    }
+    int count(const char *name) const { return int(m_spies.at(name)->count()); }
+    // The figures told since the last call, and how often.
+    std::map<std::string, int> take()
+    {
+        std::map<std::string, int> told;
+        for (auto &[name, spy] : m_spies) {
+            if (spy->count() > 0)
+                told[name] = int(spy->count());
+            spy->clear();
+        }
+        return told;
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<QSignalSpy>> m_spies;
+};
+
+// A section hears of its own figures only, and only when one of them changed: the views bound to the
+// others read nothing again (a list handed anew makes a view's delegates again).
+TEST_F(HomePageTest, EachSectionIsToldOnlyOfItsOwnFiguresAndOnlyWhenTheyChange)
+{
+    ToldFigures figures(home);
+    LibrarySummary summary;
+    summary.totalBytes = 100;
+    summary.categories = { CategorySummary { LibraryKind::music, 2, 25, {} } };
+    const std::set<std::string> head { "greeting", "statusLine", "waitingForSummary", "note" };
+    const std::set<std::string> recents { "recentsShown", "recents" };
+    const std::set<std::string> sources { "sourcesShown", "sourcesDetail", "sourcesSeeAll", "sources" };
+    const std::set<std::string> cleanUp { "cleanUpDetail", "cleanUpReady", "nothingToClean", "cleanUpCells" };
+    const auto with = [](std::set<std::string> a, const std::set<std::string> &b) {
+        a.insert(b.cbegin(), b.cend());
+        return a;
+    };
+    struct Step {
+        const char *name;
+        std::function<void()> act;
+        std::set<std::string> told;
+    };
+    const Step steps[] = {
+        { "recent files",
+          [&] { model->apply(HomeModel::RecentsPart { { recent(QStringLiteral("/home/a/a.pdf")) } }); },
+          recents },
+        { "a refresh that changes no figure", [&] { home.setAppName(QStringLiteral("Another")); }, {} },
+        { "the summary", [&] { model->apply(HomeModel::SummaryPart { summary }); },
+          with(head, { "libraryCards" }) },
+        { "sources",
+          [&] {
+              model->apply(HomeModel::SourcesPart {
+                  { SourceGroup { QStringLiteral("web"), QStringLiteral("Web"), 1, 1, {} } } });
+          },
+          sources },
+        { "the clean-up cards, which show nothing before the storage part",
+          [&] { model->apply(HomeModel::CleanUpPart { {} }); },
+          {} },
+        { "the storage part, which readies the sections under it",
+          [&] {
+              model->apply(HomeModel::StoragePart { std::nullopt, true });
+          },
+          with(with(cleanUp, sources), recents) },
+        { "other recent files",
+          [&] {
+              const QVariantList before = home.libraryCards();
+              model->apply(HomeModel::RecentsPart { { recent(QStringLiteral("/home/a/b.pdf")) } });
+              EXPECT_TRUE(home.libraryCards().isSharedWith(before)) << "an equal list stays the one told";
+          },
+          recents },
+    };
+    figures.take();
+    for (const Step &step : steps) {
+        step.act();
+        std::map<std::string, int> expected;
+        for (const std::string &name : step.told)
+            expected[name] = 1;
+        EXPECT_EQ(figures.take(), expected) << step.name;
+    }
+}
+
+// While the model reads, the views are told at its pace: parts that come in within it are held (what
+// C++ reads is already the whole of them), and the reading's end tells each section once, with the
+// whole picture. Outside a reading every change is told at once.
+TEST_F(HomePageTest, WhileTheModelReadsItsPartsAreToldAtItsPaceAndAllAtItsEnd)
+{
+    HomeModel::Options options = HomeModel::Options::make(QStringLiteral("/home/a"));
+    options.storageOnDemand = true;
+    options.pace = std::chrono::hours(1);
+    HomeModel paced(library, &storage, options, clock);
+    home.setModel(&paced);
+    paced.setStorageWanted(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paced.storageRead(); }));
+    const auto musicCount = [&] {
+        for (const QVariant &card : home.libraryCards())
+            if (card.toMap().value(QStringLiteral("kind")) == QStringLiteral("music"))
+                return card.toMap().value(QStringLiteral("count")).toInt();
+        return -1;
+    };
+    library.summaryValue.totalBytes = 100;
+    library.summaryValue.categories = { CategorySummary { LibraryKind::music, 2, 25, {} } };
+    CleanUpCard duplicates;
+    duplicates.list = SmartList::duplicates;
+    duplicates.count = 2;
+    duplicates.bytes = 10;
+    library.cards = { duplicates };
+    library.groups = { SourceGroup { QStringLiteral("web"), QStringLiteral("Web"), 1, 1, {} } };
+    library.lists[SmartList::recents] = { recent(QStringLiteral("/home/a/a.pdf")) };
+    const QString calls[] = { "summary", "cleanUp", "sources", "itemsIn:recents" };
+    for (const QString &call : calls)
+        library.doors[call].hold();
+    ToldFigures figures(home);
+    QSignalSpy sidebar(&paced, &HomeModel::sidebarChanged);
+    paced.read(false);
+    ASSERT_TRUE(paced.isReading());
+
+    const std::pair<QString, std::function<bool()>> arrivals[] = {
+        { "summary", [&] { return musicCount() == 2; } },
+        { "cleanUp", [&] { return paced.cleanUp().has_value(); } },
+        { "sources", [&] { return !home.sources().isEmpty(); } },
+    };
+    // The page was told moments ago (when it was given the model), so even the first part is held; the
+    // sidebar, told nothing yet, is told of the first at once.
+    for (const auto &[call, arrived] : arrivals) {
+        library.doors[call].release();
+        ASSERT_TRUE(QTest::qWaitFor(arrived)) << call.toStdString();
+        EXPECT_EQ(figures.take(), (std::map<std::string, int> {})) << call.toStdString() << " is held";
+        EXPECT_EQ(sidebar.count(), 1) << call.toStdString();
+    }
+    library.doors["itemsIn:recents"].release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paced.isReading(); }));
+    const std::map<std::string, int> told = figures.take();
+    for (const char *name : { "statusLine", "libraryCards", "cleanUpCells", "sources", "recents" })
+        EXPECT_EQ(told.count(name) ? told.at(name) : 0, 1) << name;
+    EXPECT_EQ(sidebar.count(), 2);
+    EXPECT_EQ(musicCount(), 2);
+    ASSERT_EQ(home.recents().size(), 1);
+    EXPECT_EQ(home.recents()[0].toMap().value("name").toString(), QStringLiteral("a.pdf"));
+    EXPECT_FALSE(home.waitingForSummary());
+
+    paced.apply(HomeModel::RecentsPart { {} });
+    EXPECT_EQ(figures.count("recents"), 1) << "outside a reading, at once";
+    home.setModel(model.get());
+}
+
+// While the page waits for the summary (a first start walks the whole home first), its mark moves in
+// steps and the window is drawn only when it steps, not on every frame an animation would ask for.
+TEST_F(HomePageTest, WhileThePageWaitsTheWindowIsDrawnOnlyWhenItsMarkSteps)
+{
+    QQuickItem *page = makePage();
+    ASSERT_TRUE(page);
+    auto *mark = page->findChild<QQuickItem *>(QStringLiteral("readingMark"));
+    ASSERT_TRUE(mark);
+    ASSERT_TRUE(mark->isVisible());
+    int frames = 0;
+    const QObject counting;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &counting, [&] { ++frames; });
+    const int stepChanged = mark->metaObject()->indexOfSignal("stepChanged()");
+    ASSERT_GE(stepChanged, 0);
+    QSignalSpy steps(mark, mark->metaObject()->method(stepChanged));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.count() >= 1; }));
+    const int framesAtFirstStep = frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.count() >= 3; }));
+    EXPECT_LE(frames - framesAtFirstStep, 2 * int(steps.count() - 1) + 1)
+        << "over " << steps.count() - 1 << " steps";
+
+    readSummaryAndDuplicates();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mark->isVisible(); }));
 }
 
 TEST_F(HomePageTest, TidyRulesShowUnderAReadySectionWhenOffered)
