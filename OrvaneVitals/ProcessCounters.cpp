@@ -82,7 +82,7 @@ std::optional<platform::ProcessStat> statOf(const platform::ProcessEntry &entry,
 
 // Measures the footprint of a process due for it into `counters`; one that refuses it is remembered,
 // and reads its resident size for as long as it runs.
-void measureNow(qint32 pid, quint64 started, quint64 anonymous, bool newcomer,
+void measureNow(qint32 pid, quint64 started, const ProcessCounters::Activity &activity, bool newcomer,
                 const platform::ProcessTableReader &reader, ProcessCounters::FootprintCache &footprints,
                 ProcessCounters &counters)
 {
@@ -90,12 +90,10 @@ void measureNow(qint32 pid, quint64 started, quint64 anonymous, bool newcomer,
     footprints.newcomers += newcomer ? 1 : 0;
     if (const auto footprint = reader.footprintBytes(pid)) {
         footprints.withoutFootprint.remove(pid);
-        // A process seen for the first time starts at an age given by its id, so that later
-        // measurements do not all fall on the same reading.
-        const auto cached = cache.constFind(pid);
-        const int age
-            = cached == cache.cend() ? int(quint32(pid) % quint32(std::max(footprints.maxAge, 1))) : 0;
-        cache.insert(pid, { started, anonymous, *footprint, age });
+        // Every measurement starts at age 0: first measurements are already spread over the readings
+        // (at most maxNewcomers a reading), and one that came due earlier would measure a program
+        // that lives a few minutes, such as a build's compiler, twice where once will do.
+        cache.insert(pid, { started, activity, *footprint, 0 });
         counters.memoryBytes = *footprint;
         counters.memoryIsResident = false;
     } else {
@@ -136,11 +134,15 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
         } else {
             footprints->withoutFootprint.insert(entry.pid, stat->startTicks);
         }
-    } else if (const quint64 anonymous = *entry.anonymousBytes; cached != cache.end()
-               && cached->started == stat->startTicks && cached->age < footprints->maxAge) {
+    } else if (const ProcessCounters::Activity activity
+               = ProcessCounters::Activity::of(*stat, *entry.anonymousBytes);
+               cached != cache.end() && cached->started == stat->startTicks
+               && (cached->age < footprints->maxAge
+                   || (cached->age < footprints->maxUnchangedAge && cached->activity == activity))) {
         ++cached->age;
         // The measured footprint moved by what the anonymous memory moved since.
-        const qint64 moved = static_cast<qint64>(anonymous) - static_cast<qint64>(cached->anonymousBytes);
+        const qint64 moved = static_cast<qint64>(activity.anonymousBytes)
+            - static_cast<qint64>(cached->activity.anonymousBytes);
         counters.memoryBytes
             = moved < 0 && quint64(-moved) > cached->footprint ? 0 : cached->footprint + moved;
         counters.memoryIsResident = false;
@@ -153,10 +155,10 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
         // this id is of no use. One measured before keeps its entry, so that it is not a newcomer.
         if (newcomer)
             cache.remove(entry.pid);
-        due->append({ entry.pid, stat->startTicks, anonymous, newcomer,
+        due->append({ entry.pid, stat->startTicks, activity, newcomer,
                       reader.footprintCeiling(*stat, entry.anonymousBytes) });
     } else {
-        measureNow(entry.pid, stat->startTicks, anonymous, newcomer, reader, *footprints, counters);
+        measureNow(entry.pid, stat->startTicks, activity, newcomer, reader, *footprints, counters);
     }
     if (const auto io = reader.io(entry.pid)) {
         counters.diskRead = io->readBytes;
@@ -166,6 +168,17 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
 }
 
 } // namespace
+
+ProcessCounters::Activity ProcessCounters::Activity::of(const platform::ProcessStat &stat,
+                                                        quint64 anonymousBytes)
+{
+    return { stat.userTicks + stat.systemTicks,
+             stat.residentPages,
+             stat.minorFaults,
+             stat.majorFaults,
+             stat.threads,
+             anonymousBytes };
+}
 
 bool ProcessCounters::FootprintCache::isYoung(const platform::ProcessStat &stat) const
 {
@@ -200,7 +213,7 @@ void ProcessCounters::measureDue(const DueFootprint &due, const platform::Proces
 {
     if (due.newcomer && footprints.newcomers >= footprints.maxNewcomers)
         return; // its resident size until a later reading has room
-    measureNow(due.pid, due.started, due.anonymousBytes, due.newcomer, reader, footprints, counters);
+    measureNow(due.pid, due.started, due.activity, due.newcomer, reader, footprints, counters);
 }
 
 std::optional<ProcessCounters::Table> ProcessCounters::readAll(const platform::ProcessTableReader &reader,

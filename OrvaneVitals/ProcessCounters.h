@@ -44,11 +44,26 @@ struct ProcessCounters {
     // One process read directly, or none.
     static std::optional<ProcessCounters> read(qint32 pid, const platform::ProcessTableReader &reader);
 
+    // The free counters that move whenever a process's own memory does: a page it maps or unmaps,
+    // touches, reads in or writes moves its resident size, its anonymous memory (RssAnon + VmSwap) or its
+    // page faults, and takes processor time; a thread it starts or ends moves its threads.
+    struct Activity {
+        quint64 cpuTicks = 0;
+        quint64 residentPages = 0;
+        quint64 minorFaults = 0;
+        quint64 majorFaults = 0;
+        qint64 threads = 0;
+        quint64 anonymousBytes = 0;
+
+        static Activity of(const platform::ProcessStat &stat, quint64 anonymousBytes);
+        bool operator==(const Activity &) const = default;
+    };
+
     // A footprint a reading left for its caller to measure (FootprintCache::deferMeasurements).
     struct DueFootprint {
         qint32 pid = 0;
         quint64 started = 0;
-        quint64 anonymousBytes = 0;
+        Activity activity; // at the reading
         bool newcomer = false; // never measured (a first measurement, within maxNewcomers)
         std::optional<quint64> ceiling; // the most it can be; none where the reader cannot tell
     };
@@ -65,13 +80,13 @@ struct ProcessCounters {
     // Linux measures a footprint by walking the process's page tables (smaps_rollup), which costs far
     // more than every other figure together. A caller that reads again and again keeps the footprints
     // here: between two measurements a process's footprint follows its anonymous memory (RssAnon +
-    // VmSwap, free kernel counters), and it is measured again after `maxAge` readings; the first
-    // measurements are spread over those readings by process id, so that a reading measures about one
-    // process in `maxAge`.
+    // VmSwap, free kernel counters), and it is measured again after `maxAge` readings, where its
+    // counters moved since (Activity); the first measurements are spread over the readings by the
+    // newcomers a reading may measure, so that a reading measures about one process in `maxAge`.
     struct FootprintCache {
         struct Entry {
             quint64 started = 0;
-            quint64 anonymousBytes = 0; // at the measurement
+            Activity activity; // at the measurement
             quint64 footprint = 0; // measured
             int age = 0; // readings since the measurement
         };
@@ -82,6 +97,12 @@ struct ProcessCounters {
         // in (`memoryIsResident`) for as long as it runs.
         QHash<qint32, quint64> withoutFootprint;
         int maxAge = 30;
+        // A process whose counters stand as they were at its measurement has not changed its own
+        // memory: its footprint stands too, and is measured again only after this many readings. Only
+        // another process can move it meanwhile, by starting or ending a share of the same pages (a
+        // forked child that ends, a second copy of the same program), which no free counter tells;
+        // those shifts are seen within this age.
+        int maxUnchangedAge = 120;
         // At most this many processes are measured for the first time in one reading: where programs
         // come and go by the hundred (a build), the others read their resident size
         // (`memoryIsResident`) until a later reading has room to measure them.

@@ -34,18 +34,20 @@ std::optional<ProcessStat> parseProcessStat(QByteArrayView text)
     if (open < 0 || close < 0)
         return std::nullopt;
     const auto fields = procfs::words(text.sliced(close + 1), 22);
-    // state(3) ppid(4) … flags(9) … utime(14) stime(15) … num_threads(20) … starttime(22) vsize(23)
-    // rss(24)
+    // state(3) ppid(4) … flags(9) minflt(10) cminflt(11) majflt(12) cmajflt(13) utime(14) stime(15) …
+    // num_threads(20) … starttime(22) vsize(23) rss(24)
     if (fields.size() < 22 || fields[0].size() != 1)
         return std::nullopt;
     const auto parent = procfs::parseSigned(fields[1]);
     const auto flags = procfs::parseUnsigned(fields[6]);
+    const auto minor = procfs::parseUnsigned(fields[7]);
+    const auto major = procfs::parseUnsigned(fields[9]);
     const auto user = procfs::parseUnsigned(fields[11]);
     const auto system = procfs::parseUnsigned(fields[12]);
     const auto threads = procfs::parseSigned(fields[17]);
     const auto start = procfs::parseUnsigned(fields[19]);
     const auto rss = procfs::parseSigned(fields[21]);
-    if (!parent || !flags || !user || !system || !threads || !start || !rss)
+    if (!parent || !flags || !minor || !major || !user || !system || !threads || !start || !rss)
         return std::nullopt;
     constexpr quint64 kernelThreadFlag = 0x00200000; // PF_KTHREAD
     ProcessStat stat;
@@ -58,6 +60,8 @@ std::optional<ProcessStat> parseProcessStat(QByteArrayView text)
     stat.threads = *threads;
     stat.residentPages = *rss > 0 ? static_cast<quint64>(*rss) : 0;
     stat.kernelThread = (*flags & kernelThreadFlag) != 0;
+    stat.minorFaults = *minor;
+    stat.majorFaults = *major;
     return stat;
 }
 

@@ -34,6 +34,10 @@ struct ProcessStat {
     // A thread of the kernel itself (PF_KTHREAD among the flags): it runs as the superuser and has no
     // memory of its own, so its "status" and "smaps_rollup" have nothing to add.
     bool kernelThread = false;
+    // The page faults of the whole process so far, those served from memory and those that read
+    // storage: with its processor time and resident size, they move whenever its own memory does.
+    quint64 minorFaults = 0;
+    quint64 majorFaults = 0;
 
     bool operator==(const ProcessStat &) const = default;
 };

@@ -416,7 +416,7 @@ TEST(ProcessCountersTest, FootprintsFollowAnonymousMemoryBetweenMeasurements)
         const auto table = ProcessCounters::readAll(processes, &cache);
         return table ? table->counters.value(pid).memoryBytes : 0;
     };
-    set(30, 5, 100 << 20, 150 << 20); // 30 % 3 = 0: measured again after three readings
+    set(30, 5, 100 << 20, 150 << 20); // measured again after three readings where its memory moved
     EXPECT_EQ(memory(30), 150u << 20);
     set(30, 5, 102 << 20, 999 << 20); // a measurement would now give 999 MiB
     EXPECT_EQ(memory(30), 152u << 20) << "moved with the anonymous memory";
@@ -442,6 +442,120 @@ TEST(ProcessCountersTest, FootprintsFollowAnonymousMemoryBetweenMeasurements)
     processes.removeProcess(30);
     memory(31);
     EXPECT_FALSE(cache.entries.contains(30));
+}
+
+TEST(ProcessCountersTest, AFootprintIsMeasuredAgainAfterItsAgeOnlyWhereItsProcessMoved)
+{
+    // Measured at the first reading, a footprint is followed for maxAge readings, whatever the
+    // process's id; then it is measured again where any of its counters moved since the measurement,
+    // and where none did, only once maxUnchangedAge readings have passed.
+    using Change = void (*)(platform::ProcessStat &, quint64 & anonymous);
+    const struct {
+        const char *what;
+        Change change;
+        int measuredAgainAt; // the reading
+    } rows[] = {
+        { "nothing", [](platform::ProcessStat &, quint64 &) {}, 9 },
+        { "processor time", [](platform::ProcessStat &s, quint64 &) { s.systemTicks += 1; }, 5 },
+        { "resident size", [](platform::ProcessStat &s, quint64 &) { s.residentPages -= 1; }, 5 },
+        { "minor faults", [](platform::ProcessStat &s, quint64 &) { s.minorFaults += 1; }, 5 },
+        { "major faults", [](platform::ProcessStat &s, quint64 &) { s.majorFaults += 1; }, 5 },
+        { "threads", [](platform::ProcessStat &s, quint64 &) { s.threads += 1; }, 5 },
+        { "anonymous memory", [](platform::ProcessStat &, quint64 &a) { a += 4096; }, 5 },
+    };
+    for (const auto &row : rows) {
+        for (const qint32 pid : { 30, 31, 32 }) {
+            platform::FakeProcessTable processes;
+            processes.setOwnUid(1000);
+            platform::FakeProcessTable::Process p;
+            p.effectiveUid = 1000;
+            p.stat = platform::ProcessStat { "app", 'S', 1, 40, 10, 5, 2, 300 };
+            p.stat->minorFaults = 900;
+            p.stat->majorFaults = 12;
+            quint64 anonymous = 100 << 20;
+            p.anonymousBytes = anonymous;
+            p.footprint = 150 << 20;
+            processes.setProcess(pid, p);
+            ProcessCounters::FootprintCache cache;
+            cache.maxAge = 3;
+            cache.maxUnchangedAge = 7;
+            const auto reading = [&] {
+                const auto table = ProcessCounters::readAll(processes, &cache);
+                return table ? table->counters.value(pid) : ProcessCounters {};
+            };
+            ASSERT_EQ(reading().memoryBytes, 150u << 20) << row.what << ", " << pid;
+            row.change(*p.stat, anonymous);
+            p.anonymousBytes = anonymous;
+            p.footprint = 200 << 20; // what a measurement would now give
+            processes.setProcess(pid, p);
+            const quint64 followed = (150u << 20) + (anonymous - (100u << 20));
+            for (int at = 2; at <= 9; ++at) {
+                const ProcessCounters counters = reading();
+                EXPECT_FALSE(counters.memoryIsResident);
+                EXPECT_EQ(processes.footprintReads(), at < row.measuredAgainAt ? 1 : 2)
+                    << row.what << ", " << pid << ", reading " << at;
+                EXPECT_EQ(counters.memoryBytes, at < row.measuredAgainAt ? followed : 200u << 20)
+                    << row.what << ", " << pid << ", reading " << at;
+            }
+        }
+    }
+}
+
+TEST(ProcessCountersTest, SparingTheFootprintsOfUnchangedProcessesChangesNoFigure)
+{
+    // Two caches read identical tables: one measures every footprint due at its age, the other only
+    // those whose process moved. A footprint here moves only with its process's own memory (by the
+    // anonymous memory, as between measurements), as a process's own footprint does. Every figure
+    // agrees at every reading, with and without deferred measurements, and fewer are measured.
+    for (const bool deferring : { false, true }) {
+        struct Run {
+            platform::FakeProcessTable table;
+            ProcessCounters::FootprintCache cache;
+        };
+        Run spared;
+        Run everyOne;
+        for (Run *run : { &spared, &everyOne }) {
+            run->table.setOwnUid(1000);
+            run->table.setGivesCeilings(true);
+            run->cache.maxAge = 5;
+            run->cache.deferMeasurements = deferring;
+        }
+        everyOne.cache.maxUnchangedAge = everyOne.cache.maxAge;
+        // pid → how often it moves (0: never); 50 ends at reading 60 and another program takes its id.
+        const QList<std::pair<qint32, int>> kinds
+            = { { 40, 0 }, { 41, 0 }, { 42, 1 }, { 43, 1 }, { 44, 7 }, { 45, 13 }, { 46, 0 }, { 50, 0 } };
+        for (int at = 0; at < 160; ++at) {
+            for (Run *run : { &spared, &everyOne }) {
+                for (const auto &[pid, every] : kinds) {
+                    const int steps = every > 0 ? at / every : 0;
+                    const quint64 started = pid == 50 && at >= 60 ? 9'000 : 7;
+                    platform::FakeProcessTable::Process p;
+                    p.effectiveUid = 1000;
+                    p.stat = platform::ProcessStat { "app", 'S',     1, quint64(steps),
+                                                     0,     started, 1, quint64(200 + steps % 5) };
+                    p.stat->minorFaults = quint64(steps) * 3;
+                    p.anonymousBytes = quint64(pid + steps % 3) << 20;
+                    p.footprint = *p.anonymousBytes + (quint64(pid) << 10);
+                    if (pid == 46 && at >= 90)
+                        p.stat->majorFaults = 1; // one page read in from storage
+                    run->table.setProcess(pid, p);
+                }
+            }
+            const auto table = [deferring](Run &run) {
+                auto read = ProcessCounters::readAll(run.table, &run.cache);
+                if (read && deferring) {
+                    for (const ProcessCounters::DueFootprint &due : std::as_const(read->due))
+                        ProcessCounters::measureDue(due, run.table, run.cache, read->counters[due.pid]);
+                }
+                return read ? read->counters : QMap<qint32, ProcessCounters> {};
+            };
+            const auto mine = table(spared);
+            EXPECT_EQ(mine, table(everyOne)) << deferring << ", reading " << at;
+            for (const ProcessCounters &counters : mine)
+                EXPECT_FALSE(counters.memoryIsResident) << deferring << ", reading " << at;
+        }
+        EXPECT_LT(spared.table.footprintReads(), everyOne.table.footprintReads()) << deferring;
+    }
 }
 
 TEST(ProcessCountersTest, AFootprintThatCannotBeMeasuredIsAskedOnce)
@@ -534,7 +648,8 @@ TEST(ProcessCountersTest, ADeferringReadingLeavesTheDueFootprintsToItsCaller)
     }
     ProcessCounters::FootprintCache cache;
     cache.deferMeasurements = true;
-    cache.maxAge = 1; // every first measurement starts at age 0 and is due again two readings later
+    cache.maxAge = 1; // every measurement is due again two readings later, moved or not
+    cache.maxUnchangedAge = 1;
     auto table = ProcessCounters::readAll(processes, &cache);
     ASSERT_TRUE(table);
     EXPECT_EQ(processes.footprintReads(), 0);

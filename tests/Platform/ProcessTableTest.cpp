@@ -31,9 +31,12 @@ TEST(ProcessTable, StatLines)
         quint64 start;
         quint64 pages;
         bool kernelThread = false;
+        quint64 minorFaults = 0;
+        quint64 majorFaults = 0;
     } rows[] = {
-        { "42 (bash) S 1 42 42 0 -1 4194560 100 0 0 0 7 3 0 0 20 0 1 0 12345 1000 250 184467", "bash", 7,
-          12345, 250 },
+        // minflt 100, cminflt 40 (its ended children's), majflt 3, cmajflt 2.
+        { "42 (bash) S 1 42 42 0 -1 4194560 100 40 3 2 7 3 0 0 20 0 1 0 12345 1000 250 184467", "bash", 7,
+          12345, 250, false, 100, 3 },
         { "43 (a) (b) c) R 1 43 43 0 -1 0 0 0 0 0 1 1 0 0 20 0 4 0 99 1000 -5 18", "a) (b) c", 1, 99, 0 },
         { "44 (short) S 1 2 3", std::nullopt, 0, 0, 0 },
         { "45 no brackets S 1", std::nullopt, 0, 0, 0 },
@@ -42,6 +45,7 @@ TEST(ProcessTable, StatLines)
           "18446744073709551615",
           "kworker/3:1-events", 0, 310, 0, true },
         { "47 (x) S 1 47 47 0 -1 four 0 0 0 0 1 1 0 0 20 0 4 0 99 1000 5 18", std::nullopt, 0, 0, 0 },
+        { "48 (x) S 1 48 48 0 -1 0 -1 0 0 0 1 1 0 0 20 0 4 0 99 1000 5 18", std::nullopt, 0, 0, 0 },
     };
     for (const auto &row : rows) {
         const auto stat = parseProcessStat(row.line);
@@ -54,6 +58,8 @@ TEST(ProcessTable, StatLines)
         EXPECT_EQ(stat->startTicks, row.start);
         EXPECT_EQ(stat->residentPages, row.pages);
         EXPECT_EQ(stat->kernelThread, row.kernelThread) << row.line;
+        EXPECT_EQ(stat->minorFaults, row.minorFaults) << row.line;
+        EXPECT_EQ(stat->majorFaults, row.majorFaults) << row.line;
     }
     EXPECT_EQ(parseProcessStat(rows[1].line)->threads, 4);
 }
