@@ -126,18 +126,22 @@ QSGNode *SurfaceShape::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete old;
         return nullptr;
     }
-    QSGNode *root = old ? old : new QSGNode;
-    if (root->childCount() != int(drawn.size())) {
-        root->removeAllChildNodes();
-        QSGContext *context = QQuickItemPrivate::get(this)->sceneGraphContext();
-        for (size_t at = 0; at < drawn.size(); ++at) {
-            auto *place = new QSGTransformNode;
-            place->setFlag(QSGNode::OwnedByParent);
-            QSGInternalRectangleNode *rectangle = context->createInternalRectangleNode();
-            rectangle->setFlag(QSGNode::OwnedByParent);
-            place->appendChildNode(rectangle);
-            root->appendChildNode(place);
-        }
+    // The pieces hang under a transform node of their own: the software renderer, updating a changed
+    // piece alone, takes the place of its parent from the transform nodes it has seen, and a plain node
+    // there would draw the piece at the window's corner.
+    QSGNode *root = old ? old : new QSGTransformNode;
+    // One placed rectangle for each piece: those a shrunken shape no longer draws are deleted, not only
+    // taken out of the tree.
+    while (root->childCount() > int(drawn.size())) {
+        QSGNode *last = root->lastChild();
+        root->removeChildNode(last);
+        delete last;
+    }
+    while (root->childCount() < int(drawn.size())) {
+        auto *place = new QSGTransformNode;
+        place->appendChildNode(
+            QQuickItemPrivate::get(this)->sceneGraphContext()->createInternalRectangleNode());
+        root->appendChildNode(place);
     }
     // Each piece drawn as a `Rectangle` item of its size draws itself: moved into place by its own
     // transform and filling its own rectangle from the origin, so that a renderer which aligns the
@@ -145,9 +149,10 @@ QSGNode *SurfaceShape::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     QSGNode *child = root->firstChild();
     for (const Piece &piece : drawn) {
         auto *place = static_cast<QSGTransformNode *>(child);
-        QTransform moved;
-        moved.translate(piece.rect.x(), piece.rect.y());
-        place->setMatrix(QMatrix4x4(moved));
+        QMatrix4x4 moved;
+        moved.translate(float(piece.rect.x()), float(piece.rect.y()));
+        if (place->matrix() != moved)
+            place->setMatrix(moved);
         auto *rectangle = static_cast<QSGInternalRectangleNode *>(place->firstChild());
         rectangle->setRect(QRectF(QPointF(0, 0), piece.rect.size()));
         rectangle->setColor(piece.color);

@@ -483,7 +483,8 @@ TEST_F(DesignQmlTest, TheOrbDrawsWithItsFallBackOnTheSoftwareRenderer)
 
 // A drawn surface is one item that draws its soft shadow and its bordered fill itself, pixel for pixel as
 // the stack of rounded rectangles it stands for draws: six widening, fading outlines under the fill, each
-// placed as an item of its own, on a whole or a fractional place, in the light and the dark values.
+// placed as an item of its own, on a whole or a fractional place, in the light and the dark values, and
+// so again after it was drawn at no size (the outlines only) with a narrower shadow and given both back.
 TEST_F(DesignQmlTest, ADrawnSurfaceIsOneItemThatDrawsAsItsStackOfRectangles)
 {
     QQuickItem *drawn = make("DrawnSurface { width: 120; height: 60 }");
@@ -508,11 +509,24 @@ TEST_F(DesignQmlTest, ADrawnSurfaceIsOneItemThatDrawsAsItsStackOfRectangles)
         { "x: 60; y: 50; width: 0; height: 0", 20, "\"#336699\"", "\"black\"", 0.35, 10 },
     };
     window.setColor(QColor(40, 44, 52));
-    const auto picture = [this](const QByteArray &qml) {
+    // A reshaped item is drawn once, then at no size (without its fill) and a narrower shadow, then as it
+    // was made.
+    const auto picture = [this](const QByteArray &qml, bool reshaped) {
         QQuickItem *item = make(qml);
         if (!item || !QTest::qWaitForWindowExposed(&window))
             return QImage();
         QTest::qWait(20);
+        if (reshaped) {
+            const QSizeF size = item->size();
+            const QVariant blur = item->property("shadowBlur");
+            const std::pair<QSizeF, QVariant> steps[] = { { QSizeF(0, 0), 3.0 }, { size, blur } };
+            for (const auto &[drawnAt, blurredBy] : steps) {
+                window.grabWindow();
+                item->setSize(drawnAt);
+                item->setProperty("shadowBlur", blurredBy);
+                QTest::qWait(20);
+            }
+        }
         const QImage grabbed = window.grabWindow();
         delete item;
         return grabbed;
@@ -524,8 +538,9 @@ TEST_F(DesignQmlTest, ADrawnSurfaceIsOneItemThatDrawsAsItsStackOfRectangles)
             + "; property real blur: " + QByteArray::number(c.blur);
         const QImage shape
             = picture("SurfaceShape { id: s; " + values
-                      + "\n color: s.fill; borderWidth: 0.75; borderColor: s.edge; shadowColor: s.shade\n"
-                        " shadowBlur: s.blur; shadowOffsetY: 2 }");
+                          + "\n color: s.fill; borderWidth: 0.75; borderColor: s.edge; shadowColor: s.shade\n"
+                            " shadowBlur: s.blur; shadowOffsetY: 2 }",
+                      true);
         const QImage stack = picture("Item { id: s; " + values + R"(
     property real radius
     Repeater {
@@ -548,7 +563,8 @@ TEST_F(DesignQmlTest, ADrawnSurfaceIsOneItemThatDrawsAsItsStackOfRectangles)
         border.width: 0.75
         border.color: s.edge
     }
-})");
+})",
+                                     false);
         ASSERT_FALSE(shape.isNull()) << c.place;
         ASSERT_EQ(shape.size(), stack.size()) << c.place;
         int drawnPixels = 0;
