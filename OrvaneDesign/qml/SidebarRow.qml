@@ -78,6 +78,9 @@ Item {
                        : row.trailing.badge !== undefined ? badgeEnd : null
     }
 
+    // The ends read this file's ids; ComponentBehavior: Bound, which would let qmllint see that, breaks
+    // components made by a Loader on Qt 6.4.
+    // qmllint disable unqualified
     Component {
         id: countEnd
 
@@ -109,4 +112,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -29,6 +29,10 @@ Item {
                        : cell.modelData.cell === "rebuildable" ? rebuildableCard : null
     }
 
+    // The views read this file's ids; ComponentBehavior: Bound, which would let qmllint see that, breaks
+    // components made by a Loader on Qt 6.4. The linter of this Qt version cannot see attached types'
+    // properties either (PageContext).
+    // qmllint disable
     Component {
         id: listCard
 
@@ -56,9 +60,7 @@ Item {
             objectName: "rebuildableCard"
             // Its request is for the agent: where no agent can be asked, its only road would be the Storage
             // page, which sends the person back to Clean Up here, so the card only tells.
-            // qmllint disable
             acts: PageContext.asksOrvane
-            // qmllint enable
             activeFocusOnTab: visible && acts
             figure: cell.modelData.figure || ""
             unit: cell.modelData.unit || ""
@@ -69,4 +71,5 @@ Item {
             onClicked: if (cell.home) cell.home.askFreeSpace()
         }
     }
+    // qmllint enable
 }
