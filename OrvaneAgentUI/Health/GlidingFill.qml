@@ -5,6 +5,11 @@ import OrvaneDesign
 
 // A bar filled from the bottom to a share (never less than 0.04 of it); new shares glide in 0.4 s, or
 // are placed at once when motion is reduced. The first share is shown without gliding.
+//
+// The glide runs on a level of its own, and the fill takes it in whole pixels: the software renderer
+// draws a rectangle's edges on whole pixels anyway, so a step of the glide that moves no edge by a
+// pixel changes nothing in the scene and draws no frame, and the radius of a low bar (half its
+// height) stays put between pixels instead of making its rounded corners again at every step.
 Item {
     id: bar
 
@@ -12,19 +17,22 @@ Item {
     property color color: Appearance.accent
     property real radius: 0
     readonly property real shown: Number.isFinite(share) ? Math.min(1, Math.max(0.04, share)) : 0.04
+    // The fill's height as it glides, in points, not yet rounded.
+    property real level: height * shown
+
+    Behavior on level {
+        enabled: !Appearance.reduceMotion
+        NumberAnimation { duration: 400; easing.type: Easing.Bezier; easing.bezierCurve: [0.25, 0.1, 0.25, 1, 1, 1] }
+    }
 
     Rectangle {
         id: fill
 
+        objectName: "fill"
         anchors.bottom: parent.bottom
         width: parent.width
-        height: parent.height * bar.shown
+        height: Math.round(bar.level)
         radius: Math.min(bar.radius, height / 2)
         color: bar.color
-
-        Behavior on height {
-            enabled: !Appearance.reduceMotion
-            NumberAnimation { duration: 400; easing.type: Easing.Bezier; easing.bezierCurve: [0.25, 0.1, 0.25, 1, 1, 1] }
-        }
     }
 }

@@ -42,8 +42,15 @@ Item {
                 required property var model
                 readonly property var place: bar.placesAreArray ? bar.places[index] : segment.model
 
-                x: place.x * track.width
-                width: place.width * track.width
+                // The edges glide, and the segment takes them in whole pixels: the software renderer
+                // clips on whole pixels anyway, so a step of the glide that moves no edge by a pixel
+                // changes nothing in the scene and draws no frame. Rounded edges, not a rounded start
+                // and width, so that neighbouring segments still meet.
+                property real leftEdge: place.x * track.width
+                property real rightEdge: (place.x + place.width) * track.width
+
+                x: Math.round(leftEdge)
+                width: Math.round(rightEdge) - Math.round(leftEdge)
                 height: track.height
                 clip: true
 
@@ -55,11 +62,11 @@ Item {
                     color: bar.colorOf(segment.place.id)
                 }
 
-                Behavior on x {
+                Behavior on leftEdge {
                     enabled: !Appearance.reduceMotion
                     NumberAnimation { duration: 400; easing.type: Easing.Bezier; easing.bezierCurve: [0.25, 0.1, 0.25, 1, 1, 1] }
                 }
-                Behavior on width {
+                Behavior on rightEdge {
                     enabled: !Appearance.reduceMotion
                     NumberAnimation { duration: 400; easing.type: Easing.Bezier; easing.bezierCurve: [0.25, 0.1, 0.25, 1, 1, 1] }
                 }

@@ -10,8 +10,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -58,6 +61,71 @@ TEST_P(ShareBarViewTest, SegmentsTrackAndRoundEndsAreDrawn)
     EXPECT_NE(track, QColor(Qt::blue));
     // The capsule's left end cuts the first segment's corner: the window shows through there.
     EXPECT_EQ(at(10, 10), QColor(Qt::white));
+}
+
+// New places glide in steps of whole pixels: the software renderer clips on whole pixels, so a step that
+// moves no edge by one changes nothing in the scene and draws no frame. Each glide is watched to its end:
+// every place a segment takes is whole, the segments meet where they rest, and a move within a pixel
+// changes nothing at all.
+TEST(ShareBarGlideTest, SegmentsGlideInWholePixelsAndAMoveWithinAPixelChangesNothing)
+{
+    QQmlEngine engine;
+    installAgentUI(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneAgentUI\nShareBar { width: 200; height: 12 }", QUrl());
+    const auto placesOf = [](double first, double second) {
+        return QVariantList { QVariantMap { { "id", "a" }, { "x", 0.0 }, { "width", first } },
+                              QVariantMap { { "id", "b" }, { "x", first }, { "width", second } } };
+    };
+    struct Case {
+        double first;
+        double second;
+        int changesAtMost;
+    };
+    // On 200 points from 50 and 50: to 50.66 and 60, the edges crossing 1, 1 and 11 pixels (each crossing
+    // changes a start or a width once, and the second width follows both its edges); to 50.2 and 50.1,
+    // within a pixel.
+    for (const Case &c : { Case { 0.2533, 0.3, 1 + 1 + (1 + 11) }, Case { 0.251, 0.2505, 0 } }) {
+        SCOPED_TRACE(c.first);
+        std::unique_ptr<QQuickItem> bar(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({ { QStringLiteral("places"), placesOf(0.25, 0.25) } })));
+        ASSERT_TRUE(bar) << component.errorString().toStdString();
+        QList<QQuickItem *> segments;
+        for (QQuickItem *track : bar->childItems())
+            for (QQuickItem *item : track->childItems())
+                if (item->clip())
+                    segments.append(item);
+        ASSERT_EQ(segments.size(), 2);
+        std::sort(segments.begin(), segments.end(), [](auto *a, auto *b) {
+            return a->property("index").toInt() < b->property("index").toInt();
+        });
+        // The segments glide in from the track's start once it has its width.
+        const auto at
+            = [&](int which, const char *edge) { return segments[which]->property(edge).toDouble(); };
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return at(1, "leftEdge") == 50 && at(1, "rightEdge") == 100; }, 10'000));
+        EXPECT_EQ(segments[1]->x(), 50);
+        QList<qreal> places;
+        for (QQuickItem *segment : segments) {
+            QObject::connect(segment, &QQuickItem::xChanged, segment,
+                             [&, segment] { places.append(segment->x()); });
+            QObject::connect(segment, &QQuickItem::widthChanged, segment,
+                             [&, segment] { places.append(segment->width()); });
+        }
+        const QSignalSpy steps(segments[1], SIGNAL(rightEdgeChanged()));
+
+        bar->setProperty("places", placesOf(c.first, c.second));
+        const double end = (c.first + c.second) * 200;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return at(1, "rightEdge") == end; }, 10'000));
+        EXPECT_GE(steps.size(), 1) << "the glide ran";
+        EXPECT_EQ(std::count_if(places.begin(), places.end(),
+                                [](qreal place) { return place != std::round(place); }),
+                  0)
+            << "places between pixels";
+        EXPECT_LE(places.size(), c.changesAtMost);
+        EXPECT_EQ(segments[0]->x() + segments[0]->width(), segments[1]->x());
+        EXPECT_EQ(segments[1]->x() + segments[1]->width(), std::round(end));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ShareBarViewTest, ::testing::Values(false, true),

@@ -13,8 +13,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -345,6 +347,52 @@ TEST(HealthGaugesTest, AReadingOfTheSameProcessesMakesNoItemAgain)
     EXPECT_NE(texts(), before) << "the figures moved on";
     EXPECT_EQ(census.made(), "");
     EXPECT_EQ(census.gone(), 0);
+}
+
+// A bar's fill glides to a new share in steps of whole pixels: the software renderer draws its edges on
+// whole pixels, so a step that moves no edge by one changes nothing in the scene and draws no frame, and
+// a low bar's radius (half its height) is not made again between pixels. Each glide is watched to its end:
+// every height is whole, there are no more changes than pixels travelled (the radius changes no more
+// often), it rests at the share's pixel, and a glide within one pixel changes nothing at all.
+TEST(HealthGaugesTest, ABarGlidesInWholePixelsAndAMoveWithinAPixelChangesNothing)
+{
+    QQmlEngine engine;
+    installAgentUI(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+                      "GlidingFill { width: 20; height: 64; radius: 4 }",
+                      QUrl());
+    struct Case {
+        double from;
+        double to;
+        int changesAtMost;
+    };
+    // On 64 points: 16 → 19.2; 19.2 → 19.39, within a pixel; 48 → 3.84, a low bar.
+    for (const Case &c : { Case { 0.25, 0.3, 3 }, Case { 0.3, 0.303, 0 }, Case { 0.75, 0.06, 44 } }) {
+        SCOPED_TRACE(c.to);
+        std::unique_ptr<QQuickItem> bar(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({ { QStringLiteral("share"), c.from } })));
+        ASSERT_TRUE(bar) << component.errorString().toStdString();
+        auto *fill = bar->findChild<QQuickItem *>(QStringLiteral("fill"));
+        ASSERT_TRUE(fill);
+        EXPECT_EQ(fill->height(), std::round(64 * c.from)) << "the first share is shown without gliding";
+        QList<qreal> heights;
+        QObject::connect(fill, &QQuickItem::heightChanged, fill, [&] { heights.append(fill->height()); });
+        const QSignalSpy radii(fill, SIGNAL(radiusChanged()));
+        const QSignalSpy steps(bar.get(), SIGNAL(levelChanged()));
+
+        bar->setProperty("share", c.to);
+        const double target = 64 * c.to;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->property("level").toDouble() == target; }, 10'000));
+        EXPECT_GE(steps.size(), 1) << "the glide ran";
+        EXPECT_EQ(std::count_if(heights.begin(), heights.end(),
+                                [](qreal height) { return height != std::round(height); }),
+                  0)
+            << "heights between pixels";
+        EXPECT_LE(heights.size(), c.changesAtMost);
+        EXPECT_LE(radii.size(), heights.size());
+        EXPECT_EQ(fill->height(), std::round(target));
+    }
 }
 
 // The network card's history draws its two lines from the received and sent numbers of the card's reading
