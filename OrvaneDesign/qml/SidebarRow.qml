@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import OrvaneDesign
 
@@ -68,45 +66,51 @@ Item {
         elide: Text.ElideRight
     }
 
-    // Only the end the row shows is made: most rows show neither a count nor a badge. The row of ends
-    // takes the height of what it holds, and so centres it.
-    Row {
+    // Only the end the row shows is made: most rows show neither a count nor a badge. The end takes the
+    // size of what it holds, and so centres it.
+    Loader {
         id: end
 
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        sourceComponent: row.trailing.count !== undefined ? countEnd
+                       : row.trailing.badge !== undefined ? badgeEnd : null
+    }
 
-        Repeater {
-            model: row.trailing.count !== undefined ? 1 : 0
+    // The ends read this file's ids; ComponentBehavior: Bound, which would let qmllint see that, breaks
+    // components made by a Loader on Qt 6.4.
+    // qmllint disable unqualified
+    Component {
+        id: countEnd
+
+        RollingText {
+            objectName: "count"
+            text: row.trailing.count !== undefined ? FileBlocks.count(row.trailing.count) : ""
+            font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout })
+            color: Appearance.secondaryText
+        }
+    }
+
+    Component {
+        id: badgeEnd
+
+        Rectangle {
+            objectName: "badge"
+            width: badgeText.width + 12
+            height: badgeText.height + 3
+            radius: height / 2
+            color: Appearance.quaternaryFill
 
             RollingText {
-                objectName: "count"
-                text: row.trailing.count !== undefined ? FileBlocks.count(row.trailing.count) : ""
-                font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.callout })
-                color: Appearance.secondaryText
-            }
-        }
+                id: badgeText
 
-        Repeater {
-            model: row.trailing.badge !== undefined ? 1 : 0
-
-            Rectangle {
-                objectName: "badge"
-                width: badgeText.width + 12
-                height: badgeText.height + 3
-                radius: height / 2
-                color: Appearance.quaternaryFill
-
-                RollingText {
-                    id: badgeText
-
-                    anchors.centerIn: parent
-                    text: row.trailing.badge !== undefined ? String(row.trailing.badge) : ""
-                    font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.caption, weight: Font.DemiBold })
-                    color: Appearance.text
-                }
+                anchors.centerIn: parent
+                text: row.trailing.badge !== undefined ? String(row.trailing.badge) : ""
+                font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.caption, weight: Font.DemiBold })
+                color: Appearance.text
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import OrvaneDesign
 import OrvaneHomeUI
@@ -24,12 +22,22 @@ Item {
 
     // Each cell makes the one view it shows: a list's card, the placeholder, or the rebuildable card
     // (under the placeholder's see-through veil, no list's card shows through).
-    Repeater {
-        model: cell.modelData.cell === "list" ? 1 : 0
+    Loader {
+        anchors.fill: parent
+        sourceComponent: cell.modelData.cell === "list" ? listCard
+                       : cell.placeholder ? placeholder
+                       : cell.modelData.cell === "rebuildable" ? rebuildableCard : null
+    }
+
+    // The views read this file's ids; ComponentBehavior: Bound, which would let qmllint see that, breaks
+    // components made by a Loader on Qt 6.4. The linter of this Qt version cannot see attached types'
+    // properties either (PageContext).
+    // qmllint disable
+    Component {
+        id: listCard
 
         CleanUpCardView {
             objectName: "listCard"
-            anchors.fill: parent
             cleanUp: cell.modelData.card || ({ list: "forgottenDownloads", count: 0, bytes: 0, samples: [],
                                                detail: "", isPartial: false, figureNote: "" })
             enabled: !cell.placeholder
@@ -39,25 +47,20 @@ Item {
         }
     }
 
-    Repeater {
-        model: cell.placeholder ? 1 : 0
+    Component {
+        id: placeholder
 
-        HomePlaceholder {
-            anchors.fill: parent
-        }
+        HomePlaceholder { }
     }
 
-    Repeater {
-        model: cell.modelData.cell === "rebuildable" ? 1 : 0
+    Component {
+        id: rebuildableCard
 
         RebuildableCard {
             objectName: "rebuildableCard"
-            anchors.fill: parent
             // Its request is for the agent: where no agent can be asked, its only road would be the Storage
             // page, which sends the person back to Clean Up here, so the card only tells.
-            // qmllint disable
             acts: PageContext.asksOrvane
-            // qmllint enable
             activeFocusOnTab: visible && acts
             figure: cell.modelData.figure || ""
             unit: cell.modelData.unit || ""
@@ -68,4 +71,5 @@ Item {
             onClicked: if (cell.home) cell.home.askFreeSpace()
         }
     }
+    // qmllint enable
 }

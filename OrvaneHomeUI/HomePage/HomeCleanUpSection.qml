@@ -56,17 +56,25 @@ Column {
             }
         }
     }
+    // The tidy rules, made only where the window offers them and once the section is ready.
     Item {
+        id: tidyRulesPlace
         objectName: "tidyRules"
         visible: section.ready && section.tidyRules !== null
         width: parent.width
-        height: visible ? 6 + rules.implicitHeight : 0
-        TidyRulesView {
+        height: visible ? 6 + rules.height : 0
+        Column {
             id: rules
             y: 6
             width: parent.width
-            control: section.tidyRules ? section.tidyRules : ({ on: [], age: "twoWeeks", screenshots: "Desktop",
-                                                                screenshotsLock: "" })
+            Repeater {
+                model: tidyRulesPlace.visible ? 1 : 0
+                TidyRulesView {
+                    width: rules.width
+                    control: section.tidyRules ? section.tidyRules
+                                               : ({ on: [], age: "twoWeeks", screenshots: "Desktop", screenshotsLock: "" })
+                }
+            }
         }
     }
 }

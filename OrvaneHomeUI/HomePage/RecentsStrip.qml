@@ -88,7 +88,7 @@ FocusScope {
                         strip.forceActiveFocus()
                         if (mouse.button === Qt.RightButton) {
                             previews.chooseForMenu(tile.file.url)
-                            menu.openFor(tile.index)
+                            strip.openMenuFor(tile.index)
                             return
                         }
                         previews.choose(tile.file.url, FilePreviews.addingFor(mouse.modifiers))
@@ -103,23 +103,30 @@ FocusScope {
     }
 
     // One file menu for the whole strip, given the right-clicked tile's file as it opens: a menu of
-    // each tile would make every tile's entries with the page, though at most one is ever shown.
-    FileMenu {
-        id: menu
+    // each tile would make every tile's entries with the page, though at most one is ever shown. It is
+    // made the first time it opens, then kept: most starts never open it.
+    property FileMenu menu: null
+    // The tile the menu was opened on; -1 while it names none.
+    property int menuIndex: -1
+    readonly property var menuFile: menuIndex >= 0 ? items[menuIndex] || ({}) : ({})
 
-        // The tile the menu was opened on; -1 while it names none.
-        property int index: -1
-        readonly property var file: menu.index >= 0 ? strip.items[menu.index] || ({}) : ({})
+    function openMenuFor(index: int) {
+        if (!strip.menu)
+            strip.menu = menuMaker.createObject(strip) as FileMenu
+        strip.menuIndex = index
+        strip.menu.popup()
+    }
 
-        function openFor(index) {
-            menu.index = index
-            menu.popup()
+    Component {
+        id: menuMaker
+
+        FileMenu {
+            parent: strip
+            files: strip.menuFile.url ? [strip.menuFile.url] : []
+            hasPreview: true
+            hasOpen: true
+            onPreviewChosen: previews.previewFile(strip.menuFile.url)
+            onOpenChosen: strip.open(strip.menuIndex)
         }
-
-        files: menu.file.url ? [menu.file.url] : []
-        hasPreview: true
-        hasOpen: true
-        onPreviewChosen: previews.previewFile(menu.file.url)
-        onOpenChosen: strip.open(menu.index)
     }
 }

@@ -33,15 +33,28 @@ Item {
         product: sidebar.product
     }
 
-    // The context menu of a saved search's row.
-    Menu {
-        id: savedSearchMenu
+    // The context menu of a saved search's row, made the first time it opens, then kept.
+    property Menu savedSearchMenu: null
+    // The saved search's row the menu was opened on.
+    property int savedSearchRow: -1
 
-        property int row: -1
+    function openSavedSearchMenu(row: int) {
+        if (!sidebar.savedSearchMenu)
+            sidebar.savedSearchMenu = savedSearchMenuMaker.createObject(sidebar) as Menu
+        sidebar.savedSearchRow = row
+        sidebar.savedSearchMenu.popup()
+    }
 
-        MenuItem {
-            text: qsTr("Remove from Sidebar")
-            onTriggered: sidebarModel.removeSavedSearch(savedSearchMenu.row)
+    Component {
+        id: savedSearchMenuMaker
+
+        Menu {
+            parent: sidebar
+
+            MenuItem {
+                text: qsTr("Remove from Sidebar")
+                onTriggered: sidebarModel.removeSavedSearch(sidebar.savedSearchRow)
+            }
         }
     }
 
@@ -214,10 +227,7 @@ Item {
                             TapHandler {
                                 acceptedButtons: Qt.RightButton
                                 enabled: row.modelData.removable
-                                onTapped: {
-                                    savedSearchMenu.row = row.modelData.index
-                                    savedSearchMenu.popup()
-                                }
+                                onTapped: sidebar.openSavedSearchMenu(row.modelData.index)
                             }
                         }
                     }

@@ -481,6 +481,104 @@ TEST_F(DesignQmlTest, TheOrbDrawsWithItsFallBackOnTheSoftwareRenderer)
     EXPECT_GT(std::abs(qRed(middle) - qBlue(middle)) + std::abs(qGreen(middle) - qBlue(middle)), 20);
 }
 
+// A drawn surface is one item that draws its soft shadow and its bordered fill itself, pixel for pixel as
+// the stack of rounded rectangles it stands for draws: six widening, fading outlines under the fill, each
+// placed as an item of its own, on a whole or a fractional place, in the light and the dark values, and
+// so again after it was drawn at no size (the outlines only) with a narrower shadow and given both back.
+TEST_F(DesignQmlTest, ADrawnSurfaceIsOneItemThatDrawsAsItsStackOfRectangles)
+{
+    QQuickItem *drawn = make("DrawnSurface { width: 120; height: 60 }");
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(drawn->childItems().isEmpty());
+    EXPECT_TRUE(drawn->flags().testFlag(QQuickItem::ItemHasContents)) << "it draws itself";
+    delete drawn;
+
+    const struct {
+        const char *place;
+        double radius;
+        const char *fill;
+        const char *border;
+        double shadowAlpha;
+        double blur;
+    } cases[] = {
+        { "x: 40; y: 30; width: 220; height: 110", 20, "Qt.rgba(1, 1, 1, 0.72)", "Qt.rgba(1, 1, 1, 0.9)", 0.1,
+          8 },
+        { "x: 40.5; y: 30.25; width: 180.5; height: 90", 12, "Qt.rgba(1, 1, 1, 0.075)",
+          "Qt.rgba(1, 1, 1, 0.14)", 0.35, 10 },
+        { "x: 60; y: 50; width: 150; height: 70", 0, "\"#336699\"", "\"transparent\"", 0.35, 10 },
+        { "x: 60; y: 50; width: 0; height: 0", 20, "\"#336699\"", "\"black\"", 0.35, 10 },
+    };
+    window.setColor(QColor(40, 44, 52));
+    // A reshaped item is drawn once, then at no size (without its fill) and a narrower shadow, then as it
+    // was made.
+    const auto picture = [this](const QByteArray &qml, bool reshaped) {
+        QQuickItem *item = make(qml);
+        if (!item || !QTest::qWaitForWindowExposed(&window))
+            return QImage();
+        QTest::qWait(20);
+        if (reshaped) {
+            const QSizeF size = item->size();
+            const QVariant blur = item->property("shadowBlur");
+            const std::pair<QSizeF, QVariant> steps[] = { { QSizeF(0, 0), 3.0 }, { size, blur } };
+            for (const auto &[drawnAt, blurredBy] : steps) {
+                window.grabWindow();
+                item->setSize(drawnAt);
+                item->setProperty("shadowBlur", blurredBy);
+                QTest::qWait(20);
+            }
+        }
+        const QImage grabbed = window.grabWindow();
+        delete item;
+        return grabbed;
+    };
+    for (const auto &c : cases) {
+        const QByteArray values = QByteArray(c.place) + "; radius: " + QByteArray::number(c.radius)
+            + "; property color fill: " + c.fill + "; property color edge: " + c.border
+            + "; property color shade: Qt.rgba(0, 0, 0, " + QByteArray::number(c.shadowAlpha) + ")"
+            + "; property real blur: " + QByteArray::number(c.blur);
+        const QImage shape
+            = picture("SurfaceShape { id: s; " + values
+                          + "\n color: s.fill; borderWidth: 0.75; borderColor: s.edge; shadowColor: s.shade\n"
+                            " shadowBlur: s.blur; shadowOffsetY: 2 }",
+                      true);
+        const QImage stack = picture("Item { id: s; " + values + R"(
+    property real radius
+    Repeater {
+        model: 6
+        Rectangle {
+            required property int index
+            readonly property real spread: s.blur * (index + 1) / 6
+            x: -spread
+            y: 2 - spread
+            width: s.width + 2 * spread
+            height: s.height + 2 * spread
+            radius: s.radius + spread
+            color: Qt.rgba(s.shade.r, s.shade.g, s.shade.b, s.shade.a * 1.6 / (6 + index * 1.5))
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: s.radius
+        color: s.fill
+        border.width: 0.75
+        border.color: s.edge
+    }
+})",
+                                     false);
+        ASSERT_FALSE(shape.isNull()) << c.place;
+        ASSERT_EQ(shape.size(), stack.size()) << c.place;
+        int drawnPixels = 0;
+        int differing = 0;
+        for (int y = 0; y < shape.height(); ++y)
+            for (int x = 0; x < shape.width(); ++x) {
+                drawnPixels += shape.pixel(x, y) != shape.pixel(0, 0);
+                differing += shape.pixel(x, y) != stack.pixel(x, y);
+            }
+        EXPECT_GT(drawnPixels, 0) << c.place;
+        EXPECT_EQ(differing, 0) << c.place;
+    }
+}
+
 } // namespace
 } // namespace orvane::design
 

@@ -15,6 +15,7 @@
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
+#include "Orvane_Quon/Root/SavedSearches.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/WindowFrame.h"
@@ -752,11 +753,82 @@ TEST_F(QuonMainWindowTest, AStartMakesNoUnopenedPopupAndLoadsNoLibraryItDoesNotU
         if (each->inherits("QQuickPopup"))
             popups << QString::fromLatin1(each->metaObject()->className());
     EXPECT_EQ(popups, QStringList());
+    // Nor any menu anywhere in the window: the menu bar's, the recent files' and the sidebar's context
+    // menus are made when they first open.
+    popups.clear();
+    for (const QObject *each : window->findChildren<QObject *>())
+        if (each->inherits("QQuickMenu"))
+            popups << QString::fromLatin1(each->metaObject()->className());
+    EXPECT_EQ(popups, QStringList());
     EXPECT_EQ(mappedLibraries({ QStringLiteral("Multimedia"), QStringLiteral("libgst"),
                                 QStringLiteral("graphicaleffects"), QStringLiteral("ShaderTools"),
                                 QStringLiteral("libpoppler"), QStringLiteral("libnss3"),
                                 QStringLiteral("libcurl") }),
               QStringList());
+}
+
+// A saved search's context menu is made the first time one of its rows is right-clicked, and kept; its
+// one entry removes the search.
+TEST_F(QuonMainWindowTest, ASavedSearchsMenuIsMadeAtItsFirstRightClickAndRemovesTheSearch)
+{
+    QuonProduct *product = welcomedIn(sandboxFolder.path());
+    ASSERT_TRUE(product);
+    product->window().setSidebarShown(true);
+    product->saveSearch(QStringLiteral("tax forms"));
+    QQuickWindow *window = delegate.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto menus = [window] {
+        QList<QObject *> found;
+        for (QObject *each : window->findChildren<QObject *>())
+            if (each->inherits("QQuickMenu"))
+                found << each;
+        return found;
+    };
+    const auto savedRow = [window] {
+        return itemBelow(window->contentItem(), [](QQuickItem *item) {
+            return item->isVisible() && QByteArray(item->metaObject()->className()).startsWith("SidebarRow")
+                && item->property("title").toString() == QStringLiteral("Tax forms");
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return savedRow() != nullptr; }, 10'000));
+    EXPECT_EQ(menus(), QList<QObject *>());
+    const auto rightClickRow = [&] {
+        QQuickItem *row = savedRow();
+        // The row brought into the sidebar's sight first, in a window too low to show every row.
+        QQuickItem *rows = row->parentItem();
+        while (rows && !rows->inherits("QQuickFlickable"))
+            rows = rows->parentItem();
+        if (!rows)
+            return;
+        const double top = row->mapToItem(rows->property("contentItem").value<QQuickItem *>(), QPointF()).y();
+        rows->setProperty("contentY", std::max(0.0, top - 8));
+        QTest::qWait(20);
+        QTest::mouseClick(window, Qt::RightButton, {},
+                          row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    };
+    QObject *menu = nullptr;
+    for (int opening = 0; opening < 2; ++opening) {
+        rightClickRow();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return menus().size() == 1 && menus()[0]->property("visible").toBool(); }, 5'000))
+            << opening;
+        if (!menu)
+            menu = menus()[0];
+        EXPECT_EQ(menus()[0], menu) << "the menu is kept";
+        if (opening == 0) {
+            QMetaObject::invokeMethod(menu, "close");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5'000));
+        }
+    }
+    QQuickItem *entry = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, 0));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->property("text").toString(), QStringLiteral("Remove from Sidebar"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entry->isVisible() && entry->height() > 0; }, 5'000));
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return product->savedSearches()->all().isEmpty(); }, 5'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return savedRow() == nullptr; }, 5'000));
 }
 
 // A normal launch comes back where the user left the window, maximised when it was; a sandbox run

@@ -128,6 +128,19 @@ FileItem recent(const QString &path)
     return item;
 }
 
+// How many items below `root` (its visual children, all the way down) are of a type whose name begins
+// with `type`.
+int madeBelow(QQuickItem *root, const char *type)
+{
+    int count = 0;
+    QList<QQuickItem *> items { root };
+    for (qsizetype at = 0; at < items.size(); ++at) {
+        items += items[at]->childItems();
+        count += QLatin1String(items[at]->metaObject()->className()).startsWith(QLatin1String(type));
+    }
+    return count;
+}
+
 TEST_F(HomePageTest, SectionsShowAsThePartsArrive)
 {
     storage.door.hold();
@@ -515,15 +528,7 @@ TEST_F(HomePageTest, APageMakesOnlyTheViewsItShows)
 {
     QQuickItem *page = makePage();
     ASSERT_TRUE(page);
-    const auto made = [page](const char *type) {
-        int count = 0;
-        QList<QQuickItem *> items { page };
-        for (qsizetype at = 0; at < items.size(); ++at) {
-            items += items[at]->childItems();
-            count += QLatin1String(items[at]->metaObject()->className()).startsWith(QLatin1String(type));
-        }
-        return count;
-    };
+    const auto made = [page](const char *type) { return madeBelow(page, type); };
     // A placeholder over each library card and clean-up cell before the first figures.
     const int cards = int(enumTable<LibraryKind>().values().size());
     ASSERT_TRUE(QTest::qWaitFor([&] { return made("HomePlaceholder") == cards + 3; }))
@@ -760,9 +765,14 @@ TEST_F(HomePageTest, TidyRulesShowUnderAReadySectionWhenOffered)
         auto *rules = page->findChild<QQuickItem *>(QStringLiteral("tidyRules"));
         ASSERT_TRUE(rules);
         EXPECT_FALSE(rules->isVisible()) << "not before the section is ready";
+        EXPECT_EQ(madeBelow(page, "TidyRulesView"), 0) << "nor made";
         fresh.apply(HomeModel::CleanUpPart { {} });
         QTest::qWait(20);
         EXPECT_EQ(rules->isVisible(), shown);
+        EXPECT_EQ(madeBelow(page, "TidyRulesView"), shown ? 1 : 0) << "made only where they show";
+        if (shown) {
+            EXPECT_GT(rules->height(), 6 + 100) << "as tall as the rules it holds";
+        }
         delete page;
         home.setModel(model.get());
     }
@@ -843,19 +853,19 @@ TEST_F(HomePageTest, TheStripReportsTheChosenRecentsInShownOrder)
     EXPECT_TRUE(commands.chosenPaths().isEmpty());
 }
 
-// The strip's file menu is given the right-clicked tile's file as it opens: a page of many recent files
-// makes no more menus than a page of one (a menu for each tile made every tile's entries with the page).
-TEST_F(HomePageTest, TheStripMakesNoMenuForEachTile)
+// The strip's one file menu is made the first time a tile is right-clicked and is given that tile's file
+// as it opens: a page of many recent files makes no menu until then, and another tile's right click makes
+// no other (a menu for each tile made every tile's entries with the page).
+TEST_F(HomePageTest, TheStripMakesItsOneFileMenuAtTheFirstRightClick)
 {
-    const auto menusMadeWith = [this](int files) {
-        QList<FileItem> recents;
-        for (int n = 0; n < files; ++n)
-            recents.append(recent(QStringLiteral("/home/a/%1.pdf").arg(n)));
-        readWithRecents(recents);
-        QQuickItem *page = makePage(false);
-        if (!page)
-            return -1;
-        // A repeater's delegates are not its object children: every item's own objects are looked at.
+    QList<FileItem> recents;
+    for (int n = 0; n < 6; ++n)
+        recents.append(recent(QStringLiteral("/home/a/%1.pdf").arg(n)));
+    readWithRecents(recents);
+    QQuickItem *page = makePage(false);
+    ASSERT_TRUE(page);
+    // A repeater's delegates are not its object children: every item's own objects are looked at.
+    const auto menusMade = [page] {
         QSet<QObject *> menus;
         QList<QQuickItem *> items { page };
         for (qsizetype at = 0; at < items.size(); ++at) {
@@ -865,16 +875,32 @@ TEST_F(HomePageTest, TheStripMakesNoMenuForEachTile)
                 if (each->inherits("QQuickMenu"))
                     menus.insert(each);
         }
-        const bool allShown = std::any_of(items.cbegin(), items.cend(), [files](const QQuickItem *item) {
-            return QLatin1String(item->metaObject()->className()).startsWith(QLatin1String("RecentsStrip"))
-                && item->property("shown").toInt() == files;
-        });
-        delete page;
-        return allShown ? int(menus.size()) : -1;
+        return int(menus.size());
     };
-    const int one = menusMadeWith(1);
-    ASSERT_GT(one, 0) << "the strip shows its tile and offers a file menu";
-    EXPECT_EQ(menusMadeWith(6), one);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return madeBelow(page, "FileGridItem") == 6; }, 5'000));
+    EXPECT_EQ(menusMade(), 0);
+    int made = -1;
+    for (const int clicked : { 0, 3 }) {
+        const QString name = recents[clicked].name;
+        QAccessibleInterface *tile
+            = orvane::test::accessibleElement(page, [&name](QQuickItem *, QAccessibleInterface *element) {
+                  return element->role() == QAccessible::Button && element->text(QAccessible::Name) == name;
+              });
+        ASSERT_TRUE(tile) << clicked;
+        QTest::mouseClick(&window, Qt::RightButton, {}, window.mapFromGlobal(tile->rect().center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return orvane::test::openMenus(window).size() == 1; }, 5'000))
+            << clicked;
+        QObject *menu = orvane::test::openMenus(window).first();
+        EXPECT_EQ(menu->property("files").value<QList<QUrl>>(), QList<QUrl> { recents[clicked].url() })
+            << clicked;
+        if (made < 0)
+            made = menusMade();
+        EXPECT_EQ(menusMade(), made) << clicked;
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5'000));
+    }
+    EXPECT_GT(made, 0) << "the right click made the menu";
+    delete page;
 }
 
 TEST_F(HomePageTest, TheStripsTilesOfferQuickLookAndOpenToAssistiveTechnology)
