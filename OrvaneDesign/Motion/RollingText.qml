@@ -53,10 +53,10 @@ Item {
         font: rolling.font
     }
 
-    // A character's advance in the text's font, read again when the font changes.
+    // A character's advance in the text's font, read again when the font changes (a plain figure of
+    // the metrics that changes with it is read for that: the font itself would be copied at each read).
     function advanceOf(character: string): real {
-        void metrics.font
-        return metrics.advanceWidth(character)
+        return metrics.height >= 0 ? metrics.advanceWidth(character) : 0
     }
 
     // What a place needs while it rolls, made for the roll alone and following its place.
@@ -76,6 +76,7 @@ Item {
             property QtObject runner
             property bool slides: false
 
+            objectName: "rollingParts"
             anchors.fill: parent
             onTurnChanged: slide.restart()
             Component.onCompleted: if (parts.slides) slide.start()
