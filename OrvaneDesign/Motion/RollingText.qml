@@ -53,6 +53,68 @@ Item {
         font: rolling.font
     }
 
+    // A character's advance in the text's font, read again when the font changes (a plain figure of
+    // the metrics that changes with it is read for that: the font itself would be copied at each read).
+    function advanceOf(character: string): real {
+        return metrics.height >= 0 ? metrics.advanceWidth(character) : 0
+    }
+
+    // What a place needs while it rolls, made for the roll alone and following its place.
+    Component {
+        id: rollParts
+
+        Item {
+            id: parts
+
+            property string leaving
+            property string showing
+            property int direction
+            property real progress: 1
+            // Each new roll of the place starts the slide again, from wherever the last one was.
+            property int turn
+            // The place, whose `run` the slide moves, and whether it is to slide at once.
+            property QtObject runner
+            property bool slides: false
+
+            objectName: "rollingParts"
+            anchors.fill: parent
+            onTurnChanged: slide.restart()
+            Component.onCompleted: if (parts.slides) slide.start()
+
+            NumberAnimation {
+                id: slide
+
+                target: parts.runner
+                property: "run"
+                from: 0
+                to: 1
+                duration: rolling.duration
+                easing: rolling.easing
+            }
+
+            Text {
+                width: parts.width
+                horizontalAlignment: Text.AlignHCenter
+                y: -parts.direction * parts.height * parts.progress
+                visible: parts.progress < 1
+                opacity: 1 - parts.progress
+                text: parts.leaving
+                font: rolling.font
+                color: rolling.color
+            }
+
+            Text {
+                width: parts.width
+                horizontalAlignment: Text.AlignHCenter
+                y: parts.direction * parts.height * (1 - parts.progress)
+                opacity: Math.min(1, parts.progress)
+                text: parts.showing
+                font: rolling.font
+                color: rolling.color
+            }
+        }
+    }
+
     // One element per place of the figure, the last being the units; `turn` counts the place's rolls.
     // (The linter of this Qt version does not know ListModel.)
     // qmllint disable
@@ -99,7 +161,14 @@ Item {
         Repeater {
             model: places
 
-            Item {
+            // A place made while its figure is already rolling (made later, inside a tree made
+            // asynchronously) takes its roll up at once.
+            onItemAdded: (index, item) => item.fitParts()
+
+            // At rest a place is its one character; what a roll needs besides (the leaving character, the
+            // arriving one sliding in, the animation) is made when the roll starts and goes when it ends,
+            // so that a figure at rest costs one text a character.
+            Text {
                 id: place
 
                 required property string leaving
@@ -110,64 +179,41 @@ Item {
                 property real run: 1
                 readonly property real progress: rolling.held >= 0 && place.turn > 0 ? rolling.held : place.run
                 readonly property bool isDigit: /^[0-9]$/.test(place.showing)
+                property Item parts: null
 
                 objectName: "rollingPlace"
-                width: Math.max(rolling.equalDigits && place.isDigit ? rolling.digitWidth : nowMetrics.advanceWidth,
-                                place.progress < 1 ? beforeMetrics.advanceWidth : 0)
+                width: Math.max(rolling.equalDigits && place.isDigit ? rolling.digitWidth
+                                                                    : rolling.advanceOf(place.showing),
+                                place.progress < 1 ? rolling.advanceOf(place.leaving) : 0)
                 height: restText.implicitHeight
                 // Only a rolling place has a character outside it to hide; a clip at rest costs every frame.
                 clip: place.progress < 1
+                horizontalAlignment: Text.AlignHCenter
+                // While it rolls, the roll's own two characters show it.
+                text: place.parts ? "" : place.showing
+                font: rolling.font
+                color: rolling.color
 
-                onTurnChanged: {
-                    place.run = 0
-                    slide.restart()
+                // A roll lasts until its slide comes to rest exactly (a spring may pass its end first).
+                function fitParts() {
+                    if (place.progress !== 1 && !place.parts) {
+                        place.parts = rollParts.createObject(place, {
+                            "leaving": Qt.binding(() => place.leaving),
+                            "showing": Qt.binding(() => place.showing),
+                            "direction": Qt.binding(() => place.direction),
+                            "progress": Qt.binding(() => place.progress),
+                            "turn": Qt.binding(() => place.turn),
+                            "runner": place,
+                            "slides": place.run < 1
+                        })
+                    } else if (place.progress === 1 && place.parts) {
+                        place.parts.destroy()
+                        place.parts = null
+                    }
                 }
 
-                NumberAnimation {
-                    id: slide
-
-                    target: place
-                    property: "run"
-                    from: 0
-                    to: 1
-                    duration: rolling.duration
-                    easing: rolling.easing
-                }
-
-                TextMetrics {
-                    id: nowMetrics
-
-                    font: rolling.font
-                    text: place.showing
-                }
-
-                TextMetrics {
-                    id: beforeMetrics
-
-                    font: rolling.font
-                    text: place.leaving
-                }
-
-                Text {
-                    width: place.width
-                    horizontalAlignment: Text.AlignHCenter
-                    y: -place.direction * place.height * place.progress
-                    visible: place.progress < 1
-                    opacity: 1 - place.progress
-                    text: place.leaving
-                    font: rolling.font
-                    color: rolling.color
-                }
-
-                Text {
-                    width: place.width
-                    horizontalAlignment: Text.AlignHCenter
-                    y: place.direction * place.height * (1 - place.progress)
-                    opacity: Math.min(1, place.progress)
-                    text: place.showing
-                    font: rolling.font
-                    color: rolling.color
-                }
+                onProgressChanged: place.fitParts()
+                onTurnChanged: place.run = 0
             }
         }
 

@@ -144,9 +144,13 @@ public:
     qsizetype size() const { return m_items.size(); }
 
 private:
+    // A rolling figure's parts for one roll are made when it starts and go when it ends, whatever the
+    // view does with its items: they are not counted.
     static void walk(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
     {
         for (QQuickItem *child : item->childItems()) {
+            if (child->objectName() == QLatin1String("rollingParts"))
+                continue;
             visit(child);
             walk(child, visit);
         }

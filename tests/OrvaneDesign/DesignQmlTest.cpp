@@ -7,6 +7,7 @@
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -48,6 +49,16 @@ protected:
             window.show();
         }
         return item;
+    }
+
+    // The places of a rolling text's figure, in its order.
+    static QList<QQuickItem *> rollingPlaces(QQuickItem *line)
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : line->childItems().first()->childItems())
+            if (child->objectName() == QStringLiteral("rollingPlace"))
+                found.append(child);
+        return found;
     }
 
     QQmlEngine engine;
@@ -269,13 +280,7 @@ TEST_F(DesignQmlTest, RollingDigitsGoTheWayTheFigureMovesAndHoldWhereTheyAreStop
 {
     QQuickItem *line = make(R"(RollingText { text: "10 matches"; equalDigits: true })");
     ASSERT_TRUE(line);
-    const auto places = [&] {
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : line->childItems().first()->childItems())
-            if (child->objectName() == QStringLiteral("rollingPlace"))
-                found.append(child);
-        return found;
-    };
+    const auto places = [&] { return rollingPlaces(line); };
     ASSERT_EQ(places().size(), 2);
     EXPECT_EQ(places()[0]->width(), places()[1]->width()) << "a 1 takes the cell of any digit";
 
@@ -305,6 +310,65 @@ TEST_F(DesignQmlTest, RollingDigitsGoTheWayTheFigureMovesAndHoldWhereTheyAreStop
     MotionTokens::shared().setReduceMotion(false);
     EXPECT_EQ(places()[0]->property("direction").toInt(), 0);
     EXPECT_LT(places()[0]->property("progress").toDouble(), 1.0);
+}
+
+// A figure at rest is drawn on every frame of the window around it (a table of every process holds
+// hundreds): each place is then its one character, and what a roll needs is made for the roll alone.
+TEST_F(DesignQmlTest, AFigureAtRestIsOneTextACharacterAndARollMakesItsPartsOnlyWhileItRolls)
+{
+    QQuickItem *line = make(R"(RollingText { text: "19 requests" })");
+    ASSERT_TRUE(line);
+    const auto places = [&] { return rollingPlaces(line); };
+    // The characters a place draws: its own, and those of the texts it holds.
+    const auto drawn = [](QQuickItem *place) {
+        QStringList texts { place->property("text").toString() };
+        for (QObject *part : place->findChildren<QObject *>())
+            if (part->inherits("QQuickText") && part->property("visible").toBool())
+                texts.append(part->property("text").toString());
+        texts.removeAll(QString());
+        texts.sort();
+        return texts.join(QLatin1Char('|'));
+    };
+    const auto atRest = [&](const char *figure) {
+        const QList<QQuickItem *> shown = places();
+        ASSERT_EQ(shown.size(), qsizetype(qstrlen(figure))) << figure;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(shown[i]->children().isEmpty()) << figure << " place " << i << " holds nothing more";
+            EXPECT_EQ(drawn(shown[i]), QString(QLatin1Char(figure[i]))) << figure << " place " << i;
+        }
+    };
+    const auto laidOutWidth = [&] {
+        line->childItems().first()->ensurePolished();
+        return line->implicitWidth();
+    };
+    atRest("19");
+    const qreal width = laidOutWidth();
+
+    // Both places roll: each holds the leaving and the arriving character, in a cell of the same width.
+    line->setProperty("text", QStringLiteral("20 requests"));
+    const QList<QQuickItem *> rolling = places();
+    ASSERT_EQ(rolling.size(), 2);
+    EXPECT_LT(rolling[0]->property("progress").toDouble(), 1.0);
+    EXPECT_EQ(drawn(rolling[0]), QStringLiteral("1|2"));
+    EXPECT_EQ(drawn(rolling[1]), QStringLiteral("0|9"));
+    EXPECT_EQ(laidOutWidth(), width) << "nothing shifts when a roll starts";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QQuickItem *> now = places();
+            return std::all_of(now.begin(), now.end(),
+                               [](QQuickItem *place) { return place->children().isEmpty(); });
+        },
+        10'000));
+    atRest("20");
+    EXPECT_EQ(laidOutWidth(), width) << "nor when it ends";
+    QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(line);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("20 requests")) << "read out whole";
+
+    // A text that does not roll changes its characters in place and makes nothing for it.
+    line->setProperty("rolls", false);
+    line->setProperty("text", QStringLiteral("21 requests"));
+    atRest("21");
 }
 
 TEST_F(DesignQmlTest, EveryDigitOfARollingTextTakesAnEqualCellSoItsWidthHoldsAsItCounts)
