@@ -2,7 +2,8 @@ import QtQuick
 import OrvaneDesign
 
 // The drawn surface: a glass look made of a translucent fill, a fine inner border and a soft shadow,
-// with no macOS material; light and dark have their own values. One item draws it all.
+// drawn by the application itself, not by a blur of the desktop behind the window; light and dark
+// have their own values. One item draws it all.
 SurfaceShape {
     radius: CornerRadius.card
     color: Appearance.drawnFill
