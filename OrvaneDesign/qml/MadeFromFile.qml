@@ -16,7 +16,7 @@ Loader {
     function follow() {
         if (!view.shown)
             view.source = "";
-        else if (view.source.toString() === "")
+        else if (view.status === Loader.Null)
             view.setSource(view.address, view.values);
     }
 
