@@ -148,11 +148,21 @@ bool readNames(const FolderPlace &place, FolderNames &out)
     }
 }
 
+// A folder of such a name is handed on but not entered: the scope holds nothing inside it (a
+// dependency or build folder, a downloaded model's cache), so listing it and reading the status of
+// everything in it would find nothing to hand on.
+bool holdsNothingInScope(const char *name)
+{
+    return LibraryScope::isSkippedFolderName(name) || LibraryScope::hasSkippedPrefix(name);
+}
+
 // What the walk makes of the names [from, to) of a listed folder, into entries[from, to).
+// Counts the statuses it reads into `statuses` when given.
 void examine(const QByteArray &folder, const FolderNames &listed, size_t from, size_t to,
              const LibraryScope &scope, const QByteArray &libraryPath, const QByteArray &modulePath,
-             bool enter, WalkEntry *entries)
+             bool enter, WalkEntry *entries, std::atomic<qint64> *statuses = nullptr)
 {
+    qint64 read = 0;
     const int dir = listed.dir->descriptor();
     QByteArray path = folder;
     if (!path.endsWith('/'))
@@ -180,20 +190,20 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
             continue;
         }
         struct statx status { };
+        ++read;
         if (::statx(dir, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME,
                     &status)
             != 0) {
             // A folder whose status cannot be read is still entered; its facts are tried by path.
             if (enter && type == DT_DIR && path != libraryPath && path != modulePath
-                && !LibraryScope::isSkippedFolderName(name) && !isPackageFolderBytes(name))
+                && !holdsNothingInScope(name) && !isPackageFolderBytes(name))
                 out.subfolder = path;
             if (scope.contains(walkView(path)))
                 out.facts = Facts::read(folderText + nameText(name, qsizetype(std::strlen(name))));
             continue;
         }
         if (enter && S_ISDIR(status.stx_mode) && path != libraryPath) {
-            const bool plain = isPackageFolderBytes(name) || path == modulePath
-                || LibraryScope::isSkippedFolderName(name)
+            const bool plain = isPackageFolderBytes(name) || path == modulePath || holdsNothingInScope(name)
                 || ((!listed.knowsDevice
                      || makedev(status.stx_dev_major, status.stx_dev_minor) != listed.status.st_dev)
                     && !platform::isOnThisMachine(path));
@@ -211,6 +221,8 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
             out.facts = Facts::fromStatus(texts.path, texts.name, status, dir, name);
         }
     }
+    if (statuses != nullptr)
+        statuses->fetch_add(read, std::memory_order_relaxed);
 }
 
 } // namespace
@@ -364,7 +376,7 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
         for (size_t part; (part = node.nextPart.fetch_add(1)) < node.parts;) {
             examine(node.path, node.listed, part * partSize,
                     std::min(node.listed.size(), (part + 1) * partSize), m_scope, libraryPath, modulePath,
-                    true, node.entries.data());
+                    true, node.entries.data(), &m_statuses);
             if (node.partsDone.fetch_add(1) + 1 == node.parts)
                 complete(node);
         }
@@ -375,6 +387,7 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             = readNames({ node->path, node->parent ? node->parent->folder.get() : nullptr,
                           node->parent ? &node->name : nullptr, node->identity, node == rootNode },
                         node->listed);
+        m_folders.fetch_add(1, std::memory_order_relaxed);
         node->parent.reset(); // entered: its parent need not be held open for it any longer
         if (!read || node->listed.size() == 0) {
             complete(*node);

@@ -63,6 +63,14 @@ public:
     // folder is not seen, so not counted).
     qint64 leftOutNames() const { return m_unnamed.load(); }
 
+    // What the walks so far asked of the file system: the folders they opened to list, and the
+    // entries whose status they read.
+    struct Reads {
+        qint64 folders = 0;
+        qint64 statuses = 0;
+    };
+    Reads reads() const { return { m_folders.load(), m_statuses.load() }; }
+
 private:
     const LibraryScope &m_scope;
     qint64 m_entryLimit;
@@ -70,6 +78,8 @@ private:
     int m_threads;
     const Clock &m_clock;
     mutable std::atomic<qint64> m_unnamed { 0 };
+    mutable std::atomic<qint64> m_folders { 0 };
+    mutable std::atomic<qint64> m_statuses { 0 };
 };
 
 } // namespace orvane::library

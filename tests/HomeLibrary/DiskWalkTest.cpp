@@ -82,6 +82,52 @@ TEST(DiskWalk, walksLevelByLevelWithinTheScope)
         EXPECT_LE(paths.at(i - 1).count(u'/'), paths.at(i).count(u'/')) << paths.at(i).toStdString();
 }
 
+// The walk asks the file system for nothing it does not hand on: each item's status once, and a listing
+// only of the folders that may hold items in scope. A dependency folder or a downloaded model's cache is
+// an item itself, but neither listed nor is anything inside it read.
+TEST(DiskWalk, readsOneStatusAnItemAndListsOnlyFoldersThatMayHoldItemsInScope)
+{
+    HomeBuilder home;
+    home.file("Documents/a.txt", 1)
+        .file("Documents/b.txt", 2)
+        .file("Documents/Sub/c.txt", 3)
+        .file("Models/models--org--m/refs/main", 4)
+        .file("Models/datasets--d/d.csv", 5)
+        .file("Models/spaces--s/app.py", 6)
+        .file("code/node_modules/pkg/index.js", 7)
+        .file("code/venv/lib/m.py", 8);
+    for (int i = 0; i < 5; ++i)
+        home.file(QStringLiteral("Models/models--org--m/blobs/b%1").arg(i), i);
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const LibraryScope scope(home.root(), QStringList {});
+    const QStringList items { "Documents",
+                              "Models",
+                              "code",
+                              "Documents/Sub",
+                              "Documents/a.txt",
+                              "Documents/b.txt",
+                              "Models/datasets--d",
+                              "Models/models--org--m",
+                              "Models/spaces--s",
+                              "code/node_modules",
+                              "code/venv",
+                              "Documents/Sub/c.txt" };
+    for (int threads : { 1, 4 }) {
+        QStringList paths;
+        const DiskWalk walk(scope, 300'000, walkDeadline, threads);
+        EXPECT_TRUE(
+            walk.run(home.root(), [&](Facts &&f) { paths.append(f.path.mid(home.root().size() + 1)); }));
+        QStringList sorted = paths;
+        sorted.sort();
+        QStringList expected = items;
+        expected.sort();
+        EXPECT_EQ(sorted, expected) << threads;
+        // The home, Documents, Documents/Sub, Models and code; one status for each item handed on.
+        EXPECT_EQ(walk.reads().folders, 5) << threads;
+        EXPECT_EQ(walk.reads().statuses, qint64(items.size())) << threads;
+    }
+}
+
 TEST(DiskWalk, parallelListingGivesTheSerialResultAndCut)
 {
     HomeBuilder home;
