@@ -19,7 +19,7 @@ Item {
     // window brought back to the front, and each minute while it is there.
     Component.onCompleted: page.state.appear()
     Component.onDestruction: if (page.state) page.state.disappear()
-    Window.onActiveChanged: if (Window.active) page.state.appear()
+    Window.onActiveChanged: if (Window.active && page.state) page.state.appear()
 
     component Callout: Text {
         wrapMode: Text.Wrap

@@ -75,6 +75,17 @@ QPixmap SymbolImages::requestPixmap(const QString &id, QSize *size, const QSize 
     return QPixmap::fromImage(requestImage(id, size, requestedSize));
 }
 
+namespace {
+
+SymbolItem::Drawing itemDrawing = &symbolImage;
+
+} // namespace
+
+void SymbolItem::setDrawing(Drawing drawing)
+{
+    itemDrawing = drawing ? drawing : &symbolImage;
+}
+
 SymbolItem::SymbolItem(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
@@ -118,10 +129,16 @@ void SymbolItem::paint(QPainter *painter)
     const int side = int(std::ceil(std::min(width(), height()) * ratio));
     if (side <= 0)
         return;
-    const QImage image = symbolImage(m_name, m_colour, QSize(side, side));
+    if (m_picture.isNull() || m_pictureName != m_name || m_pictureColour != m_colour
+        || m_pictureSide != side) {
+        m_picture = itemDrawing(m_name, m_colour, QSize(side, side));
+        m_pictureName = m_name;
+        m_pictureColour = m_colour;
+        m_pictureSide = side;
+    }
     const double shown = side / ratio;
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF((width() - shown) / 2, (height() - shown) / 2, shown, shown), image);
+    painter->drawImage(QRectF((width() - shown) / 2, (height() - shown) / 2, shown, shown), m_picture);
 }
 
 } // namespace orvane::design

@@ -39,6 +39,10 @@ public:
 
     void paint(QPainter *painter) override;
 
+    // What draws a symbol's picture (`symbolImage`); a test counts the pictures drawn through it.
+    using Drawing = QImage (*)(const QString &symbol, const QColor &colour, const QSize &size);
+    static void setDrawing(Drawing drawing);
+
 signals:
     void changed();
 
@@ -46,6 +50,12 @@ private:
     QString m_name;
     QColor m_colour { 128, 128, 128 };
     double m_pointSize = 16;
+    // The picture last drawn, for its name, colour and side: a paint of an unchanged symbol (the scene
+    // graph paints an item again whenever its texture is made anew) reads no file.
+    QImage m_picture;
+    QString m_pictureName;
+    QColor m_pictureColour;
+    int m_pictureSide = 0;
 };
 
 } // namespace orvane::design

@@ -114,24 +114,57 @@ Item {
             anchors.bottom: parent.bottom
             width: parent.width
 
-            function componentFor(kind) {
-                switch (kind) {
-                case "files":
-                    return filesComponent;
-                case "search":
-                    return searchComponent;
-                case "duplicates":
-                    return duplicatesComponent;
-                case "sources":
-                    return sourcesComponent;
-                default:
-                    return homeComponent;
-                }
-            }
+            // Home is made from the component below; the other pages from their files, with the
+            // values they are made with, so that the window's start reads only what Home shows.
             function makePage() {
                 pageLoader.sourceComponent = undefined;
-                pageLoader.sourceComponent = pageLoader.componentFor(tab.shell.pageKind);
+                pageLoader.source = "";
+                const page = tab.shell.page;
+                switch (tab.shell.pageKind) {
+                case "files":
+                    pageLoader.setSource("qrc:/OrvaneHomeUI/qml/FilesPage.qml", {
+                        model: page,
+                        commands: tab.commands,
+                        hasOpener: tab.shell.hasOpener,
+                        reach: tab.shell.reach
+                    });
+                    break;
+                case "search":
+                    pageLoader.setSource("qrc:/OrvaneHomeUI/qml/SearchPage.qml", {
+                        model: page,
+                        shell: tab.shell,
+                        commands: tab.commands,
+                        hasOpener: tab.shell.hasOpener,
+                        reach: tab.shell.reach
+                    });
+                    break;
+                case "duplicates":
+                    pageLoader.setSource("qrc:/OrvaneHomeUI/qml/DuplicatesPage.qml", {
+                        model: page,
+                        commands: tab.commands
+                    });
+                    break;
+                case "sources":
+                    pageLoader.setSource("qrc:/OrvaneHomeUI/qml/SourcesPage.qml", { model: page });
+                    break;
+                default:
+                    pageLoader.sourceComponent = homeComponent;
+                }
             }
+
+            // The pages' requests, answered here; the loader's item is known to the linter only as an
+            // object.
+            // qmllint disable
+            onLoaded: {
+                const made = pageLoader.item;
+                if (made.goFolder)
+                    made.goFolder.connect(path => tab.navigation.goFolder(path));
+                if (made.openFile)
+                    made.openFile.connect(path => tab.shell.openPath(path));
+                if (made.goSource)
+                    made.goSource.connect((key, name) => tab.shell.goSource(key, name));
+            }
+            // qmllint enable
 
             // A new destination makes a new page, once.
             Component.onCompleted: makePage()
@@ -188,25 +221,24 @@ Item {
             color: Appearance.separator
         }
 
-        Loader {
+        MadeFromFile {
             x: 1
             width: tab.commands.inspectorSlide.inspectorWidth - 1
             height: parent.height
-            active: inspector.made
-            // The loader makes the column in this file's context; the linter cannot see that.
-            // qmllint disable unqualified
-            sourceComponent: InspectorColumn {
-                model: tab.shell.inspector
-                onRevealRequested: path => {
-                    if (tab.fileCommands)
-                        tab.fileCommands.reveal(tab.shell.urlsOf([path]));
-                }
-            }
-            // qmllint enable unqualified
+            shown: inspector.made
+            address: "qrc:/OrvaneHomeUI/qml/InspectorColumn.qml"
+            values: ({ model: tab.shell.inspector })
+            // The loader's item is known to the linter only as an object.
+            // qmllint disable
+            onLoaded: item.revealRequested.connect(path => {
+                if (tab.fileCommands)
+                    tab.fileCommands.reveal(tab.shell.urlsOf([path]));
+            })
+            // qmllint enable
         }
     }
 
-    // The pages are made by the loader above in this file's context; the linter cannot see that.
+    // Home is made by the page loader above in this file's context; the linter cannot see that.
     // qmllint disable unqualified
     Component {
         id: homeComponent
@@ -217,51 +249,6 @@ Item {
                 home: tab.home as HomePageState
                 cleanUpRequests: tab.navigation.cleanUpRequests
             }
-        }
-    }
-
-    Component {
-        id: filesComponent
-
-        FilesPage {
-            model: tab.shell.page as FilesModel
-            commands: tab.commands
-            hasOpener: tab.shell.hasOpener
-            reach: tab.shell.reach
-            onGoFolder: path => tab.navigation.goFolder(path)
-            onOpenFile: path => tab.shell.openPath(path)
-        }
-    }
-
-    Component {
-        id: searchComponent
-
-        SearchPage {
-            model: tab.shell.page as FileSearchModel
-            shell: tab.shell
-            commands: tab.commands
-            hasOpener: tab.shell.hasOpener
-            reach: tab.shell.reach
-            onGoFolder: path => tab.navigation.goFolder(path)
-            onOpenFile: path => tab.shell.openPath(path)
-        }
-    }
-
-    Component {
-        id: duplicatesComponent
-
-        DuplicatesPage {
-            model: tab.shell.page as DuplicatesModel
-            commands: tab.commands
-        }
-    }
-
-    Component {
-        id: sourcesComponent
-
-        SourcesPage {
-            model: tab.shell.page as SourcesModel
-            onGoSource: (key, name) => tab.shell.goSource(key, name)
         }
     }
     // qmllint enable unqualified

@@ -86,40 +86,39 @@ Item {
             }
         }
 
-        Loader {
+        // The other pages are made from their files when they come to the front.
+        MadeFromFile {
             anchors.fill: parent
-            active: shell.product.window.page === "health"
-            sourceComponent: CheckupPage {
-                state: shell.product.checkupPage
-                vitals: shell.product.vitals
-                history: shell.product.healthHistory
-                balance: shell.product.balance
+            shown: shell.product.window.page === "health"
+            address: "qrc:/OrvaneAgentUI/qml/CheckupPage.qml"
+            values: ({
+                state: shell.product.checkupPage,
+                vitals: shell.product.vitals,
+                history: shell.product.healthHistory,
+                balance: shell.product.balance,
                 look: shell.product.processLook
-            }
+            })
         }
 
-        Loader {
+        MadeFromFile {
             anchors.fill: parent
-            active: shell.product.window.page === "storage"
-            sourceComponent: StoragePage {
-                state: shell.product.storagePage
-            }
+            shown: shell.product.window.page === "storage"
+            address: "qrc:/OrvaneAgentUI/qml/StoragePage.qml"
+            values: ({ state: shell.product.storagePage })
         }
 
-        Loader {
+        MadeFromFile {
             anchors.fill: parent
-            active: shell.product.window.page === "privacy"
-            sourceComponent: PrivacyPage {
-                state: shell.product.privacyPage
-            }
+            shown: shell.product.window.page === "privacy"
+            address: "qrc:/OrvaneAgentUI/qml/PrivacyPage.qml"
+            values: ({ state: shell.product.privacyPage })
         }
 
-        Loader {
+        MadeFromFile {
             anchors.fill: parent
-            active: shell.product.window.page === "settings"
-            sourceComponent: QuonSettings {
-                product: shell.product
-            }
+            shown: shell.product.window.page === "settings"
+            address: "qrc:/OrvaneQuon/QuonSettings.qml"
+            values: ({ product: shell.product })
         }
         // qmllint enable unqualified
     }
@@ -172,14 +171,11 @@ Item {
             }
 
             // Made while the popup is shown.
-            Loader {
+            MadeFromFile {
                 width: balancePopup.availableWidth
-                active: balancePopup.visible
-                sourceComponent: BalanceView {
-                    width: balancePopup.availableWidth
-                    model: shell.product.balance
-                    look: shell.product.processLook
-                }
+                shown: balancePopup.visible
+                address: "qrc:/OrvaneAgentUI/qml/BalanceView.qml"
+                values: ({ model: shell.product.balance, look: shell.product.processLook })
             }
         }
     }

@@ -1,4 +1,6 @@
 // The main window made in this process, the way the application and the screenshot tool make it.
+#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
 #include "OrvaneAgentUI/Health/HealthHistoryModel.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Files/OpenWith.h"
@@ -43,6 +45,7 @@
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <private/qqmlengine_p.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -765,6 +768,71 @@ TEST_F(QuonMainWindowTest, AStartMakesNoUnopenedPopupAndLoadsNoLibraryItDoesNotU
                                 QStringLiteral("libpoppler"), QStringLiteral("libnss3"),
                                 QStringLiteral("libcurl") }),
               QStringList());
+}
+
+// A start reads only the files of what Home shows: each page and view not in front at the start is
+// read from its file the first time it is shown, and is then made as before.
+TEST_F(QuonMainWindowTest, AStartReadsTheFilesOfEachPageNotShownOnlyWhenItIsFirstShown)
+{
+    QuonProduct *product = welcomedIn(sandboxFolder.path());
+    ASSERT_TRUE(product);
+    QQuickWindow *window = delegate.window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return madeBelow(window, "HomePage") == 1; }, 20'000));
+    const QQmlTypeLoader &loader = QQmlEnginePrivate::get(qmlEngine(window))->typeLoader;
+    struct Case {
+        const char *file;
+        const char *type;
+        std::function<void()> show;
+        // What the view shows once it has read what it asked for.
+        std::function<bool()> shows = [] { return true; };
+    };
+    const QString folder = sandboxFolder.path();
+    homeui::HomeShell &home = *product->homeShell();
+    const Case cases[] = {
+        { "qrc:/OrvaneAgentUI/qml/CheckupPage.qml", "CheckupPage",
+          [product] { product->window().setPage(QuonPage::health); },
+          [product] {
+              return product->checkupPage()->hasCheckup() && !product->checkupPage()->checkingAgain();
+          } },
+        { "qrc:/OrvaneAgentUI/qml/StoragePage.qml", "StoragePage",
+          [product] { product->window().setPage(QuonPage::storage); } },
+        { "qrc:/OrvaneAgentUI/qml/PrivacyPage.qml", "PrivacyPage",
+          [product] { product->window().setPage(QuonPage::privacy); } },
+        { "qrc:/OrvaneQuon/QuonSettings.qml", "QuonSettings",
+          [product] { product->window().setPage(QuonPage::settings); } },
+        { "qrc:/OrvaneAgentUI/qml/BalanceView.qml", "BalanceView",
+          [product] {
+              product->window().setPage(QuonPage::home);
+              product->balance().setPresented(true);
+          } },
+        { "qrc:/OrvaneHomeUI/qml/FilesPage.qml", "FilesPage",
+          [product, &home, folder] {
+              product->balance().setPresented(false);
+              home.navigation()->go(homeui::HomeDestination::folder(folder));
+          } },
+        { "qrc:/OrvaneHomeUI/qml/InspectorColumn.qml", "InspectorColumn",
+          [&home] { home.commands()->setShowsInspector(true); } },
+    };
+    for (const Case &each : cases)
+        EXPECT_FALSE(loader.isTypeLoaded(QUrl(QLatin1String(each.file))))
+            << each.file << " read at the start";
+    for (const Case &each : cases) {
+        each.show();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return madeBelow(window, each.type) == 1 && each.shows(); }, 20'000))
+            << each.type;
+        EXPECT_TRUE(loader.isTypeLoaded(QUrl(QLatin1String(each.file)))) << each.file;
+    }
+    // The files page's requests still reach the navigation: a folder asked for is gone to.
+    QObject *files = nullptr;
+    for (QObject *each : window->findChildren<QObject *>())
+        if (QLatin1String(each->metaObject()->className()).startsWith(QLatin1String("FilesPage")))
+            files = each;
+    ASSERT_TRUE(files);
+    const QString below = QDir(folder).filePath(QStringLiteral("Letters"));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Letters")));
+    ASSERT_TRUE(QMetaObject::invokeMethod(files, "goFolder", Q_ARG(QString, below)));
+    EXPECT_EQ(home.navigation()->current(), homeui::HomeDestination::folder(below));
 }
 
 // A saved search's context menu is made the first time one of its rows is right-clicked, and kept; its

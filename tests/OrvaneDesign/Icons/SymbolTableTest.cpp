@@ -5,9 +5,12 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace orvane::design {
@@ -101,6 +104,51 @@ TEST(SymbolTableTest, TheTableNamesIconsOfTheThemeAndUnknownNamesDrawTheFallback
                 green = qAlpha(pixel) == 255 && qGreen(pixel) == 255 && qRed(pixel) == 0;
             }
         EXPECT_TRUE(green) << "the icon is tinted in the asked colour";
+    }
+}
+
+// A symbol's picture is drawn once for all the paints of an unchanged symbol (the scene graph paints an
+// item again whenever it is told to or its texture is made anew); each change of name, colour or size
+// draws it once more.
+TEST(SymbolTableTest, ASymbolsPictureIsDrawnOnceForAllThePaintsOfAnUnchangedSymbol)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    static int drawn = 0;
+    drawn = 0;
+    SymbolItem::setDrawing([](const QString &symbol, const QColor &colour, const QSize &size) {
+        ++drawn;
+        return symbolImage(symbol, colour, size);
+    });
+    const auto restore = qScopeGuard([] { SymbolItem::setDrawing(nullptr); });
+    QQuickWindow window;
+    window.resize(64, 64);
+    SymbolItem item(window.contentItem());
+    item.setSize(QSizeF(24, 24));
+    item.setName(QStringLiteral("house"));
+    window.show();
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        int drawnAfter;
+    } steps[] = {
+        { "the first paints", [] {}, 1 },
+        { "the same name and colour set again",
+          [&] {
+              item.setName(QStringLiteral("house"));
+              item.setColor(item.color());
+          },
+          1 },
+        { "another colour", [&] { item.setColor(Qt::red); }, 2 },
+        { "another size", [&] { item.setSize(QSizeF(32, 32)); }, 3 },
+        { "another name", [&] { item.setName(QStringLiteral("eye.slash")); }, 4 },
+    };
+    for (const auto &step : steps) {
+        step.change();
+        for (int paint = 0; paint < 3; ++paint) {
+            item.update();
+            ASSERT_FALSE(window.grabWindow().isNull());
+        }
+        EXPECT_EQ(drawn, step.drawnAfter) << step.step;
     }
 }
 
