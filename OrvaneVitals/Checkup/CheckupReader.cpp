@@ -50,12 +50,8 @@ CheckupSources CheckupSources::live(const platform::Machine &machine, const QStr
 
 CheckupReader::CheckupReader(QString home, QString historyFile, bool standIn, Clock &clock,
                              CheckupSources sources)
-    : m_home(std::move(home))
-    , m_historyFile(std::move(historyFile))
-    , m_standIn(standIn)
-    , m_clock(clock)
-    , m_sources(std::move(sources))
-    , m_state(std::make_unique<Isolated<State>>())
+    : m_clock(clock)
+    , m_core(std::make_shared<Core>(std::move(home), std::move(historyFile), standIn, std::move(sources)))
 {
 }
 
@@ -63,40 +59,47 @@ CheckupReader::~CheckupReader() = default;
 
 CheckupMachine CheckupReader::machine() const
 {
+    return machineOf(*m_core);
+}
+
+CheckupMachine CheckupReader::machineOf(const Core &core)
+{
     CheckupMachine machine;
-    if (m_sources.facts) {
-        machine.model = m_sources.facts->productName();
-        machine.maker = m_sources.facts->makerName();
-        machine.virtualMachine = m_sources.facts->virtualMachine();
-        machine.processorBrand = m_sources.facts->processorName();
-        const platform::SystemRelease release = m_sources.facts->release();
+    const CheckupSources &sources = core.sources;
+    if (sources.facts) {
+        machine.model = sources.facts->productName();
+        machine.maker = sources.facts->makerName();
+        machine.virtualMachine = sources.facts->virtualMachine();
+        machine.processorBrand = sources.facts->processorName();
+        const platform::SystemRelease release = sources.facts->release();
         machine.systemName = release.name;
         machine.systemVersion = release.version;
     }
-    machine.physicalMemory = m_sources.physicalMemory;
-    if (m_sources.apps)
-        machine.apps = m_sources.apps->index();
-    if (!m_standIn) // a sandbox finds programs only among its own apps
+    machine.physicalMemory = sources.physicalMemory;
+    if (sources.apps)
+        machine.apps = sources.apps->index();
+    if (!core.standIn) // a sandbox finds programs only among its own apps
         machine.programFolders = platform::programFolders();
-    machine.linuxSources = !m_standIn;
+    machine.linuxSources = !core.standIn;
     return machine;
 }
 
 QCoro::Task<MacCheckup> CheckupReader::checkup(std::optional<VitalsSnapshot> snapshot)
 {
     const QDateTime now = m_clock.wallNow();
-    QCoro::Task<State> copying = m_state->run([](State &state) { return state; });
+    const std::shared_ptr<Core> core = m_core; // nothing of `this` is read after the first wait
+    QCoro::Task<State> copying = core->state.run([](State &state) { return state; });
     const State kept = co_await copying;
     CheckupSlow slow;
     if (!kept.lastSlow) {
         QList<Report> programReports;
-        if (m_standIn) {
-            QFuture<CheckupSlow> made
-                = offload(Quality::userInitiated, [home = m_home, now] { return standInSlow(home, now); });
+        if (core->standIn) {
+            QFuture<CheckupSlow> made = offload(Quality::userInitiated,
+                                                [home = core->home, now] { return standInSlow(home, now); });
             slow = co_await made;
         } else {
             QFuture<std::pair<CheckupSlow, QList<Report>>> gathered
-                = offload(Quality::userInitiated, [home = m_home, sources = m_sources, now] {
+                = offload(Quality::userInitiated, [home = core->home, sources = core->sources, now] {
                       return gatherSlow(home, sources, now);
                   });
             std::pair<CheckupSlow, QList<Report>> result = co_await gathered;
@@ -112,48 +115,51 @@ QCoro::Task<MacCheckup> CheckupReader::checkup(std::optional<VitalsSnapshot> sna
             state.lastSlow = slow;
             state.programReports = programReports;
         };
-        co_await m_state->run(std::move(keep));
+        co_await core->state.run(std::move(keep));
     } else {
         slow = *kept.lastSlow;
-        if (!m_standIn) {
+        if (!core->standIn) {
             const QDateTime since = now.addSecs(-2592000);
-            QFuture<QList<Report>> listed
-                = offload(Quality::userInitiated, [folders = reportFolders(m_home, m_sources), since] {
-                      return reports(folders, since);
-                  });
+            QFuture<QList<Report>> listed = offload(Quality::userInitiated,
+                                                    [folders = reportFolders(core->home, core->sources),
+                                                     since] { return reports(folders, since); });
             slow.reports = co_await listed;
             for (const Report &report : kept.programReports)
                 if (report.date >= since)
                     slow.reports.append(report);
         }
     }
-    auto build = [this, snapshot, slow, now](State &) {
+    // The job needs no share of its own: this frame holds the core until the job is done.
+    auto build = [core = core.get(), snapshot, slow, now](State &) {
         CheckupInputs inputs { snapshot, slow, std::nullopt, std::nullopt, std::nullopt, now };
-        if (!m_standIn) {
-            if (m_sources.power)
-                inputs.batteryProperties = readSmartBattery(*m_sources.power);
-            if (m_sources.wireless)
-                inputs.wifi = WiFiReading::read(*m_sources.wireless);
-            if (m_sources.power)
-                inputs.adapterDetails = readPowerAdapter(*m_sources.power);
+        if (!core->standIn) {
+            const CheckupSources &sources = core->sources;
+            if (sources.power)
+                inputs.batteryProperties = readSmartBattery(*sources.power);
+            if (sources.wireless)
+                inputs.wifi = WiFiReading::read(*sources.wireless);
+            if (sources.power)
+                inputs.adapterDetails = readPowerAdapter(*sources.power);
         }
-        MacCheckup made = makeCheckup(inputs, machine());
-        record(made, m_historyFile);
+        MacCheckup made = makeCheckup(inputs, machineOf(*core));
+        record(made, core->historyFile);
         return made;
     };
-    MacCheckup checkup = co_await m_state->run(std::move(build));
+    MacCheckup checkup = co_await core->state.run(std::move(build));
     co_return checkup;
 }
 
 QCoro::Task<QList<CheckupPoint>> CheckupReader::history()
 {
-    auto read = [file = m_historyFile](State &) { return readHistory(file); };
-    co_return co_await m_state->run(std::move(read));
+    const std::shared_ptr<Core> core = m_core;
+    auto read = [file = core->historyFile](State &) { return readHistory(file); };
+    co_return co_await core->state.run(std::move(read));
 }
 
 QCoro::Task<void> CheckupReader::forgetSlowChecks()
 {
-    QCoro::Task<void> forgetting = m_state->run([](State &state) {
+    const std::shared_ptr<Core> core = m_core;
+    QCoro::Task<void> forgetting = core->state.run([](State &state) {
         state.lastSlow.reset();
         state.programReports.clear();
         ++state.generation;

@@ -114,12 +114,20 @@ private:
         quint64 generation = 0; // moved on by every forgetting
     };
 
-    const QString m_home;
-    const QString m_historyFile;
-    const bool m_standIn;
-    Clock &m_clock;
-    const CheckupSources m_sources;
-    std::unique_ptr<Isolated<State>> m_state; // last: destroyed first
+    // All a checkup reads once it has waited. Each running checkup holds it, so that a reader destroyed
+    // while one waits (the window closing during a gathering) leaves that checkup to finish on its own
+    // instead of resuming into freed memory.
+    struct Core {
+        const QString home;
+        const QString historyFile;
+        const bool standIn;
+        const CheckupSources sources;
+        Isolated<State> state; // last: destroyed first
+    };
+    static CheckupMachine machineOf(const Core &core);
+
+    Clock &m_clock; // read only before a checkup first waits
+    const std::shared_ptr<Core> m_core;
 };
 
 } // namespace orvane::vitals

@@ -320,6 +320,25 @@ TEST(CheckupReader, ForgettingDuringAGatheringIsNotUndone)
     EXPECT_EQ(f.programs->runs, 6); // that gathering was not kept
 }
 
+TEST(CheckupReader, AReaderGoneWhileItsCheckupWaitsLeavesTheCheckupToFinish)
+{
+    LiveFixture f;
+    const QString history = f.home.path(checkupReaderText("support/checkups.json"));
+    auto reader = std::make_unique<CheckupReader>(f.home.root(), history, false, f.clock, f.sources());
+    f.programs->hold = true;
+    auto gathering = reader->checkup(std::nullopt);
+    while (!f.programs->started.tryAcquire(1, 10)) // until a program of the gathering runs
+        QCoreApplication::processEvents();
+    reader.reset(); // as when the window closes during a gathering
+    f.programs->hold = false;
+    f.programs->release.release(3);
+    const MacCheckup served = QCoro::waitFor(std::move(gathering));
+    EXPECT_EQ(f.programs->runs, 3);
+    EXPECT_EQ(served.section(CheckupArea::updates)->readings[1].value, checkupReaderText("libssl3"));
+    ASSERT_EQ(CheckupReader::readHistory(history).size(), 1);
+    EXPECT_EQ(CheckupReader::readHistory(history).front().value, served.score.value);
+}
+
 TEST(CheckupReader, ReportsOfTheFolders)
 {
     HomeBuilder home;
