@@ -83,7 +83,7 @@ struct ProcessCounters {
             bool operator==(const Measurement &) const = default;
         };
         void put(qint32 pid, const Measurement &measurement);
-        // The process's latest measurement, where it is of the program that started at `started`.
+        // The process's latest measurement, where it is of the program that started at `start`.
         std::optional<Measurement> latest(qint32 pid, quint64 start) const;
         // Forgets the processes that are not `listed` (those that ended).
         void keepOnly(const QSet<qint32> &listed);
