@@ -86,20 +86,25 @@ void measureNow(qint32 pid, quint64 started, const ProcessCounters::Activity &ac
                 const platform::ProcessTableReader &reader, ProcessCounters::FootprintCache &footprints,
                 ProcessCounters &counters)
 {
-    auto &cache = footprints.entries;
     footprints.newcomers += newcomer ? 1 : 0;
     if (const auto footprint = reader.footprintBytes(pid)) {
-        footprints.withoutFootprint.remove(pid);
-        // Every measurement starts at age 0: first measurements are already spread over the readings
-        // (at most maxNewcomers a reading), and one that came due earlier would measure a program
-        // that lives a few minutes, such as a build's compiler, twice where once will do.
-        cache.insert(pid, { started, activity, *footprint, 0 });
+        footprints.keep(pid, started, activity, *footprint);
         counters.memoryBytes = *footprint;
         counters.memoryIsResident = false;
     } else {
-        cache.remove(pid);
+        footprints.entries.remove(pid);
         footprints.withoutFootprint.insert(pid, started);
     }
+}
+
+// Whether a kept measurement still gives the footprint of a process whose counters are `activity` now.
+bool stands(const ProcessCounters::FootprintCache &footprints,
+            const ProcessCounters::FootprintCache::Entry &kept, quint64 started,
+            const ProcessCounters::Activity &activity)
+{
+    return kept.started == started
+        && (kept.age < footprints.maxAge
+            || (kept.age < footprints.maxUnchangedAge && kept.activity == activity));
 }
 
 // read(pid) with the footprint taken from the cache while the process's anonymous memory stands.
@@ -127,7 +132,9 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
         // Without the anonymous counter a footprint cannot be followed between measurements, so a
         // process that has one is measured on every reading.
         cache.remove(entry.pid);
-        if (const auto footprint = reader.footprintBytes(entry.pid)) {
+        if (!footprints->measuring) {
+            // Its resident size: nothing kept stands for it.
+        } else if (const auto footprint = reader.footprintBytes(entry.pid)) {
             counters.memoryBytes = *footprint;
             counters.memoryIsResident = false;
             footprints->withoutFootprint.remove(entry.pid);
@@ -136,9 +143,9 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
         }
     } else if (const ProcessCounters::Activity activity
                = ProcessCounters::Activity::of(*stat, *entry.anonymousBytes);
-               cached != cache.end() && cached->started == stat->startTicks
-               && (cached->age < footprints->maxAge
-                   || (cached->age < footprints->maxUnchangedAge && cached->activity == activity))) {
+               (cached != cache.end() && stands(*footprints, *cached, stat->startTicks, activity))
+               || (footprints->takeShared(entry.pid, stat->startTicks)
+                   && stands(*footprints, *(cached = cache.find(entry.pid)), stat->startTicks, activity))) {
         ++cached->age;
         // The measured footprint moved by what the anonymous memory moved since.
         const qint64 moved = static_cast<qint64>(activity.anonymousBytes)
@@ -146,6 +153,10 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
         counters.memoryBytes
             = moved < 0 && quint64(-moved) > cached->footprint ? 0 : cached->footprint + moved;
         counters.memoryIsResident = false;
+    } else if (cached = cache.find(entry.pid); !footprints->measuring) {
+        // Its resident size; a measurement of an earlier process under this id is of no use.
+        if (cached != cache.end() && cached->started != stat->startTicks)
+            cache.erase(cached);
     } else if (const bool newcomer = cached == cache.end() || cached->started != stat->startTicks; newcomer
                && (footprints->isYoung(*stat)
                    || (!deferring && footprints->newcomers >= footprints->maxNewcomers))) {
@@ -180,6 +191,59 @@ ProcessCounters::Activity ProcessCounters::Activity::of(const platform::ProcessS
              anonymousBytes };
 }
 
+void ProcessCounters::FootprintStore::put(qint32 pid, const Measurement &measurement)
+{
+    m_latest.withLock([&](QHash<qint32, Measurement> &latest) { latest.insert(pid, measurement); });
+}
+
+std::optional<ProcessCounters::FootprintStore::Measurement>
+ProcessCounters::FootprintStore::latest(qint32 pid, quint64 start) const
+{
+    return m_latest.withLock([&](const QHash<qint32, Measurement> &latest) -> std::optional<Measurement> {
+        const auto found = latest.constFind(pid);
+        if (found == latest.cend() || found->started != start)
+            return std::nullopt;
+        return *found;
+    });
+}
+
+void ProcessCounters::FootprintStore::keepOnly(const QSet<qint32> &listed)
+{
+    m_latest.withLock([&listed](QHash<qint32, Measurement> &latest) {
+        latest.removeIf([&listed](const auto &item) { return !listed.contains(item.key()); });
+    });
+}
+
+bool ProcessCounters::FootprintCache::takeShared(qint32 pid, quint64 start)
+{
+    if (!shared || readings.isEmpty())
+        return false;
+    const auto measurement = shared->latest(pid, start);
+    if (!measurement || measurement->at < readings.first())
+        return false; // none, or older than every reading remembered: its age is not known
+    const auto kept = entries.constFind(pid);
+    if (kept != entries.cend() && kept->started == start && kept->at && *kept->at >= measurement->at)
+        return false; // the one kept is as late
+    // Its age: the readings before this one begun at or after it (one begun at the same tick counts).
+    const int age = int(std::count_if(readings.cbegin(), readings.cend() - 1,
+                                      [&measurement](quint64 begun) { return begun >= measurement->at; }));
+    entries.insert(pid, { start, measurement->activity, measurement->footprint, age, measurement->at });
+    withoutFootprint.remove(pid);
+    return true;
+}
+
+void ProcessCounters::FootprintCache::keep(qint32 pid, quint64 start, const Activity &activity,
+                                           quint64 footprint)
+{
+    withoutFootprint.remove(pid);
+    // Every measurement starts at age 0: first measurements are already spread over the readings (at
+    // most maxNewcomers a reading), and one that came due earlier would measure a program that lives a
+    // few minutes, such as a build's compiler, twice where once will do.
+    entries.insert(pid, { start, activity, footprint, 0, nowTicks });
+    if (shared && nowTicks)
+        shared->put(pid, { start, activity, footprint, *nowTicks });
+}
+
 bool ProcessCounters::FootprintCache::isYoung(const platform::ProcessStat &stat) const
 {
     return nowTicks && youngTicks > 0 && *nowTicks >= stat.startTicks
@@ -192,6 +256,15 @@ void ProcessCounters::FootprintCache::begin(const QSet<qint32> &listed,
     keepOnly(listed);
     nowTicks = reader.ticksSinceBoot();
     youngTicks = quint64(std::max(youngSeconds, 0)) * reader.ticksPerSecond();
+    if (!nowTicks || (!readings.isEmpty() && *nowTicks < readings.last())) {
+        readings.clear(); // without a time to tell ages by, no shared measurement is taken
+    } else {
+        readings.append(*nowTicks);
+        if (const qsizetype kept = qsizetype(std::max(maxUnchangedAge, maxAge)) + 1; readings.size() > kept)
+            readings.remove(0, readings.size() - kept);
+    }
+    if (shared)
+        shared->keepOnly(listed);
 }
 
 void ProcessCounters::FootprintCache::keepOnly(const QSet<qint32> &listed)

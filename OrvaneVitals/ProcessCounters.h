@@ -10,6 +10,7 @@
 // which every user may read, and gives their processor time and resident size.
 #pragma once
 
+#include "OrvaneCore/Mutex.h"
 #include "Platform/ProcessTable.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace orvane::vitals {
@@ -68,6 +70,28 @@ struct ProcessCounters {
         std::optional<quint64> ceiling; // the most it can be; none where the reader cannot tell
     };
 
+    // The latest footprint measured of each process, by whichever reader measured it: the health
+    // record's readings and the activity list read the same processes, and each takes the other's
+    // measurement in place of one of its own (FootprintCache::shared). Safe to share between threads.
+    class FootprintStore {
+    public:
+        struct Measurement {
+            quint64 started = 0;
+            Activity activity; // at the measurement
+            quint64 footprint = 0;
+            quint64 at = 0; // ticksSinceBoot at the start of the reading that measured it
+            bool operator==(const Measurement &) const = default;
+        };
+        void put(qint32 pid, const Measurement &measurement);
+        // The process's latest measurement, where it is of the program that started at `start`.
+        std::optional<Measurement> latest(qint32 pid, quint64 start) const;
+        // Forgets the processes that are not `listed` (those that ended).
+        void keepOnly(const QSet<qint32> &listed);
+
+    private:
+        Mutex<QHash<qint32, Measurement>> m_latest;
+    };
+
     struct Table {
         QMap<qint32, ProcessCounters> counters;
         // Other users' processes and those the kernel refused, in list order, with what the list read
@@ -83,12 +107,19 @@ struct ProcessCounters {
     // VmSwap, free kernel counters), and it is measured again after `maxAge` readings, where its
     // counters moved since (Activity); the first measurements are spread over the readings by the
     // newcomers a reading may measure, so that a reading measures about one process in `maxAge`.
+    //
+    // Where `shared`, a footprint that a reading would measure is first looked up there: a later
+    // measurement by the other reader is taken at its age in this cache's own readings (the readings
+    // begun since it was taken, `readings`) and the same rules apply to it, so that a figure shown is
+    // never from a measurement older than the rules of the reader that shows it; one taken before the
+    // oldest reading this cache remembers is not taken.
     struct FootprintCache {
         struct Entry {
             quint64 started = 0;
             Activity activity; // at the measurement
             quint64 footprint = 0; // measured
             int age = 0; // readings since the measurement
+            std::optional<quint64> at; // ticksSinceBoot at the start of the reading that measured it
         };
         QHash<qint32, Entry> entries;
         // The processes whose footprint cannot be measured, by id, with their start time: a kernel
@@ -116,8 +147,17 @@ struct ProcessCounters {
         // (`memoryIsResident`) and is listed in Table::due with the most its footprint can be, so that
         // the caller measures (measureDue) only those that something it shows may need.
         bool deferMeasurements = false;
+        // Where unset, a reading measures no footprint and leaves none due: a process reads its
+        // resident size (`memoryIsResident`) unless a measurement within the rules stands. The ages go
+        // on meanwhile, so that the first reading after it is set again measures at once every
+        // footprint that came due (for a caller that shows no footprint until then).
+        bool measuring = true;
+        std::shared_ptr<FootprintStore> shared; // none: this cache's own measurements only
         std::optional<quint64> nowTicks; // the reader's ticksSinceBoot at the reading's start
         quint64 youngTicks = 0;
+        // The starts (ticksSinceBoot) of the latest readings, the oldest first and this one last: at
+        // most maxUnchangedAge + 1, the most a measurement that may still stand can have seen.
+        QList<quint64> readings;
 
         // Forgets the processes that are not `listed` (those that ended); a reading begins.
         void keepOnly(const QSet<qint32> &listed);
@@ -125,6 +165,11 @@ struct ProcessCounters {
         void begin(const QSet<qint32> &listed, const platform::ProcessTableReader &reader);
         // Whether the program has run for less than `youngSeconds` (never where the time is not known).
         bool isYoung(const platform::ProcessStat &stat) const;
+        // Takes the shared measurement of the process where it is later than the entry kept (or there
+        // is none) and its age in this cache's readings is known; whether it took one.
+        bool takeShared(qint32 pid, quint64 start);
+        // Keeps a measurement made in this reading, and shares it.
+        void keep(qint32 pid, quint64 start, const Activity &activity, quint64 footprint);
     };
 
     // One of the user's own processes, read as readAll reads it: its footprint through `footprints`.

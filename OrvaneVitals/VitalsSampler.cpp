@@ -916,10 +916,13 @@ QCoro::Task<> VitalsSampler::Core::runLoop(std::shared_ptr<Core> core, Cancellat
 }
 
 VitalsSampler::VitalsSampler(Configuration configuration, std::shared_ptr<const platform::Machine> machine,
-                             std::shared_ptr<Clock> clock, std::shared_ptr<HealthRecordReading> record)
+                             std::shared_ptr<Clock> clock, std::shared_ptr<HealthRecordReading> record,
+                             std::shared_ptr<ProcessCounters::FootprintStore> footprints)
     : m_core(std::make_shared<Core>(std::move(configuration), std::move(machine), std::move(clock)))
     , m_record(std::move(record))
 {
+    m_core->state.post(
+        [footprints = std::move(footprints)](Core::State &s) { s.footprints.shared = footprints; });
 }
 
 VitalsSampler::~VitalsSampler()

@@ -18,6 +18,7 @@
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneVitals/CoreTicks.h"
+#include "OrvaneVitals/ProcessCounters.h"
 #include "OrvaneVitals/ProcessNames.h"
 #include "Platform/Machine.h"
 
@@ -41,8 +42,10 @@ public:
         bool operator==(const Configuration &) const = default;
     };
 
+    // `footprints`: the measurements shared with another reader of the same processes.
     VitalsSampler(Configuration configuration, std::shared_ptr<const platform::Machine> machine,
-                  std::shared_ptr<Clock> clock, std::shared_ptr<HealthRecordReading> record = nullptr);
+                  std::shared_ptr<Clock> clock, std::shared_ptr<HealthRecordReading> record = nullptr,
+                  std::shared_ptr<ProcessCounters::FootprintStore> footprints = nullptr);
     ~VitalsSampler() override;
 
     QCoro::Task<VitalsSnapshot> snapshot() override;

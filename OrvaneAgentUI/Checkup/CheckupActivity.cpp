@@ -28,7 +28,7 @@ QCoro::Task<> CheckupModel::readActivity()
     QPointer<CheckupModel> self(this);
     const ActivityNeeds needs = m_activityView == ActivityView::summary
         ? ActivityNeeds { false, true }
-        : ActivityNeeds { m_tab == ActivityTab::network, m_tab == ActivityTab::agents };
+        : ActivityNeeds { m_tab == ActivityTab::network, m_tab == ActivityTab::agents, showsFootprints() };
     ActivityProviding &activity = m_activity;
     const std::optional<ActivitySample> sample = co_await activity.sample(needs);
     if (!self || !sample)

@@ -153,7 +153,16 @@ void CheckupModel::setArea(const std::optional<CheckupArea> &area)
 
 void CheckupModel::setDetail(const std::optional<ProcessRow> &row)
 {
-    checkupModelWrite(this, m_detail, row, &CheckupModel::detailChanged);
+    const bool measured = showsFootprints();
+    if (checkupModelWrite(this, m_detail, row, &CheckupModel::detailChanged) && !measured
+        && showsFootprints())
+        readActivityIfShown();
+}
+
+bool CheckupModel::showsFootprints() const
+{
+    return m_activityView == ActivityView::summary || m_tab == ActivityTab::memory
+        || m_tab == ActivityTab::agents || m_detail.has_value();
 }
 
 void CheckupModel::setQuitAsk(const std::optional<QuitAsk> &ask)

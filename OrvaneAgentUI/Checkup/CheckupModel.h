@@ -144,7 +144,11 @@ public:
     const std::optional<CheckupArea> &area() const { return m_area; }
     void setArea(const std::optional<CheckupArea> &area);
     const std::optional<ProcessRow> &detail() const { return m_detail; }
+    // A sheet opened where no footprint was shown is read again at once, so that its memory is measured.
     void setDetail(const std::optional<ProcessRow> &row);
+    // Whether what is shown has the processes' footprints in it: the summary and the Agents tab (their
+    // memory), the Memory tab and a process's sheet. Only then does a reading measure them.
+    bool showsFootprints() const;
     const std::optional<QuitAsk> &quitAsk() const { return m_quitAsk; }
     void setQuitAsk(const std::optional<QuitAsk> &ask);
     bool pageShown() const { return m_pageShown; }

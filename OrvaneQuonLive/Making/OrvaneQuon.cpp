@@ -261,7 +261,10 @@ void makeHealth(Making &m)
         m.machine = std::make_shared<const platform::Machine>(platform::Machine::live());
     m.clock = std::shared_ptr<Clock>(std::shared_ptr<void>(), &Clock::system());
     auto record = std::make_shared<vitals::HealthRecord>(m.support.filePath(QStringLiteral("Health")));
-    auto sampler = std::make_shared<vitals::VitalsSampler>(vitalsSampling(), m.machine, m.clock, record);
+    // The health record and the activity list read the same processes: each footprint is measured once.
+    auto footprints = std::make_shared<vitals::ProcessCounters::FootprintStore>();
+    auto sampler
+        = std::make_shared<vitals::VitalsSampler>(vitalsSampling(), m.machine, m.clock, record, footprints);
     if (quon.isSandbox)
         m.standInMac = std::make_shared<StandInMac>(
             quon.home, RecordFile(m.support.filePath(QStringLiteral("stand-in-mac.json"))), false);
@@ -287,7 +290,8 @@ void makeHealth(Making &m)
     quon.activity = std::make_shared<vitals::ActivityReader>(
         m.machine, *m.clock, quon.isSandbox ? std::optional(options.standInProcesses) : std::nullopt,
         options.realReadingsOnSandbox ? vitals::ActivityReader::SandboxRows::everyProcess
-                                      : vitals::ActivityReader::SandboxRows::ownTree);
+                                      : vitals::ActivityReader::SandboxRows::ownTree,
+        footprints);
     // The made-up computer's memory is the one its Overview shows: the activity's totals tell the same.
     if (standInVitals)
         quon.activity = std::make_shared<StandInActivity>(

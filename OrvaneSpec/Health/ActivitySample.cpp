@@ -42,7 +42,7 @@ size_t qHash(const ActivitySample &v, size_t seed)
 
 size_t qHash(const ActivityNeeds &v, size_t seed)
 {
-    return hashFields(seed, v.network, v.agents);
+    return hashFields(seed, v.network, v.agents, v.footprints);
 }
 
 size_t qHash(const ProcessDetails &v, size_t seed)

@@ -56,6 +56,10 @@ struct ActivitySample {
 struct ActivityNeeds {
     bool network = false; // only then are the rows' four network figures read
     bool agents = false; // shown by the caller; the reader reads agents either way
+    // Only then are the footprints of the user's own processes measured (the rows' `memory`); else a
+    // row reads its resident size (`realMemory`), as one not measured yet does, unless a measurement
+    // within its reader's rules stands.
+    bool footprints = true;
     bool operator==(const ActivityNeeds &) const = default;
 };
 

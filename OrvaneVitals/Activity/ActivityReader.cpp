@@ -95,7 +95,8 @@ void SampleTurns::leave()
 }
 
 ActivityReader::ActivityReader(std::shared_ptr<const platform::Machine> machine, Clock &clock,
-                               std::optional<QSet<qint32>> onlyQuits, SandboxRows rows)
+                               std::optional<QSet<qint32>> onlyQuits, SandboxRows rows,
+                               std::shared_ptr<ProcessCounters::FootprintStore> footprints)
     : m_machine(std::move(machine))
     , m_clock(clock)
     , m_onlyQuits(std::move(onlyQuits))
@@ -103,6 +104,7 @@ ActivityReader::ActivityReader(std::shared_ptr<const platform::Machine> machine,
     , m_state(std::make_unique<Isolated<State>>(m_machine.get(), &m_clock, &m_list, &m_onlyQuits,
                                                 rows == SandboxRows::ownTree))
 {
+    m_state->post([footprints = std::move(footprints)](State &s) { s.footprints.shared = footprints; });
 }
 
 ActivityReader::~ActivityReader()
@@ -256,7 +258,8 @@ ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const C
 
 std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds &needs)
 {
-    Q_UNUSED(needs) // Linux has no per-process network figures to fill
+    // Linux has no per-process network figures to fill; the footprints are measured only where shown.
+    footprints.measuring = needs.footprints;
     const auto entries = list->readEntries();
     if (!entries)
         return std::nullopt;

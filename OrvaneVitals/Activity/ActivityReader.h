@@ -81,10 +81,11 @@ public:
 
     // Reads and acts through `machine`, timing its waits on `clock`. `onlyQuits`: in a sandbox, the
     // stand-in processes it started; the rows then show what `rows` says, and only those processes may
-    // be quit.
+    // be quit. `footprints`: the measurements shared with another reader of the same processes.
     ActivityReader(std::shared_ptr<const platform::Machine> machine, Clock &clock,
                    std::optional<QSet<qint32>> onlyQuits = std::nullopt,
-                   SandboxRows rows = SandboxRows::ownTree);
+                   SandboxRows rows = SandboxRows::ownTree,
+                   std::shared_ptr<ProcessCounters::FootprintStore> footprints = nullptr);
     ~ActivityReader() override;
 
     QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds needs) override;

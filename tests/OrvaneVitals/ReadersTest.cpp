@@ -558,6 +558,143 @@ TEST(ProcessCountersTest, SparingTheFootprintsOfUnchangedProcessesChangesNoFigur
     }
 }
 
+TEST(ProcessCountersTest, TwoReadersOfTheSameProcessesMeasureEachFootprintOnce)
+{
+    // Two readers of one table, each with its own rules, take turns (as the health record and the
+    // activity list do, 5 ticks apart): sharing their measurements, they measure a process's footprint
+    // at most once a turn after their first, where each alone would measure it too; every figure each
+    // gives equals what it gives alone, at every reading. A footprint here moves only with its
+    // process's own memory. Each case is one process: how often it moves (0: never), and whether
+    // another program takes its id at turn 30.
+    const struct {
+        const char *what;
+        int every;
+        bool replaced;
+    } cases[] = {
+        { "never moves", 0, false },
+        { "moves each reading", 1, false },
+        { "moves now and then", 7, false },
+        { "its id taken by another program", 1, true },
+    };
+    for (const auto &c : cases) {
+        struct Reader {
+            platform::FakeProcessTable table;
+            ProcessCounters::FootprintCache cache;
+        };
+        // [0] and [1] share a store and read `together`; [2] and [3] read alone, as [0] and [1] would.
+        Reader readers[4];
+        platform::FakeProcessTable together;
+        const auto store = std::make_shared<ProcessCounters::FootprintStore>();
+        for (int i = 0; i < 4; ++i) {
+            Reader &r = readers[i];
+            r.cache.youngSeconds = 0;
+            r.cache.maxAge = i % 2 == 0 ? 3 : 5;
+            r.cache.maxUnchangedAge = i % 2 == 0 ? 7 : 9;
+            r.cache.deferMeasurements = i % 2 == 1; // the record's way: its caller measures what is due
+            if (i < 2)
+                r.cache.shared = store;
+        }
+        const auto read = [](platform::FakeProcessTable &table, ProcessCounters::FootprintCache &cache) {
+            auto result = ProcessCounters::readAll(table, &cache);
+            if (result)
+                for (const ProcessCounters::DueFootprint &due : std::as_const(result->due))
+                    ProcessCounters::measureDue(due, table, cache, result->counters[due.pid]);
+            return result ? result->counters : QMap<qint32, ProcessCounters> {};
+        };
+        int alone = 0;
+        for (int turn = 0; turn < 60; ++turn) {
+            const int steps = c.every > 0 ? turn / c.every : 0;
+            platform::FakeProcessTable::Process p;
+            p.effectiveUid = 1000;
+            p.stat = platform::ProcessStat { "app", 'S',
+                                             1,     quint64(steps),
+                                             0,     c.replaced && turn >= 30 ? 900u : 7u,
+                                             1,     quint64(200 + steps % 5) };
+            p.stat->minorFaults = quint64(steps) * 3;
+            p.anonymousBytes = quint64(40 + steps % 3) << 20;
+            p.footprint = *p.anonymousBytes + (1u << 20);
+            const int before = together.footprintReads();
+            for (int i = 0; i < 2; ++i) {
+                const quint64 at = quint64(1000 + turn * 10 + i * 5);
+                for (platform::FakeProcessTable *table : { &together, &readers[i + 2].table }) {
+                    table->setOwnUid(1000);
+                    table->setGivesCeilings(true);
+                    table->setTicksSinceBoot(at);
+                    table->setProcess(40, p);
+                }
+                const auto shared = read(together, readers[i].cache);
+                EXPECT_EQ(shared, read(readers[i + 2].table, readers[i + 2].cache))
+                    << c.what << ", turn " << turn << ", reader " << i;
+                EXPECT_FALSE(shared.value(40).memoryIsResident)
+                    << c.what << ", turn " << turn << ", reader " << i;
+            }
+            if (turn > 0)
+                EXPECT_LE(together.footprintReads() - before, 1) << c.what << ", turn " << turn;
+            alone = readers[2].table.footprintReads() + readers[3].table.footprintReads();
+        }
+        EXPECT_LT(together.footprintReads(), alone) << c.what;
+    }
+}
+
+TEST(ProcessCountersTest, AReadingThatMeasuresNothingLeavesWhatCameDueToTheNextThatMeasures)
+{
+    // Readings that measure nothing (no footprint shown) read no footprint, and show a process's
+    // footprint only where its measurement stands within the rules, else its resident size; the first
+    // reading that measures again measures every footprint that came due meanwhile, and the newcomers
+    // it has room for, at once.
+    platform::FakeProcessTable processes;
+    processes.setOwnUid(1000);
+    const auto set = [&processes](qint32 pid, quint64 cpu) {
+        platform::FakeProcessTable::Process p;
+        p.effectiveUid = 1000;
+        p.stat = platform::ProcessStat { "app", 'S', 1, cpu, 0, 7, 1, 10 };
+        p.anonymousBytes = 1 << 20;
+        p.footprint = (2u << 20) + quint64(pid);
+        processes.setProcess(pid, p);
+    };
+    ProcessCounters::FootprintCache cache;
+    cache.maxAge = 3;
+    cache.maxUnchangedAge = 6;
+    const auto reading = [&](bool measuring) {
+        cache.measuring = measuring;
+        const auto table = ProcessCounters::readAll(processes, &cache);
+        return table ? table->counters : QMap<qint32, ProcessCounters> {};
+    };
+    for (qint32 pid = 40; pid < 44; ++pid)
+        set(pid, 1);
+    reading(true);
+    ASSERT_EQ(processes.footprintReads(), 4);
+    set(40, 2); // moved: due after maxAge readings; the others after maxUnchangedAge
+    set(44, 1); // a newcomer while nothing is measured
+    const struct {
+        bool measuring;
+        int reads; // in all, after the reading
+        QList<qint32> resident; // whose resident size the reading gives
+    } readings[] = {
+        { false, 4, { 44 } },
+        { false, 4, { 44 } },
+        { false, 4, { 44 } },
+        { false, 4, { 40, 44 } },
+        { false, 4, { 40, 44 } },
+        { false, 4, { 40, 44 } },
+        { false, 4, { 40, 41, 42, 43, 44 } }, // the unchanged ones past their age too
+        { true, 9, {} },
+        { true, 9, {} },
+    };
+    int at = 2;
+    for (const auto &r : readings) {
+        const auto counters = reading(r.measuring);
+        EXPECT_EQ(processes.footprintReads(), r.reads) << "reading " << at;
+        for (qint32 pid = 40; pid < 45; ++pid) {
+            const bool resident = r.resident.contains(pid);
+            EXPECT_EQ(counters.value(pid).memoryIsResident, resident) << "reading " << at << ", " << pid;
+            EXPECT_EQ(counters.value(pid).memoryBytes, resident ? 10u * 4096 : (2u << 20) + quint64(pid))
+                << "reading " << at << ", " << pid;
+        }
+        ++at;
+    }
+}
+
 TEST(ProcessCountersTest, AFootprintThatCannotBeMeasuredIsAskedOnce)
 {
     // A kernel thread has no anonymous memory and refuses smaps_rollup; an undumpable program has

@@ -243,6 +243,34 @@ TEST(CheckupModelTest, LoopsStopWhenHiddenAndRestartFresh)
     QTest::qWait(20);
 }
 
+TEST(CheckupModelTest, ASheetOpenedWhereNoFootprintIsShownIsReadAgainAtOnce)
+{
+    // A process's sheet shows its memory: opened on a tab without it, the activity is read again at
+    // once with the footprints, and with them for as long as the sheet is open.
+    ModelFixture f;
+    f.activity.samples = { modelSample(modelStart, {}, false) };
+    f.model->setActivityView(CheckupModel::ActivityView::all);
+    f.model->setTab(ActivityTab::cpu);
+    f.model->setMode(CheckupModel::Mode::activity);
+    f.model->setPageShown(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.activity.asked.size() == 1; }, 10'000));
+    EXPECT_FALSE(f.activity.asked.last().footprints);
+    f.model->setDetail(modelProcess(7, "Mail", 3));
+    ASSERT_EQ(f.activity.asked.size(), 2) << "read at once";
+    EXPECT_TRUE(f.activity.asked.last().footprints);
+    f.run(f.model->readActivity());
+    EXPECT_TRUE(f.activity.asked.last().footprints);
+    const qsizetype asked = f.activity.asked.size();
+    f.model->setDetail(modelProcess(8, "Notes", 3));
+    f.model->setDetail(std::nullopt);
+    EXPECT_EQ(f.activity.asked.size(), asked) << "another sheet, or none, is not read at once";
+    f.run(f.model->readActivity());
+    EXPECT_FALSE(f.activity.asked.last().footprints);
+    f.model.reset(); // ends every loop; nothing touches the model afterwards
+    f.clock.advance(10s);
+    QTest::qWait(20);
+}
+
 TEST(CheckupModelTest, EqualWritesNotifyNothingAndChangeActionsRunOnChange)
 {
     ModelFixture f;
@@ -428,10 +456,12 @@ TEST(CheckupModelTest, ActivityReadingNeedsHistoriesAndSlices)
         ActivityTab tab;
         ActivityNeeds needs;
     } needs[] = {
-        { CheckupModel::ActivityView::summary, ActivityTab::network, { false, true } },
-        { CheckupModel::ActivityView::all, ActivityTab::network, { true, false } },
-        { CheckupModel::ActivityView::all, ActivityTab::agents, { false, true } },
-        { CheckupModel::ActivityView::all, ActivityTab::disk, { false, false } },
+        { CheckupModel::ActivityView::summary, ActivityTab::network, { false, true, true } },
+        { CheckupModel::ActivityView::all, ActivityTab::network, { true, false, false } },
+        { CheckupModel::ActivityView::all, ActivityTab::agents, { false, true, true } },
+        { CheckupModel::ActivityView::all, ActivityTab::disk, { false, false, false } },
+        { CheckupModel::ActivityView::all, ActivityTab::cpu, { false, false, false } },
+        { CheckupModel::ActivityView::all, ActivityTab::memory, { false, false, true } },
     };
     for (const auto &c : needs) {
         f.model->setActivityView(c.view);

@@ -64,9 +64,10 @@ protected:
     }
 
     // One whole sample, the clock moved by the baseline wait when the sample waits.
-    std::optional<ActivitySample> sampleWith(ActivityReader &reader, const std::function<void()> &during = {})
+    std::optional<ActivitySample> sampleWith(ActivityReader &reader, const std::function<void()> &during = {},
+                                             ActivityNeeds needs = {})
     {
-        Pending pending(reader);
+        Pending pending(reader, needs);
         const bool waits = spinUntil([&] { return pending.done() || machine.clock.sleeperCount() > 0; });
         EXPECT_TRUE(waits);
         if (!pending.done()) {
@@ -76,6 +77,17 @@ protected:
         }
         EXPECT_TRUE(spinUntil([&] { return pending.done(); }));
         return pending.result.value_or(std::nullopt);
+    }
+
+    // The editor again, with the anonymous memory its footprint is followed by between measurements.
+    void addFollowedEditor()
+    {
+        machine.add({ .pid = 100,
+                      .command = "editor",
+                      .path = "/home/u/bin/editor",
+                      .cpuTicks = 100,
+                      .footprint = 5000,
+                      .anonymous = 4096 });
     }
 
     FakeMachine machine;
@@ -298,12 +310,7 @@ TEST_F(ActivitySampling, FootprintsAreMeasuredNowAndThenNotOnEverySample)
 {
     // The editor's memory follows its anonymous memory between measurements; node has none to measure
     // (no anonymous memory, no footprint); cron and the first process are another user's.
-    machine.add({ .pid = 100,
-                  .command = "editor",
-                  .path = "/home/u/bin/editor",
-                  .cpuTicks = 100,
-                  .footprint = 5000,
-                  .anonymous = 4096 });
+    addFollowedEditor();
     ActivityReader reader(machine.bundle(), machine.clock);
     ASSERT_TRUE(sampleWith(reader)); // a baseline and a collection
     const int afterFirst = machine.processes.footprintReads();
@@ -315,6 +322,34 @@ TEST_F(ActivitySampling, FootprintsAreMeasuredNowAndThenNotOnEverySample)
     }
     EXPECT_EQ(afterFirst, 2) << "the editor and node, each measured once over two collections";
     EXPECT_EQ(machine.processes.footprintReads(), afterFirst) << "not again in the next five samples";
+}
+
+TEST_F(ActivitySampling, FootprintsAreMeasuredOnlyWhereShownAndOnceWhereAnotherReaderMeasuredThem)
+{
+    // Samples for a view without memory measure no footprint: the editor reads its resident size, as a
+    // process not measured yet does. The health record's reading shares its measurements: the editor's,
+    // made after the first sample, is taken at once by the next that shows memory, which measures only
+    // node (no measurement to share).
+    addFollowedEditor();
+    machine.processes.setTicksSinceBoot(1000);
+    const auto store = std::make_shared<ProcessCounters::FootprintStore>();
+    ActivityReader reader(machine.bundle(), machine.clock, std::nullopt, ActivityReader::SandboxRows::ownTree,
+                          store);
+    const auto unshown = sampleWith(reader, {}, ActivityNeeds { false, false, false });
+    ASSERT_TRUE(unshown);
+    EXPECT_EQ(machine.processes.footprintReads(), 0);
+    EXPECT_FALSE(rowOf(*unshown, 100)->memory);
+    EXPECT_EQ(rowOf(*unshown, 100)->realMemory, 10u * 4096) << "its resident size";
+
+    const auto stat = machine.processes.stat(100);
+    ASSERT_TRUE(stat);
+    store->put(100, { stat->startTicks, ProcessCounters::Activity::of(*stat, 4096), 7000, 1100 });
+    machine.processes.setTicksSinceBoot(1200);
+    machine.clock.advance(2s);
+    const auto shown = sampleWith(reader);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(rowOf(*shown, 100)->memory, 7000u) << "the other reader's measurement";
+    EXPECT_EQ(machine.processes.footprintReads(), 1) << "node alone";
 }
 
 // The thumbnail helpers the application started, and what they start, go under the application as its
