@@ -74,7 +74,7 @@ Item {
             text: facts.barButtonTitle
             onClicked: bar.settingsRequested(facts.buttonAddress)
         }
-        BusyIndicator {
+        BusyMark {
             id: spinner
             anchors.verticalCenter: parent.verticalCenter
             width: 20

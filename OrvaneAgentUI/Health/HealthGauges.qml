@@ -61,11 +61,9 @@ Column {
             anchors.centerIn: parent
             spacing: 10
 
-            BusyIndicator {
+            BusyMark {
                 anchors.horizontalCenter: parent.horizontalCenter
                 running: parent.visible
-                palette.dark: Appearance.secondaryText
-                palette.text: Appearance.secondaryText
             }
 
             Text {

@@ -19,7 +19,7 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: mark.words
 
-    BusyIndicator {
+    BusyMark {
         anchors.centerIn: parent
         width: 16
         height: 16
