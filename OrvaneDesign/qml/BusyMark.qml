@@ -6,7 +6,8 @@ import OrvaneDesign
 // The mark of a wait: a ring of eight dots whose brightest dot turns in eight steps a second. It steps
 // only while it runs and is shown, and draws nothing else between steps: a software-drawn window makes a
 // whole frame for each change, and a stock indicator changed on every frame. Not running, it keeps its
-// place and shows nothing. The dots are as large as the mark, so every size has the same look.
+// place and shows nothing. The dots are as large as the mark, so every size has the same look; they are
+// made only while it steps, since most marks of a page wait hidden in rows that are not reading.
 Item {
     id: mark
 
@@ -27,12 +28,11 @@ Item {
     }
 
     Repeater {
-        model: 8
+        model: mark.running && mark.visible ? 8 : 0
 
         Rectangle {
             id: dot
             required property int index
-            visible: mark.running
             width: mark.side * 3 / 16
             height: width
             radius: width / 2

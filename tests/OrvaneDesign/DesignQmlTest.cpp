@@ -287,7 +287,7 @@ QObject *stepTimer(QQuickItem *mark)
     return timer == found.cend() ? nullptr : *timer;
 }
 
-TEST_F(DesignQmlTest, ABusyMarkStepsOnlyWhileItRunsAndIsShown)
+TEST_F(DesignQmlTest, ABusyMarkStepsAndMakesItsDotsOnlyWhileItRunsAndIsShown)
 {
     const struct {
         const char *qml;
@@ -310,10 +310,10 @@ TEST_F(DesignQmlTest, ABusyMarkStepsOnlyWhileItRunsAndIsShown)
         ASSERT_TRUE(spoken) << c.qml;
         EXPECT_EQ(spoken->role(), QAccessible::Indicator) << c.qml;
         const QList<QQuickItem *> dots = mark->childItems();
-        const auto shown = std::count_if(dots.cbegin(), dots.cend(), [](QQuickItem *dot) {
-            return dot->isVisible() && dot->inherits("QQuickRectangle");
-        });
-        EXPECT_EQ(shown, c.steps ? 8 : 0) << c.qml;
+        // Its dots are made only while it steps.
+        const auto dotsMade = std::count_if(dots.cbegin(), dots.cend(),
+                                            [](QQuickItem *dot) { return dot->inherits("QQuickRectangle"); });
+        EXPECT_EQ(dotsMade, c.steps ? 8 : 0) << c.qml;
         delete made;
     }
 }
