@@ -1,5 +1,6 @@
 #include "Platform/DesktopApps.h"
 
+#include "OrvaneCore/FileDescriptor.h"
 #include "OrvaneCore/FileReading.h"
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneCore/NameParts.h"
@@ -11,11 +12,14 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace orvane::platform {
 
@@ -408,10 +412,116 @@ QList<RunningDesktopApp> DesktopAppIndex::running(const QList<AppProcess> &proce
     return apps;
 }
 
+namespace {
+
+// The watches over the folders an index was read from. A folder of the tree counts with every change in
+// it; a folder above one that is not there yet (or above a tree's top, which may be replaced) counts only
+// with the names on the way down to it.
+struct FolderWatches {
+    FileDescriptor inotify;
+    QSet<int> trees;
+    QHash<int, QSet<QString>> above;
+    bool complete = false; // every folder is watched, so nothing needs a timed read
+
+    // The watch's number, or -1; a folder watched twice keeps one watch with both kinds of events.
+    int add(const QString &folder, uint32_t events) const
+    {
+        return ::inotify_add_watch(inotify.get(), QFile::encodeName(folder).constData(),
+                                   events | IN_MASK_ADD | IN_ONLYDIR);
+    }
+};
+
+constexpr uint32_t treeEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE
+    | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+constexpr uint32_t aboveEvents
+    = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+
+QString parentOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// Watches `top` (and, with `deep`, every folder inside it) and the folder above it for its name; where
+// `top` is not there, the nearest folder above it that is, for the name on the way down. Added before the
+// folders are read, so that a change while they are read is not missed.
+bool watchTop(FolderWatches &watches, const QString &top, bool deep)
+{
+    QString folder = QDir::cleanPath(top);
+    QString name;
+    if (QFileInfo(folder).isDir()) {
+        const int wd = watches.add(folder, treeEvents);
+        if (wd < 0)
+            return false;
+        watches.trees.insert(wd);
+        if (deep) {
+            QDirIterator inside(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (inside.hasNext()) {
+                const int each = watches.add(inside.next(), treeEvents);
+                if (each < 0)
+                    return false;
+                watches.trees.insert(each);
+            }
+        }
+    }
+    do {
+        name = lastComponent(folder);
+        folder = parentOf(folder);
+    } while (folder != u"/" && !QFileInfo(folder).isDir());
+    const int wd = watches.add(folder, aboveEvents);
+    if (wd < 0)
+        return false;
+    watches.above[wd].insert(name);
+    return true;
+}
+
+FolderWatches watchFolders(const QStringList &dataFolders, const QString &appImageFolder)
+{
+    FolderWatches watches { FileDescriptor(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), {}, {}, false };
+    if (!watches.inotify)
+        return watches;
+    bool all = true;
+    for (const QString &data : dataFolders)
+        all = watchTop(watches, data + QStringLiteral("/applications"), true) && all;
+    if (!appImageFolder.isEmpty())
+        all = watchTop(watches, appImageFolder, false) && all;
+    watches.complete = all;
+    return watches;
+}
+
+// Takes every change waiting on the watches; whether one of them may change what the folders hold.
+bool takeChanges(const FolderWatches &watches)
+{
+    if (!watches.inotify)
+        return false;
+    bool changed = false;
+    alignas(inotify_event) char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(watches.inotify.get(), buffer, sizeof buffer);
+        if (got <= 0)
+            return changed || (got < 0 && errno != EAGAIN && errno != EINTR);
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            const auto above = watches.above.constFind(event->wd);
+            // A lost queue, a watched folder gone or moved, a change in the tree, a name on the way down.
+            if (event->mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)
+                || watches.trees.contains(event->wd)
+                || (above != watches.above.cend() && event->len > 0
+                    && above->contains(QFile::decodeName(event->name))))
+                changed = true;
+        }
+    }
+}
+
+} // namespace
+
 struct XdgDesktopApps::Cache {
     struct Held {
         DesktopAppIndex index;
         QDateTime readAt;
+        FolderWatches watches;
+        quint64 reads = 0;
     };
     Mutex<Held> held;
 };
@@ -442,9 +552,11 @@ QStringList XdgDesktopApps::dataFolders()
     return folders;
 }
 
-XdgDesktopApps::XdgDesktopApps(QStringList dataFolders, QString appImageFolder)
+XdgDesktopApps::XdgDesktopApps(QStringList dataFolders, QString appImageFolder, bool watch, Clock now)
     : m_dataFolders(std::move(dataFolders))
     , m_appImageFolder(std::move(appImageFolder))
+    , m_watch(watch)
+    , m_now(std::move(now))
     , m_cache(std::make_unique<Cache>())
 {
 }
@@ -453,19 +565,25 @@ XdgDesktopApps::~XdgDesktopApps() = default;
 
 DesktopAppIndex XdgDesktopApps::index() const
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const auto cached
-        = m_cache->held.withLock([&now](const Cache::Held &held) -> std::optional<DesktopAppIndex> {
-              if (held.readAt.isValid() && held.readAt.secsTo(now) < 30 && held.readAt <= now)
-                  return held.index;
-              return std::nullopt;
-          });
-    if (cached)
-        return *cached;
-    // Read outside the lock; two threads may read at once, and the later one is kept.
-    DesktopAppIndex fresh = scan(m_dataFolders, m_appImageFolder);
-    m_cache->held.withLock([&](Cache::Held &held) { held = { fresh, now }; });
-    return fresh;
+    // Read under the lock: a second caller waits for the read under way instead of reading too.
+    return m_cache->held.withLock([this](Cache::Held &held) {
+        const QDateTime now = m_now ? m_now() : QDateTime::currentDateTimeUtc();
+        const bool changed = takeChanges(held.watches) || !held.readAt.isValid();
+        const bool due = !held.watches.complete && (held.readAt.secsTo(now) >= 30 || now < held.readAt);
+        if (!changed && !due)
+            return held.index;
+        // A fresh set of watches, started before the read, drops whatever the old one still held.
+        held.watches = m_watch ? watchFolders(m_dataFolders, m_appImageFolder) : FolderWatches {};
+        held.index = scan(m_dataFolders, m_appImageFolder);
+        held.readAt = now;
+        ++held.reads;
+        return held.index;
+    });
+}
+
+quint64 XdgDesktopApps::reads() const
+{
+    return m_cache->held.withLock([](const Cache::Held &held) { return held.reads; });
 }
 
 DesktopAppIndex XdgDesktopApps::scan(const QStringList &dataFolders, const QString &appImageFolder)

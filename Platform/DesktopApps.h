@@ -156,16 +156,23 @@ public:
     virtual DesktopAppIndex index() const = 0;
 };
 
-// Reads the desktop entries of the XDG data folders and the AppImages of ~/Applications, again at most
-// every 30 seconds. A program named without a path is looked up in PATH.
+// Reads the desktop entries of the XDG data folders and the AppImages of ~/Applications, and again only
+// when one of their folders changed: the folders are watched (inotify), and a call after a change reads
+// them once, however many changes came. Where a folder cannot be watched (no inotify, the watch limit
+// reached), they are read again at most every 30 seconds instead. A program named without a path is
+// looked up in PATH.
 class XdgDesktopApps final : public DesktopAppsSource {
 public:
+    using Clock = std::function<QDateTime()>;
     XdgDesktopApps();
-    // The folders holding "applications" folders, most important first, and the AppImage folder.
-    XdgDesktopApps(QStringList dataFolders, QString appImageFolder);
+    // The folders holding "applications" folders, most important first, and the AppImage folder;
+    // `watch` false reads them as where no folder can be watched; `now` is the clock of the timed reads.
+    XdgDesktopApps(QStringList dataFolders, QString appImageFolder, bool watch = true, Clock now = {});
     ~XdgDesktopApps() override;
 
     DesktopAppIndex index() const override;
+    // How many times the folders were read.
+    quint64 reads() const;
     // The user's folders holding "applications" folders: $XDG_DATA_HOME, then $XDG_DATA_DIRS, then
     // Flatpak's exports (the user's, then the system's) where $XDG_DATA_DIRS lacks them, as in a
     // session not started through the login shell's profile that adds them.
@@ -180,6 +187,8 @@ private:
     struct Cache;
     QStringList m_dataFolders;
     QString m_appImageFolder;
+    bool m_watch = true;
+    Clock m_now;
     std::unique_ptr<Cache> m_cache;
 };
 

@@ -43,7 +43,7 @@ ColumnLayout {
                 Accessible.role: Accessible.Graphic
                 Accessible.name: row.run.label
             }
-            BusyIndicator {
+            BusyMark {
                 anchors.centerIn: parent
                 visible: row.run.spins
                 running: visible

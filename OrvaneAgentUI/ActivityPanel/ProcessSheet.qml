@@ -96,10 +96,9 @@ Dialog {
             }
         }
 
-        BusyIndicator {
+        BusyMark {
             visible: !sheet.state.detailLoaded
             running: visible
-            padding: 0
             implicitWidth: 18
             implicitHeight: 18
         }

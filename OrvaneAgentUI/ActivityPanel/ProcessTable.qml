@@ -275,10 +275,9 @@ Item {
         spacing: 8
         visible: table.lines.loading
 
-        BusyIndicator {
+        BusyMark {
             anchors.horizontalCenter: parent.horizontalCenter
             running: parent.visible
-            padding: 0
             implicitWidth: 24
             implicitHeight: 24
         }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
 
@@ -74,7 +73,7 @@ Item {
             text: facts.barButtonTitle
             onClicked: bar.settingsRequested(facts.buttonAddress)
         }
-        BusyIndicator {
+        BusyMark {
             id: spinner
             anchors.verticalCenter: parent.verticalCenter
             width: 20

@@ -136,12 +136,9 @@ Item {
             Layout.minimumHeight: 28
             spacing: 8
 
-            BusyIndicator {
+            BusyMark {
                 Layout.preferredWidth: 16
                 Layout.preferredHeight: 16
-                padding: 0
-                palette.dark: Appearance.secondaryText
-                palette.text: Appearance.secondaryText
                 running: card.phase === "reading" || card.phase === "working"
             }
 

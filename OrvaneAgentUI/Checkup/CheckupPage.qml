@@ -311,12 +311,9 @@ Item {
                             anchors.centerIn: parent
                             spacing: 8
 
-                            BusyIndicator {
+                            BusyMark {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 running: parent.visible
-                                // The look's colours: the stock indicator is faint in dark.
-                                palette.dark: Appearance.secondaryText
-                                palette.text: Appearance.secondaryText
                             }
 
                             Text {

@@ -42,16 +42,12 @@ Item {
                 width: parent.width - 32
                 spacing: 10
 
-                BusyIndicator {
+                BusyMark {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: card.waiting
                     running: visible
                     implicitWidth: 16
                     implicitHeight: 16
-                    // The stock padding leaves a 16-point indicator no room to draw in.
-                    padding: 0
-                    palette.dark: Appearance.secondaryText
-                    palette.text: Appearance.secondaryText
                 }
 
                 Text {

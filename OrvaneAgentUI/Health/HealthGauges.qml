@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
 
@@ -61,11 +60,9 @@ Column {
             anchors.centerIn: parent
             spacing: 10
 
-            BusyIndicator {
+            BusyMark {
                 anchors.horizontalCenter: parent.horizontalCenter
                 running: parent.visible
-                palette.dark: Appearance.secondaryText
-                palette.text: Appearance.secondaryText
             }
 
             Text {

@@ -139,7 +139,7 @@ Item {
                 visible: details.figures.reading ?? true
                 spacing: 8
 
-                BusyIndicator {
+                BusyMark {
                     implicitWidth: 16
                     implicitHeight: 16
                     running: parent.visible

@@ -102,7 +102,7 @@ SettingsCard {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 10
 
-                    BusyIndicator {
+                    BusyMark {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: !connectionRow.modelData.isRead
                         running: visible

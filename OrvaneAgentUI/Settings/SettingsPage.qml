@@ -57,7 +57,7 @@ Item {
                             width: implicitWidth
                             height: implicitHeight
 
-                            BusyIndicator {
+                            BusyMark {
                                 anchors.centerIn: parent
                                 visible: !permissionRow.modelData.read
                                 running: visible

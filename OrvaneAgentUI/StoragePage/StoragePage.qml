@@ -51,7 +51,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 16
 
-                BusyIndicator {
+                BusyMark {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: page.state.isScanning
                     running: visible
@@ -80,7 +80,7 @@ Item {
                 anchors.centerIn: parent
                 spacing: 10
 
-                BusyIndicator {
+                BusyMark {
                     anchors.horizontalCenter: parent.horizontalCenter
                     running: page.state.measuring
                 }

@@ -125,7 +125,7 @@ Item {
                         color: Appearance.secondaryText
                     }
 
-                    BusyIndicator {
+                    BusyMark {
                         anchors.centerIn: parent
                         width: 16
                         height: 16

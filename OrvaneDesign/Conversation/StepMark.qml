@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import OrvaneDesign
 
 // The mark of one step's state: a dashed circle while it waits, a small spinner while it runs, a green
@@ -19,7 +18,7 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: mark.words
 
-    BusyIndicator {
+    BusyMark {
         anchors.centerIn: parent
         width: 16
         height: 16

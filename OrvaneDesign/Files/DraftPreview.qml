@@ -191,7 +191,7 @@ Item {
             width: parent.width
             height: 120
 
-            BusyIndicator {
+            BusyMark {
                 anchors.centerIn: parent
                 running: parent.visible
             }

@@ -48,7 +48,7 @@ Item {
                 file: content.file
             }
 
-            BusyIndicator {
+            BusyMark {
                 anchors.centerIn: parent
                 running: shown.state === "reading"
                 visible: running
@@ -138,7 +138,7 @@ Item {
                 sourceComponent: text
             }
 
-            BusyIndicator {
+            BusyMark {
                 anchors.centerIn: parent
                 running: pointing.state === "reading"
                 visible: running

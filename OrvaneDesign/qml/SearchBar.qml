@@ -66,7 +66,7 @@ Item {
             height: 16
             anchors.verticalCenter: parent.verticalCenter
 
-            BusyIndicator {
+            BusyMark {
                 anchors.centerIn: parent
                 width: 16
                 height: 16

@@ -172,7 +172,7 @@ FocusScope {
                 spacing: Spacing.standard
                 topPadding: Spacing.standard
 
-                BusyIndicator {
+                BusyMark {
                     width: 16
                     height: 16
                     running: browser.phase === "loading"

@@ -85,42 +85,13 @@ Item {
 
                 Row {
                     spacing: Spacing.standard
-                    // Turns in eight steps a second, not on every frame: a software-drawn window makes a
-                    // whole frame for each, and a first start waits here while the home is walked.
-                    Item {
+                    BusyMark {
                         id: readingMark
                         objectName: "readingMark"
-                        property int step: 0
                         visible: page.home.waitingForSummary
                         width: 16
                         height: 16
                         anchors.verticalCenter: parent.verticalCenter
-
-                        Timer {
-                            interval: 125
-                            repeat: true
-                            running: readingMark.visible
-                            onTriggered: readingMark.step = (readingMark.step + 1) % 8
-                        }
-
-                        Repeater {
-                            model: 8
-
-                            Rectangle {
-                                id: dot
-                                required property int index
-                                x: 6.5 + 6 * Math.cos(dot.index * Math.PI / 4)
-                                y: 6.5 + 6 * Math.sin(dot.index * Math.PI / 4)
-                                width: 3
-                                height: 3
-                                radius: 1.5
-                                color: Appearance.secondaryText
-                                // The delegate reads the mark's step by its id; the linter cannot see it here.
-                                // qmllint disable unqualified
-                                opacity: 1 - 0.11 * ((readingMark.step - dot.index + 8) % 8)
-                                // qmllint enable unqualified
-                            }
-                        }
                     }
                     Text {
                         objectName: "statusLine"

@@ -166,7 +166,7 @@ Item {
                              || (duplicatesPage.groups.length === 0 && duplicatesPage.model.isLoading)
                     spacing: Spacing.standard
 
-                    BusyIndicator {
+                    BusyMark {
                         width: 16
                         height: 16
                         running: parent.visible

@@ -94,7 +94,7 @@ Item {
                 visible: !sourcesPage.model.hasGroups
                 spacing: Spacing.standard
 
-                BusyIndicator {
+                BusyMark {
                     width: 16
                     height: 16
                     running: parent.visible

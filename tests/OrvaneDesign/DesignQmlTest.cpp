@@ -16,6 +16,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -274,6 +275,66 @@ TEST_F(DesignQmlTest, ASidebarRowMakesOnlyTheEndItShows)
             EXPECT_EQ(shownText(c.end), QLatin1String(c.text)) << c.trailing;
         }
     }
+}
+
+// The timer that steps a busy mark: the one thing that wakes the window while a page waits.
+QObject *stepTimer(QQuickItem *mark)
+{
+    const QList<QObject *> found = mark->findChildren<QObject *>();
+    const auto timer = std::find_if(found.cbegin(), found.cend(), [](const QObject *each) {
+        return QLatin1String(each->metaObject()->className()) == QLatin1String("QQmlTimer");
+    });
+    return timer == found.cend() ? nullptr : *timer;
+}
+
+TEST_F(DesignQmlTest, ABusyMarkStepsAndMakesItsDotsOnlyWhileItRunsAndIsShown)
+{
+    const struct {
+        const char *qml;
+        bool steps;
+    } cases[] = {
+        { "Item { BusyMark { objectName: \"mark\" } }", true },
+        { "Item { BusyMark { objectName: \"mark\"; running: false } }", false },
+        { "Item { BusyMark { objectName: \"mark\"; visible: false } }", false },
+        { "Item { visible: false; BusyMark { objectName: \"mark\" } }", false },
+    };
+    for (const auto &c : cases) {
+        QQuickItem *made = make(c.qml);
+        ASSERT_TRUE(made) << c.qml;
+        auto *mark = made->findChild<QQuickItem *>(QStringLiteral("mark"));
+        ASSERT_TRUE(mark) << c.qml;
+        QObject *timer = stepTimer(mark);
+        ASSERT_TRUE(timer) << c.qml;
+        EXPECT_EQ(timer->property("running").toBool(), c.steps) << c.qml;
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(mark);
+        ASSERT_TRUE(spoken) << c.qml;
+        EXPECT_EQ(spoken->role(), QAccessible::Indicator) << c.qml;
+        const QList<QQuickItem *> dots = mark->childItems();
+        // Its dots are made only while it steps.
+        const auto dotsMade = std::count_if(dots.cbegin(), dots.cend(),
+                                            [](QQuickItem *dot) { return dot->inherits("QQuickRectangle"); });
+        EXPECT_EQ(dotsMade, c.steps ? 8 : 0) << c.qml;
+        delete made;
+    }
+}
+
+// Counted against its steps, not against time, so that a slow machine draws as few frames a step.
+TEST_F(DesignQmlTest, WhileABusyMarkWaitsTheWindowIsDrawnOnlyWhenItSteps)
+{
+    QQuickItem *mark = make("BusyMark { width: 16; height: 16 }");
+    ASSERT_TRUE(mark);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int frames = 0;
+    const QObject counting;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &counting, [&] { ++frames; });
+    const int stepChanged = mark->metaObject()->indexOfSignal("stepChanged()");
+    ASSERT_GE(stepChanged, 0);
+    QSignalSpy stepped(mark, mark->metaObject()->method(stepChanged));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stepped.count() >= 1; }));
+    const int framesAtFirstStep = frames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stepped.count() >= 4; }));
+    const int steps = int(stepped.count()) - 1;
+    EXPECT_LE(frames - framesAtFirstStep, 2 * steps + 1) << "over " << steps << " steps";
 }
 
 TEST_F(DesignQmlTest, RollingDigitsGoTheWayTheFigureMovesAndHoldWhereTheyAreStopped)

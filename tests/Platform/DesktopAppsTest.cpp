@@ -7,9 +7,11 @@
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -226,6 +228,127 @@ TEST(DesktopEntries, TheTreeHoldsFlatpaksAppsButTheIndexMatchesNoProcessToThem)
     // The wrapper's real program beside it is the app's.
     const QString real = QFileInfo(office).absolutePath() + QStringLiteral("/soffice.bin");
     EXPECT_EQ(index.owning(real).value_or(DesktopApp {}).name, QStringLiteral("Office"));
+}
+
+namespace {
+
+QStringList appNames(const DesktopAppIndex &index)
+{
+    QStringList names;
+    for (const DesktopApp &app : index.apps())
+        names.append(app.name);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// The kernel queues a watched folder's change before the call that made it returns, so each step's
+// change is seen at the very next call, with no wait.
+TEST(DesktopEntries, TheInstalledAppsAreReadAgainOnlyAfterAChangeAndEveryChangeIsSeen)
+{
+    HomeBuilder home;
+    for (const char *program : { "usr/bin/viewer", "usr/bin/editor", "usr/bin/paint", "usr/bin/notes" })
+        home.file(program, "#!/bin/sh\n");
+    home.file("usr/share/applications/viewer.desktop",
+              entryText("Viewer", home.path("usr/bin/viewer").toUtf8()))
+        .folder("outside")
+        .folder("home");
+    for (const char *program : { "usr/bin/viewer", "usr/bin/editor", "usr/bin/paint", "usr/bin/notes" })
+        makeExecutable(home, program);
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const auto entry = [&home](const char *name, const char *program) {
+        return entryText(name, home.path(program).toUtf8());
+    };
+    // The user's data folder and the AppImage folder are not there at first, only the home above them.
+    const XdgDesktopApps apps({ home.path("home/.local/share"), home.path("usr/share") },
+                              home.path("home/Applications"));
+
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        QStringList names;
+        bool read;
+    } steps[] = {
+        { "the first call", [] {}, { "Viewer" }, true },
+        { "nothing changed", [] {}, { "Viewer" }, false },
+        { "an entry added",
+          [&] { home.file("usr/share/applications/editor.desktop", entry("Editor", "usr/bin/editor")); },
+          { "Editor", "Viewer" },
+          true },
+        { "an entry changed",
+          [&] { home.file("usr/share/applications/editor.desktop", entry("Writer", "usr/bin/editor")); },
+          { "Viewer", "Writer" },
+          true },
+        { "an entry removed",
+          [&] { QFile::remove(home.path("usr/share/applications/editor.desktop")); },
+          { "Viewer" },
+          true },
+        { "an entry moved in, as packages install them",
+          [&] {
+              home.file("outside/paint.desktop", entry("Paint", "usr/bin/paint"));
+              QFile::rename(home.path("outside/paint.desktop"),
+                            home.path("usr/share/applications/paint.desktop"));
+          },
+          { "Paint", "Viewer" },
+          true },
+        { "a folder made in the tree",
+          [&] { home.folder("usr/share/applications/extra"); },
+          { "Paint", "Viewer" },
+          true },
+        { "an entry in the new folder",
+          [&] { home.file("usr/share/applications/extra/notes.desktop", entry("Notes", "usr/bin/notes")); },
+          { "Notes", "Paint", "Viewer" },
+          true },
+        { "a file beside the user's folder, not in it",
+          [&] { home.file("home/notes.txt", "x"); },
+          { "Notes", "Paint", "Viewer" },
+          false },
+        { "the user's folder made with an entry",
+          [&] {
+              home.file("home/.local/share/applications/viewer.desktop",
+                        entry("My Viewer", "usr/bin/viewer"));
+          },
+          { "My Viewer", "Notes", "Paint" },
+          true },
+        { "an AppImage added",
+          [&] { home.file("home/Applications/Tool.AppImage", "x"); },
+          { "My Viewer", "Notes", "Paint", "Tool" },
+          true },
+        { "the user's folder removed",
+          [&] { QDir(home.path("home/.local/share/applications")).removeRecursively(); },
+          { "Notes", "Paint", "Tool", "Viewer" },
+          true },
+        { "nothing changed at the end", [] {}, { "Notes", "Paint", "Tool", "Viewer" }, false },
+    };
+    for (const auto &step : steps) {
+        const quint64 before = apps.reads();
+        step.change();
+        ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+        EXPECT_EQ(appNames(apps.index()), step.names) << step.what;
+        EXPECT_EQ(apps.reads() - before, step.read ? 1u : 0u) << step.what;
+        // However many calls follow, a change is read once.
+        EXPECT_EQ(appNames(apps.index()), step.names) << step.what;
+        EXPECT_EQ(apps.reads() - before, step.read ? 1u : 0u) << step.what;
+    }
+}
+
+TEST(DesktopEntries, FoldersThatCannotBeWatchedAreReadAgainEveryHalfMinute)
+{
+    HomeBuilder home;
+    home.file("usr/bin/viewer", "#!/bin/sh\n").folder("usr/share/applications");
+    makeExecutable(home, "usr/bin/viewer");
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    const XdgDesktopApps apps({ home.path("usr/share") }, {}, false, [&now] { return now; });
+    EXPECT_EQ(appNames(apps.index()), QStringList {});
+    home.file("usr/share/applications/viewer.desktop",
+              entryText("Viewer", home.path("usr/bin/viewer").toUtf8()));
+    now = now.addSecs(29);
+    EXPECT_EQ(appNames(apps.index()), QStringList {});
+    now = now.addSecs(1);
+    EXPECT_EQ(appNames(apps.index()), QStringList { "Viewer" });
+    EXPECT_EQ(apps.reads(), 2u);
 }
 
 TEST(DesktopEntries, RunningAppsAreTheirTopmostProcessesOfTheAppsPrograms)
