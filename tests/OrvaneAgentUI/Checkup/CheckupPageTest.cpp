@@ -27,6 +27,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -266,6 +267,61 @@ TEST(CheckupPageTest, AreaCardsAreMadeAsTheyComeIntoView)
     overview->setProperty("contentY", 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(madeCards(), checkups.sectionCount);
+}
+
+// The software renderer walks every node of the window at every frame, hidden ones too, and a hidden
+// tab's rolls and glides ask for frames: the tab and the view not shown are out of the window, and come
+// back as they were.
+TEST(CheckupPageTest, OnlyTheShownTabAndViewAreInTheWindow)
+{
+    PageCheckups checkups;
+    checkups.sectionCount = 12;
+    testing::SilentActivity activity;
+    testing::NoDesktopApps apps;
+    CheckupModel model(
+        checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, CheckupModel::Machine {});
+    model.setWindowVisible(false);
+    CheckupPageState state(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
+    QCoro::waitFor(model.readCheckup());
+
+    QQmlEngine engine;
+    installAgentUI(engine);
+    QQuickWindow window;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneAgentUI\nCheckupPage { width: 620; height: 700 }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({ { QStringLiteral("state"), QVariant::fromValue(&state) } })));
+    ASSERT_TRUE(page) << component.errorString().toStdString();
+    const testing::ShownView onScreen(window, page, QSize(620, 700));
+    // Found as objects of the page: a part out of the window is out of its tree of items.
+    const auto part = [&](const char *name) { return page->findChild<QQuickItem *>(QLatin1String(name)); };
+    QQuickItem *overview = part("overview");
+    QQuickItem *summary = part("activity.summary");
+    QQuickItem *all = part("activity.all");
+    ASSERT_TRUE(overview && summary && all);
+    const qreal scrolled
+        = std::min(60.0, overview->property("contentHeight").toDouble() - overview->height());
+    ASSERT_GT(scrolled, 0.0);
+    overview->setProperty("contentY", scrolled);
+
+    const struct {
+        bool activity, everyProcess;
+    } steps[] = { { true, false }, { true, true }, { false, true }, { true, true }, { false, false } };
+    for (const auto &step : steps) {
+        model.setShowsActivity(step.activity);
+        model.setShowsAll(step.everyProcess);
+        const std::pair<QQuickItem *, bool> expected[] = { { overview, !step.activity },
+                                                           { summary, step.activity && !step.everyProcess },
+                                                           { all, step.activity && step.everyProcess } };
+        for (const auto &[item, shown] : expected) {
+            SCOPED_TRACE(item->objectName().toStdString() + (step.activity ? " on Activity" : " on Overview")
+                         + (step.everyProcess ? ", every process" : ""));
+            EXPECT_EQ(item->window(), shown ? &window : nullptr);
+            EXPECT_EQ(item->isVisible(), shown);
+        }
+    }
+    EXPECT_EQ(overview->property("contentY").toDouble(), scrolled) << "the overview keeps its place";
 }
 
 // A busy processor's finding is worded anew with each reading (its apps' shares), and each new wording is a
