@@ -37,8 +37,10 @@ Item {
         onCurrentIndexChanged: panel.model.showsAll = currentIndex === 1
     }
 
+    // The view not shown leaves the window, as the page's tabs do.
     UsingNowView {
         objectName: "activity.summary"
+        parent: panel.showsAll ? null : panel
         y: showPicker.height + 14
         width: panel.width
         height: panel.height - y
@@ -51,6 +53,7 @@ Item {
         id: all
 
         objectName: "activity.all"
+        parent: panel.showsAll ? panel : null
         y: showPicker.height + 14
         width: panel.width
         height: panel.height - y

@@ -171,7 +171,11 @@ Item {
             }
         }
 
+        // The tab not shown leaves the window: the software renderer walks every node of the window at
+        // every frame, hidden ones too, and the rolls and glides of a hidden tab would ask for frames.
         Item {
+            id: tabs
+
             width: parent.width
             height: page.height - headingRow.height - modes.implicitHeight - 20
 
@@ -179,7 +183,9 @@ Item {
                 id: overview
 
                 objectName: "overview"
-                anchors.fill: parent
+                parent: page.state.model.showsActivity ? null : tabs
+                width: tabs.width
+                height: tabs.height
                 visible: !page.state.model.showsActivity
                 clip: true
                 contentHeight: overviewColumn.implicitHeight + 40
@@ -328,10 +334,11 @@ Item {
             }
 
             ActivityPanel {
+                parent: page.state.model.showsActivity ? tabs : null
                 x: 28
                 y: 10
-                width: parent.width - 56
-                height: parent.height - 28
+                width: tabs.width - 56
+                height: tabs.height - 28
                 visible: page.state.model.showsActivity
                 pageState: page.state
                 look: page.look

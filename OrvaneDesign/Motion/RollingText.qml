@@ -76,6 +76,17 @@ Item {
             property QtObject runner
             property bool slides: false
 
+            // The progress as drawn. Near its end a roll moves its characters by less than half a pixel
+            // and changes their opacity by less than a level of the 256 a painter draws, and the spring
+            // swings about its end for as long again: those steps draw nothing new, so they are shown
+            // at rest, and no frame is drawn for them.
+            readonly property real shown: {
+                const off = parts.progress - 1
+                const drawsNothing = off >= 0 ? off * parts.height < 0.5
+                                              : -off * parts.height < 0.5 && -off * 256 < 0.5
+                return drawsNothing ? 1 : parts.progress
+            }
+
             objectName: "rollingParts"
             anchors.fill: parent
             onTurnChanged: slide.restart()
@@ -95,9 +106,9 @@ Item {
             Text {
                 width: parts.width
                 horizontalAlignment: Text.AlignHCenter
-                y: -parts.direction * parts.height * parts.progress
-                visible: parts.progress < 1
-                opacity: 1 - parts.progress
+                y: -parts.direction * parts.height * parts.shown
+                visible: parts.shown < 1
+                opacity: 1 - parts.shown
                 text: parts.leaving
                 font: rolling.font
                 color: rolling.color
@@ -106,8 +117,8 @@ Item {
             Text {
                 width: parts.width
                 horizontalAlignment: Text.AlignHCenter
-                y: parts.direction * parts.height * (1 - parts.progress)
-                opacity: Math.min(1, parts.progress)
+                y: parts.direction * parts.height * (1 - parts.shown)
+                opacity: Math.min(1, parts.shown)
                 text: parts.showing
                 font: rolling.font
                 color: rolling.color

@@ -432,6 +432,78 @@ TEST_F(DesignQmlTest, AFigureAtRestIsOneTextACharacterAndARollMakesItsPartsOnlyW
     atRest("21");
 }
 
+// Every step of a roll draws a frame of the whole window. Near its end a roll moves its characters by
+// less than half a pixel and fades them by less than half of one of a painter's 256 levels, and the
+// spring swings about its end for as long again: such steps draw nothing new and change nothing.
+TEST_F(DesignQmlTest, TheStepsOfARollThatDrawNothingNewChangeNothing)
+{
+    QQuickItem *line = make(R"(RollingText { text: "19 requests"; font.pixelSize: 22; held: 0 })");
+    ASSERT_TRUE(line);
+    // The leaving and the arriving character of the units while they roll.
+    const auto parts = [&]() -> QList<QQuickItem *> {
+        const QList<QQuickItem *> shown = rollingPlaces(line);
+        const auto found = shown.isEmpty()
+            ? nullptr
+            : shown.last()->findChild<QQuickItem *>(QStringLiteral("rollingParts"));
+        return found ? found->childItems() : QList<QQuickItem *> {};
+    };
+    const auto drawn = [&] {
+        QList<QVariant> state;
+        for (QQuickItem *text : parts())
+            state << text->y() << text->opacity() << text->isVisible();
+        return state;
+    };
+    const struct {
+        const char *to;
+        int direction;
+        double from, step;
+        int steps;
+        int changes;
+    } cases[] = {
+        { "20 requests", 1, 0.9990, 0.0001, 9, 0 }, // short of the end: under half a level of fading
+        { "20 requests", 1, 1.0063, -0.0001, 62, 0 }, // past it: the spring's swing, a sixth of a pixel
+        { "19 requests", -1, 1.0063, -0.0001, 62, 0 },
+        { "20 requests", 1, 0.9800, 0.0010, 18, 18 }, // five levels of fading from the end: each step shows
+    };
+    for (const auto &c : cases) {
+        line->setProperty("held", c.from);
+        line->setProperty("text", QLatin1String(c.to));
+        ASSERT_EQ(parts().size(), 2) << c.to << " rolls from " << c.from;
+        const qreal height = parts().first()->parentItem()->height();
+        ASSERT_GT(height, 20.0);
+        int changes = 0;
+        for (int i = 1; i <= c.steps; ++i) {
+            const QList<QVariant> before = drawn();
+            line->setProperty("held", c.from + i * c.step);
+            changes += drawn() != before ? 1 : 0;
+        }
+        EXPECT_EQ(changes, c.changes) << c.to << " from " << c.from;
+
+        // Midway the roll is drawn as it always was.
+        line->setProperty("held", 0.25);
+        const QList<QQuickItem *> mid = parts();
+        ASSERT_EQ(mid.size(), 2);
+        EXPECT_DOUBLE_EQ(mid[0]->y(), -c.direction * height * 0.25) << c.to;
+        EXPECT_DOUBLE_EQ(mid[0]->opacity(), 0.75) << c.to;
+        EXPECT_DOUBLE_EQ(mid[1]->y(), c.direction * height * 0.75) << c.to;
+        EXPECT_DOUBLE_EQ(mid[1]->opacity(), 0.25) << c.to;
+    }
+
+    // Running free, the arriving character slides up to rest and stays there while the spring swings
+    // past its end by a sixth of a pixel.
+    line->setProperty("held", -1);
+    line->setProperty("text", QStringLiteral("21 requests"));
+    ASSERT_EQ(parts().size(), 2);
+    QList<qreal> offsets;
+    QObject::connect(parts().last(), &QQuickItem::yChanged, line,
+                     [&offsets, arriving = parts().last()] { offsets.append(arriving->y()); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return parts().isEmpty(); }, 10'000));
+    ASSERT_FALSE(offsets.isEmpty());
+    EXPECT_EQ(offsets.last(), 0.0);
+    for (const qreal offset : offsets)
+        EXPECT_GE(offset, 0.0) << "drawn past its rest";
+}
+
 TEST_F(DesignQmlTest, EveryDigitOfARollingTextTakesAnEqualCellSoItsWidthHoldsAsItCounts)
 {
     // A font that draws its digits at their own widths (many draw them all alike already).

@@ -107,9 +107,10 @@ template <typename State = SilentPageState> struct PanelOnScreenOver : State {
         EXPECT_TRUE(found) << name;
         return found;
     }
+    // A view not shown may be out of the tree altogether.
     bool shown(const char *name) const
     {
-        QQuickItem *found = item(name);
+        QQuickItem *found = under(top(), QString::fromLatin1(name));
         return found && found->isVisible();
     }
     // The confirmation and the process sheet are popups: objects of the panel, not items of its tree.

@@ -27,8 +27,10 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace orvane::agentui {
 namespace {
@@ -221,30 +223,45 @@ TEST(CheckupPageTest, CheckAgainShowsTheWaitingRowWhileTheSlowChecksRun)
     EXPECT_TRUE(showsText(card.get(), found));
 }
 
+// A page of twelve areas, 620 × 700 in a window of its own, after its first checkup.
+struct PageOfAreas {
+    PageCheckups checkups;
+    testing::SilentActivity activity;
+    testing::NoDesktopApps apps;
+    CheckupModel model { checkups, activity, [] { return std::optional<VitalsSnapshot>(); },
+                         CheckupModel::Machine {} };
+    CheckupPageState state { model, apps, QLocale(QLocale::English, QLocale::UnitedStates) };
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> page;
+    std::optional<testing::ShownView> onScreen;
+
+    explicit PageOfAreas(const char *properties)
+    {
+        checkups.sectionCount = 12;
+        model.setWindowVisible(false);
+        QCoro::waitFor(model.readCheckup());
+        installAgentUI(engine);
+        QQmlComponent component(&engine);
+        component.setData(
+            QByteArray("import QtQuick\nimport OrvaneAgentUI\nCheckupPage { width: 620; height: 700; ")
+                + properties + " }",
+            QUrl());
+        page.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            { { QStringLiteral("state"), QVariant::fromValue(&state) } })));
+        EXPECT_TRUE(page) << component.errorString().toStdString();
+        if (page)
+            onScreen.emplace(window, page, QSize(620, 700));
+    }
+};
+
 // The area grid makes a card only once its place comes into view, and keeps it.
 TEST(CheckupPageTest, AreaCardsAreMadeAsTheyComeIntoView)
 {
-    PageCheckups checkups;
-    checkups.sectionCount = 12;
-    testing::SilentActivity activity;
-    testing::NoDesktopApps apps;
-    CheckupModel model(
-        checkups, activity, [] { return std::optional<VitalsSnapshot>(); }, CheckupModel::Machine {});
-    model.setWindowVisible(false);
-    CheckupPageState state(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
-    QCoro::waitFor(model.readCheckup());
-
-    QQmlEngine engine;
-    installAgentUI(engine);
-    QQuickWindow window;
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
-                      "CheckupPage { width: 620; height: 700; shown: false }",
-                      QUrl());
-    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({ { QStringLiteral("state"), QVariant::fromValue(&state) } })));
-    ASSERT_TRUE(page) << component.errorString().toStdString();
-    const testing::ShownView onScreen(window, page, QSize(620, 700));
+    PageOfAreas areas("shown: false");
+    ASSERT_TRUE(areas.page);
+    PageCheckups &checkups = areas.checkups;
+    const std::unique_ptr<QQuickItem> &page = areas.page;
     const auto madeCards = [&] {
         int count = 0;
         for (int i = 0; i < checkups.sectionCount; ++i) {
@@ -266,6 +283,46 @@ TEST(CheckupPageTest, AreaCardsAreMadeAsTheyComeIntoView)
     overview->setProperty("contentY", 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(madeCards(), checkups.sectionCount);
+}
+
+// The software renderer walks every node of the window at every frame, hidden ones too, and a hidden
+// tab's rolls and glides ask for frames: the tab and the view not shown are out of the window, and come
+// back as they were.
+TEST(CheckupPageTest, OnlyTheShownTabAndViewAreInTheWindow)
+{
+    PageOfAreas areas("");
+    ASSERT_TRUE(areas.page);
+    CheckupModel &model = areas.model;
+    QQuickWindow &window = areas.window;
+    const std::unique_ptr<QQuickItem> &page = areas.page;
+    // Found as objects of the page: a part out of the window is out of its tree of items.
+    const auto part = [&](const char *name) { return page->findChild<QQuickItem *>(QLatin1String(name)); };
+    QQuickItem *overview = part("overview");
+    QQuickItem *summary = part("activity.summary");
+    QQuickItem *all = part("activity.all");
+    ASSERT_TRUE(overview && summary && all);
+    const qreal scrolled
+        = std::min(60.0, overview->property("contentHeight").toDouble() - overview->height());
+    ASSERT_GT(scrolled, 0.0);
+    overview->setProperty("contentY", scrolled);
+
+    const struct {
+        bool activity, everyProcess;
+    } steps[] = { { true, false }, { true, true }, { false, true }, { true, true }, { false, false } };
+    for (const auto &step : steps) {
+        model.setShowsActivity(step.activity);
+        model.setShowsAll(step.everyProcess);
+        const std::pair<QQuickItem *, bool> expected[] = { { overview, !step.activity },
+                                                           { summary, step.activity && !step.everyProcess },
+                                                           { all, step.activity && step.everyProcess } };
+        for (const auto &[item, shown] : expected) {
+            SCOPED_TRACE(item->objectName().toStdString() + (step.activity ? " on Activity" : " on Overview")
+                         + (step.everyProcess ? ", every process" : ""));
+            EXPECT_EQ(item->window(), shown ? &window : nullptr);
+            EXPECT_EQ(item->isVisible(), shown);
+        }
+    }
+    EXPECT_EQ(overview->property("contentY").toDouble(), scrolled) << "the overview keeps its place";
 }
 
 // A busy processor's finding is worded anew with each reading (its apps' shares), and each new wording is a
