@@ -118,6 +118,14 @@ private:
     // while one waits (the window closing during a gathering) leaves that checkup to finish on its own
     // instead of resuming into freed memory.
     struct Core {
+        Core(QString home, QString historyFile, bool standIn, CheckupSources sources)
+            : home(std::move(home))
+            , historyFile(std::move(historyFile))
+            , standIn(standIn)
+            , sources(std::move(sources))
+        {
+        }
+
         const QString home;
         const QString historyFile;
         const bool standIn;
