@@ -118,11 +118,11 @@ private:
     // while one waits (the window closing during a gathering) leaves that checkup to finish on its own
     // instead of resuming into freed memory.
     struct Core {
-        Core(QString home, QString historyFile, bool standIn, CheckupSources sources)
-            : home(std::move(home))
-            , historyFile(std::move(historyFile))
-            , standIn(standIn)
-            , sources(std::move(sources))
+        Core(QString homeFolder, QString historyPath, bool sandbox, CheckupSources machineSources)
+            : home(std::move(homeFolder))
+            , historyFile(std::move(historyPath))
+            , standIn(sandbox)
+            , sources(std::move(machineSources))
         {
         }
 
