@@ -483,7 +483,7 @@ QStringList LinuxProcessTable::commandLine(qint32 pid) const
 std::optional<quint64> LinuxProcessTable::ticksSinceBoot() const
 {
     // "/proc/uptime": the seconds since the start with two decimals, then the idle seconds.
-    const auto text = procfs::readLine(m_root.path("proc/uptime"));
+    const auto text = readProcFile("uptime", 4096);
     if (!text)
         return std::nullopt;
     const auto words = procfs::words(*text, 1);

@@ -437,8 +437,8 @@ TEST(ProcessTable, APipeAtARecordsNameIsNotRead)
                   "11 (editor) S 1 11 11 0 -1 4194560 0 0 0 0 7 3 0 0 20 0 1 0 500 1000 250 1");
     writeProcFile(root.filePath(QStringLiteral("proc/11/cmdline")), QByteArray("editor\0notes.txt\0", 17));
     std::vector<FileDescriptor> writers; // closed at the end, whatever fails
-    for (const char *name :
-         { "proc/10/stat", "proc/10/statm", "proc/10/status", "proc/10/io", "proc/10/cmdline" }) {
+    for (const char *name : { "proc/10/stat", "proc/10/statm", "proc/10/status", "proc/10/io",
+                              "proc/10/cmdline", "proc/uptime" }) {
         const QByteArray path = QFile::encodeName(root.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("proc/10"))));
         ASSERT_EQ(::mkfifo(path.constData(), 0600), 0) << name;
@@ -453,6 +453,7 @@ TEST(ProcessTable, APipeAtARecordsNameIsNotRead)
     EXPECT_FALSE(table.stat(10).has_value());
     EXPECT_FALSE(table.io(10).has_value());
     EXPECT_EQ(table.commandLine(10), QStringList());
+    EXPECT_FALSE(table.ticksSinceBoot().has_value());
     EXPECT_EQ(table.commandLine(11), QStringList({ QStringLiteral("editor"), QStringLiteral("notes.txt") }));
     const auto listed = table.allProcesses();
     ASSERT_TRUE(listed);
