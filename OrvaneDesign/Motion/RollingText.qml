@@ -251,7 +251,10 @@ Item {
                     required property int index
                     readonly property string modelData: rolling.restCharacters[index] ?? ""
 
-                    width: /^[0-9]$/.test(modelData) ? rolling.digitWidth : implicitWidth
+                    // Another character keeps its own width: reset to the implicit one, not read from
+                    // it (the text lays itself out when its implicit width is first read, which changed
+                    // that width inside this binding, a loop).
+                    width: /^[0-9]$/.test(modelData) ? rolling.digitWidth : undefined
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData
                     font: rolling.font

@@ -6,6 +6,7 @@
 #include "OrvaneDesign/Orb/OrbDriver.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Page/PageShowing.h"
+#include "tests/Support/QmlWarnings.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -430,6 +431,40 @@ TEST_F(DesignQmlTest, AFigureAtRestIsOneTextACharacterAndARollMakesItsPartsOnlyW
     line->setProperty("rolls", false);
     line->setProperty("text", QStringLiteral("21 requests"));
     atRest("21");
+}
+
+// The words after a figure that hold digits are drawn a character a cell: a digit's cell as wide as the
+// widest digit, another character's as wide as the character itself. Each new cell read its own width
+// from the character's laid-out text while laying it out, and the engine reported a binding loop for it.
+TEST_F(DesignQmlTest, TheCellsOfTheWordsAfterAFigureTakeTheirWidthsWithoutALoop)
+{
+    const test::QmlWarnings warnings;
+    QQuickItem *line = make(R"(RollingText { rolls: false; text: "1:05.27" })");
+    ASSERT_TRUE(line);
+    const auto cells = [&] {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : line->childItems().first()->childItems())
+            if (child->objectName() == u"restCells")
+                for (QQuickItem *cell : child->childItems())
+                    if (cell->inherits("QQuickText"))
+                        found.append(cell);
+        return found;
+    };
+    const qreal digit = line->property("digitWidth").toReal();
+    ASSERT_GT(digit, 0);
+    // Rests of other lengths make cells again.
+    for (const char *text : { "1:05.27", "12:34:56", "3:07.9", "1:05.27 of 2:00" }) {
+        SCOPED_TRACE(text);
+        line->setProperty("text", QString::fromUtf8(text));
+        const QString rest = line->property("rest").toString();
+        const QList<QQuickItem *> shown = cells();
+        ASSERT_EQ(shown.size(), rest.size());
+        for (qsizetype i = 0; i < rest.size(); ++i) {
+            const bool isDigit = rest[i].isDigit();
+            EXPECT_EQ(shown[i]->width(), isDigit ? digit : shown[i]->implicitWidth()) << i;
+        }
+    }
+    EXPECT_EQ(warnings.messages().join(u'\n').toStdString(), "");
 }
 
 // Every step of a roll draws a frame of the whole window. Near its end a roll moves its characters by
