@@ -63,6 +63,19 @@ protected:
         return found;
     }
 
+    // A font that draws its digits at their own widths (many draw them all alike already).
+    static std::optional<QFont> proportionalDigits()
+    {
+        for (const QString &family : QFontDatabase::families()) {
+            QFont candidate(family);
+            candidate.setPixelSize(13);
+            const QFontMetricsF metrics(candidate);
+            if (metrics.horizontalAdvance(u'1') != metrics.horizontalAdvance(u'8'))
+                return candidate;
+        }
+        return std::nullopt;
+    }
+
     QQmlEngine engine;
     QQuickWindow window;
 };
@@ -433,40 +446,6 @@ TEST_F(DesignQmlTest, AFigureAtRestIsOneTextACharacterAndARollMakesItsPartsOnlyW
     atRest("21");
 }
 
-// The words after a figure that hold digits are drawn a character a cell: a digit's cell as wide as the
-// widest digit, another character's as wide as the character itself. Each new cell read its own width
-// from the character's laid-out text while laying it out, and the engine reported a binding loop for it.
-TEST_F(DesignQmlTest, TheCellsOfTheWordsAfterAFigureTakeTheirWidthsWithoutALoop)
-{
-    const test::QmlWarnings warnings;
-    QQuickItem *line = make(R"(RollingText { rolls: false; text: "1:05.27" })");
-    ASSERT_TRUE(line);
-    const auto cells = [&] {
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : line->childItems().first()->childItems())
-            if (child->objectName() == u"restCells")
-                for (QQuickItem *cell : child->childItems())
-                    if (cell->inherits("QQuickText"))
-                        found.append(cell);
-        return found;
-    };
-    const qreal digit = line->property("digitWidth").toReal();
-    ASSERT_GT(digit, 0);
-    // Rests of other lengths make cells again.
-    for (const char *text : { "1:05.27", "12:34:56", "3:07.9", "1:05.27 of 2:00" }) {
-        SCOPED_TRACE(text);
-        line->setProperty("text", QString::fromUtf8(text));
-        const QString rest = line->property("rest").toString();
-        const QList<QQuickItem *> shown = cells();
-        ASSERT_EQ(shown.size(), rest.size());
-        for (qsizetype i = 0; i < rest.size(); ++i) {
-            const bool isDigit = rest[i].isDigit();
-            EXPECT_EQ(shown[i]->width(), isDigit ? digit : shown[i]->implicitWidth()) << i;
-        }
-    }
-    EXPECT_EQ(warnings.messages().join(u'\n').toStdString(), "");
-}
-
 // Every step of a roll draws a frame of the whole window. Near its end a roll moves its characters by
 // less than half a pixel and fades them by less than half of one of a painter's 256 levels, and the
 // spring swings about its end for as long again: such steps draw nothing new and change nothing.
@@ -539,19 +518,13 @@ TEST_F(DesignQmlTest, TheStepsOfARollThatDrawNothingNewChangeNothing)
         EXPECT_GE(offset, 0.0) << "drawn past its rest";
 }
 
+// A digit of the words after the figure sits in a cell of its own, and another character of them in one
+// as wide as the character: each such cell had read its width from its own laid-out text, which lays
+// the text out while the width is worked out, and the engine reported a binding loop for every cell.
 TEST_F(DesignQmlTest, EveryDigitOfARollingTextTakesAnEqualCellSoItsWidthHoldsAsItCounts)
 {
-    // A font that draws its digits at their own widths (many draw them all alike already).
-    std::optional<QFont> proportional;
-    for (const QString &family : QFontDatabase::families()) {
-        QFont candidate(family);
-        candidate.setPixelSize(13);
-        const QFontMetricsF metrics(candidate);
-        if (metrics.horizontalAdvance(u'1') != metrics.horizontalAdvance(u'8')) {
-            proportional = candidate;
-            break;
-        }
-    }
+    const test::QmlWarnings warnings;
+    const std::optional<QFont> proportional = proportionalDigits();
     if (!proportional)
         GTEST_SKIP() << "no font here draws its digits at their own widths";
     QQuickItem *line = make(R"(RollingText { rolls: false })");
@@ -591,6 +564,7 @@ TEST_F(DesignQmlTest, EveryDigitOfARollingTextTakesAnEqualCellSoItsWidthHoldsAsI
         const qreal prose = widthOf(shape.ones);
         EXPECT_NE(widthOf(shape.eights), prose) << shape.eights;
     }
+    EXPECT_EQ(warnings.messages().join(u'\n').toStdString(), "");
 }
 
 TEST_F(DesignQmlTest, AChangingTextKeepsItsStartWhileTheRestDissolves)
