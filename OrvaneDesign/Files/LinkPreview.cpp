@@ -8,6 +8,7 @@
 #include "Platform/Paths.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 
 namespace orvane::design {
 
@@ -43,12 +44,15 @@ void PreviewLink::setFile(const QUrl &file)
     emit fileChanged();
     if (!file.isLocalFile())
         return;
-    // The answer comes back on this object's thread, and not at all once the object is gone.
-    offload(Quality::userInitiated, [path = platform::urlPath(file)] {
-        return readLink(path);
-    }).then(this, [this, reading](const LinkRead &read) {
+    // The answer comes back on this object's thread, and not at all once the object is gone: the watcher
+    // is the object's child and goes with it. A continuation with this object as its context would not
+    // do: Qt 6.4's asserts that the context still stands when the reading ends.
+    auto *watcher = new QFutureWatcher<LinkRead>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, reading] {
+        watcher->deleteLater();
         if (reading != m_reading)
             return; // a newer file was set meanwhile
+        const LinkRead read = watcher->future().isResultReadyAt(0) ? watcher->result() : LinkRead {};
         switch (read.state) {
         case LinkRead::State::link:
             // Only the shown form leaves this object: nothing a view binds to holds the password.
@@ -62,6 +66,8 @@ void PreviewLink::setFile(const QUrl &file)
         }
         show(QStringLiteral("none"), {});
     });
+    watcher->setFuture(
+        offload(Quality::userInitiated, [path = platform::urlPath(file)] { return readLink(path); }));
 }
 
 void PreviewLink::show(const QString &state, const QString &address)

@@ -4,6 +4,8 @@
 // Escape clears the selection; a double-click plays an audio file when the commands can play. Beside
 // it, what a drag carries, how a file is previewed (a link file by its address), which files are playable
 // and how text is read.
+#include "OrvaneCore/ShownAddress.h"
+#include "OrvaneCore/WorkerPools.h"
 #include "OrvaneDesign/Files/FilePreviewing.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Files/LinkPreview.h"
@@ -22,10 +24,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace orvane::design {
@@ -232,6 +237,42 @@ TEST_F(LinkPreviewTest, ALinkFileShowsItsAddressNeverItsText)
     EXPECT_EQ(readLink(pipe).state, LinkRead::State::none);
     EXPECT_EQ(readLink(files.filePath(QStringLiteral("applications/Folder.desktop"))).state,
               LinkRead::State::none);
+}
+
+// A preview gone while its link file is still being read hears nothing of the reading, and one that stays
+// shows what was read. Every worker of the pool is held first, so that no reading ends before the first
+// preview is gone.
+TEST_F(LinkPreviewTest, APreviewGoneWhileItsFileIsReadHearsNothingOfTheReading)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString address = QStringLiteral("https://example.org/x");
+    const QUrl link
+        = QUrl::fromLocalFile(previewSetWrite(files.filePath(QStringLiteral("Site.url")),
+                                              "[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n"));
+    QThreadPool &pool = poolFor(Quality::userInitiated);
+    const int workers = pool.maxThreadCount();
+    QSemaphore started;
+    QSemaphore release;
+    for (int i = 0; i < workers; ++i)
+        pool.start([&started, &release] {
+            started.release();
+            release.acquire();
+        });
+    ASSERT_TRUE(started.tryAcquire(workers, 10'000));
+
+    auto gone = std::make_unique<PreviewLink>();
+    gone->setFile(link);
+    PreviewLink stays;
+    stays.setFile(link);
+    gone.reset();
+    EXPECT_EQ(stays.state(), QStringLiteral("reading"));
+    release.release(workers);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stays.state() != QStringLiteral("reading"); }, 10'000));
+    EXPECT_EQ(stays.state(), QStringLiteral("link"));
+    EXPECT_EQ(stays.address(), shownAddress(address));
+    pool.waitForDone();
 }
 
 class FilePreviewSetTest : public FileViewsFixture {
