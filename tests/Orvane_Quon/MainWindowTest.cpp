@@ -734,7 +734,9 @@ TEST_F(QuonMainWindowTest, TheBalanceViewOverThePageIsMadeWhenPresented)
 // A start makes what Home shows and loads what it uses: the popups that nothing has opened yet (the draft
 // sheet's view, Balance the Load over the page, the question) are not made, and none of the media
 // framework (which only a sound or a film in the preview plays through), the graphical effects with the
-// shader compiler they bring, the PDF reader and the network gate's transport is loaded.
+// shader compiler they bring, the PDF reader, the network gate's transport, the sound server's client
+// with the codecs it brings, the zip writer and the crypto library (a digest, a signature check) is
+// loaded.
 TEST_F(QuonMainWindowTest, AStartMakesNoUnopenedPopupAndLoadsNoLibraryItDoesNotUse)
 {
     QTemporaryDir &sandbox = sandboxFolder;
@@ -763,11 +765,13 @@ TEST_F(QuonMainWindowTest, AStartMakesNoUnopenedPopupAndLoadsNoLibraryItDoesNotU
         if (each->inherits("QQuickMenu"))
             popups << QString::fromLatin1(each->metaObject()->className());
     EXPECT_EQ(popups, QStringList());
-    EXPECT_EQ(mappedLibraries({ QStringLiteral("Multimedia"), QStringLiteral("libgst"),
-                                QStringLiteral("graphicaleffects"), QStringLiteral("ShaderTools"),
-                                QStringLiteral("libpoppler"), QStringLiteral("libnss3"),
-                                QStringLiteral("libcurl") }),
-              QStringList());
+    EXPECT_EQ(
+        mappedLibraries({ QStringLiteral("Multimedia"), QStringLiteral("libgst"),
+                          QStringLiteral("graphicaleffects"), QStringLiteral("ShaderTools"),
+                          QStringLiteral("libpoppler"), QStringLiteral("libnss3"), QStringLiteral("libcurl"),
+                          QStringLiteral("libpulse"), QStringLiteral("libsndfile"), QStringLiteral("libzip"),
+                          QStringLiteral("libcrypto") }),
+        QStringList());
 }
 
 // A start reads only the files of what Home shows: each page and view not in front at the start is
