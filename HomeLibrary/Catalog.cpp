@@ -11,7 +11,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <iterator>
 #include <malloc.h>
 #include <vector>
 
@@ -22,6 +21,16 @@ Catalog::Catalog(LibraryScope scope, CatalogOptions options, const Clock &clock)
     , m_options(options)
     , m_clock(clock)
 {
+}
+
+void WalkedFacts::push_back(Facts &&facts)
+{
+    if (m_parts.empty() || m_parts.back().size() == partSize) {
+        m_parts.emplace_back();
+        m_parts.back().reserve(partSize);
+    }
+    m_parts.back().push_back(std::move(facts));
+    ++m_count;
 }
 
 bool isSameOrInside(const QString &path, const std::optional<QString> &folder)
@@ -139,7 +148,7 @@ struct Plan {
 // this loop over every file of the home folder, so a large walk is tested on several threads; a rule is
 // a pure function of an entry's facts, and the answers are handed on in walk order all the same.
 std::vector<Marks> takenBy(const QList<CatalogQuestion> &questions, const std::vector<Plan> &plans,
-                           Marks asked, const std::vector<Facts> &all)
+                           Marks asked, const WalkedFacts &all)
 {
     std::vector<Marks> taken(all.size(), 0);
     const auto test = [&](size_t from, size_t to) {
@@ -317,7 +326,7 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
         const Marks mine = Marks(1) << q;
         for (const QString &root : plan.walkRoots) {
             const size_t at = size_t(walked.indexOf(root));
-            const std::vector<Facts> &all = *shots[at].facts;
+            const WalkedFacts &all = *shots[at].facts;
             const std::vector<Marks> &marks = taken[at];
             for (size_t i = 0; i < all.size(); ++i)
                 if ((marks[i] & mine) && plan.isNew(all[i].path))
@@ -329,10 +338,10 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
     return readings;
 }
 
-std::shared_ptr<const std::vector<Facts>>
-Catalog::withCameras(const std::shared_ptr<const std::vector<Facts>> &facts,
-                     const QList<std::optional<QString>> &folders, Reading::CamerasCut &cut, qint64 &reads,
-                     Clock::MonotonicTime deadline)
+std::shared_ptr<const WalkedFacts> Catalog::withCameras(const std::shared_ptr<const WalkedFacts> &facts,
+                                                        const QList<std::optional<QString>> &folders,
+                                                        Reading::CamerasCut &cut, qint64 &reads,
+                                                        Clock::MonotonicTime deadline)
 {
     // The pictures inside the asked folders, newest first: a cut search has read the newest.
     std::vector<size_t> pictures;
@@ -350,7 +359,7 @@ Catalog::withCameras(const std::shared_ptr<const std::vector<Facts>> &facts,
     std::stable_sort(pictures.begin(), pictures.end(), [&facts](size_t a, size_t b) {
         return (*facts)[a].modified.value_or(QDateTime()) > (*facts)[b].modified.value_or(QDateTime());
     });
-    auto filled = std::make_shared<std::vector<Facts>>(*facts);
+    auto filled = std::make_shared<WalkedFacts>(*facts);
     for (const size_t i : pictures) {
         Facts &file = (*filled)[i];
         const FileAsItIs key { file.inode, file.size,
@@ -424,26 +433,8 @@ Catalog::Snapshot Catalog::snapshot(const QString &root, WalkKeeping keeping)
             std::chrono::duration<double>(m_options.walkTimeLimit));
         const DiskWalk walk(m_scope, m_options.walkLimit, m_clock.monotonicNow() + limit,
                             m_options.walkThreads, m_clock);
-        // Gathered in parts of a fixed size, then moved once into a list of exactly their number: a list
-        // grown item by item would move every item again at each doubling, touch fresh memory for each
-        // larger copy and once more to give back the room it grew into.
-        constexpr size_t partSize = 4096;
-        std::vector<std::vector<Facts>> parts;
-        size_t count = 0;
-        const bool whole = walk.run(root, [&](Facts &&f) {
-            if (parts.empty() || parts.back().size() == partSize) {
-                parts.emplace_back();
-                parts.back().reserve(partSize);
-            }
-            parts.back().push_back(std::move(f));
-            ++count;
-        });
-        auto facts = std::make_shared<std::vector<Facts>>();
-        facts->reserve(count);
-        for (std::vector<Facts> &part : parts) {
-            std::move(part.begin(), part.end(), std::back_inserter(*facts));
-            std::vector<Facts>().swap(part);
-        }
+        auto facts = std::make_shared<WalkedFacts>();
+        const bool whole = walk.run(root, [&facts](Facts &&f) { facts->push_back(std::move(f)); });
         m_walksMade.withLock([](qint64 &n) { ++n; });
         Snapshot shot { std::move(facts), whole, m_clock.monotonicNow() };
         const qint64 changesAfter = m_changes.withLock([](qint64 n) { return n; });

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace orvane::library {
 
@@ -69,10 +70,28 @@ struct CatalogOptions {
 // hold every item's facts for a minute.
 enum class WalkKeeping { keep, forWaitingReadings };
 
+// A walk's facts in the order it handed them on, kept in parts of a fixed size: each item is moved once,
+// into its place as the walk hands it on. A list grown item by item would move every item again at
+// each doubling, and one made of exactly their number at the end would move each once more, both into
+// fresh memory.
+class WalkedFacts {
+public:
+    static constexpr size_t partSize = 4096;
+
+    size_t size() const { return m_count; }
+    const Facts &operator[](size_t index) const { return m_parts[index / partSize][index % partSize]; }
+    Facts &operator[](size_t index) { return m_parts[index / partSize][index % partSize]; }
+    void push_back(Facts &&facts);
+
+private:
+    std::vector<std::vector<Facts>> m_parts;
+    size_t m_count = 0;
+};
+
 class Catalog {
 public:
     struct Snapshot {
-        std::shared_ptr<const std::vector<Facts>> facts;
+        std::shared_ptr<const WalkedFacts> facts;
         bool isWhole = true;
         Clock::MonotonicTime at;
     };
@@ -115,10 +134,10 @@ private:
     Snapshot snapshot(const QString &root, WalkKeeping keeping);
     // The walk's facts with the cameras of the pictures inside `folders` filled in, as far as the kept
     // readings, the cap and the time limit allow; says in `cut` why some were not read.
-    std::shared_ptr<const std::vector<Facts>>
-    withCameras(const std::shared_ptr<const std::vector<Facts>> &facts,
-                const QList<std::optional<QString>> &folders, Reading::CamerasCut &cut, qint64 &reads,
-                Clock::MonotonicTime deadline);
+    std::shared_ptr<const WalkedFacts> withCameras(const std::shared_ptr<const WalkedFacts> &facts,
+                                                   const QList<std::optional<QString>> &folders,
+                                                   Reading::CamerasCut &cut, qint64 &reads,
+                                                   Clock::MonotonicTime deadline);
     void askForFolders();
     std::optional<bool> verdictOrProbe(const QString &root);
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <poll.h>
@@ -88,34 +89,56 @@ struct FolderName {
     QByteArray bytes;
 };
 
-// The folders inside the open folder `descriptor`, links left out, in the order of their names without
-// regard to case. Read with readdir rather than QDir, whose listing matches every name against a "*"
-// pattern turned into a regular expression: the watcher lists every folder of the home folder that
-// holds folders.
+// The folders inside the open folder `descriptor`, just opened, links left out, in the order of their
+// names without regard to case. Read straight from the kernel rather than through QDir, whose listing
+// matches every name against a "*" pattern turned into a regular expression, or a stream, which costs a
+// second descriptor: the watcher lists every folder of the home folder that holds folders.
 QList<FolderName> subfolderNames(int descriptor)
 {
     QList<FolderName> names;
-    const platform::FolderStream stream = platform::FolderStream::duplicateOf(descriptor);
-    if (!stream)
-        return names;
-    while (const dirent *entry = ::readdir(stream.get())) {
-        const char *name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
+    platform::readFolderEntries(descriptor, [&](const char *name, unsigned char type) {
+        bool isFolder = type == DT_DIR;
+        if (type == DT_UNKNOWN) {
             struct stat status { };
             isFolder
                 = ::fstatat(descriptor, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
         }
         if (isFolder)
             names.append({ QFile::decodeName(name), QByteArray(name) });
-    }
+    });
     std::sort(names.begin(), names.end(), [](const FolderName &a, const FolderName &b) {
         return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
     });
     return names;
 }
+
+// An open folder held for the folders found in it, so that each is opened by its one name in it rather
+// than by its whole path again, and counted: past `parentsKeptAtMost` held at once a folder is opened by
+// its path, as a root is.
+struct KeptParent {
+    KeptParent(platform::FolderRef held, int &count)
+        : folder(std::move(held))
+        , kept(count)
+    {
+        ++kept;
+    }
+    KeptParent(const KeptParent &) = delete;
+    KeptParent &operator=(const KeptParent &) = delete;
+    ~KeptParent() { --kept; }
+
+    platform::FolderRef folder;
+    int &kept;
+};
+constexpr int parentsKeptAtMost = 64;
+
+// A folder watched and waiting to be listed: where it is, and what its status said it was once its
+// watch was in place (none for a root).
+struct PendingFolder {
+    QString path;
+    std::shared_ptr<KeptParent> parent;
+    QByteArray name; // in `parent`
+    std::optional<platform::FileIdentity> identity;
+};
 
 // Whether a folder's items or its own status changed at `since` or later.
 bool changedSince(const struct stat &status, const timespec &since)
@@ -273,6 +296,7 @@ void ChangeWatcher::start()
     m_stopping = false;
     m_ready = false;
     m_listed = 0;
+    m_openedByPath = 0;
     m_wake.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     m_thread = std::thread([this] { run(); });
 }
@@ -356,20 +380,43 @@ void ChangeWatcher::run()
             s.inbox.batch.append(folder);
         return true;
     };
-    // Watches the folders of the scope inside the watched folder `folder`, and queues those that hold
+    // Whether the file system of a device counts its folders' folders in their link counts: asked once
+    // for each device.
+    QHash<qint64, bool> countingDevices;
+    int keptParents = 0;
+    // Watches the folders of the scope inside the watched folder `pending`, and queues those that hold
     // folders themselves.
-    auto watchInside = [&](const QString &folder, std::deque<QString> &queue) {
-        const auto [open, entered] = enter(folder);
-        if (!open)
-            return;
-        ++m_listed;
+    auto watchInside = [&](const PendingFolder &pending, std::deque<PendingFolder> &queue) {
+        platform::FolderRef open;
+        if (pending.parent) {
+            const int descriptor = ::openat(pending.parent->folder->descriptor(), pending.name.constData(),
+                                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (descriptor < 0)
+                return; // gone or replaced by a link since its watch: its parent's watch tells
+            open = std::make_shared<platform::Folder>(descriptor);
+        } else {
+            auto opened = platform::openFolderRefusingLinks(pending.path);
+            if (std::holds_alternative<int>(opened))
+                return;
+            open = std::get<platform::FolderRef>(std::move(opened));
+            ++m_openedByPath;
+        }
         const int descriptor = open->descriptor();
         struct stat own { };
-        const bool counted = countsItsFolders(descriptor) && ::fstat(descriptor, &own) == 0;
+        if (::fstat(descriptor, &own) != 0
+            || (pending.identity && platform::identityOf(own) != *pending.identity))
+            return; // another folder stands where the watched one was: its parent's watch tells
+        const bool entered = ownWorkingFolder && ::fchdir(descriptor) == 0;
+        ++m_listed;
+        auto counting = countingDevices.find(qint64(own.st_dev));
+        if (counting == countingDevices.end())
+            counting = countingDevices.insert(qint64(own.st_dev), countsItsFolders(descriptor));
+        const bool counted = counting.value();
+        std::shared_ptr<KeptParent> kept;
         for (const FolderName &name : subfolderNames(descriptor)) {
             if (s.budgetSpent)
                 return;
-            const QString child = folder + u'/' + name.text;
+            const QString child = pending.path + u'/' + name.text;
             if (!m_scope.listsFolder(child)
                 || !addWatch(child, entered ? name.bytes.constData() : QFile::encodeName(child).constData(),
                              folderMask))
@@ -383,22 +430,27 @@ void ChangeWatcher::run()
             if (settingUp && changedSince(status, *settingUp))
                 s.inbox.batch.append(child);
             // A folder of another file system has a count of its own kind.
-            if (!counted || status.st_dev != own.st_dev || status.st_nlink != 2)
-                queue.push_back(child);
+            if (counted && status.st_dev == own.st_dev && status.st_nlink == 2)
+                continue;
+            if (!kept && keptParents < parentsKeptAtMost)
+                kept = std::make_shared<KeptParent>(open, keptParents);
+            queue.push_back({ child, kept, name.bytes, platform::identityOf(status) });
         }
     };
     // Watches the trees below `roots`, level by level, so that a spent budget leaves the folders nearest
     // the roots watched.
     auto watchTrees = [&](const QStringList &roots) {
-        std::deque<QString> queue;
+        std::deque<PendingFolder> queue;
         for (const QString &root : roots)
             if (!s.budgetSpent && watchOpened(root, folderMask))
-                queue.push_back(root);
+                queue.push_back({ root, nullptr, {}, std::nullopt });
         while (!queue.empty() && !s.budgetSpent) {
-            const QString folder = queue.front();
+            const PendingFolder folder = std::move(queue.front());
             queue.pop_front();
             watchInside(folder, queue);
         }
+        queue.clear(); // a spent budget leaves folders unlisted: their parents are let go
+        countingDevices.clear(); // a device's file system may be another one by the next time
         // The working folder would keep the file system of the last folder busy.
         if (ownWorkingFolder && ::chdir("/") != 0) {
             // Nothing is reached through it until a folder is entered again.

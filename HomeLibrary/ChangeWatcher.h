@@ -126,6 +126,9 @@ public:
     bool isReady() const { return m_ready.load(); }
     // How many folder listings the watcher has made since it started: a measure of its work.
     qint64 foldersListed() const { return m_listed.load(); }
+    // How many of those folders were opened by their whole paths (the roots; past a bound of folders held
+    // open, others) rather than by their names in the open folder they were found in.
+    qint64 foldersOpenedByPath() const { return m_openedByPath.load(); }
 
     // The folders to watch at the top: visible folders of the home folder that the scope admits, the
     // iCloud Drive folder and the app folders, sorted.
@@ -148,6 +151,7 @@ private:
     std::atomic<bool> m_stopping { false };
     std::atomic<bool> m_ready { false };
     std::atomic<qint64> m_listed { 0 };
+    std::atomic<qint64> m_openedByPath { 0 };
     platform::FileDescriptor m_wake;
 };
 

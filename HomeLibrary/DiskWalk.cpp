@@ -22,21 +22,12 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace orvane::library {
 
 namespace {
-
-struct LinuxDirent64 {
-    ino64_t d_ino;
-    off64_t d_off;
-    unsigned short d_reclen;
-    unsigned char d_type;
-    char d_name[1];
-};
 
 std::string_view walkView(const QByteArray &bytes)
 {
@@ -126,26 +117,13 @@ bool readNames(const FolderPlace &place, FolderNames &out)
             || platform::FileIdentity { qint64(out.status.st_dev), quint64(out.status.st_ino) }
                 != *place.identity))
         return false; // another folder stands where the listed one was: it was not seen, nor is it read
-    alignas(8) char buffer[32768];
-    for (;;) {
-        const long read = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
-        if (read < 0)
-            return !out.names.empty();
-        if (read == 0)
-            return true;
-        // Room for what this part of the listing can hold, made once rather than grown name by name: a
-        // record is at least 24 bytes and its name shorter than the record.
-        out.names.reserve(out.names.size() + size_t(read) / 24);
-        out.text.reserve(out.text.size() + qsizetype(read));
-        for (long offset = 0; offset < read;) {
-            const auto *entry = reinterpret_cast<const LinuxDirent64 *>(buffer + offset);
-            offset += entry->d_reclen;
-            if (entry->d_name[0] == '.')
-                continue; // hidden entries (and "." and "..") are not listed and do not count
-            out.names.emplace_back(quint32(out.text.size()), entry->d_type);
-            out.text.append(entry->d_name, qsizetype(std::strlen(entry->d_name)) + 1);
-        }
-    }
+    const bool whole = platform::readFolderEntries(dir, [&out](const char *name, unsigned char type) {
+        if (name[0] == '.')
+            return; // hidden entries are not listed and do not count
+        out.names.emplace_back(quint32(out.text.size()), type);
+        out.text.append(name, qsizetype(std::strlen(name)) + 1);
+    });
+    return whole || !out.names.empty();
 }
 
 // A folder of such a name is handed on but not entered: the scope holds nothing inside it (a

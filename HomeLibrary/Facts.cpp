@@ -208,9 +208,20 @@ bool isPackageFolderBytes(const char *name)
 
 std::optional<LibraryKind> libraryKindForContentType(const QString &identifier)
 {
+    // A pass asks the kind of one item for each of its questions, and the walk's items share the text
+    // of their type: the last answer is known by the text's storage, which the kept copy holds, so
+    // storage that is the same is text that is the same.
+    thread_local QString lastIdentifier;
+    thread_local std::optional<LibraryKind> lastKind;
+    if (!identifier.isEmpty() && identifier.constData() == lastIdentifier.constData()
+        && identifier.size() == lastIdentifier.size())
+        return lastKind;
     thread_local QHash<QString, std::optional<LibraryKind>> local;
-    if (const auto found = local.constFind(identifier); found != local.cend())
+    if (const auto found = local.constFind(identifier); found != local.cend()) {
+        lastIdentifier = identifier;
+        lastKind = *found;
         return *found;
+    }
     const auto cached = kindCache().withLock([&](const QHash<QString, std::optional<LibraryKind>> &cache)
                                                  -> std::optional<std::optional<LibraryKind>> {
         const auto found = cache.constFind(identifier);
@@ -229,6 +240,8 @@ std::optional<LibraryKind> libraryKindForContentType(const QString &identifier)
             [&](QHash<QString, std::optional<LibraryKind>> &cache) { cache.insert(identifier, kind); });
     }
     local.insert(identifier, kind); // content types are few
+    lastIdentifier = identifier;
+    lastKind = kind;
     return kind;
 }
 

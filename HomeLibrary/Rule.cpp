@@ -3,8 +3,11 @@
 #include "HomeLibrary/LibraryScope.h"
 #include "HomeLibrary/SearchWords.h"
 #include "HomeLibrary/Sources.h"
+#include "OrvaneCore/NameParts.h"
 #include "Platform/FileNames.h"
 #include "Platform/Paths.h"
+
+#include <algorithm>
 
 namespace orvane::library {
 
@@ -206,6 +209,31 @@ bool Rule::containsFolded(const QString &text) const
     return foldText(text).contains(m_folded);
 }
 
+namespace {
+
+// Whether the lower-cased extension of `name` is one of `extensions` (lower-case texts). Asked of
+// every item of a walk, so an extension of ASCII letters is compared where it lies in the name.
+bool holdsExtension(const QStringList &extensions, const QString &name)
+{
+    const QStringView extension = orvane::extensionViewOf(name);
+    const bool ascii
+        = std::all_of(extension.begin(), extension.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        return extensions.contains(extension.toString().toLower());
+    return std::any_of(extensions.begin(), extensions.end(), [&](const QString &text) {
+        if (text.size() != extension.size())
+            return false;
+        for (qsizetype n = 0; n < text.size(); ++n) {
+            const char16_t c = extension[n].unicode();
+            if ((c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) != text[n].unicode())
+                return false;
+        }
+        return true;
+    });
+}
+
+} // namespace
+
 bool Rule::matches(const Facts &facts) const
 {
     switch (m_case) {
@@ -218,7 +246,7 @@ bool Rule::matches(const Facts &facts) const
     case Case::kind:
         return !facts.isFolder && facts.libraryKind() == m_kind;
     case Case::extensions:
-        return !facts.isFolder && m_texts.contains(platform::extensionOf(facts.name).toLower());
+        return !facts.isFolder && holdsExtension(m_texts, facts.name);
     case Case::size:
         return !facts.isFolder && compare(facts.size, m_comparison, m_bytes);
     case Case::date: {

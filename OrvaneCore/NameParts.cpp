@@ -15,8 +15,14 @@ qsizetype extensionDot(QStringView name)
 
 QString extensionOf(QStringView name)
 {
+    const QStringView extension = extensionViewOf(name);
+    return extension.isNull() ? QString() : extension.toString();
+}
+
+QStringView extensionViewOf(QStringView name)
+{
     const qsizetype dot = extensionDot(name);
-    return dot < 0 ? QString() : name.mid(dot + 1).toString();
+    return dot < 0 ? QStringView() : name.mid(dot + 1);
 }
 
 QString withoutExtension(QStringView name)

@@ -11,6 +11,8 @@ namespace orvane {
 // the first character (".bashrc" is a hidden file named "bashrc", not a file with the extension
 // "bashrc"), and empty for a name that ends with ".". Callers lower-case it where case does not count.
 QString extensionOf(QStringView name);
+// The same, as a view into `name`: for a test of many names that need not make a text of each.
+QStringView extensionViewOf(QStringView name);
 
 // The name less "." and its extension ("archive.tar.gz" → "archive.tar"); the whole name when it has no
 // extension by the rule above (".bashrc", "draft.").

@@ -124,7 +124,8 @@ struct VitalsSampler::Core {
     };
     struct ProcessStep {
         QList<platform::ProcessEntry> unread;
-        Instant now;
+        Instant now; // the time of the reading of the table (`table`)
+        std::shared_ptr<const ProcessTableReading> table;
         std::optional<ProcessTable> reference;
         QList<ProcessCounters::DueFootprint> due;
     };
@@ -166,6 +167,8 @@ struct VitalsSampler::Core {
         std::optional<QList<VitalsSnapshot::AppUsage>> apps;
         QMap<qint32, Identity> identities;
         ProcessCounters::FootprintCache footprints;
+        // The readings of the process table shared with another reader of the same processes; none: its own.
+        std::shared_ptr<ProcessTableShare> tables;
         std::optional<Cached<DiskActivityReader::Counters>> disks;
         std::optional<VitalsSnapshot::DiskActivity> diskActivity;
         std::optional<Cached<VitalsSnapshot::Disk>> disk;
@@ -287,16 +290,23 @@ struct VitalsSampler::Core {
             const Instant at = now();
             if (processes && top && (at - processes->at + allowance) < *config.processInterval)
                 return std::nullopt;
+            // Another reader's reading of the table is taken while it is no older than half the interval
+            // and later than this sampler's last: the figures and rates are then of its time.
+            auto reading = ProcessTableShare::read(tables.get(), core->machine->processes, at,
+                                                   *config.processInterval / 2,
+                                                   processes ? std::optional(processes->at) : std::nullopt);
+            const Instant readAt = reading->at();
             // The footprints due are measured once the lists are known (measureShownFootprints).
             footprints.deferMeasurements = true;
-            auto table = ProcessCounters::readAll(*core->machine->processes, &footprints);
+            auto table = ProcessCounters::readAll(*reading, &footprints);
             if (!table)
                 return std::nullopt;
             std::optional<ProcessTable> reference;
-            if (processes && at - processes->at <= config.staleAfter)
+            if (processes && readAt - processes->at <= config.staleAfter)
                 reference = processes;
-            processes = ProcessTable { at, std::move(table->counters) };
-            return ProcessStep { std::move(table->unread), at, std::move(reference), std::move(table->due) };
+            processes = ProcessTable { readAt, std::move(table->counters) };
+            return ProcessStep { std::move(table->unread), readAt, std::move(reading), std::move(reference),
+                                 std::move(table->due) };
         }
 
         // Whether other users' processes are due now; the instant when they are.
@@ -313,7 +323,9 @@ struct VitalsSampler::Core {
             return at;
         }
 
-        void otherUsersRead(Instant asked, const std::optional<QMap<qint32, ProcessCounters>> &counters)
+        // `at`: the time of the reading of the table they were read from.
+        void otherUsersRead(Instant asked, Instant at,
+                            const std::optional<QMap<qint32, ProcessCounters>> &counters)
         {
             if (!counters) {
                 otherUsers.reset();
@@ -321,7 +333,6 @@ struct VitalsSampler::Core {
                 otherUsersBlockedUntil = asked + 60s;
                 return;
             }
-            const Instant at = now();
             if (otherUsers)
                 otherUsage
                     = ProcessUsage::rates(otherUsers->counters, *counters, seconds(at - otherUsers->at));
@@ -420,7 +431,7 @@ struct VitalsSampler::Core {
 
         void processStepEnd(const ProcessStep &step)
         {
-            diskStep(step.now);
+            diskStep(now()); // read now, whenever the table was
             if (!step.reference)
                 return;
             QList<ProcessUsage> usages = ProcessUsage::rates(step.reference->counters, processes->counters,
@@ -681,7 +692,8 @@ struct VitalsSampler::Core {
                                     std::shared_ptr<SharedSampling> sampling);
     static QCoro::Task<VitalsSnapshot> sweep(std::shared_ptr<Core> core, bool processes, bool awake);
     static QCoro::Task<> readProcesses(std::shared_ptr<Core> core);
-    static QCoro::Task<> readOtherUsers(std::shared_ptr<Core> core, QList<platform::ProcessEntry> pids);
+    static QCoro::Task<> readOtherUsers(std::shared_ptr<Core> core, QList<platform::ProcessEntry> pids,
+                                        std::shared_ptr<const ProcessTableReading> table);
     static QCoro::Task<> refreshAwake(std::shared_ptr<Core> core);
     static QCoro::Task<> addSubscriber(std::shared_ptr<Core> core, QUuid id, Duration interval,
                                        bool processes,
@@ -786,13 +798,14 @@ QCoro::Task<> VitalsSampler::Core::readProcesses(std::shared_ptr<Core> core)
     const auto step = co_await core->state.run(std::move(job6));
     if (!step)
         co_return;
-    co_await readOtherUsers(core, step->unread);
+    co_await readOtherUsers(core, step->unread, step->table);
     auto job7 = [step = *step](State &s) { s.processStepEnd(step); };
     co_await core->state.run(std::move(job7));
 }
 
 QCoro::Task<> VitalsSampler::Core::readOtherUsers(std::shared_ptr<Core> core,
-                                                  QList<platform::ProcessEntry> pids)
+                                                  QList<platform::ProcessEntry> pids,
+                                                  std::shared_ptr<const ProcessTableReading> table)
 {
     auto job8 = [pids](const State &s) { return s.otherUsersDue(pids); };
     const auto asked = co_await core->state.run(std::move(job8));
@@ -800,9 +813,10 @@ QCoro::Task<> VitalsSampler::Core::readOtherUsers(std::shared_ptr<Core> core,
         co_return;
     // On its own serial queue, so that the sampler's state stays free while it reads; each process's
     // figures come from the stat the list read, where it read one.
-    auto read = [core, pids] { return ProcessCounters::read(pids, *core->machine->processes); };
+    auto read = [table, pids] { return ProcessCounters::read(pids, *table); };
     const auto counters = co_await core->processStatus.run(std::move(read));
-    auto job9 = [asked = *asked, counters](State &s) { s.otherUsersRead(asked, counters); };
+    auto job9
+        = [asked = *asked, at = table->at(), counters](State &s) { s.otherUsersRead(asked, at, counters); };
     co_await core->state.run(std::move(job9));
 }
 
@@ -917,12 +931,15 @@ QCoro::Task<> VitalsSampler::Core::runLoop(std::shared_ptr<Core> core, Cancellat
 
 VitalsSampler::VitalsSampler(Configuration configuration, std::shared_ptr<const platform::Machine> machine,
                              std::shared_ptr<Clock> clock, std::shared_ptr<HealthRecordReading> record,
-                             std::shared_ptr<ProcessCounters::FootprintStore> footprints)
+                             std::shared_ptr<ProcessCounters::FootprintStore> footprints,
+                             std::shared_ptr<ProcessTableShare> tables)
     : m_core(std::make_shared<Core>(std::move(configuration), std::move(machine), std::move(clock)))
     , m_record(std::move(record))
 {
-    m_core->state.post(
-        [footprints = std::move(footprints)](Core::State &s) { s.footprints.shared = footprints; });
+    m_core->state.post([footprints = std::move(footprints), tables = std::move(tables)](Core::State &s) {
+        s.footprints.shared = footprints;
+        s.tables = tables;
+    });
 }
 
 VitalsSampler::~VitalsSampler()

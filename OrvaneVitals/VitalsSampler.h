@@ -20,6 +20,7 @@
 #include "OrvaneVitals/CoreTicks.h"
 #include "OrvaneVitals/ProcessCounters.h"
 #include "OrvaneVitals/ProcessNames.h"
+#include "OrvaneVitals/ProcessTableShare.h"
 #include "Platform/Machine.h"
 
 #include <chrono>
@@ -42,10 +43,13 @@ public:
         bool operator==(const Configuration &) const = default;
     };
 
-    // `footprints`: the measurements shared with another reader of the same processes.
+    // `footprints` and `tables`: the measurements and the readings of the process table shared with
+    // another reader of the same processes (timed on the same clock). A reading of the table another
+    // reader made is taken while it is no older than half of `processInterval`.
     VitalsSampler(Configuration configuration, std::shared_ptr<const platform::Machine> machine,
                   std::shared_ptr<Clock> clock, std::shared_ptr<HealthRecordReading> record = nullptr,
-                  std::shared_ptr<ProcessCounters::FootprintStore> footprints = nullptr);
+                  std::shared_ptr<ProcessCounters::FootprintStore> footprints = nullptr,
+                  std::shared_ptr<ProcessTableShare> tables = nullptr);
     ~VitalsSampler() override;
 
     QCoro::Task<VitalsSnapshot> snapshot() override;

@@ -77,6 +77,34 @@ std::optional<QList<QByteArray>> folderEntryNames(int folder)
     return names;
 }
 
+bool readFolderEntries(int folder, const std::function<void(const char *name, unsigned char type)> &each)
+{
+    // The kernel's own record: readdir's would cost a second descriptor and its stream.
+    struct Entry {
+        ino64_t inode;
+        off64_t next;
+        unsigned short length;
+        unsigned char type;
+        char name[1];
+    };
+    alignas(8) char buffer[32768];
+    for (;;) {
+        const long read = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+        if (read < 0)
+            return false;
+        if (read == 0)
+            return true;
+        for (long offset = 0; offset < read;) {
+            const auto *entry = reinterpret_cast<const Entry *>(buffer + offset);
+            offset += entry->length;
+            const char *name = entry->name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            each(name, entry->type);
+        }
+    }
+}
+
 std::optional<QList<QByteArray>> Folder::entryNameBytes() const
 {
     return folderEntryNames(descriptor());

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -40,6 +41,13 @@ enum class EntryKind { file, folder, link, other };
 // The entry names of the open folder `folder` as bytes, without "." and ".."; none when it cannot be
 // read whole (errno is kept for the caller). The descriptor itself is not moved or closed.
 std::optional<QList<QByteArray>> folderEntryNames(int folder);
+
+// Reads the entries of the open folder `folder` straight from the kernel, from the descriptor's present
+// position (a folder just opened: from its start), and hands each name but "." and ".." to `each` with its
+// entry type (DT_DIR, DT_REG, ...; DT_UNKNOWN where the file system does not say). No stream or second
+// descriptor is made. False when a read failed (errno is kept), once the entries read before it were
+// handed on.
+bool readFolderEntries(int folder, const std::function<void(const char *name, unsigned char type)> &each);
 
 class Folder {
 public:

@@ -1,5 +1,7 @@
 #include "Platform/ProcessTable.h"
 
+#include "OrvaneCore/FileReading.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -230,6 +232,7 @@ LinuxProcessTable::LinuxProcessTable(SystemRoot root)
     struct statfs system { };
     if (!m_proc || ::fstatfs(m_proc.get(), &system) != 0 || system.f_type != PROC_SUPER_MAGIC)
         return;
+    m_kernelProc = true;
     rlimit descriptors {};
     if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0)
         return;
@@ -264,9 +267,18 @@ std::optional<QByteArrayView> LinuxProcessTable::readRecord(qint32 pid, const ch
 FileDescriptor LinuxProcessTable::openProcFile(const char *relative) const
 {
     m_opened.fetch_add(1, std::memory_order_relaxed);
-    return FileDescriptor(
-        m_proc ? ::openat(m_proc.get(), relative, O_RDONLY | O_CLOEXEC)
-               : ::open(m_root.path(QByteArray("proc/") + relative).constData(), O_RDONLY | O_CLOEXEC));
+    // Opened without blocking: outside the kernel's own /proc (a copied tree) another program may have
+    // put a pipe at the record's name, which is then refused, as is anything but a file. The kernel's
+    // records are files that nothing else can replace, so they are not checked.
+    constexpr int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    FileDescriptor fd(m_proc ? ::openat(m_proc.get(), relative, flags)
+                             : ::open(m_root.path(QByteArray("proc/") + relative).constData(), flags));
+    if (fd && !m_kernelProc) {
+        struct stat facts { };
+        if (::fstat(fd.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
+            return FileDescriptor();
+    }
+    return fd;
 }
 
 std::optional<QByteArrayView> LinuxProcessTable::readProcFile(const char *relative, qsizetype limit) const
@@ -445,7 +457,19 @@ std::optional<QString> LinuxProcessTable::executablePath(qint32 pid) const
 QStringList LinuxProcessTable::commandLine(qint32 pid) const
 {
     QStringList arguments;
-    const auto text = procfs::readFile(processPath(pid, "cmdline"), 256 * 1024);
+    char relative[32];
+    auto [end, failed] = std::to_chars(relative, relative + 16, pid);
+    if (failed != std::errc())
+        return arguments;
+    std::strcpy(end, "/cmdline");
+    // Another program may have put a pipe at the name in a tree that is not the kernel's: opened
+    // without blocking and read only where it is a file; at most 256 KiB of it.
+    const QByteArray path = m_proc ? QByteArray() : m_root.path(QByteArray("proc/") + relative);
+    const auto opened
+        = openFileToRead(m_proc ? m_proc.get() : AT_FDCWD, m_proc ? relative : path.constData());
+    if (!opened)
+        return arguments;
+    const auto text = readStart(*opened, 256 * 1024);
     if (!text)
         return arguments;
     for (const QByteArray &argument : text->split('\0'))
@@ -459,7 +483,7 @@ QStringList LinuxProcessTable::commandLine(qint32 pid) const
 std::optional<quint64> LinuxProcessTable::ticksSinceBoot() const
 {
     // "/proc/uptime": the seconds since the start with two decimals, then the idle seconds.
-    const auto text = procfs::readLine(m_root.path("proc/uptime"));
+    const auto text = readProcFile("uptime", 4096);
     if (!text)
         return std::nullopt;
     const auto words = procfs::words(*text, 1);

@@ -184,6 +184,8 @@ private:
     // The descriptors kept open, where the root's "proc" is the kernel's own (a file of a copied tree
     // would still read after it was removed); none elsewhere.
     std::unique_ptr<KeptRecords> m_kept;
+    // Whether the root's "proc" is the kernel's own, whose records nothing else can replace.
+    bool m_kernelProc = false;
     mutable std::atomic<quint64> m_opened = 0;
     // The cores the machine can bring online (the root's sys/devices/system/cpu/possible), read once:
     // the kernel's memory counters keep a delta on each; 0 where not known.

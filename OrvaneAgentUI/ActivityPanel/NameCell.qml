@@ -15,8 +15,24 @@ RowLayout {
     required property string name
     property string app: ""
     property string kind: "background"
-    // The number of lines folded under the line; -1 for a line of one process.
-    property int childCount: -1
+    // The lines folded under the line, as {line, count}: the line's id and their number; undefined for
+    // a line of one process. The two come as one value, so that a cell that takes another line is told
+    // of its line and its count at once.
+    property var badge
+    // The line whose count the badge shows: a count rolls only when it changes for the same line (a
+    // reused cell that takes another group shows that group's count as it is).
+    property string badgeLine: ""
+
+    function showBadge() {
+        const line = cell.badge ? cell.badge.line : ""
+        badgeText.rolls = line === cell.badgeLine
+        badgeText.text = cell.badge ? cell.badge.count.toString() : ""
+        badgeText.rolls = true
+        cell.badgeLine = line
+    }
+
+    onBadgeChanged: cell.showBadge()
+    Component.onCompleted: cell.showBadge()
 
     spacing: 7
 
@@ -43,7 +59,7 @@ RowLayout {
 
     Rectangle {
         objectName: "badge"
-        visible: cell.childCount >= 0
+        visible: !!cell.badge
         Layout.preferredWidth: badgeText.implicitWidth + 10
         Layout.preferredHeight: badgeText.implicitHeight + 2
         radius: height / 2
@@ -53,8 +69,8 @@ RowLayout {
             id: badgeText
 
             anchors.centerIn: parent
-            // Nothing to lay out while the badge is hidden (a process without a group).
-            text: cell.childCount >= 0 ? cell.childCount.toString() : ""
+            // Set by showBadge; empty, with nothing to lay out, while the badge is hidden (a process
+            // without a group).
             font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.caption })
             color: Appearance.secondaryText
         }

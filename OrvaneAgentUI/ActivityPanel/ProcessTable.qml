@@ -131,6 +131,7 @@ Item {
                 required property string lineId
                 required property bool secondary
                 required property int childCount
+                required property var badge
                 required property bool isName
                 required property string kind
                 required property int pid
@@ -148,81 +149,88 @@ Item {
                     opacity: cell.chosen ? 0.25 : 1
                 }
 
-                Row {
-                    visible: cell.isName
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: 4 + cell.depth * 14
-                    width: parent.width - x - 4
-                    spacing: 2
+                // A cell stays in its column's pool, so it makes only what its column shows: a name cell
+                // no figure, a figure's cell no name, icon or count (hidden, they were still walked by
+                // the renderer at every frame, and followed every reading). (0/1 repeaters: this Qt's
+                // Loader cannot make a bound component; a repeated item has no parent while it is made.)
+                Repeater {
+                    model: cell.isName ? 1 : 0
 
-                    Text {
-                        width: 12
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: cell.hasChildren ? (cell.expanded ? "\u25BE" : "\u25B8") : ""
-                        font.pixelSize: TextStyle.caption
-                        color: Appearance.secondaryText
-
-                        TapHandler {
-                            onTapped: {
-                                cell.treeView.toggleExpanded(cell.row)
-                                table.lines.setOpen(cell.lineId, cell.treeView.isExpanded(cell.row))
-                            }
-                        }
-                    }
-
-                    // The name with its icon when there is a look, else the plain name. (A 0/1 repeater:
-                    // this Qt's Loader cannot make a bound component.)
-                    Item {
-                        width: parent.width - 14
-                        height: 20
-                        anchors.verticalCenter: parent.verticalCenter
-
-                        Repeater {
-                            model: table.look ? 1 : 0
-
-                            // A figure's cell holds its name cell hidden and at rest: a reused cell that takes
-                            // another line's figure looks up no icon and lays out no name for it.
-                            NameCell {
-                                // A repeated cell has no parent while it is made and while it is pooled.
-                                width: parent ? parent.width : 0
-                                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                                look: table.look as ProcessLook
-                                pid: cell.isName ? cell.pid : 0
-                                name: cell.isName ? cell.display : ""
-                                app: cell.isName ? cell.app : ""
-                                kind: cell.isName ? cell.kind : "system"
-                                childCount: cell.isName && cell.hasChildren ? cell.childCount : -1
-                            }
-                        }
+                    Row {
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                        x: 4 + cell.depth * 14
+                        width: cell.width - x - 4
+                        spacing: 2
 
                         Text {
-                            visible: !table.look
-                            width: parent.width
+                            width: 12
                             anchors.verticalCenter: parent.verticalCenter
-                            text: table.look ? "" : cell.shownName + (cell.hasChildren ? "  (" + cell.childCount + ")" : "")
-                            textFormat: Text.PlainText
-                            elide: Text.ElideMiddle
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: TextStyle.body
-                            color: Appearance.text
+                            text: cell.hasChildren ? (cell.expanded ? "\u25BE" : "\u25B8") : ""
+                            font.pixelSize: TextStyle.caption
+                            color: Appearance.secondaryText
+
+                            TapHandler {
+                                onTapped: {
+                                    cell.treeView.toggleExpanded(cell.row)
+                                    table.lines.setOpen(cell.lineId, cell.treeView.isExpanded(cell.row))
+                                }
+                            }
+                        }
+
+                        // The name with its icon when there is a look, else the plain name.
+                        Item {
+                            width: parent.width - 14
+                            height: 20
+                            anchors.verticalCenter: parent.verticalCenter
+
+                            Repeater {
+                                model: table.look ? 1 : 0
+
+                                NameCell {
+                                    // A repeated cell has no parent while it is made and while it is
+                                    // pooled.
+                                    width: parent ? parent.width : 0
+                                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                                    look: table.look as ProcessLook
+                                    pid: cell.pid
+                                    name: cell.display
+                                    app: cell.app
+                                    kind: cell.kind
+                                    badge: cell.badge
+                                }
+                            }
+
+                            Text {
+                                visible: !table.look
+                                width: parent.width
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: table.look ? "" : cell.shownName + (cell.hasChildren ? "  (" + cell.childCount + ")" : "")
+                                textFormat: Text.PlainText
+                                elide: Text.ElideMiddle
+                                font.family: Appearance.fontFamily
+                                font.pixelSize: TextStyle.body
+                                color: Appearance.text
+                            }
                         }
                     }
+
                 }
 
                 // Equal digits that change in place without rolling: a table of every process changes
                 // dozens of figures each sample, and a roll of each would draw the table for every frame
                 // of it.
-                RollingText {
-                    visible: !cell.isName
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.right: parent.right
-                    anchors.rightMargin: 8
-                    rolls: false
-                    // The name column shows its name above; a name read here too would be laid out a
-                    // character a cell, made again whenever a reused cell takes another process's name.
-                    text: cell.isName ? "" : cell.display
-                    font.pixelSize: TextStyle.callout
-                    color: cell.secondary ? Appearance.secondaryText : Appearance.text
+                Repeater {
+                    model: cell.isName ? 0 : 1
+
+                    RollingText {
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                        anchors.right: parent ? parent.right : undefined
+                        anchors.rightMargin: 8
+                        rolls: false
+                        text: cell.display
+                        font.pixelSize: TextStyle.callout
+                        color: cell.secondary ? Appearance.secondaryText : Appearance.text
+                    }
                 }
 
                 TapHandler {

@@ -533,20 +533,37 @@ template <typename Rows> void ProcessTableModel::moveRows(const QModelIndex &par
 void ProcessTableModel::reportChanged(const QModelIndex &parent, const ActivityLine &was,
                                       const ActivityLine &now, int row)
 {
-    QList<int> roles;
-    for (const int role : { int(Qt::DisplayRole), int(secondaryRole) }) {
-        for (int column = 0; column < m_shown.size(); ++column) {
-            if (value(was, column, role) != value(now, column, role)) {
+    // What the name cell reads of its line; a figure's cell reads only its own text and colour, and the
+    // line's id (the selection).
+    QList<int> lineRoles;
+    for (const int role : { lineIdRole, childCountRole, badgeRole, kindRole, pidRole, appRole, nameRole })
+        if (value(was, 0, role) != value(now, 0, role))
+            lineRoles.append(role);
+    const bool otherLine = lineRoles.contains(lineIdRole);
+    // Each cell hears of the roles that changed in it alone, neighbours with the same roles at once: a
+    // reading that moves one figure lays out that figure's text only.
+    QList<int> runRoles;
+    int runStart = 0;
+    const auto endRun = [&](int end) {
+        if (!runRoles.isEmpty())
+            emit dataChanged(index(row, runStart, parent), index(row, end - 1, parent), runRoles);
+    };
+    for (int column = 0; column < m_shown.size(); ++column) {
+        QList<int> roles;
+        for (const int role : { int(Qt::DisplayRole), int(secondaryRole) })
+            if (value(was, column, role) != value(now, column, role))
                 roles.append(role);
-                break;
-            }
+        if (column == 0)
+            roles.append(lineRoles);
+        else if (otherLine)
+            roles.append(lineIdRole);
+        if (column == 0 || roles != runRoles) {
+            endRun(column);
+            runStart = column;
+            runRoles = std::move(roles);
         }
     }
-    for (const int role : { lineIdRole, childCountRole, kindRole, pidRole, appRole, nameRole })
-        if (value(was, 0, role) != value(now, 0, role))
-            roles.append(role);
-    if (!roles.isEmpty() && !m_shown.isEmpty())
-        emit dataChanged(index(row, 0, parent), index(row, int(m_shown.size()) - 1, parent), roles);
+    endRun(int(m_shown.size()));
 }
 
 quintptr ProcessTableModel::tagOf(const QString &lineId)
@@ -706,6 +723,13 @@ QVariant ProcessTableModel::value(const ActivityLine &line, int columnAt, int ro
         return column.secondary || (column.key == u"sleep" && !line.preventsSleep());
     case childCountRole:
         return int(line.children.size());
+    case badgeRole:
+        // The count and its line in one value, so that a row that takes another group's line is told of
+        // both at once: only a count that changes for the same line rolls.
+        return line.children.empty()
+            ? QVariant()
+            : QVariant(QVariantMap { { QStringLiteral("line"), line.id },
+                                     { QStringLiteral("count"), int(line.children.size()) } });
     case isNameRole:
         return column.key == u"name";
     case kindRole:
@@ -734,6 +758,7 @@ QHash<int, QByteArray> ProcessTableModel::roleNames() const
              { lineIdRole, "lineId" },
              { secondaryRole, "secondary" },
              { childCountRole, "childCount" },
+             { badgeRole, "badge" },
              { isNameRole, "isName" },
              { kindRole, "kind" },
              { pidRole, "pid" },

@@ -66,6 +66,7 @@ public:
         lineIdRole = Qt::UserRole + 1,
         secondaryRole,
         childCountRole,
+        badgeRole, // {line, count} of a line with lines under it, else undefined
         isNameRole,
         kindRole,
         pidRole,

@@ -133,16 +133,36 @@ Item {
         id: places
     }
 
-    function roll(before: string, after: string) {
-        const planned = Motion.rolledPlaces(before, after, Motion.reduceMotion)
-        while (places.count < planned.length)
+    // As many places as `count`, the new ones at the front.
+    function fitPlaces(count: int) {
+        while (places.count < count)
             places.insert(0, { "leaving": "", "showing": "", "direction": 0, "turn": 0 })
-        while (places.count > planned.length)
+        while (places.count > count)
             places.remove(0)
-        const rollsNow = rolling.started && rolling.rolls && rolling.visible
+    }
+
+    function roll(before: string, after: string) {
+        if (!(rolling.started && rolling.rolls && rolling.visible)) {
+            // A change that does not roll changes only the characters shown, place by place from the
+            // end, and plans nothing (a table of every process changes dozens of such figures at each
+            // reading). Each place keeps its leaving character, direction and count of rolls, as a place
+            // that does not move does in a planned change.
+            const count = Math.max(before.length, after.length)
+            rolling.fitPlaces(count)
+            for (let i = 0; i < count; ++i) {
+                const at = i - count + after.length
+                const showing = at >= 0 ? after.charAt(at) : ""
+                if (places.get(i).showing !== showing)
+                    places.setProperty(i, "showing", showing)
+            }
+            rolling.shownFigure = after
+            return
+        }
+        const planned = Motion.rolledPlaces(before, after, Motion.reduceMotion)
+        rolling.fitPlaces(planned.length)
         for (let i = 0; i < planned.length; ++i) {
             const place = planned[i]
-            const moves = rollsNow && place.leaving !== place.showing
+            const moves = place.leaving !== place.showing
             // A place that keeps its character finishes the roll it may be in.
             places.set(i, { "leaving": moves ? place.leaving : places.get(i).leaving, "showing": place.showing,
                             "direction": moves ? place.direction : places.get(i).direction,
@@ -251,7 +271,10 @@ Item {
                     required property int index
                     readonly property string modelData: rolling.restCharacters[index] ?? ""
 
-                    width: /^[0-9]$/.test(modelData) ? rolling.digitWidth : implicitWidth
+                    // Another character keeps its own width: reset to the implicit one, not read from
+                    // it (the text lays itself out when its implicit width is first read, which changed
+                    // that width inside this binding, a loop).
+                    width: /^[0-9]$/.test(modelData) ? rolling.digitWidth : undefined
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData
                     font: rolling.font

@@ -261,10 +261,12 @@ void makeHealth(Making &m)
         m.machine = std::make_shared<const platform::Machine>(platform::Machine::live());
     m.clock = std::shared_ptr<Clock>(std::shared_ptr<void>(), &Clock::system());
     auto record = std::make_shared<vitals::HealthRecord>(m.support.filePath(QStringLiteral("Health")));
-    // The health record and the activity list read the same processes: each footprint is measured once.
+    // The health record and the activity list read the same processes: each footprint is measured once,
+    // and a reading of the process table one of them made a moment earlier serves the other.
     auto footprints = std::make_shared<vitals::ProcessCounters::FootprintStore>();
-    auto sampler
-        = std::make_shared<vitals::VitalsSampler>(vitalsSampling(), m.machine, m.clock, record, footprints);
+    auto tables = std::make_shared<vitals::ProcessTableShare>();
+    auto sampler = std::make_shared<vitals::VitalsSampler>(vitalsSampling(), m.machine, m.clock, record,
+                                                           footprints, tables);
     if (quon.isSandbox)
         m.standInMac = std::make_shared<StandInMac>(
             quon.home, RecordFile(m.support.filePath(QStringLiteral("stand-in-mac.json"))), false);
@@ -291,7 +293,7 @@ void makeHealth(Making &m)
         m.machine, *m.clock, quon.isSandbox ? std::optional(options.standInProcesses) : std::nullopt,
         options.realReadingsOnSandbox ? vitals::ActivityReader::SandboxRows::everyProcess
                                       : vitals::ActivityReader::SandboxRows::ownTree,
-        footprints);
+        footprints, tables);
     // The made-up computer's memory is the one its Overview shows: the activity's totals tell the same.
     if (standInVitals)
         quon.activity = std::make_shared<StandInActivity>(

@@ -96,7 +96,8 @@ void SampleTurns::leave()
 
 ActivityReader::ActivityReader(std::shared_ptr<const platform::Machine> machine, Clock &clock,
                                std::optional<QSet<qint32>> onlyQuits, SandboxRows rows,
-                               std::shared_ptr<ProcessCounters::FootprintStore> footprints)
+                               std::shared_ptr<ProcessCounters::FootprintStore> footprints,
+                               std::shared_ptr<ProcessTableShare> tables)
     : m_machine(std::move(machine))
     , m_clock(clock)
     , m_onlyQuits(std::move(onlyQuits))
@@ -104,7 +105,10 @@ ActivityReader::ActivityReader(std::shared_ptr<const platform::Machine> machine,
     , m_state(std::make_unique<Isolated<State>>(m_machine.get(), &m_clock, &m_list, &m_onlyQuits,
                                                 rows == SandboxRows::ownTree))
 {
-    m_state->post([footprints = std::move(footprints)](State &s) { s.footprints.shared = footprints; });
+    m_state->post([footprints = std::move(footprints), tables = std::move(tables)](State &s) {
+        s.footprints.shared = footprints;
+        s.tables = tables;
+    });
 }
 
 ActivityReader::~ActivityReader()
@@ -156,7 +160,8 @@ QString ActivityReader::State::userName(quint32 uid)
     return name;
 }
 
-void ActivityReader::State::readOthers(const QList<ProcessListEntry> &entries, const QDateTime &now)
+void ActivityReader::State::readOthers(const QList<ProcessListEntry> &entries,
+                                       const platform::ProcessTableReader &table, const QDateTime &now)
 {
     if (othersAt && othersAt->msecsTo(now) < othersEveryMs)
         return;
@@ -166,7 +171,7 @@ void ActivityReader::State::readOthers(const QList<ProcessListEntry> &entries, c
             if (entry.uid != machine->ownUid)
                 theirs.append(
                     platform::ProcessEntry { entry.pid, entry.uid, entry.anonymousBytes, entry.stat });
-    const auto read = ProcessCounters::read(theirs, *machine->processes);
+    const auto read = ProcessCounters::read(theirs, table);
     if (!read)
         return; // tried again at the next collection
     othersBefore = std::exchange(others, *read);
@@ -183,7 +188,7 @@ ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const C
     if (mine)
         counters = ProcessCounters::read(
             platform::ProcessEntry { entry.pid, entry.uid, entry.anonymousBytes, entry.stat },
-            *machine->processes, footprints);
+            *collection.table, footprints);
     else if (const auto found = others.constFind(entry.pid); found != others.cend())
         counters = *found;
 
@@ -225,9 +230,9 @@ ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const C
         if (mine) {
             const auto before = previous.constFind(entry.pid);
             if (before != previous.cend() && before->counters.started == c.started
-                && collection.elapsed > 0) {
+                && collection.processElapsed > 0) {
                 const ProcessCounters &p = before->counters;
-                const double elapsed = collection.elapsed;
+                const double elapsed = collection.processElapsed;
                 row.cpuPercent
                     = std::max(0.0, rise(c.cpuNanoseconds, p.cpuNanoseconds) / 1e9 / elapsed * 100.0);
                 if (c.diskRead && p.diskRead)
@@ -260,17 +265,25 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
 {
     // Linux has no per-process network figures to fill; the footprints are measured only where shown.
     footprints.measuring = needs.footprints;
-    const auto entries = list->readEntries();
+    const Clock::MonotonicTime nowTicks = clock->monotonicNow();
+    const auto reading = ProcessTableShare::read(tables.get(), machine->processes, nowTicks,
+                                                 sharedTableFreshFor, previousTableAt);
+    const auto entries = list->readEntries(*reading);
     if (!entries)
         return std::nullopt;
-    const Clock::MonotonicTime nowTicks = clock->monotonicNow();
     const QDateTime now = clock->wallNow();
 
     Collection collection;
     collection.elapsed = previousAt ? std::max(0.0, secondsBetween(*previousAt, nowTicks)) : 0.0;
+    collection.processElapsed
+        = previousTableAt ? std::max(0.0, secondsBetween(*previousTableAt, reading->at())) : 0.0;
+    collection.table = reading.get();
     collection.apps = machine->apps->index();
     collection.holders = keepAwakePids(*machine->inhibitors);
-    readOthers(*entries, now);
+    // Other users' figures are of the reading's time, which may be a moment before this collection's.
+    readOthers(*entries, *reading,
+               now.addMSecs(
+                   -std::chrono::duration_cast<std::chrono::milliseconds>(nowTicks - reading->at()).count()));
 
     QHash<qint32, Seen> seen;
     QHash<qint32, ProcessIdentity> known;
@@ -279,7 +292,7 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
     QSet<qint32> listed;
     for (const ProcessListEntry &entry : *entries)
         listed.insert(entry.pid);
-    footprints.begin(listed, *machine->processes);
+    footprints.begin(listed, *reading);
     qint64 threadSum = 0;
     for (const ProcessListEntry &entry : *entries) {
         rows.append(makeRow(entry, collection, seen, known));
@@ -326,6 +339,7 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
         network = InterfaceCounters::rates(*previousNetwork, interfaces, collection.elapsed);
     previousNetwork = interfaces;
     previousAt = nowTicks;
+    previousTableAt = reading->at();
 
     double own = 0;
     double watts = 0;

@@ -21,6 +21,7 @@
 #include "OrvaneVitals/InterfaceCounters.h"
 #include "OrvaneVitals/MachineReaders.h"
 #include "OrvaneVitals/ProcessCounters.h"
+#include "OrvaneVitals/ProcessTableShare.h"
 #include "Platform/Machine.h"
 
 #include <QHash>
@@ -81,11 +82,18 @@ public:
 
     // Reads and acts through `machine`, timing its waits on `clock`. `onlyQuits`: in a sandbox, the
     // stand-in processes it started; the rows then show what `rows` says, and only those processes may
-    // be quit. `footprints`: the measurements shared with another reader of the same processes.
+    // be quit. `footprints` and `tables`: the measurements and the readings of the process table shared
+    // with another reader of the same processes (timed on the same clock).
     ActivityReader(std::shared_ptr<const platform::Machine> machine, Clock &clock,
                    std::optional<QSet<qint32>> onlyQuits = std::nullopt,
                    SandboxRows rows = SandboxRows::ownTree,
-                   std::shared_ptr<ProcessCounters::FootprintStore> footprints = nullptr);
+                   std::shared_ptr<ProcessCounters::FootprintStore> footprints = nullptr,
+                   std::shared_ptr<ProcessTableShare> tables = nullptr);
+
+    // How old a reading of the process table another reader made may be for a collection to take it:
+    // half the two seconds between the activity views' readings, so that whichever of two readers on
+    // the same rhythm comes first reads for both.
+    static constexpr std::chrono::milliseconds sharedTableFreshFor { 1'000 };
     ~ActivityReader() override;
 
     QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds needs) override;

@@ -15,6 +15,10 @@ struct ActivityReader::State {
     // What one collection reads once for all its rows.
     struct Collection {
         double elapsed = 0; // seconds since the previous collection began; 0 without one
+        // Seconds between the process table's readings of this and the previous collection: a reading
+        // another reader made a moment earlier has figures of its own time.
+        double processElapsed = 0;
+        const ProcessTableReading *table = nullptr; // this collection's reading of the processes
         platform::DesktopAppIndex apps;
         QSet<qint32> holders; // processes that keep the machine awake
     };
@@ -32,7 +36,8 @@ struct ActivityReader::State {
     std::optional<ActivitySample> collect(const ActivityNeeds &needs);
     ProcessRow makeRow(const ProcessListEntry &entry, const Collection &collection, QHash<qint32, Seen> &seen,
                        QHash<qint32, ProcessIdentity> &known);
-    void readOthers(const QList<ProcessListEntry> &entries, const QDateTime &now);
+    void readOthers(const QList<ProcessListEntry> &entries, const platform::ProcessTableReader &table,
+                    const QDateTime &now);
     QString userName(quint32 uid);
     // The rows of this application's own process tree.
     static QList<ProcessRow> keepOwnTree(const QList<ProcessRow> &rows, qint32 me);
@@ -50,6 +55,9 @@ struct ActivityReader::State {
     std::optional<DiskActivityReader::Counters> previousDisk;
     std::optional<QMap<QString, InterfaceCounters>> previousNetwork;
     std::optional<Clock::MonotonicTime> previousAt;
+    // The readings of the process table shared with another reader of the same processes; none: its own.
+    std::shared_ptr<ProcessTableShare> tables;
+    std::optional<Clock::MonotonicTime> previousTableAt; // the time of the previous collection's reading
     QMap<qint32, ProcessCounters> others; // other users' processes at the latest read
     QMap<qint32, ProcessCounters> othersBefore; // at the read before it
     double othersSpan = 0; // seconds between those two reads

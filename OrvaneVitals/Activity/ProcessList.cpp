@@ -81,7 +81,13 @@ std::optional<ProcessListEntry> ProcessList::entryFrom(qint32 pid, quint32 uid,
 
 std::optional<QList<ProcessListEntry>> ProcessList::readEntries() const
 {
-    const auto processes = m_table.allProcesses();
+    return readEntries(m_table);
+}
+
+std::optional<QList<ProcessListEntry>>
+ProcessList::readEntries(const platform::ProcessTableReader &table) const
+{
+    const auto processes = table.allProcesses();
     if (!processes)
         return std::nullopt;
     const auto boot = m_facts.bootTime();
@@ -91,7 +97,7 @@ std::optional<QList<ProcessListEntry>> ProcessList::readEntries() const
     for (const platform::ProcessEntry &process : *processes) {
         if (process.pid <= 0)
             continue;
-        const auto stat = process.stat ? process.stat : m_table.stat(process.pid);
+        const auto stat = process.stat ? process.stat : table.stat(process.pid);
         if (!stat)
             continue; // ended meanwhile
         managers.insert(process.pid, isServiceManagerName(stat->command));

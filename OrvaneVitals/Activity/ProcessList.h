@@ -64,6 +64,8 @@ public:
 
     // Every process in the kernel's order, or none when the list cannot be read.
     std::optional<QList<ProcessListEntry>> readEntries() const;
+    // The same from one reading of the table (ProcessTableReading), which may be shared.
+    std::optional<QList<ProcessListEntry>> readEntries(const platform::ProcessTableReader &table) const;
     // One process, or none when there is no such process.
     std::optional<ProcessListEntry> readEntry(qint32 pid) const;
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -226,6 +227,97 @@ TEST(ChangeWatcher, watchesTheScopeWithinItsBudgetAndSignalsSettledBursts)
     EXPECT_EQ(tight.watchedFolders(),
               QStringList({ home.root(), home.path("Documents"), home.path("Projects") }));
     tight.removeListener(other);
+}
+
+// Only the roots are opened by their paths: every other folder is opened by its name in the open folder
+// that listed it, and each folder is listed at most once. Past the bound of folders held open at once the
+// rest are opened by their paths, and every folder is watched all the same.
+TEST(ChangeWatcher, setsItsWatchesUpThroughTheOpenFoldersThatListedThem)
+{
+    struct Case {
+        int wide; // folders side by side in Documents, each holding a folder that holds one
+        bool pastTheBound;
+    };
+    for (const Case &c : { Case { 2, false }, Case { 70, true } }) {
+        HomeBuilder home;
+        home.folder("Documents/a/b/c").folder("Documents/a/d").folder("Pictures/x").folder("Music");
+        QStringList expected { home.root(),
+                               home.path("Documents"),
+                               home.path("Documents/a"),
+                               home.path("Documents/a/b"),
+                               home.path("Documents/a/b/c"),
+                               home.path("Documents/a/d"),
+                               home.path("Music"),
+                               home.path("Pictures"),
+                               home.path("Pictures/x") };
+        for (int i = 0; i < c.wide; ++i) {
+            const QString f = QStringLiteral("Documents/f%1").arg(i, 2, 10, QLatin1Char('0'));
+            home.folder(f + QStringLiteral("/g/h"));
+            expected << home.path(f) << home.path(f + QStringLiteral("/g"))
+                     << home.path(f + QStringLiteral("/g/h"));
+        }
+        ASSERT_TRUE(home.ok());
+        std::sort(expected.begin(), expected.end());
+        const LibraryScope scope(home.root(), QStringList {});
+        ManualClock clock;
+        ChangeWatcher watcher(scope, ChangeWatcherOptions {}, {}, {}, clock);
+        const quint64 id = watcher.addListener([] {});
+        ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
+        EXPECT_EQ(watcher.watchedFolders(), expected) << c.wide;
+        // The home folder's own list, then each folder at most once.
+        EXPECT_LE(watcher.foldersListed(), 1 + qint64(expected.size()) - 1) << c.wide;
+        if (c.pastTheBound)
+            EXPECT_GT(watcher.foldersOpenedByPath(), 3) << "the folders past the bound";
+        else
+            EXPECT_EQ(watcher.foldersOpenedByPath(), 3) << "Documents, Music and Pictures";
+        watcher.removeListener(id);
+    }
+}
+
+// A folder made, with a folder and a file in it, inside a folder already listed while the watches are
+// set up is watched once the watcher hears of it, and the change is told.
+TEST(ChangeWatcher, aFolderMadeWhileTheWatchesAreSetUpIsWatchedAndItsFilesTold)
+{
+    HomeBuilder home;
+    home.folder("Documents/a/b").folder("Documents/a/d").folder("Pictures");
+    ASSERT_TRUE(home.ok());
+    letTheFoldersTimesPass();
+    const LibraryScope scope(home.root(), QStringList {});
+    ManualClock clock;
+    std::atomic<int> heard { 0 };
+    std::atomic<bool> made { false };
+    ChangeWatcherOptions options;
+    options.watched = [&](const QString &folder) {
+        // Documents/a is listed by now: its folders are being watched.
+        if (folder != home.path("Documents/a/d") || made.exchange(true))
+            return;
+        EXPECT_TRUE(QDir().mkpath(home.path("Documents/a/late/inner")));
+        QFile file(home.path("Documents/a/late/inner/new.txt"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    ChangeWatcher watcher(
+        scope, options, [&] { ++heard; }, {}, clock);
+    const quint64 id = watcher.addListener([] {});
+    ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
+    EXPECT_TRUE(made.load());
+    EXPECT_TRUE(waitFor([&] {
+        const QStringList watched = watcher.watchedFolders();
+        return watched.contains(home.path("Documents/a/late"))
+            && watched.contains(home.path("Documents/a/late/inner"));
+    }));
+    // The clock goes on until the gathered events are looked at, however late the thread reads them.
+    const auto heardAfter = [&](int count) {
+        return waitFor([&] {
+            clock.advance(std::chrono::milliseconds(200));
+            return heard.load() > count;
+        });
+    };
+    EXPECT_TRUE(heardAfter(0));
+    // A file made in the new folder's folder once it is watched is heard too.
+    const int before = heard.load();
+    home.file("Documents/a/late/inner/second.txt", QByteArray("x"));
+    EXPECT_TRUE(heardAfter(before));
+    watcher.removeListener(id);
 }
 
 // The watches are set up one folder after another: a file made meanwhile in a folder not yet watched

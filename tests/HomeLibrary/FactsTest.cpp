@@ -107,6 +107,16 @@ TEST(LibraryFacts, extendedAttributeLimitsAndKinds)
     EXPECT_EQ(libraryKindForContentType(typeOf("notes.md")), LibraryKind::documents);
     EXPECT_EQ(libraryKindForContentType(typeOf("notes.txt")), LibraryKind::documents);
     EXPECT_EQ(libraryKindForContentType(typeOf("a.zip")), LibraryKind::archives);
+    // A type's text changed in place after its kind was asked is a new question, not the last answer.
+    const std::optional<LibraryKind> movie = libraryKindForContentType(QString::fromLatin1("public.mpeg"));
+    (void)libraryKindForContentType(QString::fromLatin1("public.jpeg"));
+    QString type = QString::fromLatin1("public.jpeg"); // the one holder of its text
+    const std::optional<LibraryKind> picture = libraryKindForContentType(type);
+    ASSERT_EQ(picture, LibraryKind::images);
+    ASSERT_NE(movie, picture);
+    type[7] = u'm';
+    EXPECT_EQ(libraryKindForContentType(type), movie);
+    EXPECT_EQ(libraryKindForContentType(type), movie) << "asked again of the same text";
 
     const QStringList expanded = expandExtensions({ "JPG", "jpeg" });
     EXPECT_EQ(expanded.front(), "jpg");

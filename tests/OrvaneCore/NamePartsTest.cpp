@@ -25,7 +25,9 @@ TEST(NameParts, ExtensionIsAfterTheLastDotThatDoesNotBeginTheName)
         { "", "", "" },
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(extensionOf(QString::fromUtf8(c.name)), QString::fromUtf8(c.extension)) << c.name;
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(extensionOf(name), QString::fromUtf8(c.extension)) << c.name;
+        EXPECT_EQ(extensionViewOf(name), QString::fromUtf8(c.extension)) << c.name;
         EXPECT_EQ(withoutExtension(QString::fromUtf8(c.name)), QString::fromUtf8(c.stem)) << c.name;
     }
 }

@@ -6,6 +6,7 @@
 #include "OrvaneDesign/Orb/OrbDriver.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Page/PageShowing.h"
+#include "tests/Support/QmlWarnings.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -60,6 +61,19 @@ protected:
             if (child->objectName() == QStringLiteral("rollingPlace"))
                 found.append(child);
         return found;
+    }
+
+    // A font that draws its digits at their own widths (many draw them all alike already).
+    static std::optional<QFont> proportionalDigits()
+    {
+        for (const QString &family : QFontDatabase::families()) {
+            QFont candidate(family);
+            candidate.setPixelSize(13);
+            const QFontMetricsF metrics(candidate);
+            if (metrics.horizontalAdvance(u'1') != metrics.horizontalAdvance(u'8'))
+                return candidate;
+        }
+        return std::nullopt;
     }
 
     QQmlEngine engine;
@@ -504,19 +518,13 @@ TEST_F(DesignQmlTest, TheStepsOfARollThatDrawNothingNewChangeNothing)
         EXPECT_GE(offset, 0.0) << "drawn past its rest";
 }
 
+// A digit of the words after the figure sits in a cell of its own, and another character of them in one
+// as wide as the character: each such cell had read its width from its own laid-out text, which lays
+// the text out while the width is worked out, and the engine reported a binding loop for every cell.
 TEST_F(DesignQmlTest, EveryDigitOfARollingTextTakesAnEqualCellSoItsWidthHoldsAsItCounts)
 {
-    // A font that draws its digits at their own widths (many draw them all alike already).
-    std::optional<QFont> proportional;
-    for (const QString &family : QFontDatabase::families()) {
-        QFont candidate(family);
-        candidate.setPixelSize(13);
-        const QFontMetricsF metrics(candidate);
-        if (metrics.horizontalAdvance(u'1') != metrics.horizontalAdvance(u'8')) {
-            proportional = candidate;
-            break;
-        }
-    }
+    const test::QmlWarnings warnings;
+    const std::optional<QFont> proportional = proportionalDigits();
     if (!proportional)
         GTEST_SKIP() << "no font here draws its digits at their own widths";
     QQuickItem *line = make(R"(RollingText { rolls: false })");
@@ -556,6 +564,7 @@ TEST_F(DesignQmlTest, EveryDigitOfARollingTextTakesAnEqualCellSoItsWidthHoldsAsI
         const qreal prose = widthOf(shape.ones);
         EXPECT_NE(widthOf(shape.eights), prose) << shape.eights;
     }
+    EXPECT_EQ(warnings.messages().join(u'\n').toStdString(), "");
 }
 
 TEST_F(DesignQmlTest, AChangingTextKeepsItsStartWhileTheRestDissolves)

@@ -9,6 +9,7 @@
 #include "OrvaneVitals/MachineReaders.h"
 #include "OrvaneVitals/ProcessCounters.h"
 #include "OrvaneVitals/ProcessNames.h"
+#include "OrvaneVitals/ProcessTableShare.h"
 #include "OrvaneVitals/ProcessUsage.h"
 #include "OrvaneVitals/SystemProgram.h"
 #include "tests/Support/PlatformFakes.h"
@@ -633,6 +634,73 @@ TEST(ProcessCountersTest, TwoReadersOfTheSameProcessesMeasureEachFootprintOnce)
             alone = readers[2].table.footprintReads() + readers[3].table.footprintReads();
         }
         EXPECT_LT(together.footprintReads(), alone) << c.what;
+    }
+}
+
+TEST(ProcessTableShareTest, TwoReadersOfOneTableReadEachProcessOnceATurnAndEachSeesWhatItSeesAlone)
+{
+    // The health record's sampler and the activity list read the same table every 2 s, the second
+    // 0.4 s after the first (within its 1 s): the first reads the list, each listed process's stat and
+    // the io of the user's own for both, and each gives what it gives reading alone at every turn.
+    // Processes: the user's busy one and idle one, another user's, and one whose id another program
+    // takes at turn 4.
+    const auto together = std::make_shared<platform::FakeProcessTable>();
+    platform::FakeProcessTable alone[2];
+    ProcessCounters::FootprintCache sharing[2];
+    ProcessCounters::FootprintCache lone[2];
+    for (ProcessCounters::FootprintCache *cache : { &sharing[0], &sharing[1], &lone[0], &lone[1] })
+        cache->youngSeconds = 0;
+    sharing[1].deferMeasurements = lone[1].deferMeasurements = true; // the record's way
+    const auto store = std::make_shared<ProcessCounters::FootprintStore>();
+    sharing[0].shared = sharing[1].shared = store;
+    ProcessTableShare share;
+    std::optional<Clock::MonotonicTime> last[2];
+    const auto counters
+        = [](const platform::ProcessTableReader &table, ProcessCounters::FootprintCache &cache) {
+              auto read = ProcessCounters::readAll(table, &cache);
+              if (!read)
+                  return std::pair { QMap<qint32, ProcessCounters> {}, QMap<qint32, ProcessCounters> {} };
+              for (const ProcessCounters::DueFootprint &due : std::as_const(read->due))
+                  ProcessCounters::measureDue(due, table, cache, read->counters[due.pid]);
+              // Other users' figures, as each reader reads them from the list's entries.
+              return std::pair {
+                  read->counters,
+                  ProcessCounters::read(read->unread, table).value_or(QMap<qint32, ProcessCounters> {})
+              };
+          };
+    const Clock::MonotonicTime start;
+    for (int turn = 0; turn < 8; ++turn) {
+        const auto process = [](quint32 uid, quint64 cpu, quint64 started, quint64 io) {
+            platform::FakeProcessTable::Process p;
+            p.effectiveUid = uid;
+            p.stat = platform::ProcessStat { "app", 'S', 1, cpu, 0, started, 1, 200 };
+            p.io = platform::ProcessIo { io, io / 2 };
+            p.anonymousBytes = 40u << 20;
+            p.footprint = 41u << 20;
+            return p;
+        };
+        const int lists = together->listReads();
+        const int stats = together->statReads();
+        const int ios = together->ioReads();
+        for (int i = 0; i < 2; ++i) {
+            const Clock::MonotonicTime now = start + turn * 2s + i * 400ms;
+            for (platform::FakeProcessTable *table : { together.get(), &alone[i] }) {
+                table->setOwnUid(1000);
+                table->setTicksSinceBoot(quint64(1000 + turn * 200 + i * 40));
+                table->setProcess(40, process(1000, quint64(turn) * 150, 7, quint64(turn) << 20));
+                table->setProcess(41, process(1000, 12, 8, 4096));
+                table->setProcess(50, process(1001, quint64(turn) * 30, 9, 0));
+                table->setProcess(60, process(1000, quint64(turn), turn >= 4 ? 900 : 10, quint64(turn) * 7));
+            }
+            const auto reading = ProcessTableShare::read(&share, together, now, 1s, last[i]);
+            EXPECT_EQ(reading->at(), start + turn * 2s) << "turn " << turn << ", reader " << i;
+            last[i] = reading->at();
+            EXPECT_EQ(counters(*reading, sharing[i]), counters(alone[i], lone[i]))
+                << "turn " << turn << ", reader " << i;
+        }
+        EXPECT_EQ(together->listReads() - lists, 1) << "turn " << turn;
+        EXPECT_EQ(together->statReads() - stats, 4) << "turn " << turn;
+        EXPECT_EQ(together->ioReads() - ios, 3) << "turn " << turn << ": the user's own";
     }
 }
 

@@ -143,9 +143,11 @@ struct Sampler {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::unique_ptr<VitalsSampler> sampler;
 
-    Sampler(platform::Machine sources, VitalsSampler::Configuration configuration = {})
+    Sampler(platform::Machine sources, VitalsSampler::Configuration configuration = {},
+            std::shared_ptr<ProcessTableShare> tables = nullptr)
         : sampler(std::make_unique<VitalsSampler>(
-            configuration, std::make_shared<const platform::Machine>(std::move(sources)), clock))
+            configuration, std::make_shared<const platform::Machine>(std::move(sources)), clock, nullptr,
+            nullptr, std::move(tables)))
     {
     }
 
@@ -413,6 +415,54 @@ TEST(VitalsSamplerReadings, OtherUsersProcessesAreReadFromTheListsStat)
     ASSERT_NE(theirs, last->topProcesses.cend());
     EXPECT_GT(theirs->cpuPercent, 0.0);
     EXPECT_EQ(table->statReads(), named);
+}
+
+// The activity list's reading of the table serves a sampling while it is no older than half the
+// process interval (1 s) and later than the sampler's last: the list is read once, and the busy
+// process's rate is over the two readings' times, not up to the sampling's own. One 1.2 s old is not
+// taken.
+TEST(VitalsSamplerReadings, ASamplingTakesAnotherReadersFreshTableAndTellsRatesFromItsTime)
+{
+    auto table = std::make_shared<platform::FakeProcessTable>();
+    table->setOwnUid(1000);
+    table->setListGivesStats(true);
+    quint64 tick = 0;
+    const auto step = [&] {
+        tick += 10;
+        setProcess(*table, 10, 1000, "busy", tick);
+    };
+    FixtureMachine machine;
+    platform::Machine sources = machine.sources();
+    sources.processes = table;
+    const auto share = std::make_shared<ProcessTableShare>();
+    Sampler s(sources, {}, share);
+    step();
+    s.warmUp(s.sampler->sample(true, false), step); // its own readings at 0 and 0.25 s, at 20 ticks
+    ASSERT_EQ(table->listReads(), 2);
+    const struct {
+        const char *what;
+        std::chrono::milliseconds untilCollection;
+        int lists; // by the sampling's end
+        double cpuPercent; // the busy process's
+    } turns[] = {
+        // 2.25 s: the list's reading at 30 ticks; the sampling 0.5 s after, at 40: 10 ticks in 2 s.
+        { "taken 0.5 s after", 500ms, 3, 10.0 / 2.0 },
+        // 4.75 s: the list's reading at 50; the sampling 1.2 s after reads 60: 30 ticks in 3.7 s.
+        { "not taken 1.2 s after", 1200ms, 5, 30.0 / 3.7 },
+    };
+    for (const auto &t : turns) {
+        s.clock->advance(2s);
+        step();
+        ProcessTableShare::read(share.get(), table, s.clock->monotonicNow(), 1s, std::nullopt);
+        step();
+        s.clock->advance(t.untilCollection);
+        auto task = s.sampler->sample(true, false);
+        const VitalsSnapshot snapshot = finish(task);
+        EXPECT_EQ(table->listReads(), t.lists) << t.what;
+        ASSERT_FALSE(snapshot.topProcesses.isEmpty()) << t.what;
+        EXPECT_EQ(snapshot.topProcesses[0].pid, 10) << t.what;
+        EXPECT_NEAR(snapshot.topProcesses[0].cpuPercent, t.cpuPercent, 1e-9) << t.what;
+    }
 }
 
 TEST(VitalsSamplerReadings, OtherUsersProcessesPauseAMinuteAfterAFailedReading)

@@ -4,10 +4,13 @@
 #include "tests/Support/QtPrinting.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -107,6 +110,54 @@ TEST(OpenFolder, NamesAsBytesAndIdentities)
     EXPECT_EQ(a->entryIdentity("missing"), std::nullopt);
     ASSERT_EQ(::stat(QFile::encodeName(home.path("a")).constData(), &status), 0);
     EXPECT_EQ(a->identity(), (FileIdentity { qint64(status.st_dev), quint64(status.st_ino) }));
+}
+
+// A folder whose entries take several of the kernel's reads is read whole, each name once with its type,
+// "." and ".." left out; a descriptor that is not a folder's fails.
+TEST(OpenFolder, ReadsEveryEntryWithItsTypeAcrossSeveralReads)
+{
+    HomeBuilder home;
+    QSet<QByteArray> files;
+    for (int i = 0; i < 900; ++i) {
+        // About 80 bytes a record: 900 of them do not fit one read.
+        const QByteArray name = QByteArray::number(i).rightJustified(4, '0') + QByteArray(56, 'n') + ".txt";
+        home.file(QString::fromLatin1("many/") + QString::fromLatin1(name), QByteArray());
+        files.insert(name);
+    }
+    home.folder("many/sub").file("many/.hidden", QByteArray());
+    home.symlink("many/link", home.path("many/sub"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    files.insert(".hidden");
+
+    const auto many = std::get<FolderRef>(openFolderRefusingLinks(home.path("many")));
+    QHash<QByteArray, unsigned char> seen;
+    int repeats = 0;
+    EXPECT_TRUE(readFolderEntries(many->descriptor(), [&](const char *name, unsigned char type) {
+        repeats += seen.contains(name) ? 1 : 0;
+        seen.insert(name, type);
+    }));
+    EXPECT_EQ(repeats, 0);
+    EXPECT_EQ(seen.size(), files.size() + 2);
+    for (const QByteArray &name : files)
+        EXPECT_TRUE(seen.value(name) == DT_REG || seen.value(name) == DT_UNKNOWN) << name.constData();
+    EXPECT_TRUE(seen.value("sub") == DT_DIR || seen.value("sub") == DT_UNKNOWN);
+    EXPECT_TRUE(seen.value("link") == DT_LNK || seen.value("link") == DT_UNKNOWN);
+    EXPECT_FALSE(seen.contains(".") || seen.contains(".."));
+
+    // Read to its end: a second reading of the same descriptor finds nothing more.
+    int more = 0;
+    EXPECT_TRUE(readFolderEntries(many->descriptor(), [&](const char *, unsigned char) { ++more; }));
+    EXPECT_EQ(more, 0);
+
+    const int file
+        = ::open(QFile::encodeName(home.path("many/0000" + QString(56, u'n') + ".txt")).constData(),
+                 O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(file, 0);
+    errno = 0;
+    EXPECT_FALSE(readFolderEntries(file, [&](const char *, unsigned char) { ++more; }));
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_EQ(more, 0);
+    ::close(file);
 }
 
 } // namespace

@@ -13,12 +13,15 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace orvane::platform;
 
@@ -421,6 +424,43 @@ TEST(ProcessTable, ACopiedTreeIsReadAfreshEachTime)
     ASSERT_TRUE(QFile::remove(stat));
     EXPECT_FALSE(table.stat(10).has_value());
     EXPECT_EQ(table.filesOpened(), 2u);
+}
+
+// In a tree that is not the kernel's /proc another program may put a pipe at a record's name: it is
+// refused by its type, never read (each pipe here has a writer and text waiting, so a reader that took
+// it would read that text), and the list leaves the process out.
+TEST(ProcessTable, APipeAtARecordsNameIsNotRead)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    writeProcFile(root.filePath(QStringLiteral("proc/11/stat")),
+                  "11 (editor) S 1 11 11 0 -1 4194560 0 0 0 0 7 3 0 0 20 0 1 0 500 1000 250 1");
+    writeProcFile(root.filePath(QStringLiteral("proc/11/cmdline")), QByteArray("editor\0notes.txt\0", 17));
+    std::vector<FileDescriptor> writers; // closed at the end, whatever fails
+    for (const char *name : { "proc/10/stat", "proc/10/statm", "proc/10/status", "proc/10/io",
+                              "proc/10/cmdline", "proc/uptime" }) {
+        const QByteArray path = QFile::encodeName(root.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("proc/10"))));
+        ASSERT_EQ(::mkfifo(path.constData(), 0600), 0) << name;
+        writers.emplace_back(::open(path.constData(), O_RDWR | O_CLOEXEC));
+        const int writer = writers.back().get();
+        ASSERT_GE(writer, 0) << name;
+        static constexpr char text[]
+            = "10 (pipe) S 1 10 10 0 -1 4194560 0 0 0 0 7 3 0 0 20 0 1 0 500 1000 250 1\0pipe";
+        ASSERT_EQ(::write(writer, text, sizeof text), ssize_t(sizeof text)) << name;
+    }
+    const LinuxProcessTable table { SystemRoot(root.path()) };
+    EXPECT_FALSE(table.stat(10).has_value());
+    EXPECT_FALSE(table.io(10).has_value());
+    EXPECT_EQ(table.commandLine(10), QStringList());
+    EXPECT_FALSE(table.ticksSinceBoot().has_value());
+    EXPECT_EQ(table.commandLine(11), QStringList({ QStringLiteral("editor"), QStringLiteral("notes.txt") }));
+    const auto listed = table.allProcesses();
+    ASSERT_TRUE(listed);
+    QList<qint32> pids;
+    for (const ProcessEntry &entry : *listed)
+        pids.append(entry.pid);
+    EXPECT_FALSE(pids.contains(10));
 }
 
 // The most a footprint can be: resident size, anonymous memory and swap, and the pages the kernel's

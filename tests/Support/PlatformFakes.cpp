@@ -107,6 +107,7 @@ bool FakeProcessTable::isAvailable() const
 
 std::optional<QList<ProcessEntry>> FakeProcessTable::allProcesses() const
 {
+    ++m_listReads;
     return m_state.withLock([](const State &state) -> std::optional<QList<ProcessEntry>> {
         if (!state.listable)
             return std::nullopt;
@@ -126,6 +127,7 @@ std::optional<ProcessStat> FakeProcessTable::stat(qint32 pid) const
 
 std::optional<ProcessIo> FakeProcessTable::io(qint32 pid) const
 {
+    ++m_ioReads;
     return find(pid, [](const Process &p) { return p.io; });
 }
 

@@ -169,6 +169,9 @@ public:
     int footprintReads() const { return m_footprintReads.load(); }
     // How many times stat was asked.
     int statReads() const { return m_statReads.load(); }
+    // How many times io and allProcesses were asked.
+    int ioReads() const { return m_ioReads.load(); }
+    int listReads() const { return m_listReads.load(); }
     // Makes the list hand out each process's stat, as Linux's does, until set back.
     void setListGivesStats(bool gives);
     // Makes footprintCeiling tell resident size + anonymous memory (none until set).
@@ -205,6 +208,8 @@ private:
     Mutex<State> m_state;
     mutable std::atomic<int> m_footprintReads = 0;
     mutable std::atomic<int> m_statReads = 0;
+    mutable std::atomic<int> m_ioReads = 0;
+    mutable std::atomic<int> m_listReads = 0;
 };
 
 class FakeProcessorTicks final : public ProcessorTicksReader {

@@ -421,6 +421,68 @@ TEST(ActivityPanelTest, ANewSampleChangesTheRowsInTheirPlacesWithoutAReset)
     EXPECT_EQ(resets.size(), 1);
 }
 
+// Each cell of the table hears of the roles that changed in it alone: a figure's cell of its text, its
+// colour and the line's id, the name cell of what it shows of its line. Every cell of a row had heard of
+// every role that changed anywhere in the row, and laid out its text again for it.
+TEST(ActivityPanelTest, AReadingTellsEachCellOnlyWhatChangedInIt)
+{
+    PanelFixture fixture;
+    ProcessTableModel table(fixture.model, panelEnglish);
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    table.setRoom(4000); // every column shown
+    fixture.model.setGrouped(false);
+    const auto read = [&](double first, double second) {
+        fixture.read({ panelRow(50, QStringLiteral("first"), first),
+                       panelRow(51, QStringLiteral("second"), second),
+                       panelRow(52, QStringLiteral("third"), 1) });
+    };
+    read(40, 20);
+    const QList<ProcessColumn> columns = processColumns(ActivityTab::cpu, false, 8, panelEnglish);
+    ASSERT_EQ(table.columnCount(), columns.size());
+    QSignalSpy changes(&table, &QAbstractItemModel::dataChanged);
+    // The roles each cell heard of, by "row/column key"; each cell hears of a change once.
+    const auto heard = [&] {
+        QMap<QString, QList<int>> cells;
+        for (const QList<QVariant> &change : std::as_const(changes)) {
+            const auto from = change.at(0).value<QModelIndex>();
+            const auto to = change.at(1).value<QModelIndex>();
+            EXPECT_EQ(from.row(), to.row());
+            for (int column = from.column(); column <= to.column(); ++column) {
+                const QString cell = QString::number(from.row()) + u'/' + columns[column].key;
+                EXPECT_FALSE(cells.contains(cell)) << cell.toStdString();
+                QList<int> roles = change.at(2).value<QList<int>>();
+                std::sort(roles.begin(), roles.end());
+                cells.insert(cell, roles);
+            }
+        }
+        changes.clear();
+        return cells;
+    };
+    using Roles = QList<int>;
+    const int text = Qt::DisplayRole;
+    const int id = ProcessTableModel::lineIdRole;
+
+    // One process's share of the processor: its figure alone.
+    read(40, 21);
+    EXPECT_EQ(heard(), (QMap<QString, Roles> { { "1/cpu", { text } } }));
+
+    // The two busiest trade places: their rows take the other line; the third row hears nothing.
+    read(10, 21);
+    const Roles name { text, id, ProcessTableModel::pidRole, ProcessTableModel::nameRole };
+    const Roles figure { text, id };
+    const QMap<QString, Roles> traded {
+        { "0/name", name },      { "0/cpu", figure },     { "0/pid", figure },  { "0/threads", { id } },
+        { "0/cputime", { id } }, { "0/wakeups", { id } }, { "0/kind", { id } }, { "0/user", { id } },
+        { "1/name", name },      { "1/cpu", figure },     { "1/pid", figure },  { "1/threads", { id } },
+        { "1/cputime", { id } }, { "1/wakeups", { id } }, { "1/kind", { id } }, { "1/user", { id } }
+    };
+    EXPECT_EQ(heard(), traded);
+
+    // The same reading again: nothing.
+    read(10, 21);
+    EXPECT_TRUE(heard().isEmpty());
+}
+
 TEST(ActivityPanelTest, ConfirmingQuitsOnlyTheRequestShown)
 {
     PanelFixture fixture;

@@ -804,6 +804,95 @@ TEST(ActivityPanelViewTest, AProcessThatStartsOrEndsMakesNoCellAgainInTheOtherRo
     }
 }
 
+// A cell stays in its column's pool, so it makes only what its column shows: a figure's cell held a
+// hidden name cell (icon, name, count badge) and a name cell a hidden figure, which the renderer walked
+// at every frame and whose bindings followed every reading.
+TEST(ActivityPanelViewTest, ACellMakesOnlyWhatItsColumnShows)
+{
+    BusyTableOnScreen shown;
+    ASSERT_TRUE(shown.table);
+    shown.read({ { 200, "worker", 30 }, { 201, "worker", 1 }, { 300, "cc1plus", 10 } });
+    const auto isRolling = [](QQuickItem *item) {
+        return QByteArray(item->metaObject()->className()).startsWith("RollingText");
+    };
+    int names = 0;
+    int figures = 0;
+    for (QQuickItem *cell : itemsUnder(shown.table, [](QQuickItem *item) {
+             return item->isVisible() && item->property("isName").isValid()
+                 && item->property("display").isValid();
+         })) {
+        const QString display = cell->property("display").toString();
+        const QList<QQuickItem *> nameParts = itemsUnder(cell, [](QQuickItem *item) {
+            return item->objectName() == u"name" || item->objectName() == u"badge";
+        });
+        if (cell->property("isName").toBool()) {
+            ++names;
+            EXPECT_FALSE(nameParts.isEmpty()) << display.toStdString();
+            // Its only figure is a group's count, on the badge.
+            for (QQuickItem *figure : itemsUnder(cell, isRolling))
+                EXPECT_EQ(figure->parentItem()->objectName(), u"badge") << display.toStdString();
+        } else {
+            ++figures;
+            EXPECT_EQ(nameParts.size(), 0) << display.toStdString();
+            EXPECT_EQ(itemsUnder(cell, isRolling).size(), 1) << display.toStdString();
+        }
+    }
+    EXPECT_EQ(names, 2) << "a group and a process";
+    EXPECT_GT(figures, names);
+}
+
+// With no group open, the table's rows keep their places and take the lines the new order puts there:
+// a group's count badge rolls only when that group's own count changes, never from the count of the
+// group that held its row before (which was motion where no figure changed).
+TEST(ActivityPanelViewTest, AGroupsCountRollsOnlyWhenItsOwnCountChanges)
+{
+    BusyTableOnScreen shown;
+    ASSERT_TRUE(shown.table);
+    // The badges drawn, by their group's name, and their digit places' rolls so far.
+    const auto badges = [&] {
+        QStringList counts;
+        int rolls = 0;
+        for (QQuickItem *cell : itemsUnder(shown.table, [](QQuickItem *item) {
+                 return item->isVisible() && item->objectName() == u"badge";
+             })) {
+            QQuickItem *figure = cell->childItems().value(0);
+            QQuickItem *nameCell = cell->parentItem();
+            const QList<QQuickItem *> names
+                = itemsUnder(nameCell, [](QQuickItem *item) { return item->objectName() == u"name"; });
+            counts.append((names.isEmpty() ? QString() : names.first()->property("text").toString()) + u'='
+                          + figure->property("text").toString());
+            for (QQuickItem *place :
+                 itemsUnder(figure, [](QQuickItem *item) { return item->objectName() == u"rollingPlace"; }))
+                rolls += place->property("turn").toInt();
+        }
+        counts.sort();
+        return std::pair(counts.join(u' ').toStdString(), rolls);
+    };
+    // Processes of one name make a group of three workers and one of `helpers` helpers, the first of
+    // each its busiest.
+    const auto read = [&](double worker, double helper, qint32 helpers) {
+        std::vector<BusyProcess> processes { { 200, "worker", worker },
+                                             { 201, "worker", 1 },
+                                             { 202, "worker", 1 } };
+        for (qint32 i = 0; i < helpers; ++i)
+            processes.push_back({ 300 + i, "helper", i == 0 ? helper : 1 });
+        shown.read(processes);
+        return badges();
+    };
+    const auto [first, rollsAtFirst] = read(30, 10, 2);
+    ASSERT_EQ(first, "helper=2 worker=3");
+
+    // The groups trade rows, their counts the same: no badge rolls.
+    const auto [traded, rollsAtTraded] = read(5, 30, 2);
+    EXPECT_EQ(traded, "helper=2 worker=3");
+    EXPECT_EQ(rollsAtTraded, rollsAtFirst) << "a row that took another group's line rolled its badge";
+
+    // The group in the first row grows: its badge rolls, in its row.
+    const auto [grown, rollsAtGrown] = read(5, 30, 3);
+    EXPECT_EQ(grown, "helper=3 worker=3");
+    EXPECT_GT(rollsAtGrown, rollsAtTraded) << "a group's own count rolls";
+}
+
 // What is using the computer shows each reading's figures as it comes: the processor's and memory's
 // headers, the processor chart's areas and each group's count (the headers had waited on a property
 // that the compiled bindings never read, and stood at "—" for good). A group still being read says

@@ -81,14 +81,15 @@ TEST(ProcessViewsTest, TheNameAndTheCountOfFoldedLines)
     installAgentUI(engine);
     ProcessLook look = editorOnly();
     const struct {
-        int children;
+        int children; // -1: no lines under it
         bool badge;
         QString count;
     } cases[] = { { -1, false, "" }, { 0, true, "0" }, { 3, true, "3" } };
     for (const auto &c : cases) {
-        const std::unique_ptr<QQuickItem> cell = nameCell(
-            engine, look,
-            { { "pid", 7 }, { "name", "Web Content" }, { "kind", "app" }, { "childCount", c.children } });
+        QVariantMap properties { { "pid", 7 }, { "name", "Web Content" }, { "kind", "app" } };
+        if (c.children >= 0)
+            properties.insert("badge", QVariantMap { { "line", "gWeb Content-7" }, { "count", c.children } });
+        const std::unique_ptr<QQuickItem> cell = nameCell(engine, look, properties);
         ASSERT_TRUE(cell);
         auto *badge = cell->findChild<QQuickItem *>(QStringLiteral("badge"));
         ASSERT_TRUE(badge);

@@ -352,6 +352,60 @@ TEST_F(ActivitySampling, FootprintsAreMeasuredOnlyWhereShownAndOnceWhereAnotherR
     EXPECT_EQ(machine.processes.footprintReads(), 1) << "node alone";
 }
 
+TEST_F(ActivitySampling, ACollectionTakesAnotherReadersFreshTableAndTellsRatesFromItsTime)
+{
+    // The health record's reading of the table serves a collection while it is at most 1 s old and
+    // later than the collection's last: the list is read once, and the editor's rate is over the two
+    // readings' times. The baseline's reading is never taken twice, one 1.2 s old is not taken, and an
+    // id another program took is never read as the process that had it.
+    const auto bundle = machine.bundle();
+    const auto share = std::make_shared<ProcessTableShare>();
+    ActivityReader reader(bundle, machine.clock, std::nullopt, ActivityReader::SandboxRows::ownTree, nullptr,
+                          share);
+    const auto recordReads = [&] {
+        ProcessTableShare::read(share.get(), bundle->processes, machine.clock.monotonicNow(), 1s,
+                                std::nullopt);
+    };
+    const auto editor = [this](quint64 ticks, quint64 started, quint64 footprint) {
+        machine.add({ .pid = 100,
+                      .command = "editor",
+                      .path = "/home/u/bin/editor",
+                      .startTicks = started,
+                      .cpuTicks = ticks,
+                      .footprint = footprint });
+    };
+    recordReads();
+    ASSERT_TRUE(sampleWith(reader)); // its baseline now and its collection a second later
+    EXPECT_EQ(machine.processes.listReads(), 2)
+        << "the baseline took the record's reading, not the collection";
+
+    const struct {
+        const char *what;
+        std::chrono::milliseconds untilRecord, untilCollection;
+        quint64 ticks, started, footprint;
+        int lists; // list reads by the collection's end
+        double cpuPercent; // the editor's
+    } turns[] = {
+        { "taken 0.5 s after", 2s, 500ms, 200, 100, 5000, 3, 100.0 / 2.0 },
+        { "not taken 1.2 s after", 2s, 1200ms, 300, 100, 5000, 5, 100.0 / 3.7 },
+        { "another program at the editor's id", 2s, 300ms, 305, 4000, 9000, 6, 0.0 },
+    };
+    for (const auto &t : turns) {
+        machine.clock.advance(t.untilRecord);
+        editor(t.ticks, t.started, t.footprint);
+        recordReads();
+        machine.clock.advance(t.untilCollection);
+        const auto sample = sampleWith(reader);
+        ASSERT_TRUE(sample) << t.what;
+        EXPECT_EQ(machine.processes.listReads(), t.lists) << t.what;
+        const ProcessRow *row = rowOf(*sample, 100);
+        ASSERT_NE(row, nullptr) << t.what;
+        EXPECT_NEAR(row->cpuPercent, t.cpuPercent, 1e-9) << t.what;
+        EXPECT_EQ(row->memory, t.footprint) << t.what;
+        EXPECT_NEAR(row->cpuSeconds.value_or(-1), double(t.ticks) / 100, 1e-9) << t.what;
+    }
+}
+
 // The thumbnail helpers the application started, and what they start, go under the application as its
 // own process does; a program of that name it did not start, and an app it opened, stay themselves.
 TEST_F(ActivitySampling, TheApplicationsHelpersCountAsTheApplication)
