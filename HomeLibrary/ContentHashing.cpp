@@ -2,6 +2,7 @@
 
 #include "OrvaneCore/FileReading.h"
 #include "OrvaneCore/Mutex.h"
+#include "Platform/CryptoLibrary.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
 
@@ -14,7 +15,6 @@
 #include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <memory>
-#include <openssl/evp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -124,10 +124,6 @@ std::optional<bool> wasCached(int fd, qint64 offset, qint64 length)
     return counts.cached >= pages;
 }
 
-struct DigestFree {
-    void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
-};
-
 } // namespace
 
 std::optional<Record> readRecord(const QString &path)
@@ -190,8 +186,8 @@ std::optional<QByteArray> hashContents(const Record &record, HashMode mode, Hash
         for (qint64 offset = 0; offset < length; offset += chunk)
             pieces.emplace_back(offset, std::min(chunk, length - offset));
     }
-    const std::unique_ptr<EVP_MD_CTX, DigestFree> context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+    platform::Sha256Digest digest;
+    if (!digest.ready())
         return std::nullopt;
     // One buffer per thread, kept: making and clearing a mebibyte per file costs more than hashing it.
     thread_local std::unique_ptr<char[]> kept(new char[fullChunk]);
@@ -212,7 +208,8 @@ std::optional<QByteArray> hashContents(const Record &record, HashMode mode, Hash
         }
         if (got != size)
             return std::nullopt;
-        EVP_DigestUpdate(context.get(), buffer, size_t(size));
+        if (!digest.add(buffer, size_t(size)))
+            return std::nullopt;
         bytesRead += quint64(size);
         if (dropAfter)
             ::posix_fadvise(file.get(), offset, size, POSIX_FADV_DONTNEED);
@@ -221,11 +218,7 @@ std::optional<QByteArray> hashContents(const Record &record, HashMode mode, Hash
     if (::fstat(file.get(), &after) != 0 || nanoseconds(after.st_mtim) != nanoseconds(before.st_mtim)
         || nanoseconds(after.st_ctim) != nanoseconds(before.st_ctim) || after.st_size != before.st_size)
         return std::nullopt;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int digestLength = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &digestLength) != 1)
-        return std::nullopt;
-    return QByteArray(reinterpret_cast<const char *>(digest), qsizetype(digestLength));
+    return digest.finish();
 }
 
 QString hexString(const QByteArray &bytes)

@@ -2,12 +2,12 @@
 
 #include "OrvaneSpec/Concurrency/Handoff.h"
 #include "Platform/Connectivity.h"
+#include "Platform/SystemLibrary.h"
 
 #include <QStringDecoder>
 #include <QThreadPool>
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <optional>
 #include <sys/socket.h>
 
@@ -58,31 +58,24 @@ struct CurlLibrary {
 const CurlLibrary *curlLibrary()
 {
     static const std::optional<CurlLibrary> loaded = []() -> std::optional<CurlLibrary> {
-        void *library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return std::nullopt;
+        platform::SystemLibrary library("libcurl.so.4");
         CurlLibrary found;
-        bool all = true;
-        const auto take = [&all, library](auto &function, const char *name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-            all = all && function;
-        };
-        take(found.globalInit, "curl_global_init");
-        take(found.easyInit, "curl_easy_init");
-        take(found.easyCleanup, "curl_easy_cleanup");
-        take(found.easySetopt, "curl_easy_setopt");
-        take(found.easyGetinfo, "curl_easy_getinfo");
-        take(found.multiInit, "curl_multi_init");
-        take(found.multiCleanup, "curl_multi_cleanup");
-        take(found.multiAddHandle, "curl_multi_add_handle");
-        take(found.multiRemoveHandle, "curl_multi_remove_handle");
-        take(found.multiPerform, "curl_multi_perform");
-        take(found.multiInfoRead, "curl_multi_info_read");
-        take(found.multiPoll, "curl_multi_poll");
-        take(found.multiWakeup, "curl_multi_wakeup");
-        take(found.slistAppend, "curl_slist_append");
-        take(found.slistFreeAll, "curl_slist_free_all");
-        if (!all || found.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        library.take(found.globalInit, "curl_global_init");
+        library.take(found.easyInit, "curl_easy_init");
+        library.take(found.easyCleanup, "curl_easy_cleanup");
+        library.take(found.easySetopt, "curl_easy_setopt");
+        library.take(found.easyGetinfo, "curl_easy_getinfo");
+        library.take(found.multiInit, "curl_multi_init");
+        library.take(found.multiCleanup, "curl_multi_cleanup");
+        library.take(found.multiAddHandle, "curl_multi_add_handle");
+        library.take(found.multiRemoveHandle, "curl_multi_remove_handle");
+        library.take(found.multiPerform, "curl_multi_perform");
+        library.take(found.multiInfoRead, "curl_multi_info_read");
+        library.take(found.multiPoll, "curl_multi_poll");
+        library.take(found.multiWakeup, "curl_multi_wakeup");
+        library.take(found.slistAppend, "curl_slist_append");
+        library.take(found.slistFreeAll, "curl_slist_free_all");
+        if (!library.complete() || found.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             return std::nullopt;
         return found;
     }();

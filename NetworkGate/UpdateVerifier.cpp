@@ -2,6 +2,7 @@
 
 #include "NetworkGate/Folders.h"
 #include "OrvaneCore/FileReading.h"
+#include "Platform/CryptoLibrary.h"
 #include "Platform/FileNames.h"
 #include "Platform/PropertyList.h"
 #include "Platform/SystemError.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
-#include <openssl/evp.h>
 
 using namespace Qt::StringLiterals;
 
@@ -125,19 +125,8 @@ bool UpdateVerifier::signatureMatches(const QByteArray &bytes, const QString &si
     const std::optional<QByteArray> decoded = decodeBase64Strictly(signature);
     if (!decoded)
         return false;
-    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                    reinterpret_cast<const unsigned char *>(m_publicKey.constData()),
-                                    size_t(m_publicKey.size())),
-        &EVP_PKEY_free);
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!key || !context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
-        return false;
     // Ed25519 signs the whole message in one pass: the archive is held in memory whole.
-    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char *>(decoded->constData()),
-                            size_t(decoded->size()),
-                            reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()))
-        == 1;
+    return platform::ed25519SignatureMatches(m_publicKey, *decoded, bytes);
 }
 
 QString UpdateVerifier::requirement() const

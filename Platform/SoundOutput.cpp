@@ -1,31 +1,98 @@
 #include "Platform/SoundOutput.h"
 
+#include "Platform/SystemLibrary.h"
+
 #include <QByteArray>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <pulse/pulseaudio.h>
 
 namespace orvane::platform {
 
 namespace {
 
+// The sound server's client library, with the codecs' libraries it brings, is loaded the first time the
+// sound output is read or changed, not with the application: a start that never touches the volume
+// spends nothing on it.
+struct PulseLibrary {
+    decltype(&pa_mainloop_new) mainloopNew = nullptr;
+    decltype(&pa_mainloop_free) mainloopFree = nullptr;
+    decltype(&pa_mainloop_get_api) mainloopGetApi = nullptr;
+    decltype(&pa_mainloop_prepare) mainloopPrepare = nullptr;
+    decltype(&pa_mainloop_poll) mainloopPoll = nullptr;
+    decltype(&pa_mainloop_dispatch) mainloopDispatch = nullptr;
+    decltype(&pa_context_new) contextNew = nullptr;
+    decltype(&pa_context_connect) contextConnect = nullptr;
+    decltype(&pa_context_disconnect) contextDisconnect = nullptr;
+    decltype(&pa_context_unref) contextUnref = nullptr;
+    decltype(&pa_context_get_state) contextGetState = nullptr;
+    decltype(&pa_context_get_server_info) contextGetServerInfo = nullptr;
+    decltype(&pa_context_get_sink_info_by_name) contextGetSinkInfoByName = nullptr;
+    decltype(&pa_context_set_sink_volume_by_name) contextSetSinkVolumeByName = nullptr;
+    decltype(&pa_context_set_sink_mute_by_name) contextSetSinkMuteByName = nullptr;
+    decltype(&pa_operation_get_state) operationGetState = nullptr;
+    decltype(&pa_operation_cancel) operationCancel = nullptr;
+    decltype(&pa_operation_unref) operationUnref = nullptr;
+    decltype(&pa_cvolume_avg) cvolumeAvg = nullptr;
+    decltype(&pa_cvolume_set) cvolumeSet = nullptr;
+    decltype(&pa_cvolume_valid) cvolumeValid = nullptr;
+};
+
+// None when the library or one of its functions is missing: then there is no sound output to change.
+const PulseLibrary *pulseLibrary()
+{
+    static const std::optional<PulseLibrary> loaded = []() -> std::optional<PulseLibrary> {
+        platform::SystemLibrary library("libpulse.so.0");
+        PulseLibrary found;
+        library.take(found.mainloopNew, "pa_mainloop_new");
+        library.take(found.mainloopFree, "pa_mainloop_free");
+        library.take(found.mainloopGetApi, "pa_mainloop_get_api");
+        library.take(found.mainloopPrepare, "pa_mainloop_prepare");
+        library.take(found.mainloopPoll, "pa_mainloop_poll");
+        library.take(found.mainloopDispatch, "pa_mainloop_dispatch");
+        library.take(found.contextNew, "pa_context_new");
+        library.take(found.contextConnect, "pa_context_connect");
+        library.take(found.contextDisconnect, "pa_context_disconnect");
+        library.take(found.contextUnref, "pa_context_unref");
+        library.take(found.contextGetState, "pa_context_get_state");
+        library.take(found.contextGetServerInfo, "pa_context_get_server_info");
+        library.take(found.contextGetSinkInfoByName, "pa_context_get_sink_info_by_name");
+        library.take(found.contextSetSinkVolumeByName, "pa_context_set_sink_volume_by_name");
+        library.take(found.contextSetSinkMuteByName, "pa_context_set_sink_mute_by_name");
+        library.take(found.operationGetState, "pa_operation_get_state");
+        library.take(found.operationCancel, "pa_operation_cancel");
+        library.take(found.operationUnref, "pa_operation_unref");
+        library.take(found.cvolumeAvg, "pa_cvolume_avg");
+        library.take(found.cvolumeSet, "pa_cvolume_set");
+        library.take(found.cvolumeValid, "pa_cvolume_valid");
+        if (!library.complete())
+            return std::nullopt;
+        return found;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
+
 // One connection to the sound server on a main loop of its own, driven only while a call waits.
 class PulseConnection {
 public:
     explicit PulseConnection(int timeoutMs)
-        : m_deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs))
-        , m_loop(pa_mainloop_new())
+        : m_pulse(pulseLibrary())
+        , m_deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs))
     {
+        if (!m_pulse)
+            return;
+        m_loop = m_pulse->mainloopNew();
         if (!m_loop)
             return;
-        m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Orvane Quon");
+        m_context = m_pulse->contextNew(m_pulse->mainloopGetApi(m_loop), "Orvane Quon");
         // No server is started for us: without one there is no sound output to change.
-        if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        if (!m_context || m_pulse->contextConnect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             return;
         while (true) {
-            const pa_context_state_t state = pa_context_get_state(m_context);
+            const pa_context_state_t state = m_pulse->contextGetState(m_context);
             if (state == PA_CONTEXT_READY) {
                 m_ready = true;
                 return;
@@ -37,16 +104,18 @@ public:
     ~PulseConnection()
     {
         if (m_context) {
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
+            m_pulse->contextDisconnect(m_context);
+            m_pulse->contextUnref(m_context);
         }
         if (m_loop)
-            pa_mainloop_free(m_loop);
+            m_pulse->mainloopFree(m_loop);
     }
     PulseConnection(const PulseConnection &) = delete;
     PulseConnection &operator=(const PulseConnection &) = delete;
 
     bool ready() const { return m_ready; }
+    // Set whenever the connection is ready.
+    const PulseLibrary &pulse() const { return *m_pulse; }
     pa_context *context() const { return m_context; }
 
     // Runs the loop until the operation has ended; false when it was cut short by the deadline.
@@ -55,13 +124,13 @@ public:
         if (!operation)
             return false;
         bool ended = true;
-        while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
+        while (m_pulse->operationGetState(operation) == PA_OPERATION_RUNNING)
             if (!iterate()) {
-                pa_operation_cancel(operation);
+                m_pulse->operationCancel(operation);
                 ended = false;
                 break;
             }
-        pa_operation_unref(operation);
+        m_pulse->operationUnref(operation);
         return ended;
     }
 
@@ -73,13 +142,14 @@ private:
             m_deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
-        if (pa_mainloop_prepare(m_loop, int(std::min<qint64>(left.count(), 100'000))) < 0)
+        if (m_pulse->mainloopPrepare(m_loop, int(std::min<qint64>(left.count(), 100'000))) < 0)
             return false;
-        if (pa_mainloop_poll(m_loop) < 0)
+        if (m_pulse->mainloopPoll(m_loop) < 0)
             return false;
-        return pa_mainloop_dispatch(m_loop) >= 0;
+        return m_pulse->mainloopDispatch(m_loop) >= 0;
     }
 
+    const PulseLibrary *m_pulse;
     std::chrono::steady_clock::time_point m_deadline;
     pa_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
@@ -101,7 +171,8 @@ std::optional<SinkFacts> defaultSink(PulseConnection &connection)
         if (info && info->default_sink_name)
             static_cast<SinkFacts *>(data)->name = info->default_sink_name;
     };
-    if (!connection.wait(pa_context_get_server_info(connection.context(), onServer, &facts))
+    const PulseLibrary &pulse = connection.pulse();
+    if (!connection.wait(pulse.contextGetServerInfo(connection.context(), onServer, &facts))
         || facts.name.isEmpty())
         return std::nullopt;
     auto onSink = [](pa_context *, const pa_sink_info *info, int eol, void *data) {
@@ -113,8 +184,8 @@ std::optional<SinkFacts> defaultSink(PulseConnection &connection)
         sink->found = true;
     };
     if (!connection.wait(
-            pa_context_get_sink_info_by_name(connection.context(), facts.name.constData(), onSink, &facts))
-        || !facts.found || !pa_cvolume_valid(&facts.volume))
+            pulse.contextGetSinkInfoByName(connection.context(), facts.name.constData(), onSink, &facts))
+        || !facts.found || !pulse.cvolumeValid(&facts.volume))
         return std::nullopt;
     return facts;
 }
@@ -147,7 +218,7 @@ std::optional<SoundOutput::Reading> PulseSoundOutput::read()
     const auto sink = defaultSink(connection);
     if (!sink)
         return std::nullopt;
-    const double share = double(pa_cvolume_avg(&sink->volume)) / double(PA_VOLUME_NORM);
+    const double share = double(connection.pulse().cvolumeAvg(&sink->volume)) / double(PA_VOLUME_NORM);
     return Reading { std::clamp(share, 0.0, 1.0), sink->muted };
 }
 
@@ -160,11 +231,12 @@ SoundOutput::Change PulseSoundOutput::setVolume(double volume)
     if (!sink)
         return Change::noOutput;
     const double share = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.0;
-    pa_cvolume_set(&sink->volume, sink->volume.channels, pa_volume_t(std::lround(share * PA_VOLUME_NORM)));
+    connection.pulse().cvolumeSet(&sink->volume, sink->volume.channels,
+                                  pa_volume_t(std::lround(share * PA_VOLUME_NORM)));
     int success = 0;
     return changed(connection,
-                   pa_context_set_sink_volume_by_name(connection.context(), sink->name.constData(),
-                                                      &sink->volume, noteSuccess, &success),
+                   connection.pulse().contextSetSinkVolumeByName(connection.context(), sink->name.constData(),
+                                                                 &sink->volume, noteSuccess, &success),
                    success);
 }
 
@@ -178,8 +250,8 @@ SoundOutput::Change PulseSoundOutput::setMuted(bool muted)
         return Change::noOutput;
     int success = 0;
     return changed(connection,
-                   pa_context_set_sink_mute_by_name(connection.context(), sink->name.constData(),
-                                                    muted ? 1 : 0, noteSuccess, &success),
+                   connection.pulse().contextSetSinkMuteByName(connection.context(), sink->name.constData(),
+                                                               muted ? 1 : 0, noteSuccess, &success),
                    success);
 }
 

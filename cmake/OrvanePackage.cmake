@@ -38,8 +38,9 @@ set(ORVANE_PACKAGE_LOADED
   # loaded by the thumbnail helper when it first reads a song's or a film's facts; the English words
   # it recognises in pictures
   libavformat59 libavutil57 tesseract-ocr-eng
-  # loaded by the network gate's transport when it first fetches
-  libcurl4
+  # loaded by the network gate's transport when it first fetches; by the first digest or update check
+  # (the crypto library), the first archive made (the zip writer) and the first reading of the volume
+  libcurl4 libssl3 libzip4 libpulse0
   # the kinds of file by name; links and folders handed to the desktop's apps; the accessibility bus
   shared-mime-info xdg-utils at-spi2-core)
 # The design's views and the process table's per-column cell pools use Qt's private classes, whose

@@ -10,6 +10,7 @@
 #include "Platform/FileTree.h"
 #include "Platform/Paths.h"
 #include "Platform/SystemError.h"
+#include "Platform/SystemLibrary.h"
 #include "Platform/TrashNames.h"
 
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -28,6 +30,82 @@
 namespace orvane::tools {
 
 namespace {
+
+// libzip, and the crypto library it brings, is loaded the first time an archive is made, not with the
+// application.
+struct ZipLibrary {
+    decltype(&zip_close) close = nullptr;
+    decltype(&zip_dir_add) dirAdd = nullptr;
+    decltype(&zip_discard) discard = nullptr;
+    decltype(&zip_error_fini) errorFini = nullptr;
+    decltype(&zip_error_init) errorInit = nullptr;
+    decltype(&zip_error_set) errorSet = nullptr;
+    decltype(&zip_error_strerror) errorStrerror = nullptr;
+    decltype(&zip_error_to_data) errorToData = nullptr;
+    decltype(&zip_file_add) fileAdd = nullptr;
+    decltype(&zip_file_set_external_attributes) fileSetExternalAttributes = nullptr;
+    decltype(&zip_file_set_mtime) fileSetMtime = nullptr;
+    decltype(&zip_open_from_source) openFromSource = nullptr;
+    decltype(&zip_set_file_compression) setFileCompression = nullptr;
+    decltype(&zip_source_buffer) sourceBuffer = nullptr;
+    decltype(&zip_source_buffer_create) sourceBufferCreate = nullptr;
+    decltype(&zip_source_close) sourceClose = nullptr;
+    decltype(&zip_source_error) sourceError = nullptr;
+    decltype(&zip_source_free) sourceFree = nullptr;
+    decltype(&zip_source_function) sourceFunction = nullptr;
+    decltype(&zip_source_keep) sourceKeep = nullptr;
+    decltype(&zip_source_make_command_bitmap) sourceMakeCommandBitmap = nullptr;
+    decltype(&zip_source_open) sourceOpen = nullptr;
+    decltype(&zip_source_read) sourceRead = nullptr;
+    decltype(&zip_source_stat) sourceStat = nullptr;
+    decltype(&zip_stat_init) statInit = nullptr;
+    decltype(&zip_strerror) strerror = nullptr;
+};
+
+// None when the library or one of its functions is missing.
+const ZipLibrary *loadedZipLibrary()
+{
+    static const std::optional<ZipLibrary> loaded = []() -> std::optional<ZipLibrary> {
+        platform::SystemLibrary library("libzip.so.4");
+        ZipLibrary found;
+        library.take(found.close, "zip_close");
+        library.take(found.dirAdd, "zip_dir_add");
+        library.take(found.discard, "zip_discard");
+        library.take(found.errorFini, "zip_error_fini");
+        library.take(found.errorInit, "zip_error_init");
+        library.take(found.errorSet, "zip_error_set");
+        library.take(found.errorStrerror, "zip_error_strerror");
+        library.take(found.errorToData, "zip_error_to_data");
+        library.take(found.fileAdd, "zip_file_add");
+        library.take(found.fileSetExternalAttributes, "zip_file_set_external_attributes");
+        library.take(found.fileSetMtime, "zip_file_set_mtime");
+        library.take(found.openFromSource, "zip_open_from_source");
+        library.take(found.setFileCompression, "zip_set_file_compression");
+        library.take(found.sourceBuffer, "zip_source_buffer");
+        library.take(found.sourceBufferCreate, "zip_source_buffer_create");
+        library.take(found.sourceClose, "zip_source_close");
+        library.take(found.sourceError, "zip_source_error");
+        library.take(found.sourceFree, "zip_source_free");
+        library.take(found.sourceFunction, "zip_source_function");
+        library.take(found.sourceKeep, "zip_source_keep");
+        library.take(found.sourceMakeCommandBitmap, "zip_source_make_command_bitmap");
+        library.take(found.sourceOpen, "zip_source_open");
+        library.take(found.sourceRead, "zip_source_read");
+        library.take(found.sourceStat, "zip_source_stat");
+        library.take(found.statInit, "zip_stat_init");
+        library.take(found.strerror, "zip_strerror");
+        if (!library.complete())
+            return std::nullopt;
+        return found;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
+
+// Only once a writer has found the library loaded (a writer without it is not ok() and calls nothing).
+const ZipLibrary &libzip()
+{
+    return *loadedZipLibrary();
+}
 
 using Kind = ToolFailure::Kind;
 
@@ -79,7 +157,7 @@ struct FileSource {
             *refusal = changed ? changedWhileZipped(item->shown)
                                : unreadableFailure(item->shown, trouble, QString::fromLatin1(notWhole));
         }
-        zip_error_set(&error, ZIP_ER_OPEN, errorNumber);
+        libzip().errorSet(&error, ZIP_ER_OPEN, errorNumber);
         return -1;
     }
 
@@ -140,20 +218,20 @@ struct FileSource {
         case ZIP_SOURCE_STAT: {
             if (length < sizeof(zip_stat_t))
                 return -1;
-            zip_stat_init(static_cast<zip_stat_t *>(data));
+            libzip().statInit(static_cast<zip_stat_t *>(data));
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&source->error, data, length);
+            return libzip().errorToData(&source->error, data, length);
         case ZIP_SOURCE_FREE:
-            zip_error_fini(&source->error);
+            libzip().errorFini(&source->error);
             delete source;
             return 0;
         case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            return libzip().sourceMakeCommandBitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                    ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
         default:
-            zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+            libzip().errorSet(&source->error, ZIP_ER_OPNOTSUPP, 0);
             return -1;
         }
     }
@@ -164,23 +242,27 @@ class ZipWriter {
 public:
     ZipWriter()
     {
+        if (!loadedZipLibrary()) {
+            m_failure = QStringLiteral("the library that writes zip archives (libzip) cannot be loaded");
+            return;
+        }
         zip_error_t error;
-        zip_error_init(&error);
-        m_buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+        libzip().errorInit(&error);
+        m_buffer = libzip().sourceBufferCreate(nullptr, 0, 0, &error);
         if (m_buffer) {
-            zip_source_keep(m_buffer);
-            m_archive = zip_open_from_source(m_buffer, ZIP_TRUNCATE, &error);
+            libzip().sourceKeep(m_buffer);
+            m_archive = libzip().openFromSource(m_buffer, ZIP_TRUNCATE, &error);
         }
         if (!m_archive)
-            m_failure = QString::fromUtf8(zip_error_strerror(&error));
-        zip_error_fini(&error);
+            m_failure = QString::fromUtf8(libzip().errorStrerror(&error));
+        libzip().errorFini(&error);
     }
     ~ZipWriter()
     {
         if (m_archive)
-            zip_discard(m_archive);
+            libzip().discard(m_archive);
         if (m_buffer)
-            zip_source_free(m_buffer);
+            libzip().sourceFree(m_buffer);
     }
     ZipWriter(const ZipWriter &) = delete;
     ZipWriter &operator=(const ZipWriter &) = delete;
@@ -249,9 +331,9 @@ public:
     {
         if (!ok())
             return;
-        const zip_int64_t index = zip_dir_add(m_archive, name.constData(), encodingOf(name));
+        const zip_int64_t index = libzip().dirAdd(m_archive, name.constData(), encodingOf(name));
         if (index < 0)
-            return fail(name, QString::fromUtf8(zip_strerror(m_archive)));
+            return fail(name, QString::fromUtf8(libzip().strerror(m_archive)));
         struct stat facts { };
         facts.st_mode = S_IFDIR | 0755;
         facts.st_mtime = ::time(nullptr);
@@ -263,11 +345,11 @@ public:
     {
         if (!ok())
             return {};
-        const int closed = zip_close(m_archive);
+        const int closed = libzip().close(m_archive);
         if (m_refusal)
             return {};
         if (closed != 0) {
-            fail({}, QString::fromUtf8(zip_strerror(m_archive)));
+            fail({}, QString::fromUtf8(libzip().strerror(m_archive)));
             return {};
         }
         m_archive = nullptr;
@@ -280,14 +362,14 @@ public:
             }
         }
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_source_stat(m_buffer, &stat) != 0 || zip_source_open(m_buffer) != 0) {
-            fail({}, QString::fromUtf8(zip_error_strerror(zip_source_error(m_buffer))));
+        libzip().statInit(&stat);
+        if (libzip().sourceStat(m_buffer, &stat) != 0 || libzip().sourceOpen(m_buffer) != 0) {
+            fail({}, QString::fromUtf8(libzip().errorStrerror(libzip().sourceError(m_buffer))));
             return {};
         }
         QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-        const zip_int64_t read = zip_source_read(m_buffer, bytes.data(), stat.size);
-        zip_source_close(m_buffer);
+        const zip_int64_t read = libzip().sourceRead(m_buffer, bytes.data(), stat.size);
+        libzip().sourceClose(m_buffer);
         if (read != zip_int64_t(stat.size)) {
             fail({}, QStringLiteral("the archive could not be read back"));
             return {};
@@ -310,9 +392,9 @@ private:
     }
     void setAttributes(zip_int64_t index, const struct stat &facts)
     {
-        zip_file_set_external_attributes(m_archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                         zip_uint32_t(facts.st_mode & 0177777) << 16);
-        zip_file_set_mtime(m_archive, zip_uint64_t(index), facts.st_mtime, 0);
+        libzip().fileSetExternalAttributes(m_archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                           zip_uint32_t(facts.st_mode & 0177777) << 16);
+        libzip().fileSetMtime(m_archive, zip_uint64_t(index), facts.st_mtime, 0);
     }
 
     // The link's own text, read from the link held open, so it is the text of the link the walk saw.
@@ -339,40 +421,41 @@ private:
         const zip_flags_t encoding = encodingOf(entry);
         zip_int64_t index = -1;
         if (S_ISDIR(facts.st_mode)) {
-            index = zip_dir_add(m_archive, entry.constData(), encoding);
+            index = libzip().dirAdd(m_archive, entry.constData(), encoding);
         } else if (S_ISLNK(facts.st_mode)) {
             // Stored as the link it is: its text, with the link's mode, so unzip makes the link again.
             QByteArray target;
             if (!linkText(item, relative, facts, &target))
                 return false;
             m_links.append(target);
-            zip_source_t *source
-                = zip_source_buffer(m_archive, m_links.last().constData(), zip_uint64_t(target.size()), 0);
-            index = source ? zip_file_add(m_archive, entry.constData(), source, encoding) : -1;
+            zip_source_t *source = libzip().sourceBuffer(m_archive, m_links.last().constData(),
+                                                         zip_uint64_t(target.size()), 0);
+            index = source ? libzip().fileAdd(m_archive, entry.constData(), source, encoding) : -1;
             if (source && index < 0)
-                zip_source_free(source);
+                libzip().sourceFree(source);
             if (index >= 0)
-                zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+                libzip().setFileCompression(m_archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
         } else if (S_ISREG(facts.st_mode)) {
             auto *state = new FileSource { item, relative, platform::identityOf(facts), &m_refusal, {}, {} };
-            zip_error_init(&state->error);
-            zip_source_t *source = zip_source_function(m_archive, &FileSource::callback, state);
+            libzip().errorInit(&state->error);
+            zip_source_t *source = libzip().sourceFunction(m_archive, &FileSource::callback, state);
             if (!source) {
-                zip_error_fini(&state->error);
+                libzip().errorFini(&state->error);
                 delete state;
             }
-            index = source ? zip_file_add(m_archive, entry.constData(), source, encoding) : -1;
+            index = source ? libzip().fileAdd(m_archive, entry.constData(), source, encoding) : -1;
             if (source && index < 0)
-                zip_source_free(source);
+                libzip().sourceFree(source);
             if (index >= 0)
-                zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, MakeZipTool::level);
+                libzip().setFileCompression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE,
+                                            MakeZipTool::level);
         } else {
             // Pipes, sockets and devices hold nothing to keep; the answer names them.
             m_leftOut.append(shownName(entry));
             return true;
         }
         if (index < 0) {
-            fail(entry, QString::fromUtf8(zip_strerror(m_archive)));
+            fail(entry, QString::fromUtf8(libzip().strerror(m_archive)));
             return false;
         }
         setAttributes(index, facts);

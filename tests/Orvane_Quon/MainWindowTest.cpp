@@ -23,6 +23,7 @@
 #include "Orvane_Quon/Startup/WindowFrame.h"
 #include "tests/Orvane_Quon/OffscreenScreens.h"
 #include "tests/Support/FifoWatch.h"
+#include "tests/Support/MappedLibraries.h"
 #include "tests/Support/QmlWarnings.h"
 #include "tests/Support/QtPrinting.h"
 #include "tests/Support/VisibleItems.h"
@@ -88,22 +89,6 @@ int madeBelow(const QObject *root, const char *type)
     for (const QObject *each : objects)
         count += QLatin1String(each->metaObject()->className()).startsWith(QLatin1String(type)) ? 1 : 0;
     return count;
-}
-
-// The libraries this process maps whose file names hold any of `names`.
-QStringList mappedLibraries(const QStringList &names)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return { QStringLiteral("(the maps cannot be read)") };
-    QStringList found;
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const QString file = QFileInfo(QString::fromUtf8(line.mid(line.lastIndexOf(' ') + 1))).fileName();
-        for (const QString &name : names)
-            if (file.contains(name, Qt::CaseInsensitive) && !found.contains(file))
-                found << file;
-    }
-    return found;
 }
 
 int shownQuickWindows()
@@ -763,10 +748,10 @@ TEST_F(QuonMainWindowTest, AStartMakesNoUnopenedPopupAndLoadsNoLibraryItDoesNotU
         if (each->inherits("QQuickMenu"))
             popups << QString::fromLatin1(each->metaObject()->className());
     EXPECT_EQ(popups, QStringList());
-    EXPECT_EQ(mappedLibraries({ QStringLiteral("Multimedia"), QStringLiteral("libgst"),
-                                QStringLiteral("graphicaleffects"), QStringLiteral("ShaderTools"),
-                                QStringLiteral("libpoppler"), QStringLiteral("libnss3"),
-                                QStringLiteral("libcurl") }),
+    EXPECT_EQ(testing::mappedLibraries({ QStringLiteral("Multimedia"), QStringLiteral("libgst"),
+                                         QStringLiteral("graphicaleffects"), QStringLiteral("ShaderTools"),
+                                         QStringLiteral("libpoppler"), QStringLiteral("libnss3"),
+                                         QStringLiteral("libcurl") }),
               QStringList());
 }
 

@@ -3,7 +3,9 @@
 #include "Platform/HelperClock.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/Sqlite.h"
+#include "tests/Support/MappedLibraries.h"
 #include "tests/Support/PrivateBus.h"
+#include "tests/Support/QtPrinting.h"
 
 #include <QColor>
 #include <QDBusConnection>
@@ -456,6 +458,25 @@ TEST(QuonSessionEndTest, FifosAtTheStoredFilesAreSetAsideAndTheApplicationBecome
 
 // A second launch on the same home folder asks the first to show its window and ends at once; a launch
 // on another folder runs by itself. All on a private session bus.
+// A start loads what Home uses and no more: once Home has read its first figures, none of the libraries
+// loaded by their sonames when a feature is first used is in the program (the sound server's client
+// with the sound formats it brings, the crypto library of digests and update checks, the zip writer,
+// the network transport), while Qt Quick, which draws the window, is.
+TEST(QuonStartTest, AStartOnHomeLoadsNoLibraryOfAFeatureNotYetUsed)
+{
+    SandboxRun app;
+    ASSERT_TRUE(app.start());
+    ASSERT_TRUE(app.becomesReady());
+    const QString maps = QStringLiteral("/proc/%1/maps").arg(app.process.processId());
+    EXPECT_EQ(testing::mappedLibraries({ QStringLiteral("libpulse"), QStringLiteral("libsndfile"),
+                                         QStringLiteral("libFLAC"), QStringLiteral("libcrypto"),
+                                         QStringLiteral("libzip"), QStringLiteral("libcurl") },
+                                       maps),
+              QStringList());
+    EXPECT_EQ(testing::mappedLibraries({ QStringLiteral("libQt6Quick.") }, maps).size(), 1);
+    EXPECT_TRUE(app.endWith(SIGTERM));
+}
+
 TEST(QuonSingleInstanceTest, SecondLaunchOnTheSameHomeEndsAndAnotherHomeRuns)
 {
     const testing::PrivateBus bus;

@@ -1,0 +1,29 @@
+// A library of the system loaded by its soname when a feature first needs it rather than with the
+// program, so that a start spends nothing on the libraries (and all they bring) that it does not use, and
+// the functions taken from it by name. The headers of such a library are used at build time only.
+#pragma once
+
+namespace orvane::platform {
+
+class SystemLibrary {
+public:
+    // Loads the library now, its symbols bound at once and kept to itself; it stays loaded.
+    explicit SystemLibrary(const char *soname);
+
+    // Sets `function` to the library's function `name`: null when the library or the function is missing.
+    template <typename Function> void take(Function *&function, const char *name)
+    {
+        function = reinterpret_cast<Function *>(symbol(name));
+        m_complete = m_complete && function;
+    }
+    // Whether the library was loaded and every function taken so far was found in it.
+    bool complete() const { return m_complete; }
+
+private:
+    void *symbol(const char *name) const;
+
+    void *m_handle;
+    bool m_complete;
+};
+
+} // namespace orvane::platform
