@@ -333,8 +333,9 @@ std::optional<QMap<qint32, ProcessCounters>> ProcessCounters::read(const QList<q
 {
     QList<platform::ProcessEntry> entries;
     entries.reserve(pids.size());
+    // Each made in place: GCC 12 takes the move of an entry's empty stat for a read of unset bytes.
     for (const qint32 pid : pids)
-        entries.append(platform::ProcessEntry { pid });
+        entries.emplaceBack().pid = pid;
     return read(entries, reader);
 }
 

@@ -127,17 +127,20 @@ std::optional<TotalsChart> totalsChart(ActivityTab tab, const QList<ActivityTota
         // Each stretch between two readings takes the colour of the later reading's pressure; stretches
         // of one pressure in a row make one mark, so that a new reading lengthens the last mark. No
         // stretch spans minutes without readings.
-        std::optional<VitalsSnapshot::Pressure> lengthened;
+        // (A flag beside the pressure rather than an optional one, which GCC 12 takes for read unset.)
+        bool lengthening = false;
+        VitalsSnapshot::Pressure lengthened = VitalsSnapshot::Pressure::normal;
         for (qsizetype i = 1; i < used.size(); ++i) {
             const VitalsSnapshot::Pressure pressure = totals[i].pressure;
             if (used[i].x() - used[i - 1].x() > TotalsChart::gapSeconds) {
-                lengthened.reset();
+                lengthening = false;
                 continue;
             }
-            if (lengthened == pressure) {
+            if (lengthening && lengthened == pressure) {
                 chart.marks.last().points.append(used[i]);
                 continue;
             }
+            lengthening = true;
             lengthened = pressure;
             const bool normal = pressure == VitalsSnapshot::Pressure::normal;
             chart.marks.append({ QStringLiteral("Used"),
