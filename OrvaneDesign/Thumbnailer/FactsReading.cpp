@@ -1,5 +1,7 @@
 #include "OrvaneDesign/Thumbnailer/FactsReading.h"
 
+#include "Platform/SystemLibrary.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -7,9 +9,7 @@
 #include <QImageWriter>
 
 #include <cmath>
-#include <dlfcn.h>
 #include <exiv2/exiv2.hpp>
-#include <type_traits>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -47,27 +47,21 @@ struct MediaLibraries {
 const MediaLibraries *mediaLibraries()
 {
     static const std::optional<MediaLibraries> loaded = []() -> std::optional<MediaLibraries> {
-        void *util = ::dlopen("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
-        void *format
-            = ::dlopen("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
-        if (!util || !format)
-            return std::nullopt;
+        platform::SystemLibrary util("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR));
+        platform::SystemLibrary format("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR));
         MediaLibraries found;
-        bool all = true;
-        const auto take = [&all](auto &function, void *library, const char *name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
-            all = all && function;
-        };
-        take(found.logSetLevel, util, "av_log_set_level");
-        take(found.dictSet, util, "av_dict_set");
-        take(found.dictGet, util, "av_dict_get");
-        take(found.dictFree, util, "av_dict_free");
-        take(found.rotation, util, "av_display_rotation_get");
-        take(found.openInput, format, "avformat_open_input");
-        take(found.findStreamInfo, format, "avformat_find_stream_info");
-        take(found.closeInput, format, "avformat_close_input");
-        take(found.streamSideData, format, "av_stream_get_side_data");
-        return all ? std::optional<MediaLibraries>(found) : std::nullopt;
+        util.take(found.logSetLevel, "av_log_set_level");
+        util.take(found.dictSet, "av_dict_set");
+        util.take(found.dictGet, "av_dict_get");
+        util.take(found.dictFree, "av_dict_free");
+        util.take(found.rotation, "av_display_rotation_get");
+        format.take(found.openInput, "avformat_open_input");
+        format.take(found.findStreamInfo, "avformat_find_stream_info");
+        format.take(found.closeInput, "avformat_close_input");
+        format.take(found.streamSideData, "av_stream_get_side_data");
+        if (!util.complete() || !format.complete())
+            return std::nullopt;
+        return found;
     }();
     return loaded ? &*loaded : nullptr;
 }
