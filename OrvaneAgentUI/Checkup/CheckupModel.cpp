@@ -55,6 +55,9 @@ CheckupModel::CheckupModel(CheckupProviding &checkupSource, ActivityProviding &a
         m_machine.clock = &Clock::system();
     if (!m_machine.activeCores)
         m_machine.activeCores = &platform::processorsOfTheComputer;
+    // Read once: glibc's count opens /sys/devices/system/cpu/online at every call, and the figures of a
+    // reading ask for it many times. The vitals snapshots keep it true afterwards (updateLoadFinding).
+    m_cores = std::max(1, m_machine.activeCores());
     for (const UsageGroup group : allCases<UsageGroup>())
         m_slices.insert(group, new UsageSlice(group, this));
 }
@@ -73,7 +76,7 @@ CheckupModel::~CheckupModel()
 
 int CheckupModel::activeCores() const
 {
-    return std::max(1, m_machine.activeCores());
+    return m_cores;
 }
 
 std::optional<MacCheckup> CheckupModel::checkup() const
@@ -295,6 +298,10 @@ QCoro::Task<> CheckupModel::activityLoop(CancellationFlag cancel)
 
 void CheckupModel::updateLoadFinding(const VitalsSnapshot &snapshot)
 {
+    // The per-core list names the processors online at this reading (the kernel lists only those): a
+    // processor brought online or taken offline counts from here on, with nothing read again for it.
+    if (!snapshot.cpu.perCore.isEmpty())
+        m_cores = int(snapshot.cpu.perCore.size());
     const QDateTime now = m_machine.clock->wallNow();
     if (!(snapshot.cpu.total >= busyThreshold)) {
         m_heavySince.reset();

@@ -84,7 +84,7 @@ public:
     // What the model reads of the machine besides its two sources; tests give their own.
     struct Machine {
         Clock *clock = nullptr; // the system clock when none
-        std::function<int()> activeCores; // the active processor count
+        std::function<int()> activeCores; // the active processor count, read once as the model is made
         const platform::LowPowerMode *lowPower = nullptr; // off when none
         QLocale locale;
     };
@@ -158,7 +158,8 @@ public:
     bool isSandbox() const { return m_isSandbox; }
     void setSandbox(bool sandbox);
     bool isLive() const { return m_pageShown && m_windowVisible; }
-    // The machine's active processor count, at least 1.
+    // The machine's active processor count, at least 1: read as the model was made, then the count of
+    // the newest vitals snapshot that listed its processors.
     int activeCores() const;
 
     // Whether each background task runs (for the page and its tests).
@@ -174,9 +175,9 @@ public:
     void readActivityIfShown();
     // Reads one activity sample and everything made from it.
     QCoro::Task<> readActivity();
-    // Keeps the sustained-load finding with every vitals snapshot. It offers Balance the Load only when
-    // one of the busy apps is one balancing may ease (the snapshot carries its rule's answer), and
-    // otherwise says why none can be eased.
+    // Keeps the active processor count and the sustained-load finding with every vitals snapshot. It offers
+    // Balance the Load only when one of the busy apps is one balancing may ease (the snapshot carries its
+    // rule's answer), and otherwise says why none can be eased.
     void updateLoadFinding(const VitalsSnapshot &snapshot);
     // The lines of the activity table for the sample, the search and the grouping.
     QList<ActivityLine> activityLines() const;
@@ -228,6 +229,7 @@ private:
     ActivityProviding &m_activity;
     std::function<std::optional<VitalsSnapshot>()> m_live;
     Machine m_machine;
+    int m_cores = 1; // activeCores()
     std::optional<Actions> m_actions;
 
     std::optional<MacCheckup> m_readCheckupValue;

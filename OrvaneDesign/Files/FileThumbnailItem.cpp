@@ -132,27 +132,38 @@ void FileThumbnailItem::setPicture(std::optional<QImage> picture)
 
 void FileThumbnailItem::makeIcon()
 {
-    const double scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QIcon icon = SystemIcon::shared().file(
         m_path, m_contentType.isEmpty() ? std::nullopt : std::optional(m_contentType));
     // Kept drawn at this size, a later start reads it instead of decoding the theme's large file.
-    m_icon = IconPictures::shared().picture(icon, QSize(int(m_size), int(m_size)), scale);
+    m_icon = IconPictures::shared().picture(icon, QSize(int(m_size), int(m_size)), m_scale);
     update();
 }
 
 void FileThumbnailItem::reload()
 {
     makeIcon();
-    if (m_path.isEmpty() || !window()) {
+    ask();
+}
+
+void FileThumbnailItem::ask()
+{
+    if (m_path.isEmpty()) {
         withdraw();
         m_key.reset();
         setPicture(std::nullopt);
         return;
     }
-    const ThumbnailCache::Key next = key(window()->effectiveDevicePixelRatio());
+    const ThumbnailCache::Key next = key(m_scale);
+    // The picture held is still the one of these values: kept, in the window or out of it.
     if (m_key == next)
         return;
     withdraw();
+    m_key.reset();
+    // Out of a window nothing is asked for: the picture is asked for when the item is shown again.
+    if (!window()) {
+        setPicture(std::nullopt);
+        return;
+    }
     m_key = next;
     ThumbnailCache &cache = ThumbnailCache::shared();
     // A key the cache holds draws in this very frame; another one shows the type icon until it comes.
@@ -175,10 +186,24 @@ void FileThumbnailItem::reload()
 void FileThumbnailItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickPaintedItem::itemChange(change, value);
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
-        m_key.reset();
-        reload();
+    if (change != ItemSceneChange && change != ItemDevicePixelRatioHasChanged)
+        return;
+    // A view taken out of its window while another page is shown keeps its picture and its icon, so
+    // that it is drawn as it was the moment it comes back; only a request still under way is withdrawn
+    // (asked for again on the way back).
+    if (!window()) {
+        if (m_request) {
+            withdraw();
+            m_key.reset();
+        }
+        return;
     }
+    const double scale = window()->effectiveDevicePixelRatio();
+    if (scale != m_scale) {
+        m_scale = scale;
+        makeIcon();
+    }
+    ask();
 }
 
 void FileThumbnailItem::paint(QPainter *painter)

@@ -1,7 +1,9 @@
 // One file as a square picture (QML `FileThumbnail`): drawn at once from what the thumbnail cache holds,
 // the file's type icon while nothing is there, and loaded through the cache whenever the size, the
 // screen's scale, the style, the path or the modification date change its key. It notes where it is
-// shown for the flight of removed items, and withdraws its request when it goes away.
+// shown for the flight of removed items, and withdraws its request when it goes away. Taken out of its
+// window (a page kept made while another one is shown), it keeps what it drew and asks for nothing until
+// it is back, where it asks again only when the screen's scale or its values changed meanwhile.
 #pragma once
 
 #include "OrvaneDesign/Files/ThumbnailCache.h"
@@ -61,6 +63,8 @@ protected:
 
 private:
     void reload();
+    // Asks the cache for the picture of the current values unless the one held is of them.
+    void ask();
     void withdraw();
     void setPicture(std::optional<QImage> picture);
     void makeIcon();
@@ -71,6 +75,7 @@ private:
     double m_size = 64;
     QString m_style = QStringLiteral("icon");
     double m_cornerRadius = -1;
+    double m_scale = 1.0; // of the window it was last shown in: the icon's and the key's
     std::optional<ThumbnailCache::Key> m_key;
     std::optional<QImage> m_picture;
     QImage m_icon; // the type icon, made on the main thread for the painter

@@ -6,8 +6,8 @@ import OrvaneAgentUI
 import OrvaneQuon
 
 // The main window once the welcome was seen: the sidebar on the left and the page in front on the
-// right. Home, once shown, stays made behind the other pages so that its reading and scroll position
-// survive; the other pages are made when they come to the front.
+// right. Home, once shown, stays made while the other pages are shown (out of the window) so that its
+// reading and scroll position survive; the other pages are made when they come to the front.
 Item {
     id: shell
 
@@ -65,15 +65,20 @@ Item {
         // The pages read this file's ids; ComponentBehavior: Bound, which would let qmllint see that,
         // breaks components loaded by a Loader on Qt 6.4.
         // qmllint disable unqualified
-        // The home window, made once and only hidden behind the other pages, so its history, scroll
-        // positions and selection survive; it takes no input while hidden.
+        // The home window, made once and kept while the other pages are shown, so its history, scroll
+        // positions and selection survive. While another page is shown it is out of the window, not
+        // only hidden in it: the software renderer walks every node of the window at every frame, hidden
+        // ones too, and what moves in a hidden view would still ask for frames. Out of the window it
+        // takes no input and no shortcut.
         Loader {
             id: homeLayer
 
             // A HomeTab's own `shell` property hides this file's id inside it.
             readonly property QuonProduct product: shell.product
 
-            anchors.fill: parent
+            parent: shell.product.window.page === "home" ? pageArea : null
+            width: pageArea.width
+            height: pageArea.height
             active: shell.product.window.homeMade || shell.product.window.page === "home"
             visible: shell.product.window.page === "home"
             enabled: shell.product.window.page === "home"

@@ -3,9 +3,14 @@
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneDesign/Files/FileThumbnailItem.h"
+#include "OrvaneDesign/Files/ThumbnailCache.h"
+#include "OrvaneDesign/Files/ThumbnailMaker.h"
 #include "OrvaneDesign/Page/FileCommands.h"
+#include "OrvaneHomeUI/Browser/FilePage.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
+#include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
@@ -13,18 +18,27 @@
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 #include "Orvane_Quon/Settings/SettingsWords.h"
 #include "tests/Orvane_Quon/QuonProductFixture.h"
+#include "tests/Support/VisibleItems.h"
 
+#include <QImage>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
 
 void qml_register_types_OrvaneQuon();
 
@@ -456,6 +470,149 @@ TEST_F(QuonShellTest, ShowsEachPageOverTheRootModel)
 
     shell->setWidth(800);
     EXPECT_FALSE(product->window().sidebarShown());
+}
+
+// The shell over a home whose Documents folder holds pictures, written before the product is made so
+// that no change to its home arrives while a case runs.
+class QuonShellPicturesTest : public QuonShellTest {
+protected:
+    static constexpr int pictures = 90;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(sandbox.path()).mkpath(QStringLiteral("Documents")));
+        const QDir documents(sandbox.filePath(QStringLiteral("Documents")));
+        for (int n = 0; n < pictures; ++n) {
+            QImage picture(24, 24, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(n * 4, 200, 200));
+            ASSERT_TRUE(picture.save(
+                documents.filePath(QStringLiteral("picture %1.png").arg(n, 2, 10, QChar(u'0')))));
+        }
+        QuonShellTest::SetUp();
+    }
+};
+
+// Every item below `item` in its tree of items, shown or not.
+QList<QQuickItem *> itemsBelow(QQuickItem *item)
+{
+    QList<QQuickItem *> found;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        found << child << itemsBelow(child);
+    return found;
+}
+
+// Home stays made while another page is shown, but out of the window: the software renderer walks every
+// node of the window at every frame, hidden ones too. Back on Home, its folder, scroll position,
+// selection and pictures are there as they were, with no picture dropped and asked for again.
+TEST_F(QuonShellPicturesTest, HomeIsOutOfTheWindowWhileAnotherPageShowsAndComesBackAsItWas)
+{
+    QTemporaryDir support;
+    design::ThumbnailCache::setShared(std::make_unique<design::ThumbnailCache>(
+        std::make_shared<design::ThumbnailMaker>(design::ThumbnailMaker::Options::forSandbox(support.path())),
+        1 << 26, 1000));
+    // The shell's thumbnails go before the cache they asked.
+    const auto sharedCache = qScopeGuard([this] {
+        delete std::exchange(shell, nullptr);
+        design::ThumbnailCache::setShared(nullptr);
+    });
+    const QDir documents(sandbox.filePath(QStringLiteral("Documents")));
+    product->window().setPage(QuonPage::home);
+    product->navigation().go(homeui::HomeDestination::folder(documents.path()));
+
+    QQuickItem *tab = nullptr;
+    for (QQuickItem *each : shell->findChildren<QQuickItem *>())
+        if (test::isOfType(each, "HomeTab"))
+            tab = each;
+    ASSERT_TRUE(tab);
+    QQuickItem *view = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            view = test::visibleItemNamed(tab, QStringLiteral("fileView"));
+            return view && view->property("count").toInt() == pictures;
+        },
+        20'000));
+    // As tiles (a row draws the type's icon), scrolled to the middle once the tiles are laid out, the
+    // pictures in sight drawn, one file chosen.
+    auto *page = qobject_cast<homeui::FilePage *>(product->homeShell()->page());
+    ASSERT_TRUE(page);
+    page->setLayout(homeui::FileLayout::grid);
+    // The pictures wholly in sight (the grid may let a cell beyond its edges go as it lays out).
+    const auto thumbnails = [&] {
+        QList<design::FileThumbnailItem *> found;
+        const QRectF sight(0, 0, view->width(), view->height());
+        for (QQuickItem *item : test::visibleItemsBelow(view))
+            if (auto *thumbnail = qobject_cast<design::FileThumbnailItem *>(item); thumbnail
+                && !thumbnail->path().isEmpty()
+                && sight.contains(thumbnail->mapRectToItem(view, thumbnail->boundingRect())))
+                found.append(thumbnail);
+        return found;
+    };
+    const auto drawnInSight = [&] {
+        const QList<design::FileThumbnailItem *> shown = thumbnails();
+        return !shown.isEmpty()
+            && std::all_of(shown.cbegin(), shown.cend(), [](auto *each) { return each->hasPicture(); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(drawnInSight, 30'000));
+    const qreal scrolled = std::round((view->property("contentHeight").toReal() - view->height()) / 2);
+    ASSERT_GT(scrolled, 100.0) << "the folder is taller than the view";
+    view->setProperty("contentY", scrolled);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return drawnInSight() && !view->property("keepsTop").toBool()
+                && view->property("contentY").toReal() == scrolled;
+        },
+        30'000));
+    const QString chosen = thumbnails().constLast()->path();
+    page->click(chosen, 0);
+    ASSERT_EQ(page->chosenPaths(), QStringList { chosen });
+    const QList<design::FileThumbnailItem *> drawn = thumbnails();
+    std::vector<std::unique_ptr<QSignalSpy>> pictureSpies;
+    for (design::FileThumbnailItem *each : drawn)
+        pictureSpies.push_back(
+            std::make_unique<QSignalSpy>(each, &design::FileThumbnailItem::pictureChanged));
+    // Watched, so that an item that went on the way counts as not back instead of being read after it.
+    QList<QPointer<QQuickItem>> homeItems { tab };
+    for (QQuickItem *each : itemsBelow(tab))
+        homeItems.append(each);
+    const auto homeItemsLeft = [&] {
+        return std::count_if(homeItems.cbegin(), homeItems.cend(),
+                             [](const QPointer<QQuickItem> &each) { return !each.isNull(); });
+    };
+    const auto homeItemsInWindow = [&] {
+        return std::count_if(homeItems.cbegin(), homeItems.cend(), [this](const QPointer<QQuickItem> &each) {
+            return each && each->window() == &window;
+        });
+    };
+
+    for (const QuonPage other : { QuonPage::health, QuonPage::storage, QuonPage::settings }) {
+        SCOPED_TRACE(quonPageName(other).toStdString());
+        product->window().setPage(other);
+        QCoreApplication::processEvents();
+        // The page shown is in the window, and no item of Home is: none of them has a node to walk.
+        const QList<QQuickItem *> inWindow = itemsBelow(window.contentItem());
+        EXPECT_TRUE(std::any_of(inWindow.cbegin(), inWindow.cend(), [](QQuickItem *each) {
+            return test::isOfType(each, "CheckupPage") || test::isOfType(each, "StoragePage")
+                || test::isOfType(each, "QuonSettings");
+        }));
+        EXPECT_EQ(homeItemsInWindow(), 0);
+        EXPECT_FALSE(std::any_of(inWindow.cbegin(), inWindow.cend(), [&](QQuickItem *each) {
+            return test::isOfType(each, "HomeTab") || qobject_cast<design::FileThumbnailItem *>(each);
+        }));
+        product->window().setPage(QuonPage::home);
+        // At once, before any frame or reading: every item of Home is back in the window as it was.
+        EXPECT_EQ(homeItemsInWindow(), homeItemsLeft());
+        EXPECT_GT(homeItemsLeft(), homeItems.size() / 2);
+        EXPECT_EQ(view->property("contentY").toReal(), scrolled);
+        EXPECT_EQ(page->chosenPaths(), QStringList { chosen });
+        EXPECT_EQ(thumbnails(), drawn);
+        for (design::FileThumbnailItem *each : drawn)
+            EXPECT_TRUE(each->hasPicture()) << each->path().toStdString();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(product->homeShell()->page(), page) << "the same folder page";
+    for (const auto &spy : pictureSpies)
+        EXPECT_EQ(spy->count(), 0) << "a picture was dropped on the way";
 }
 
 // The question shows over the shell with the product's words; its first button answers yes, and

@@ -18,6 +18,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -114,11 +115,12 @@ struct ModelFixture {
     QList<design::Confirmation> announced;
     std::unique_ptr<CheckupModel> model;
 
-    ModelFixture()
+    // `cores` reads the computer's processors (8 unless a case counts its readings).
+    explicit ModelFixture(std::function<int()> cores = [] { return 8; })
     {
         model = std::make_unique<CheckupModel>(
             checkups, activity, [] { return std::optional<VitalsSnapshot>(); },
-            CheckupModel::Machine { &clock, [] { return 8; }, &lowPower,
+            CheckupModel::Machine { &clock, std::move(cores), &lowPower,
                                     QLocale(QLocale::English, QLocale::UnitedStates) });
         model->setActions({ {}, [this](const design::Confirmation &c) { announced.append(c); }, {} });
     }
@@ -373,6 +375,45 @@ TEST(CheckupModelTest, SustainedLoadFinding)
         f.model->loadFinding()->detail,
         QStringLiteral("The processor has stayed over 70% busy. Balance the Load finds what can be eased."))
         << "a calm snapshot restarts the wait; nobody above 5 % leaves one space between the sentences";
+}
+
+// The processor count the shares are of is read from the system once, when the model is made (glibc's
+// count opens a file under /sys at every call, and the figures ask for it many times a reading); each
+// vitals snapshot then tells it again, as its per-core list names the processors online at that reading,
+// so a processor brought online or taken offline counts from the next snapshot on.
+TEST(CheckupModelTest, TheProcessorsAreReadOnceAndThenFollowTheVitalsReadings)
+{
+    int reads = 0;
+    ModelFixture f([&reads] {
+        ++reads;
+        return 4;
+    });
+    f.activity.samples = { modelSample(modelStart, { modelProcess(1, "Mail", 50) }) };
+    f.model->setPageShown(true);
+    f.model->setMode(CheckupModel::Mode::activity);
+    for (int reading = 0; reading < 3; ++reading)
+        f.run(f.model->readActivity());
+    ASSERT_TRUE(f.model->sample()) << "the readings ran";
+    EXPECT_EQ(f.model->activeCores(), 4);
+    EXPECT_EQ(reads, 1);
+
+    const struct {
+        const char *name;
+        qsizetype listed; // processors in the snapshot's per-core list
+        int counted;
+    } steps[] = {
+        { "two brought online", 6, 6 },
+        { "a snapshot without the per-core list", 0, 6 },
+        { "four taken offline", 2, 2 },
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        VitalsSnapshot snapshot;
+        snapshot.cpu.perCore = QList<double>(step.listed, 0.1);
+        f.model->updateLoadFinding(snapshot);
+        EXPECT_EQ(f.model->activeCores(), step.counted);
+    }
+    EXPECT_EQ(reads, 1);
 }
 
 // The finding offers Balance the Load only when balancing's own rule lets it ease one of the busy

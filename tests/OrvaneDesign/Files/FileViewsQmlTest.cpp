@@ -4,6 +4,7 @@
 // off the main thread and carries out Copy Path itself.
 #include "OrvaneDesign/Files/FileMenuModel.h"
 #include "OrvaneDesign/Files/FilePreviews.h"
+#include "OrvaneDesign/Files/FileThumbnailItem.h"
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 #include "OrvaneDesign/Flight/FlightSpots.h"
@@ -26,11 +27,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -53,6 +56,57 @@ TEST_F(FileViewsQmlTest, AThumbnailShowsTheIconThenThePicture)
     // The picture takes the icon's place with a short spring.
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return window.grabWindow().pixelColor(32, 32) == QColor(Qt::red); }, 5'000));
+}
+
+// A thumbnail taken out of its window (a page kept made while another one is shown) keeps its picture
+// and asks for nothing, so that it draws at once when it comes back; a file changed meanwhile shows its
+// icon and is asked for on the way back.
+TEST_F(FileViewsQmlTest, AThumbnailOutOfItsWindowKeepsItsPictureUnlessItsFileChanged)
+{
+    QImage red(300, 200, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString path = files.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(path));
+    const QString later = QStringLiteral("2031-05-04T10:00:00.000Z");
+    const struct {
+        const char *name;
+        std::function<void(QQuickItem *)> whileAway;
+        bool kept;
+    } cases[] = {
+        { "unchanged", [](QQuickItem *) {}, true },
+        { "modified meanwhile", [&](QQuickItem *item) { item->setProperty("modified", later); }, false },
+        { "resized meanwhile", [](QQuickItem *item) { item->setProperty("size", 200.0); }, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QQuickItem> thumbnail(
+            make("FileThumbnail { width: 64; height: 64; size: 64; style: \"fill\" }",
+                 { { QStringLiteral("path"), path } }));
+        ASSERT_TRUE(thumbnail);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return thumbnail->property("hasPicture").toBool(); }, 20'000));
+        const int generated = ThumbnailCache::shared().generated();
+        auto *item = qobject_cast<FileThumbnailItem *>(thumbnail.get());
+        ASSERT_TRUE(item);
+        QSignalSpy pictureChanges(item, &FileThumbnailItem::pictureChanged);
+
+        thumbnail->setParentItem(nullptr);
+        ASSERT_EQ(thumbnail->window(), nullptr);
+        c.whileAway(thumbnail.get());
+        EXPECT_EQ(thumbnail->property("hasPicture").toBool(), c.kept);
+        EXPECT_EQ(ThumbnailCache::shared().flightCount(), 0) << "asked for while out of the window";
+
+        thumbnail->setParentItem(window.contentItem());
+        EXPECT_EQ(thumbnail->property("hasPicture").toBool(), c.kept) << "at once on the way back";
+        if (c.kept) {
+            EXPECT_EQ(pictureChanges.count(), 0);
+            EXPECT_EQ(ThumbnailCache::shared().generated(), generated);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return thumbnail->property("hasPicture").toBool(); }, 20'000));
+            EXPECT_GT(ThumbnailCache::shared().generated(), generated);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.grabWindow().pixelColor(32, 32) == QColor(Qt::red); },
+                                    5'000));
+    }
 }
 
 TEST_F(FileViewsQmlTest, AFileThatIsNotThereShowsItsTypeIcon)
