@@ -1,7 +1,9 @@
 // The application's entry: decide what to do from the command line and environment, make sure there is a
 // display, then hand over to the application delegate and run the event loop.
+#include "OrvaneCore/WorkerThreads.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Orvane_Quon/Startup/DisplayCheck.h"
+#include "Orvane_Quon/Startup/FontConfiguration.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 #include "Orvane_Quon/Startup/StartupPlan.h"
 #include "Platform/ContentTypes.h"
@@ -34,6 +36,10 @@ int main(int argc, char *argv[])
     const DisplayEnvironment display = DisplayEnvironment::from(environment);
     if (const auto sentence = missingDisplaySentence(display))
         return exitWithSentence(*sentence, 1);
+    // The look's first font would have the main thread read fontconfig's configuration; a thread of its
+    // own reads it meanwhile, as the application connects to the display and loads its platform plugin.
+    WorkerThreads fontReading;
+    fontReading.start(&readFontConfiguration);
     const auto application = openGuiApplication(argc, argv, display);
     // A logout, a shutdown or a closed terminal quits as the Quit command does, so what the application
     // keeps as it quits is kept. It outlives the delegate and the settling below, and once it goes the
@@ -57,6 +63,7 @@ int main(int argc, char *argv[])
     platform::ContentType::prepare();
 
     QuonDelegate delegate;
+    fontReading.join();
     delegate.applicationWillFinishLaunching();
     if (plan->opensWindow && !delegate.applicationDidFinishLaunching(plan->launch))
         return 1;

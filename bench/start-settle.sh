@@ -9,6 +9,7 @@
 #   bench/start-settle.sh pcmanfm HOME
 #   bench/start-settle.sh --pages BUILD_DIR/Orvane_Quon/orvane-quon -sandbox HOME
 #   bench/start-settle.sh --cache FOLDER PROGRAM [ARGUMENTS...]
+#   bench/start-settle.sh --map-exact PROGRAM [ARGUMENTS...]
 #
 # Prints one line: mapped=S cpu=S settled=S idle10=S VmRSS=kB RssAnon=kB RssFile=kB, the last line of
 # the output: what the session's programs and services print (the bus daemon, a file manager's services
@@ -16,7 +17,10 @@
 # so that `| tail -1` reads the figures. The program runs
 # with a fresh HOME and XDG_RUNTIME_DIR of its own; the environment's other variables pass through
 # (QT_QUICK_BACKEND and QSG_RHI_BACKEND, for one, choose the application's renderer). "mapped" is found
-# by asking for the program's visible windows every 20 ms. A sandbox run (-sandbox FOLDER) is marked
+# by asking for the program's visible windows every 20 ms, which cannot tell apart times closer than that.
+# With --map-exact it is instead the moment the window manager maps the frame of a window on the root
+# window (the first MapNotify there after the program starts, as `xev -root -event substructure` reads
+# it, from x11-utils), given to the millisecond; the settling is still timed from the poll. A sandbox run (-sandbox FOLDER) is marked
 # welcomed in the sandbox's own settings first, so that it settles on Home as a later start does, not
 # on the Welcome page.
 #
@@ -40,19 +44,27 @@ set -eu
 . "$(dirname "$0")/../scripts/options.sh"
 pages=0
 cache=""
+exact=0
 while :; do
     case "${1:-}" in
     -h|--help) options_usage ;;
     --pages) pages=1; shift ;;
     --cache) cache=${2:?}; shift 2 ;;
+    --map-exact) exact=1; shift ;;
     -*) options_refuse "$1" ;;
     *) break ;;
     esac
 done
-[ $# -ge 1 ] || { echo "usage: $0 [--pages] [--cache FOLDER] PROGRAM [ARGUMENTS...]" >&2; exit 2; }
-for needed in Xvfb xdotool openbox dbus-run-session "$1"; do
+[ $# -ge 1 ] || {
+    echo "usage: $0 [--pages] [--cache FOLDER] [--map-exact] PROGRAM [ARGUMENTS...]" >&2
+    exit 2
+}
+needs="Xvfb xdotool openbox dbus-run-session"
+[ "$exact" = 0 ] || needs="$needs xev"
+for needed in $needs "$1"; do
     command -v "$needed" >/dev/null 2>&1 || {
-        echo "$0: $needed is not installed (openbox and pcmanfm: sudo apt-get install openbox pcmanfm)" >&2
+        echo "$0: $needed is not installed (openbox and pcmanfm: sudo apt-get install openbox pcmanfm;" \
+            "xev: sudo apt-get install x11-utils)" >&2
         exit 2
     }
 done
@@ -121,7 +133,8 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-export DISPLAY=":$display" HOME="$scratch" XDG_RUNTIME_DIR="$scratch" PAGES="$pages" RESULT="$scratch/result"
+export DISPLAY=":$display" HOME="$scratch" XDG_RUNTIME_DIR="$scratch" PAGES="$pages" RESULT="$scratch/result" \
+    EXACT="$exact"
 [ -z "$cache" ] || export XDG_CACHE_HOME="$cache"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 # The window manager and the program share one session bus, which ends with the window manager. The
@@ -130,6 +143,23 @@ status=0
 dbus-run-session -- sh -c '
     openbox >/dev/null 2>&1 &
     manager=$!
+    # The exact map: every MapNotify on the root window is written down with the time it was read, by a
+    # listener that is there before the program starts (given the second the window manager has).
+    listener=""
+    if [ "$EXACT" = 1 ]; then
+        python3 -c "
+import signal, subprocess, sys, time
+watch = subprocess.Popen([\"xev\", \"-root\", \"-event\", \"substructure\"], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True)
+signal.signal(signal.SIGTERM, lambda *_: (watch.kill(), sys.exit(0)))
+with open(sys.argv[1], \"a\") as maps:
+    for line in watch.stdout:
+        if line.startswith(\"MapNotify\"):
+            maps.write(\"%.6f\\n\" % time.time())
+            maps.flush()
+" "$HOME/maps" &
+        listener=$!
+    fi
     sleep 1
     tick=$(getconf CLK_TCK)
     start=$(date +%s.%N)
@@ -141,6 +171,25 @@ dbus-run-session -- sh -c '
         sleep 0.02
     done
     mapped=$(date +%s.%N)
+    if [ -n "$listener" ]; then
+        # The first map since the start; it may be read a moment after the poll saw the window.
+        mapped=$(python3 -c "
+import sys, time
+start, deadline = float(sys.argv[2]), time.monotonic() + 10
+while time.monotonic() < deadline:
+    try:
+        with open(sys.argv[1]) as maps:
+            after = [float(line) for line in maps if line.endswith(\"\\n\") and float(line) >= start]
+    except FileNotFoundError:
+        after = []
+    if after:
+        print(\"%.6f\" % after[0])
+        sys.exit(0)
+    time.sleep(0.01)
+sys.exit(\"no window was mapped on the root window since the start\")
+" "$HOME/maps" "$start") || exit 1
+        kill "$listener" 2>/dev/null || true
+    fi
     ticks() { awk "{ print \$14 + \$15 }" "/proc/$program/stat"; }
     settle() {
         last=-1; same=0; polls=0
@@ -161,7 +210,8 @@ dbus-run-session -- sh -c '
     sleep 10
     idle=$(( $(ticks) - last ))
     awk -v s="$start" -v m="$mapped" -v e="$settled" -v c="$last" -v i="$idle" -v t="$tick" -v mem="$memory" \
-        "BEGIN { printf \"mapped=%.2f cpu=%.2f settled=%.1f idle10=%.2f %s\\n\", m - s, c / t, e - s, i / t, mem }" \
+        -v digits=$((EXACT == 1 ? 3 : 2)) \
+        "BEGIN { printf \"mapped=%.\" digits \"f cpu=%.2f settled=%.1f idle10=%.2f %s\\n\", m - s, c / t, e - s, i / t, mem }" \
         >"$RESULT"
     if [ "$PAGES" = 1 ]; then
         window=$(xdotool search --onlyvisible --pid "$program" | head -n 1)

@@ -47,16 +47,17 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    // The shell the ready screens show (`QuonWindowShell.qml`), handed in by the delegate as its file is
+    // read: none before the window's first frame, which shows the starting screen and so waits on none
+    // of the shell's files.
+    property Component shell: null
+
     QuonRoot {
         anchors.fill: parent
         // The menu bar sits inside this window, so at the window's smallest size the content has only
         // the room under it; a floor any higher would push the bottom of every page out of the window.
         implicitHeight: Math.max(0, window.minimumHeight - (window.menuBar ? window.menuBar.height : 0))
         startup: QuonApp.state
-        shell: Component {
-            QuonShell {
-                product: QuonApp.state.product as QuonProduct
-            }
-        }
+        shell: window.shell
     }
 }

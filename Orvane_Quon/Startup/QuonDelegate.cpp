@@ -32,6 +32,7 @@
 #include <QIcon>
 #include <QPixmapCache>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
@@ -47,6 +48,7 @@ namespace {
 
 const QString applicationName = QStringLiteral("Orvane Quon");
 const QString mainWindowSource = QStringLiteral("qrc:/OrvaneQuon/Main.qml");
+const QString shellSource = QStringLiteral("qrc:/OrvaneQuon/QuonWindowShell.qml");
 const QString typeFace = QStringLiteral("Inter");
 constexpr QSize minimumWindowSize { 720, 600 };
 
@@ -168,6 +170,7 @@ QCoro::Task<> QuonDelegate::finishStartup()
     // The health record is kept from here until the application quits, whether or not the window is
     // seen: its History says so.
     m_product->startRecording();
+    readShell();
     m_state.becomeReady(m_product.get());
     m_menu->productMade();
     installMenuBarItem();
@@ -307,11 +310,32 @@ bool QuonDelegate::makeMainWindow()
         },
         Qt::SingleShotConnection);
     m_window = window;
+    // Queued: the first frame is out before the shell's files are asked for, whichever thread draws it.
+    connect(window, &QQuickWindow::frameSwapped, this, &QuonDelegate::readShell,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     handServicesToViews();
     // Whether the window can be seen: shown, not minimised, and exposed by the window system.
     window->installEventFilter(this);
     connect(window, &QWindow::visibilityChanged, this, &QuonDelegate::windowVisibilityChanged);
     return true;
+}
+
+void QuonDelegate::readShell()
+{
+    if (m_shell || !m_engine || !m_window)
+        return;
+    // Read on the loader thread while the main thread goes on; the ready screens' loader makes the shell
+    // once it is read.
+    m_shell = new QQmlComponent(m_engine.get(), QUrl(shellSource), QQmlComponent::Asynchronous, m_window);
+    // What a file that fails to load had stopped the window's own load for says so here instead.
+    const auto failed = [shell = m_shell] {
+        if (shell && shell->isError())
+            qCritical("The main window's shell could not be made from %s: %s", qPrintable(shellSource),
+                      qPrintable(shell->errorString()));
+    };
+    connect(m_shell, &QQmlComponent::statusChanged, this, failed);
+    failed();
+    m_window->setProperty("shell", QVariant::fromValue(m_shell.data()));
 }
 
 void QuonDelegate::handServicesToViews()

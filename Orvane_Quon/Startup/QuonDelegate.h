@@ -21,6 +21,7 @@
 #include <optional>
 
 class QQmlApplicationEngine;
+class QQmlComponent;
 class QTimer;
 
 namespace orvane::platform {
@@ -84,6 +85,10 @@ protected:
 
 private:
     bool makeMainWindow();
+    // Starts reading the shell's file, and every file the shell uses, on QML's loader thread, and hands
+    // the window the shell it is then made from: once the window's first frame is out, or once the root
+    // model is made, whichever comes first (a window never exposed draws no frame). Once only.
+    void readShell();
     // Shown, not minimised, exposed and not behind a locked screen.
     bool windowCanBeSeen() const;
     // Tells the root model whether the window can be seen now.
@@ -119,6 +124,8 @@ private:
     QuonLaunch m_launch;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
+    // The shell's file being read or read, owned by the window.
+    QPointer<QQmlComponent> m_shell;
     // Where the window goes when made, and what a normal launch keeps of its placement.
     QPointer<WindowPlacer> m_placer;
     // The wait after the page changes before what the page left behind is handed back.

@@ -46,6 +46,7 @@
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <private/qqmlengine_p.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,13 +82,23 @@ QQuickItem *itemBelow(QQuickItem *item, const std::function<bool(QQuickItem *)> 
     return nullptr;
 }
 
-// The objects below `root` whose class (a QML type's name, with its suffix) begins with `type`.
+// Whether the class of `object`, or a class it derives from, begins with `type` (a QML type's name, with
+// its suffix): a file whose root is another file's type makes an object of both.
+bool isOfType(const QObject *object, const char *type)
+{
+    for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass())
+        if (QLatin1String(meta->className()).startsWith(QLatin1String(type)))
+            return true;
+    return false;
+}
+
+// The objects below `root` of the QML type `type`.
 int madeBelow(const QObject *root, const char *type)
 {
     int count = 0;
     const QList<QObject *> objects = root->findChildren<QObject *>();
     for (const QObject *each : objects)
-        count += QLatin1String(each->metaObject()->className()).startsWith(QLatin1String(type)) ? 1 : 0;
+        count += isOfType(each, type) ? 1 : 0;
     return count;
 }
 
@@ -99,6 +110,51 @@ int shownQuickWindows()
         count += qobject_cast<const QQuickWindow *>(window) && window->isVisible() ? 1 : 0;
     return count;
 }
+
+// What a window of this process is shown by the window system: whether its first frame (drawn as its
+// first exposure is handled) found a file of the main window's shell read, and the window's shell
+// handed in. Or the window system's exposures are kept from the window, which then draws no frame
+// of its own accord.
+class FirstFrameWatch : public QObject {
+public:
+    FirstFrameWatch(std::function<QStringList(QQuickWindow *)> readFiles, bool exposes)
+        : m_readFiles(std::move(readFiles))
+        , m_exposes(exposes)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    struct Seen {
+        QStringList read;
+        bool shellHandedIn = false;
+    };
+    std::optional<Seen> atFirstFrame;
+    int exposures = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QQuickWindow *>(watched);
+        if (!window || event->type() != QEvent::Expose)
+            return false;
+        ++exposures;
+        if (!m_exposes)
+            return true;
+        if (exposures == 1)
+            connect(
+                window, &QQuickWindow::frameSwapped, this,
+                [this, window] {
+                    atFirstFrame = Seen { m_readFiles(window),
+                                          window->property("shell").value<QObject *>() != nullptr };
+                },
+                Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+        return false;
+    }
+
+private:
+    std::function<QStringList(QQuickWindow *)> m_readFiles;
+    bool m_exposes;
+};
 
 class QuonMainWindowTest : public ::testing::Test {
 protected:
@@ -126,6 +182,51 @@ protected:
             return nullptr;
         delegate.product()->window().setWelcomed(true);
         return delegate.product();
+    }
+
+    // A sandbox run whose window is exposed, or never exposed and hidden: the first frame finds no file
+    // of the shell read and no shell handed in; the shell's files are read and the shell is made once
+    // the run is ready and welcomed, whether or not the window drew a frame.
+    void firstFrameWaitsOnNoFileOfTheShell(bool exposed)
+    {
+        const char *const shellFiles[]
+            = { "qrc:/OrvaneQuon/QuonWindowShell.qml", "qrc:/OrvaneQuon/QuonShell.qml",
+                "qrc:/OrvaneQuon/QuonSidebar.qml", "qrc:/OrvaneHomeUI/qml/HomeTab.qml",
+                "qrc:/OrvaneHomeUI/qml/HomePage.qml" };
+        // The files of the shell the window's engine has read.
+        const auto readFiles = [&shellFiles](QQuickWindow *window) {
+            const QQmlTypeLoader &loader = QQmlEnginePrivate::get(qmlEngine(window))->typeLoader;
+            QStringList read;
+            for (const char *file : shellFiles)
+                if (loader.isTypeLoaded(QUrl(QLatin1String(file))))
+                    read << QLatin1String(file);
+            return read;
+        };
+        FirstFrameWatch watch(readFiles, exposed);
+        QuonLaunch launch;
+        launch.sandbox = QUrl::fromLocalFile(sandboxFolder.path());
+        ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+        QQuickWindow *window = delegate.window();
+        ASSERT_TRUE(window);
+        int frames = 0;
+        if (exposed) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return watch.atFirstFrame.has_value(); }, 20'000));
+            EXPECT_EQ(watch.atFirstFrame->read, QStringList());
+            EXPECT_FALSE(watch.atFirstFrame->shellHandedIn);
+        } else {
+            // Shown but never exposed, and hidden again: it draws nothing.
+            window->hide();
+            QObject::connect(
+                window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; }, Qt::DirectConnection);
+            EXPECT_EQ(readFiles(window), QStringList());
+        }
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
+        delegate.product()->window().setWelcomed(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return madeBelow(window, "QuonShell") == 1; }, 20'000));
+        EXPECT_EQ(readFiles(window).size(), std::size(shellFiles));
+        if (!exposed)
+            EXPECT_EQ(frames, 0) << "a window never exposed drew a frame";
     }
 
     QTemporaryDir home;
@@ -733,7 +834,7 @@ TEST_F(QuonMainWindowTest, AStartMakesNoUnopenedPopupAndLoadsNoLibraryItDoesNotU
     // Balance the Load's popup and the question are the shell's own.
     QObject *shell = nullptr;
     for (QObject *each : window->findChildren<QObject *>())
-        if (QLatin1String(each->metaObject()->className()).startsWith(QLatin1String("QuonShell")))
+        if (isOfType(each, "QuonShell"))
             shell = each;
     ASSERT_TRUE(shell);
     QStringList popups;
@@ -753,6 +854,20 @@ TEST_F(QuonMainWindowTest, AStartMakesNoUnopenedPopupAndLoadsNoLibraryItDoesNotU
                                          QStringLiteral("libpoppler"), QStringLiteral("libnss3"),
                                          QStringLiteral("libcurl") }),
               QStringList());
+}
+
+// The window's first frame shows the starting screen and waits on no file of the shell: the shell's
+// files are read on QML's loader thread once that frame is out, and the shell is then made as before.
+TEST_F(QuonMainWindowTest, TheFirstFrameWaitsOnNoFileOfTheShell)
+{
+    firstFrameWaitsOnNoFileOfTheShell(true);
+}
+
+// A window that draws no frame (never exposed, then hidden) still has its shell: its files are read
+// once the root model is made.
+TEST_F(QuonMainWindowTest, AWindowNeverExposedReadsItsShellOnceTheRootModelIsMade)
+{
+    firstFrameWaitsOnNoFileOfTheShell(false);
 }
 
 // A start reads only the files of what Home shows: each page and view not in front at the start is
