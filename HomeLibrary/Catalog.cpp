@@ -69,6 +69,11 @@ qint64 Catalog::walksMade() const
     return m_walksMade.withLock([](qint64 n) { return n; });
 }
 
+qint64 Catalog::passesMade() const
+{
+    return m_passesMade.load();
+}
+
 qint64 Catalog::pathsRemembered() const
 {
     return m_pathsRemembered.load();
@@ -196,6 +201,7 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
                 [&](qsizetype q, const Facts &facts) { consumer(from + q, facts); }, keeping);
         return readings;
     }
+    ++m_passesMade;
     QList<Reading> readings(questions.size());
     std::vector<Plan> plans(size_t(questions.size()));
     // Where the computer keeps no index, no root is probed or asked: each is read from the disk, as

@@ -115,6 +115,9 @@ public:
     const LibraryScope &scope() const { return m_scope; }
     // How many walks this catalog has made (for the library's own checks and the tests).
     qint64 walksMade() const;
+    // How many passes its readings have made over the kept walks, one for each findEach (and find) asked
+    // (for the library's own checks and the tests).
+    qint64 passesMade() const;
     // How many paths its readings have remembered to hand each file at most once: a question answered
     // from one walk alone needs none, its paths being distinct already (for the tests).
     qint64 pathsRemembered() const;
@@ -150,6 +153,7 @@ private:
     Mutex<bool> m_askedForFolders { false };
     Mutex<qint64> m_walksMade { 0 };
     std::atomic<qint64> m_pathsRemembered { 0 };
+    std::atomic<qint64> m_passesMade { 0 };
     // The cameras read so far, by the file as it was when read.
     struct FileAsItIs {
         quint64 inode = 0;

@@ -256,6 +256,12 @@ void Duplicates::loadCache()
     m_loaded.withLock([](bool &loaded) { loaded = true; });
 }
 
+bool Duplicates::hasKeptDigests()
+{
+    loadCache();
+    return m_cacheFound.withLock([](bool found) { return found; });
+}
+
 void Duplicates::saveCache()
 {
     // Only over a cache that was read (or found missing): one that could not be read keeps what it holds.
@@ -292,10 +298,9 @@ DuplicateScan Duplicates::scan(const QList<Facts> &candidates, const QString &do
 {
     QElapsedTimer started;
     started.start();
-    loadCache();
     DuplicateScan result;
     result.candidates = candidates.size();
-    if (source == DigestSource::keptOnly && !m_cacheFound.withLock([](bool found) { return found; })) {
+    if (!hasKeptDigests() && source == DigestSource::keptOnly) {
         result.isComplete = false; // no earlier search left its digests: nothing to answer from
         result.at = QDateTime::currentDateTimeUtc();
         return result;

@@ -77,6 +77,9 @@ public:
     void saveCache();
     // Reads the cache file once it can be read: a failure of the moment is tried again at the next call.
     void loadCache();
+    // Whether a cache file was read whole, so that a scan of kept digests alone can find anything; reads
+    // the file first when it has not been read yet.
+    bool hasKeptDigests();
 
 private:
     Mutex<QHash<QString, Fingerprint>> m_fingerprints;

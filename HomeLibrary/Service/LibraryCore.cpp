@@ -148,6 +148,14 @@ std::optional<DuplicateScan> LibraryCore::keptComparison()
         = [this] { return desk.withLock([](const Desk &d) { return !d.latest && !d.running; }); };
     if (!options.fingerprintFile || !deskIsEmpty())
         return std::nullopt;
+    // No earlier search left its digests (a first start): the comparison could answer nothing, and the
+    // home's candidates are not gathered for it, a pass over every item of the catalog.
+    if (!finder.hasKeptDigests()) {
+        DuplicateScan none;
+        none.isComplete = false;
+        none.at = options.now();
+        return none;
+    }
     const DuplicateScan scan = compareCandidates(DigestSource::keptOnly);
     if (!scan.isComplete)
         return scan;

@@ -478,6 +478,9 @@ TEST(LibraryService, CopiesComparedInAnEarlierRunStayKnownWithoutANewSearch)
 
         auto next = f.make(options);
         const CleanUpCard card = duplicatesCard(*next);
+        // One pass for the cards' lists, and one gathering the candidates for the kept digests, which
+        // is left out when no earlier search left any: it could find nothing.
+        EXPECT_EQ(next->catalog().passesMade(), c.dropsTheDigests ? 1 : 2);
         EXPECT_EQ(card.detail, c.detail);
         EXPECT_EQ(card.isPartial, c.isPartial);
         EXPECT_EQ(card.figureNote == QStringLiteral("Not compared yet"), c.dropsTheDigests);
