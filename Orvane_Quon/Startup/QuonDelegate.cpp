@@ -190,7 +190,9 @@ PanelServices QuonDelegate::panelServices()
     services.naming.isSystem
         = [look = product.processLook()](qint32 pid) { return look && look->isSystem(pid); };
     services.workspace = product.live().workspace.get();
-    services.activeCores = &platform::processorsOfTheComputer;
+    // The count the Health page keeps (read once, then from each vitals reading's processors), not a
+    // read of the system's count at each of the panel's readings.
+    services.activeCores = [checkup = services.checkup] { return checkup->activeCores(); };
     services.openWindow = [self] {
         if (self)
             self->showMainWindow();
