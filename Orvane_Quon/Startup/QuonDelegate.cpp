@@ -170,7 +170,23 @@ QCoro::Task<> QuonDelegate::finishStartup()
     // The health record is kept from here until the application quits, whether or not the window is
     // seen: its History says so.
     m_product->startRecording();
+    // The ready screens show the shell as soon as the welcome was seen, as a window whose shell was read
+    // with it did: the phase moves on once the shell's files are read (nearly always already, while the
+    // services were made).
     readShell();
+    if (m_shell && m_shell->isLoading()) {
+        connect(
+            m_shell, &QQmlComponent::statusChanged, this, [this] { becomeReady(); },
+            Qt::SingleShotConnection);
+        co_return;
+    }
+    becomeReady();
+}
+
+void QuonDelegate::becomeReady()
+{
+    if (m_going)
+        return;
     m_state.becomeReady(m_product.get());
     m_menu->productMade();
     installMenuBarItem();

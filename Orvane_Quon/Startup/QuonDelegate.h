@@ -97,6 +97,8 @@ private:
     // store of the run (the user's own, or a sandbox's "settings.plist") and the root model, then moves
     // the phase on; a failure's sentence goes to the failed screen.
     QCoro::Task<> finishStartup();
+    // The phase moves on to the ready screens, with the menu bar item.
+    void becomeReady();
     // The menu bar item with its panel (where the desktop has a tray) and the global shortcut, which
     // opens the panel, or the main window where there is no tray.
     void installMenuBarItem();
