@@ -1,5 +1,6 @@
 #include "OrvaneAgentUI/ActivityPanel/ColumnPools.h"
 
+#include <algorithm>
 #include <private/qqmlcomponent_p.h>
 
 namespace orvane::agentui {
@@ -14,21 +15,44 @@ void ColumnPools::setCell(QQmlComponent *cell)
     if (m_cell == cell)
         return;
     m_cell = cell;
-    // The view drops the cells it made from the old copies when told the delegate changed.
-    for (QQmlComponent *copy : m_columns)
-        copy->deleteLater();
-    m_columns.clear();
+    dropCopies();
     emit cellChanged();
     emit delegateChanged();
 }
 
-QQmlComponent *ColumnPools::delegate(QQmlAdaptorModel *, int, int column) const
+void ColumnPools::setRows(int rows)
 {
-    if (!m_cell || column < 0)
+    rows = std::max(rows, 1);
+    if (m_rows == rows)
+        return;
+    // The copies stay: a cell made for one place of the old ring goes back to that place's pool and is
+    // taken again from there; none is made again.
+    m_rows = rows;
+    emit rowsChanged();
+}
+
+void ColumnPools::dropCopies()
+{
+    for (const std::vector<QQmlComponent *> &column : m_copies)
+        for (QQmlComponent *copy : column)
+            if (copy)
+                copy->deleteLater();
+    m_copies.clear();
+}
+
+QQmlComponent *ColumnPools::delegate(QQmlAdaptorModel *, int row, int column) const
+{
+    if (!m_cell || column < 0 || row < 0)
         return m_cell;
-    while (m_columns.size() <= std::size_t(column)) {
+    if (m_copies.size() <= std::size_t(column))
+        m_copies.resize(std::size_t(column) + 1);
+    std::vector<QQmlComponent *> &ring = m_copies[std::size_t(column)];
+    const auto place = std::size_t(row % m_rows);
+    if (ring.size() <= place)
+        ring.resize(place + 1, nullptr);
+    if (!ring[place]) {
         // A copy of the declared cell: the same compiled object, made in the same context. The view
-        // keys its pools by the component, so each column needs an object of its own.
+        // keys its pools by the component, so each pool needs an object of its own.
         auto *copy = new QQmlComponent(const_cast<ColumnPools *>(this));
         const QQmlComponentPrivate *from = QQmlComponentPrivate::get(m_cell);
         QQmlComponentPrivate *to = QQmlComponentPrivate::get(copy);
@@ -38,9 +62,9 @@ QQmlComponent *ColumnPools::delegate(QQmlAdaptorModel *, int, int column) const
         to->start = from->start;
         to->compilationUnit = from->compilationUnit;
         to->creationContext = from->creationContext.contextData();
-        m_columns.push_back(copy);
+        ring[place] = copy;
     }
-    return m_columns[std::size_t(column)];
+    return ring[place];
 }
 
 } // namespace orvane::agentui

@@ -33,6 +33,7 @@ Item {
     // The room the columns leave at the right; the last column's stripes and rule reach across it.
     readonly property real spare: Math.max(0, table.width - table.fixedWidth - table.nameWidth - 2)
     readonly property int lastColumn: table.lines.columns.length - 1
+    readonly property real rowHeight: 24
 
     // A column is at least as wide as its title, sorted (bold, with the arrow), with the heading's margins:
     // the figures' own width is the least it takes.
@@ -115,8 +116,11 @@ Item {
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         // A pool of reused cells for each column: a cell moved to another column would take a figure of
-        // another kind and make its characters again.
+        // another kind and make its characters again; and within a column one for each row the view
+        // shows, so that a cell laid out again (a process started or ended) keeps its row's line.
         delegate: ColumnPools {
+            rows: Math.ceil(tree.height / table.rowHeight) + 2
+
             Item {
                 id: cell
 
@@ -140,7 +144,7 @@ Item {
                 readonly property bool chosen: cell.lineId === table.selectedId
 
                 implicitWidth: table.columnWidth(cell.column)
-                implicitHeight: 24
+                implicitHeight: table.rowHeight
 
                 Rectangle {
                     width: parent.width + (cell.column === table.lastColumn ? table.spare : 0)

@@ -209,16 +209,23 @@ Item {
                 required property int turn
                 property real run: 1
                 readonly property real progress: rolling.held >= 0 && place.turn > 0 ? rolling.held : place.run
+                // Whether the place rolls, and whether it is still short of its end (a spring may pass the
+                // end before it comes to rest): each changes when a roll starts and when it reaches its end,
+                // not at each of its frames, so that what follows them (the cell's width, its clip, the
+                // roll's parts) is worked out twice a roll instead of at every frame (the width measured
+                // the leaving character again, shaping it, at each frame).
+                readonly property bool moving: place.progress !== 1
+                readonly property bool shortOfEnd: place.progress < 1
                 readonly property bool isDigit: /^[0-9]$/.test(place.showing)
                 property Item parts: null
 
                 objectName: "rollingPlace"
                 width: Math.max(rolling.equalDigits && place.isDigit ? rolling.digitWidth
                                                                     : rolling.advanceOf(place.showing),
-                                place.progress < 1 ? rolling.advanceOf(place.leaving) : 0)
+                                place.shortOfEnd ? rolling.advanceOf(place.leaving) : 0)
                 height: restText.implicitHeight
                 // Only a rolling place has a character outside it to hide; a clip at rest costs every frame.
-                clip: place.progress < 1
+                clip: place.shortOfEnd
                 horizontalAlignment: Text.AlignHCenter
                 // While it rolls, the roll's own two characters show it.
                 text: place.parts ? "" : place.showing
@@ -227,7 +234,7 @@ Item {
 
                 // A roll lasts until its slide comes to rest exactly (a spring may pass its end first).
                 function fitParts() {
-                    if (place.progress !== 1 && !place.parts) {
+                    if (place.moving && !place.parts) {
                         place.parts = rollParts.createObject(place, {
                             "leaving": Qt.binding(() => place.leaving),
                             "showing": Qt.binding(() => place.showing),
@@ -237,13 +244,13 @@ Item {
                             "runner": place,
                             "slides": place.run < 1
                         })
-                    } else if (place.progress === 1 && place.parts) {
+                    } else if (!place.moving && place.parts) {
                         place.parts.destroy()
                         place.parts = null
                     }
                 }
 
-                onProgressChanged: place.fitParts()
+                onMovingChanged: place.fitParts()
                 onTurnChanged: place.run = 0
             }
         }

@@ -518,6 +518,62 @@ TEST_F(DesignQmlTest, TheStepsOfARollThatDrawNothingNewChangeNothing)
         EXPECT_GE(offset, 0.0) << "drawn past its rest";
 }
 
+// Each frame of a roll moves its characters and works out nothing else: a place's width, its clip and
+// its roll's parts follow whether it rolls, which changes when the roll starts and when it ends. The
+// width had followed the roll's progress, and measured (shaped) the leaving character at every frame of
+// every rolling place. The measuring is counted through the text's own `advanceOf`.
+TEST_F(DesignQmlTest, TheFramesOfARollMeasureNoCharacter)
+{
+    // Counted in a member of a value the bindings do not follow (a property counted would be read, and
+    // followed, by the very bindings that measure).
+    QQuickItem *line = make(R"(RollingText {
+    property var measuring: ({ count: 0 })
+    function advanceOf(character: string): real { measuring.count += 1; return 7 }
+    text: "1.9 %"; held: 0 })");
+    ASSERT_TRUE(line);
+    const auto measured = [line] {
+        QQmlExpression count(QQmlEngine::contextForObject(line), line, QStringLiteral("measuring.count"));
+        return count.evaluate().toInt();
+    };
+    ASSERT_GT(measured(), 0) << "the text's characters are measured through the seam";
+    const QList<QQuickItem *> places = rollingPlaces(line);
+    ASSERT_EQ(places.size(), 3);
+
+    // The units and the ones roll (held at their start), the point stays.
+    line->setProperty("text", QStringLiteral("2.0 %"));
+    // The places that hold the parts of a roll.
+    const auto rolling = [&] {
+        QList<QQuickItem *> found;
+        for (QQuickItem *place : rollingPlaces(line))
+            if (place->property("parts").value<QQuickItem *>())
+                found.append(place);
+        return found;
+    };
+    ASSERT_EQ(rolling().size(), 2);
+    const int atStart = measured();
+    QList<qreal> widths;
+    for (QQuickItem *place : places)
+        widths.append(place->width());
+    for (int step = 1; step < 20; ++step) {
+        line->setProperty("held", step * 0.05);
+        // The frame is drawn: the rolling places are at this step, clipped, with their parts.
+        EXPECT_EQ(rolling().size(), 2) << step;
+        for (QQuickItem *place : rolling()) {
+            EXPECT_DOUBLE_EQ(place->property("progress").toDouble(), step * 0.05) << step;
+            EXPECT_TRUE(place->clip()) << step;
+        }
+    }
+    EXPECT_EQ(measured(), atStart) << "measured at the frames of a roll";
+    for (qsizetype i = 0; i < places.size(); ++i)
+        EXPECT_EQ(places[i]->width(), widths[i]) << "place " << i;
+
+    // At its end the parts go and the clip with them.
+    line->setProperty("held", 1);
+    EXPECT_TRUE(rolling().isEmpty());
+    for (QQuickItem *place : rollingPlaces(line))
+        EXPECT_FALSE(place->clip());
+}
+
 // A digit of the words after the figure sits in a cell of its own, and another character of them in one
 // as wide as the character: each such cell had read its width from its own laid-out text, which lays
 // the text out while the width is worked out, and the engine reported a binding loop for every cell.

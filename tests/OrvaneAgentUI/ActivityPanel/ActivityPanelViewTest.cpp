@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
@@ -801,6 +802,86 @@ TEST(ActivityPanelViewTest, AProcessThatStartsOrEndsMakesNoCellAgainInTheOtherRo
         EXPECT_EQ(shown.rowNames(), shownAfter[i]);
         EXPECT_EQ(census.made(), "");
         EXPECT_EQ(census.gone(), 0);
+    }
+}
+
+// The view lays out every visible cell again when a process starts or ends, each cell taken back from
+// its column's pool in no particular order: the rows that kept their lines had their cells trade lines,
+// and every text of the table changed (and was laid out again) where only one line had. Each row the
+// view shows has a pool of its own, so its cells go back to it unchanged.
+TEST(ActivityPanelViewTest, AProcessThatStartsOrEndsChangesNoTextInTheRowsThatKeptTheirLines)
+{
+    BusyTableOnScreen shown;
+    ASSERT_TRUE(shown.table);
+    QQuickItem *table = shown.table;
+    // Ten processes, the busiest first; the figures of the others stay as they are.
+    std::vector<BusyProcess> processes;
+    for (qint32 i = 0; i < 10; ++i)
+        processes.push_back({ 400 + i, "worker", 90.0 - 8 * i });
+    const char *const names[]
+        = { "make", "ninja", "cc1plus", "ld", "as", "python3", "bash", "sed", "awk", "grep" };
+    for (std::size_t i = 0; i < processes.size(); ++i)
+        processes[i].name = names[i];
+    shown.read(processes);
+    const int columns = table->property("columns").toInt();
+    ASSERT_GT(columns, 2);
+    const auto cellAt = [table](int column, int row) {
+        QQuickItem *cell = nullptr;
+        QMetaObject::invokeMethod(table, "itemAtCell", Q_RETURN_ARG(QQuickItem *, cell),
+                                  Q_ARG(QPoint, QPoint(column, row)));
+        return cell;
+    };
+    const struct {
+        const char *change;
+        std::function<void()> make;
+    } changes[] = {
+        { "the least busy ends", [&] { processes.pop_back(); } },
+        { "one starts, the least busy",
+          [&] {
+              processes.push_back({ 500, "gzip", 1 });
+          } },
+        { "two start",
+          [&] {
+              processes.push_back({ 501, "tar", 0.5 });
+              processes.push_back({ 502, "xz", 0.25 });
+          } },
+        { "three end", [&] { processes.resize(processes.size() - 3); } },
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.change);
+        // The rows every reading keeps: the first eight lines stay where they are.
+        constexpr int kept = 8;
+        QList<QQuickItem *> cells;
+        // Each text's changes, spied through its notifier (the text type is Qt Quick's own).
+        std::vector<std::unique_ptr<QSignalSpy>> texts;
+        for (int row = 0; row < kept; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                QQuickItem *cell = cellAt(column, row);
+                ASSERT_TRUE(cell) << column << ", " << row;
+                cells.append(cell);
+                for (QQuickItem *text :
+                     itemsUnder(cell, [](QQuickItem *item) { return item->inherits("QQuickText"); })) {
+                    const QMetaProperty property
+                        = text->metaObject()->property(text->metaObject()->indexOfProperty("text"));
+                    texts.push_back(std::make_unique<QSignalSpy>(text, property.notifySignal()));
+                }
+            }
+        }
+        ASSERT_GT(texts.size(), std::size_t(kept * columns)) << "every cell draws a text";
+        const std::string before = shown.rowNames();
+        c.make();
+        shown.read(processes);
+        EXPECT_NE(shown.rowNames(), before) << "the table shows the change";
+        EXPECT_EQ(table->property("rows").toInt(), int(processes.size()));
+        QList<QQuickItem *> after;
+        for (int row = 0; row < kept; ++row)
+            for (int column = 0; column < columns; ++column)
+                after.append(cellAt(column, row));
+        EXPECT_EQ(after, cells) << "a kept row's cells moved";
+        const auto changed
+            = std::count_if(texts.cbegin(), texts.cend(),
+                            [](const std::unique_ptr<QSignalSpy> &spy) { return !spy->isEmpty(); });
+        EXPECT_EQ(changed, 0) << "texts of the kept rows changed";
     }
 }
 
