@@ -169,9 +169,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         }
         struct statx status { };
         ++read;
-        if (::statx(dir, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME,
-                    &status)
-            != 0) {
+        if (::statx(dir, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, Facts::statusMask, &status) != 0) {
             // A folder whose status cannot be read is still entered; its facts are tried by path.
             if (enter && type == DT_DIR && path != libraryPath && path != modulePath
                 && !holdsNothingInScope(name) && !isPackageFolderBytes(name))
