@@ -1,6 +1,7 @@
 #include "HomeLibrary/DiskWalk.h"
 
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/ListingEnds.h"
 #include "tests/Support/OnCores.h"
 
 #include <QFile>
@@ -8,11 +9,9 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/magic.h>
 #include <mutex>
 #include <stdexcept>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -102,9 +101,7 @@ TEST(DiskWalk, readsOneStatusAnItemAndListsOnlyFoldersThatMayHoldItemsInScope)
         home.file(QStringLiteral("Models/models--org--m/blobs/b%1").arg(i), i);
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
     const LibraryScope scope(home.root(), QStringList {});
-    struct statfs system { };
-    ASSERT_EQ(::statfs(QFile::encodeName(home.root()).constData(), &system), 0);
-    const bool onExt4 = system.f_type == EXT4_SUPER_MAGIC;
+    const bool marked = orvane::testing::listingsMarkTheirEnd(home.path("Documents"));
     const QStringList items { "Documents",
                               "Models",
                               "code",
@@ -132,7 +129,7 @@ TEST(DiskWalk, readsOneStatusAnItemAndListsOnlyFoldersThatMayHoldItemsInScope)
         EXPECT_EQ(walk.reads().statuses, qint64(items.size())) << threads;
         // Each of those small folders in one read where its file system marks the listing's end (ext4),
         // else in two, the second finding nothing.
-        EXPECT_EQ(walk.reads().listingReads, onExt4 ? 5 : 10) << threads;
+        EXPECT_EQ(walk.reads().listingReads, marked ? 5 : 10) << threads;
     }
 }
 

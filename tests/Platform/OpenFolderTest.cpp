@@ -1,6 +1,7 @@
 #include "Platform/OpenFolder.h"
 
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/ListingEnds.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QFile>
@@ -13,10 +14,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/magic.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -174,10 +173,8 @@ TEST(OpenFolder, aListingThatHoldsItsEndIsNotReadAgain)
                       + QString(56, u'n'),
                   QByteArray());
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
-    struct statfs system { };
-    ASSERT_EQ(::statfs(QFile::encodeName(home.root()).constData(), &system), 0);
-    if (system.f_type != EXT4_SUPER_MAGIC)
-        GTEST_SKIP() << "the test folder is not on ext4";
+    if (!orvane::testing::listingsMarkTheirEnd(home.path("few")))
+        GTEST_SKIP() << "the test folder is not on ext4 with indexed folders";
     const struct {
         const char *folder;
         ListingEnd end;
