@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QString>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <linux/magic.h>
 #include <sys/statfs.h>
-#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -26,21 +26,14 @@ inline bool listingsMarkTheirEnd(const QString &folder)
     const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    struct Record {
-        ino64_t inode;
-        off64_t next;
-        unsigned short length;
-        unsigned char type;
-        char name[1];
-    };
     alignas(8) char buffer[32768];
-    const long read = ::syscall(SYS_getdents64, descriptor, buffer, sizeof buffer);
+    const ssize_t read = ::getdents64(descriptor, buffer, sizeof buffer);
     ::close(descriptor);
     off64_t last = 0;
-    for (long offset = 0; offset < read;) {
-        const auto *record = reinterpret_cast<const Record *>(buffer + offset);
-        last = record->next;
-        offset += record->length;
+    for (ssize_t offset = 0; offset < read;) {
+        const auto *record = reinterpret_cast<const dirent64 *>(buffer + offset); // the kernel's record
+        last = record->d_off;
+        offset += record->d_reclen;
     }
     return read > 0 && last == std::numeric_limits<off64_t>::max();
 }
