@@ -94,10 +94,18 @@ struct FolderPlace {
     const QString *name = nullptr; // in `parent`
     std::optional<platform::FileIdentity> identity; // what the entry's status said it was
     bool isRoot = false;
+    // How listings end on the walk's root's device, once the root is listed: a folder there that fits
+    // one read is listed with one; elsewhere a listing ends with a read that finds nothing.
+    struct RootListings {
+        bool known = false;
+        dev_t device = 0;
+        platform::ListingEnd end = platform::ListingEnd::emptyRead;
+    };
+    RootListings *listings = nullptr;
 };
 
-// False when the folder cannot be listed at all.
-bool readNames(const FolderPlace &place, FolderNames &out)
+// False when the folder cannot be listed at all. Counts the reads of the listing into `reads`.
+bool readNames(const FolderPlace &place, FolderNames &out, int &reads)
 {
     if (place.parent != nullptr && place.name != nullptr) {
         auto opened = platform::openBelow(*place.parent, *place.name);
@@ -117,12 +125,22 @@ bool readNames(const FolderPlace &place, FolderNames &out)
             || platform::FileIdentity { qint64(out.status.st_dev), quint64(out.status.st_ino) }
                 != *place.identity))
         return false; // another folder stands where the listed one was: it was not seen, nor is it read
-    const bool whole = platform::readFolderEntries(dir, [&out](const char *name, unsigned char type) {
-        if (name[0] == '.')
-            return; // hidden entries are not listed and do not count
-        out.names.emplace_back(quint32(out.text.size()), type);
-        out.text.append(name, qsizetype(std::strlen(name)) + 1);
-    });
+    platform::ListingEnd end = platform::ListingEnd::emptyRead;
+    if (place.listings != nullptr && out.knowsDevice) {
+        if (place.isRoot)
+            *place.listings = { true, out.status.st_dev, platform::listingEndOf(dir) };
+        if (place.listings->known && place.listings->device == out.status.st_dev)
+            end = place.listings->end;
+    }
+    const bool whole = platform::readFolderEntries(
+        dir,
+        [&out](const char *name, unsigned char type) {
+            if (name[0] == '.')
+                return; // hidden entries are not listed and do not count
+            out.names.emplace_back(quint32(out.text.size()), type);
+            out.text.append(name, qsizetype(std::strlen(name)) + 1);
+        },
+        end, &reads);
     return whole || !out.names.empty();
 }
 
@@ -169,9 +187,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         }
         struct statx status { };
         ++read;
-        if (::statx(dir, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME,
-                    &status)
-            != 0) {
+        if (::statx(dir, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, Facts::statusMask, &status) != 0) {
             // A folder whose status cannot be read is still entered; its facts are tried by path.
             if (enter && type == DT_DIR && path != libraryPath && path != modulePath
                 && !holdsNothingInScope(name) && !isPackageFolderBytes(name))
@@ -209,7 +225,8 @@ bool listFolder(const QByteArray &folder, const LibraryScope &scope, const QByte
                 const QByteArray &modulePath, bool enter, std::vector<WalkEntry> &entries)
 {
     FolderNames listed;
-    if (!readNames({ folder, nullptr, nullptr, std::nullopt, true }, listed))
+    int reads = 0;
+    if (!readNames({ folder, nullptr, nullptr, std::nullopt, true }, listed, reads))
         return false;
     const size_t first = entries.size();
     entries.resize(first + listed.size());
@@ -312,6 +329,8 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
 
     auto rootNode = std::make_shared<FolderNode>();
     rootNode->path = QFile::encodeName(root);
+    // Written while the root is listed, before any other folder is known; read by the listings after.
+    FolderPlace::RootListings rootListings;
 
     auto claim = [](FolderNode &node) {
         int waiting = 0;
@@ -361,11 +380,13 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
     };
     // Lists a node the calling thread has claimed; a large folder's parts are offered to the others.
     auto list = [&](const std::shared_ptr<FolderNode> &node) {
-        const bool read
-            = readNames({ node->path, node->parent ? node->parent->folder.get() : nullptr,
-                          node->parent ? &node->name : nullptr, node->identity, node == rootNode },
-                        node->listed);
+        int reads = 0;
+        const bool read = readNames({ node->path, node->parent ? node->parent->folder.get() : nullptr,
+                                      node->parent ? &node->name : nullptr, node->identity, node == rootNode,
+                                      &rootListings },
+                                    node->listed, reads);
         m_folders.fetch_add(1, std::memory_order_relaxed);
+        m_listingReads.fetch_add(reads, std::memory_order_relaxed);
         node->parent.reset(); // entered: its parent need not be held open for it any longer
         if (!read || node->listed.size() == 0) {
             complete(*node);

@@ -63,13 +63,14 @@ public:
     // folder is not seen, so not counted).
     qint64 leftOutNames() const { return m_unnamed.load(); }
 
-    // What the walks so far asked of the file system: the folders they opened to list, and the
-    // entries whose status they read.
+    // What the walks so far asked of the file system: the folders they opened to list, the reads of
+    // their listings, and the entries whose status they read.
     struct Reads {
         qint64 folders = 0;
+        qint64 listingReads = 0;
         qint64 statuses = 0;
     };
-    Reads reads() const { return { m_folders.load(), m_statuses.load() }; }
+    Reads reads() const { return { m_folders.load(), m_listingReads.load(), m_statuses.load() }; }
 
 private:
     const LibraryScope &m_scope;
@@ -79,6 +80,7 @@ private:
     const Clock &m_clock;
     mutable std::atomic<qint64> m_unnamed { 0 };
     mutable std::atomic<qint64> m_folders { 0 };
+    mutable std::atomic<qint64> m_listingReads { 0 };
     mutable std::atomic<qint64> m_statuses { 0 };
 };
 

@@ -296,7 +296,7 @@ std::optional<Facts> Facts::read(const QString &path)
         return libraryPackage(path, name);
     struct statx status { };
     if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
-                STATX_BASIC_STATS | STATX_BTIME, &status)
+                statusMask, &status)
         != 0)
         return std::nullopt;
     return fromStatus(path, name, status);

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 
 struct statx;
 
@@ -41,6 +42,12 @@ struct Facts {
     bool isPackage = false;
     // The name the item is shown by where it is not the file's: an app's, from its desktop entry.
     std::optional<QString> title;
+
+    // What a status read for an item's facts asks of the file system: its type, size, space on the disk,
+    // inode and two times, and nothing the facts do not hold (a network file system need not fetch
+    // the rest).
+    static constexpr unsigned int statusMask
+        = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_BTIME;
 
     // The facts of the item at `path`, or none (a link, a missing item, an unreadable one, a desktop entry
     // of an applications folder that no launcher shows).

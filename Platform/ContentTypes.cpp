@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <bitset>
 #include <functional>
 #include <unordered_map>
 
@@ -586,6 +587,15 @@ public:
                     m_others.append(Glob(lower));
             }
         }
+        m_innerStarFragments.removeDuplicates();
+        for (const QString &fragment : std::as_const(m_innerStarFragments)) {
+            if (fragment.isEmpty())
+                m_everyNameCouldMatch = true;
+            else if (fragment.front().unicode() < m_fragmentHeads.size())
+                m_fragmentHeads.set(fragment.front().unicode());
+            else
+                m_headsOnlyAscii = false;
+        }
     }
 
     static const WholeNamePatterns &instance()
@@ -631,9 +641,25 @@ public:
     // before that star: such a name is answered by its whole ending.
     bool innerStarCouldMatch(QStringView lowerName) const
     {
-        for (const QString &fragment : m_innerStarFragments)
-            if (lowerName.contains(fragment))
-                return true;
+        if (m_everyNameCouldMatch)
+            return true;
+        if (!m_headsOnlyAscii) {
+            for (const QString &fragment : m_innerStarFragments)
+                if (lowerName.contains(fragment))
+                    return true;
+            return false;
+        }
+        // Asked of every name a walk meets: one pass over the name, a fragment tried only where a
+        // character it begins with stands, instead of a search of the whole name for each fragment.
+        for (qsizetype at = 0; at < lowerName.size(); ++at) {
+            const char16_t c = lowerName[at].unicode();
+            if (c >= m_fragmentHeads.size() || !m_fragmentHeads.test(c))
+                continue;
+            const QStringView rest = lowerName.sliced(at);
+            for (const QString &fragment : m_innerStarFragments)
+                if (fragment.front() == c && rest.startsWith(fragment))
+                    return true;
+        }
         return false;
     }
 
@@ -693,6 +719,11 @@ private:
     ViewMap<QStringList> m_partedEndings; // by their last extension
     QList<Glob> m_wildEndings;
     QStringList m_innerStarFragments;
+    // The characters the fragments begin with, when all are ASCII; a fragment that is empty is in
+    // every name.
+    std::bitset<128> m_fragmentHeads;
+    bool m_headsOnlyAscii = true;
+    bool m_everyNameCouldMatch = false;
 };
 
 // The ending from the first dot on (every "*.…" pattern sees only that, since the stem before it holds

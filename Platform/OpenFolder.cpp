@@ -11,8 +11,11 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <linux/magic.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -77,7 +80,16 @@ std::optional<QList<QByteArray>> folderEntryNames(int folder)
     return names;
 }
 
-bool readFolderEntries(int folder, const std::function<void(const char *name, unsigned char type)> &each)
+ListingEnd listingEndOf(int folder)
+{
+    struct statfs system { };
+    if (::fstatfs(folder, &system) == 0 && system.f_type == EXT4_SUPER_MAGIC)
+        return ListingEnd::largestOffset;
+    return ListingEnd::emptyRead;
+}
+
+bool readFolderEntries(int folder, const std::function<void(const char *name, unsigned char type)> &each,
+                       ListingEnd end, int *reads)
 {
     // The kernel's own record: readdir's would cost a second descriptor and its stream.
     struct Entry {
@@ -90,18 +102,25 @@ bool readFolderEntries(int folder, const std::function<void(const char *name, un
     alignas(8) char buffer[32768];
     for (;;) {
         const long read = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+        if (reads != nullptr)
+            ++*reads;
         if (read < 0)
             return false;
         if (read == 0)
             return true;
+        bool ended = false;
         for (long offset = 0; offset < read;) {
             const auto *entry = reinterpret_cast<const Entry *>(buffer + offset);
             offset += entry->length;
+            ended = offset >= read && end == ListingEnd::largestOffset
+                && entry->next == std::numeric_limits<off64_t>::max();
             const char *name = entry->name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
             each(name, entry->type);
         }
+        if (ended)
+            return true;
     }
 }
 

@@ -42,12 +42,22 @@ enum class EntryKind { file, folder, link, other };
 // read whole (errno is kept for the caller). The descriptor itself is not moved or closed.
 std::optional<QList<QByteArray>> folderEntryNames(int folder);
 
+// How the end of a folder's listing shows. Any listing ends with a read that finds nothing more; on a
+// file system that gives the last entry of a folder the largest offset there is as the place of the
+// next one (ext4's, which keeps that offset for the end alone), a read whose last entry has it holds the
+// end already, so that a folder that fits one read costs one read. A read cut short (a signal, a full
+// buffer) ends on an entry with the place of the one after it, never that offset.
+enum class ListingEnd { emptyRead, largestOffset };
+// How listings of the file system of the open folder `folder` end (one fstatfs).
+ListingEnd listingEndOf(int folder);
+
 // Reads the entries of the open folder `folder` straight from the kernel, from the descriptor's present
 // position (a folder just opened: from its start), and hands each name but "." and ".." to `each` with its
 // entry type (DT_DIR, DT_REG, ...; DT_UNKNOWN where the file system does not say). No stream or second
 // descriptor is made. False when a read failed (errno is kept), once the entries read before it were
-// handed on.
-bool readFolderEntries(int folder, const std::function<void(const char *name, unsigned char type)> &each);
+// handed on. `reads` (when given) counts the reads made.
+bool readFolderEntries(int folder, const std::function<void(const char *name, unsigned char type)> &each,
+                       ListingEnd end = ListingEnd::emptyRead, int *reads = nullptr);
 
 class Folder {
 public:

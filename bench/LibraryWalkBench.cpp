@@ -13,6 +13,7 @@
 // Without a folder a home-like tree of N files (300,000 by default) is made in a temporary folder.
 // --without-xattrat reads the attributes as on a kernel without the *xattrat calls (before Linux 6.13:
 // Debian 12's), by the whole path.
+#include "HomeLibrary/Catalog.h"
 #include "HomeLibrary/DiskWalk.h"
 #include "HomeTreeGenerator.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
@@ -262,10 +263,18 @@ int main(int argc, char **argv)
                 "and prints the same %lld paths as with all of them\n",
                 qlonglong(neededTests.size()), qlonglong(allTests.size()), qlonglong(findPaths.size()));
     QStringList walkPaths;
+    // Every fact of every item, in the order handed on, folded into one figure: two builds that print
+    // the same figure over the same tree handed on the same items with the same facts.
+    size_t factsDigest = 0;
     library::DiskWalk(scope, std::numeric_limits<qint64>::max(),
                       std::chrono::steady_clock::now() + std::chrono::hours(1),
                       arguments.threads > 0 ? arguments.threads : library::DiskWalk::defaultThreads())
-        .run(arguments.folder, [&](library::Facts &&facts) { walkPaths.append(facts.path); });
+        .run(arguments.folder, [&](library::Facts &&facts) {
+            factsDigest = qHashMulti(0, factsDigest, library::qHash(facts, 0));
+            walkPaths.append(facts.path);
+        });
+    std::printf("facts of the %lld items handed on, in their order: digest %016llx\n",
+                qlonglong(walkPaths.size()), qulonglong(factsDigest));
     walkPaths.sort();
     if (findPaths != walkPaths) {
         const QSet<QString> findSet(findPaths.cbegin(), findPaths.cend());
@@ -291,14 +300,13 @@ int main(int argc, char **argv)
                 timer.start();
                 const ProcessorTime processorBefore = processorTime(RUSAGE_SELF);
                 // Kept as the catalog keeps a walk's facts.
-                std::vector<library::Facts> kept;
+                library::WalkedFacts kept;
                 const library::DiskWalk walk(scope, std::numeric_limits<qint64>::max(),
                                              std::chrono::steady_clock::now() + std::chrono::hours(1),
                                              arguments.threads > 0 ? arguments.threads
                                                                    : library::DiskWalk::defaultThreads());
                 walk.run(arguments.folder, [&](library::Facts &&facts) { kept.push_back(std::move(facts)); });
-                kept.shrink_to_fit();
-                benchmark::DoNotOptimize(kept.data());
+                benchmark::DoNotOptimize(&kept);
                 items = qint64(kept.size());
                 walkProcessor.push_back(processorTime(RUSAGE_SELF) - processorBefore);
                 walkBest = std::min(walkBest, double(timer.nsecsElapsed()) / 1e9);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace orvane::appLibraries {
 
@@ -36,6 +37,23 @@ namespace {
 constexpr size_t folderNameBytes = 19;
 // No package extension is longer than this, dot included.
 constexpr size_t longestExtensionBytes = 24;
+
+// The texts of a set as bytes, for the test a walk makes of every name: a set's own look-up wants a
+// text made of the name, and going through its buckets costs more than the few comparisons.
+std::vector<QByteArray> asBytes(const QSet<QString> &texts)
+{
+    std::vector<QByteArray> bytes;
+    for (const QString &text : texts)
+        bytes.push_back(text.toUtf8());
+    return bytes;
+}
+
+bool isAmong(const std::vector<QByteArray> &table, const char *lower, size_t size)
+{
+    return std::any_of(table.cbegin(), table.cend(), [&](const QByteArray &entry) {
+        return size_t(entry.size()) == size && std::memcmp(entry.constData(), lower, size) == 0;
+    });
+}
 } // namespace
 
 bool isLibraryName(QStringView name)
@@ -60,10 +78,8 @@ bool isLibraryName(const char *name)
             ascii = byte < 0x80;
             lower[i] = byte >= 'A' && byte <= 'Z' ? char(byte + ('a' - 'A')) : char(byte);
         }
-        const QLatin1StringView whole(lower, qsizetype(length));
-        const QSet<QString> &names = libraryFolderNames();
-        if (ascii ? std::any_of(names.cbegin(), names.cend(), [&](const QString &n) { return n == whole; })
-                  : isLibraryName(QString::fromUtf8(name, qsizetype(length))))
+        static const std::vector<QByteArray> names = asBytes(libraryFolderNames());
+        if (ascii ? isAmong(names, lower, length) : isLibraryName(QString::fromUtf8(name, qsizetype(length))))
             return true;
     }
     const char *dot = std::strrchr(name, '.');
@@ -79,9 +95,8 @@ bool isLibraryName(const char *name)
             return packageExtensions().contains(QString::fromUtf8(dot + 1).toLower());
         lower[size++] = byte >= 'A' && byte <= 'Z' ? char(byte + ('a' - 'A')) : char(byte);
     }
-    const QLatin1StringView extension(lower, size);
-    const QSet<QString> &known = packageExtensions();
-    return std::any_of(known.cbegin(), known.cend(), [&](const QString &e) { return e == extension; });
+    static const std::vector<QByteArray> known = asBytes(packageExtensions());
+    return isAmong(known, lower, size_t(size));
 }
 
 bool isInsideLibrary(QStringView path)

@@ -1,6 +1,7 @@
 #include "HomeLibrary/DiskWalk.h"
 
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/ListingEnds.h"
 #include "tests/Support/OnCores.h"
 
 #include <QFile>
@@ -100,6 +101,7 @@ TEST(DiskWalk, readsOneStatusAnItemAndListsOnlyFoldersThatMayHoldItemsInScope)
         home.file(QStringLiteral("Models/models--org--m/blobs/b%1").arg(i), i);
     ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
     const LibraryScope scope(home.root(), QStringList {});
+    const bool marked = orvane::testing::listingsMarkTheirEnd(home.path("Documents"));
     const QStringList items { "Documents",
                               "Models",
                               "code",
@@ -125,6 +127,9 @@ TEST(DiskWalk, readsOneStatusAnItemAndListsOnlyFoldersThatMayHoldItemsInScope)
         // The home, Documents, Documents/Sub, Models and code; one status for each item handed on.
         EXPECT_EQ(walk.reads().folders, 5) << threads;
         EXPECT_EQ(walk.reads().statuses, qint64(items.size())) << threads;
+        // Each of those small folders in one read where its file system marks the listing's end (ext4),
+        // else in two, the second finding nothing.
+        EXPECT_EQ(walk.reads().listingReads, marked ? 5 : 10) << threads;
     }
 }
 

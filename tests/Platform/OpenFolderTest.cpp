@@ -1,6 +1,7 @@
 #include "Platform/OpenFolder.h"
 
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/ListingEnds.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QFile>
@@ -158,6 +159,55 @@ TEST(OpenFolder, ReadsEveryEntryWithItsTypeAcrossSeveralReads)
     EXPECT_EQ(errno, ENOTDIR);
     EXPECT_EQ(more, 0);
     ::close(file);
+}
+
+// On ext4 a folder that fits one read is listed with one read, and a larger one whole with as many as
+// it fills; listed as on any other file system, a listing ends with a read that finds nothing. Either way
+// every entry is handed on once.
+TEST(OpenFolder, aListingThatHoldsItsEndIsNotReadAgain)
+{
+    HomeBuilder home;
+    home.file("few/a.txt", QByteArray()).file("few/b.txt", QByteArray()).folder("few/sub").folder("empty");
+    for (int i = 0; i < 900; ++i)
+        home.file(QString::fromLatin1("many/") + QString::number(i).rightJustified(4, u'0')
+                      + QString(56, u'n'),
+                  QByteArray());
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    if (!orvane::testing::listingsMarkTheirEnd(home.path("few")))
+        GTEST_SKIP() << "the test folder is not on ext4 with indexed folders";
+    const struct {
+        const char *folder;
+        ListingEnd end;
+        int entries;
+        int atMostReads; // and at least
+        int atLeastReads;
+    } cases[] = {
+        { "few", ListingEnd::largestOffset, 3, 1, 1 },    { "few", ListingEnd::emptyRead, 3, 2, 2 },
+        { "empty", ListingEnd::largestOffset, 0, 1, 1 },  { "empty", ListingEnd::emptyRead, 0, 2, 2 },
+        { "many", ListingEnd::largestOffset, 900, 3, 2 }, { "many", ListingEnd::emptyRead, 900, 4, 3 },
+    };
+    for (const auto &c : cases) {
+        const auto folder = std::get<FolderRef>(openFolderRefusingLinks(home.path(c.folder)));
+        EXPECT_EQ(listingEndOf(folder->descriptor()), ListingEnd::largestOffset);
+        QSet<QByteArray> seen;
+        int handed = 0;
+        int reads = 0;
+        EXPECT_TRUE(readFolderEntries(
+            folder->descriptor(),
+            [&](const char *name, unsigned char) {
+                ++handed;
+                seen.insert(name);
+            },
+            c.end, &reads));
+        EXPECT_EQ(handed, c.entries) << c.folder;
+        EXPECT_EQ(seen.size(), c.entries) << c.folder;
+        EXPECT_LE(reads, c.atMostReads) << c.folder << " " << int(c.end);
+        EXPECT_GE(reads, c.atLeastReads) << c.folder << " " << int(c.end);
+        // Nothing was left unread: a further read of the descriptor finds nothing.
+        int more = 0;
+        EXPECT_TRUE(readFolderEntries(folder->descriptor(), [&](const char *, unsigned char) { ++more; }));
+        EXPECT_EQ(more, 0) << c.folder;
+    }
 }
 
 } // namespace
