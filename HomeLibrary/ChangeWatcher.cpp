@@ -140,13 +140,16 @@ struct PendingFolder {
     std::optional<platform::FileIdentity> identity;
 };
 
+// Whether `time` is `since` or later.
+bool changedSinceTime(const timespec &time, const timespec &since)
+{
+    return time.tv_sec > since.tv_sec || (time.tv_sec == since.tv_sec && time.tv_nsec >= since.tv_nsec);
+}
+
 // Whether a folder's items or its own status changed at `since` or later.
 bool changedSince(const struct stat &status, const timespec &since)
 {
-    const auto atOrAfter = [&since](const timespec &time) {
-        return time.tv_sec > since.tv_sec || (time.tv_sec == since.tv_sec && time.tv_nsec >= since.tv_nsec);
-    };
-    return atOrAfter(status.st_mtim) || atOrAfter(status.st_ctim);
+    return changedSinceTime(status.st_mtim, since) || changedSinceTime(status.st_ctim, since);
 }
 
 qint64 defaultBudget()
@@ -512,6 +515,11 @@ void ChangeWatcher::run()
             band.emplace();
         }
         settingUp = began;
+        if (m_options.shownSince) {
+            const std::optional<timespec> shown = m_options.shownSince();
+            if (shown && changedSinceTime(began, *shown))
+                settingUp = *shown;
+        }
         watchAll();
         settingUp.reset();
         band.reset();

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +84,11 @@ struct ChangeWatcherOptions {
     // the application leaves them until its window has settled. A folder whose items came or went
     // since the watcher started is found by its times, as one changed while the watches are set up.
     std::chrono::milliseconds setUpDelay { 0 };
+    // Asked on the watching thread as the watches are set up: since when what the library shows was
+    // read, where that is earlier than the watcher's start (a picture kept from an earlier run of the
+    // application). A folder whose items came or went since then is found by its times too, so that what
+    // changed while the application was closed is told as a change. None: since the watcher started.
+    std::function<std::optional<timespec>()> shownSince;
     // Called on the watching thread before each wait for inotify's events once the watches are set up,
     // with the wait's bound in milliseconds (-1: until an event or the stop comes): for the tests.
     std::function<void(int bound)> waiting;

@@ -138,6 +138,14 @@ std::optional<LibrarySummary> Library::lastSummary()
     Expected<LibrarySummary, json::CodingError> decoded = json::decode<LibrarySummary>(*bytes);
     if (!decoded)
         return std::nullopt;
+    // Shown until the files change: what changed since it was read, while the application was closed,
+    // must count as a change. A second earlier, as the kept time may be rounded.
+    if (decoded->readAt.isValid()) {
+        const qint64 readAt = decoded->readAt.toMSecsSinceEpoch() - 1000;
+        m_core->shownSince.withLock([&](std::optional<timespec> &since) {
+            since = timespec { time_t(readAt / 1000), long(readAt % 1000) * 1'000'000 };
+        });
+    }
     return m_core->kept.withLock([&](std::optional<LibrarySummary> &kept) {
         if (!kept)
             kept = *decoded;

@@ -103,6 +103,9 @@ struct LibraryCore : std::enable_shared_from_this<LibraryCore> {
     Mutex<bool> stale { false };
     Mutex<std::optional<LibrarySummary>> kept;
     Mutex<bool> loaded { false };
+    // When the summary kept from an earlier run was read, once it is shown: the change watcher tells
+    // what changed since then, while the application was closed, as a change.
+    Mutex<std::optional<timespec>> shownSince;
     LatestValueChannel<LibraryChange> channel;
     Mutex<std::optional<quint64>> listening;
     Mutex<QList<FolderFollow>> folders;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <thread>
@@ -62,6 +63,25 @@ bool waitFor(const std::function<bool()> &condition,
 void letTheFoldersTimesPass()
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// Lets the watcher's latency and then its quiet time pass on `clock`, and checks that the watcher told
+// one change, heard and then settled, when `told`, and none otherwise.
+void expectOneChangeTold(ManualClock &clock, const std::atomic<int> &heard, const std::atomic<int> &changed,
+                         bool told)
+{
+    clock.advance(std::chrono::milliseconds(1000));
+    if (told)
+        EXPECT_TRUE(waitFor([&] { return heard.load() == 1; }));
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    clock.advance(std::chrono::milliseconds(3100));
+    if (told)
+        EXPECT_TRUE(waitFor([&] { return changed.load() == 1; }));
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(heard.load(), told ? 1 : 0);
+    EXPECT_EQ(changed.load(), told ? 1 : 0);
 }
 
 } // namespace
@@ -348,18 +368,8 @@ TEST(ChangeWatcher, aChangeMadeWhileTheWatchesAreSetUpIsSeen)
         const quint64 id = watcher.addListener([] {});
         ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
         EXPECT_EQ(made.load(), changing);
-        clock.advance(std::chrono::milliseconds(1000));
-        if (changing)
-            EXPECT_TRUE(waitFor([&] { return heard.load() == 1; }));
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        clock.advance(std::chrono::milliseconds(3100));
-        if (changing)
-            EXPECT_TRUE(waitFor([&] { return changed.load() == 1; }));
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_EQ(heard.load(), changing ? 1 : 0) << "changing: " << changing;
-        EXPECT_EQ(changed.load(), changing ? 1 : 0) << "changing: " << changing;
+        SCOPED_TRACE(changing ? "changing" : "not changing");
+        expectOneChangeTold(clock, heard, changed, changing);
         watcher.removeListener(id);
     }
 }
@@ -393,6 +403,52 @@ TEST(ChangeWatcher, aWatcherThatWaitsSeesTheChangesMadeWhileItWaited)
     clock.advance(std::chrono::milliseconds(3100));
     EXPECT_TRUE(waitFor([&] { return changed.load() == 1; }));
     watcher.removeListener(id);
+}
+
+// What the library shows may have been read in an earlier run: a file made after that reading but
+// before the watcher started (while the application was closed) is told as a change once the watches
+// are in place; one made before the reading, or with no earlier reading, is not.
+TEST(ChangeWatcher, aChangeMadeSinceWhatIsShownWasReadIsToldAtTheSetUp)
+{
+    enum class Shown { none, beforeTheChange, afterTheChange };
+    for (const Shown shown : { Shown::none, Shown::beforeTheChange, Shown::afterTheChange }) {
+        HomeBuilder home;
+        home.folder("Documents/a").folder("Pictures");
+        ASSERT_TRUE(home.ok());
+        letTheFoldersTimesPass();
+        const auto coarseNow = [] {
+            timespec now {};
+            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+            return now;
+        };
+        std::optional<timespec> since;
+        if (shown == Shown::beforeTheChange)
+            since = coarseNow();
+        letTheFoldersTimesPass();
+        home.file("Documents/a/new.txt", QByteArray("x"));
+        letTheFoldersTimesPass();
+        if (shown == Shown::afterTheChange)
+            since = coarseNow();
+        letTheFoldersTimesPass();
+        const LibraryScope scope(home.root(), QStringList {});
+        ManualClock clock;
+        std::atomic<int> heard { 0 };
+        std::atomic<int> changed { 0 };
+        std::atomic<int> asked { 0 };
+        ChangeWatcherOptions options;
+        options.shownSince = [&] {
+            ++asked;
+            return since;
+        };
+        ChangeWatcher watcher(
+            scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
+        const quint64 id = watcher.addListener([] {});
+        ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
+        EXPECT_EQ(asked.load(), 1);
+        SCOPED_TRACE(int(shown));
+        expectOneChangeTold(clock, heard, changed, shown == Shown::beforeTheChange);
+        watcher.removeListener(id);
+    }
 }
 
 // An idle watcher sleeps until inotify or the stop wakes it: with nothing due it waits without a bound,

@@ -46,6 +46,7 @@ struct Watchers {
     FakeWatching *scope = nullptr;
     std::function<void()> heard;
     std::function<void()> quiet;
+    std::function<std::optional<timespec>()> shownSince;
     QStringList folders;
     QList<FakeWatching *> folderWatchers;
 };
@@ -61,10 +62,11 @@ struct Fixture {
         o.useSpotlight = false;
         o.now = [c = clock] { return *c; };
         o.calendar = LibraryCalendar { QTimeZone::utc(), Qt::Sunday };
-        o.makeWatcher = [w = watchers](const LibraryScope &, const ChangeWatcherOptions &,
+        o.makeWatcher = [w = watchers](const LibraryScope &, const ChangeWatcherOptions &timing,
                                        std::function<void()> heard, std::function<void()> quiet) {
             auto fake = std::make_unique<FakeWatching>();
             w->scope = fake.get();
+            w->shownSince = timing.shownSince;
             w->heard = std::move(heard);
             w->quiet = std::move(quiet);
             return fake;
@@ -150,11 +152,20 @@ TEST(LibraryService, SummaryAndItsFile)
               QStringLiteral("Search has not indexed these folders, so Orvane read them directly."));
     EXPECT_FALSE(summary.isPartial);
     EXPECT_EQ(library->lastSummary(), summary);
+    // What this run read itself needs no look back before its watcher started.
+    ASSERT_TRUE(f.watchers->shownSince);
+    EXPECT_FALSE(f.watchers->shownSince());
 
-    // A new library reads the kept file once.
+    // A new library reads the kept file once, and its watcher tells what changed since that reading.
     auto second = f.make(options);
+    EXPECT_FALSE(f.watchers->shownSince());
     const std::optional<LibrarySummary> kept = second->lastSummary();
     ASSERT_TRUE(kept);
+    const std::optional<timespec> since = f.watchers->shownSince();
+    ASSERT_TRUE(since);
+    const qint64 sinceMs = qint64(since->tv_sec) * 1000 + since->tv_nsec / 1'000'000;
+    EXPECT_LE(sinceMs, kept->readAt.toMSecsSinceEpoch());
+    EXPECT_GE(sinceMs, kept->readAt.toMSecsSinceEpoch() - 2000);
     EXPECT_EQ(kept->totalFiles, summary.totalFiles);
     EXPECT_EQ(kept->categories, summary.categories);
     EXPECT_LE(std::abs(kept->readAt.msecsTo(summary.readAt)), 1);
