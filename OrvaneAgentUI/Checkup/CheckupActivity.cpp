@@ -80,9 +80,15 @@ QCoro::Task<> CheckupModel::readActivity()
         checkupActivityTrim(m_groupHistory, groupPointsLimit);
         emit groupHistoryChanged();
 
-        co_await updateSlices(*summary, *sample);
-        if (!self)
-            co_return;
+        // The slices feed only the summary view; behind All Processes it is out of the window, and
+        // following each reading there was work nobody saw. It takes the latest at once when shown.
+        if (m_activityView == ActivityView::summary) {
+            co_await updateSlices(*summary, *sample);
+            if (!self)
+                co_return;
+        } else {
+            m_slicesBehind = true;
+        }
     }
 
     m_totals.append(sample->totals);
@@ -106,33 +112,73 @@ QCoro::Task<> CheckupModel::readActivity()
     }
 }
 
-QCoro::Task<> CheckupModel::updateSlices(UsageSummary summary, ActivitySample sample)
-{
-    QPointer<CheckupModel> self(this);
-    Clock &clock = *m_machine.clock;
-    m_overviewSlice->update(summary, m_groupHistory, sample.totals.memoryUsed, sample.totals.memoryTotal);
-    for (const UsageGroup group : allCases<UsageGroup>()) {
-        UsageSlice *slice = m_slices.value(group);
-        const QList<UsageItem> items = summary.itemsOf(group);
-        std::optional<UsageGroupTotal> total;
+namespace {
+
+// What one group's slice shows of a summary: its items, its total and its first items' recent figures.
+struct CheckupSliceContent {
+    QList<UsageItem> items;
+    std::optional<UsageGroupTotal> total;
+    ItemHistories histories;
+
+    CheckupSliceContent(UsageGroup group, const UsageSummary &summary, const ItemHistories &itemHistory)
+        : items(summary.itemsOf(group))
+    {
         for (const UsageGroupTotal &entry : summary.totals) {
             if (entry.group == group) {
                 total = entry;
                 break;
             }
         }
-        ItemHistories histories;
         for (qsizetype i = 0; i < std::min<qsizetype>(3, items.size()); ++i)
-            histories.insert(items[i].id, m_itemHistory.value(items[i].id));
-        if (slice->items() == items && slice->total() == total && slice->histories() == histories)
+            histories.insert(items[i].id, itemHistory.value(items[i].id));
+    }
+
+    bool shownBy(const UsageSlice &slice) const
+    {
+        return slice.items() == items && slice.total() == total && slice.histories() == histories;
+    }
+
+    void writeTo(UsageSlice &slice) const
+    {
+        slice.setItems(items);
+        slice.setTotal(total);
+        slice.setHistories(histories);
+    }
+};
+
+} // namespace
+
+QCoro::Task<> CheckupModel::updateSlices(UsageSummary summary, ActivitySample sample)
+{
+    QPointer<CheckupModel> self(this);
+    Clock &clock = *m_machine.clock;
+    m_slicesBehind = false;
+    m_overviewSlice->update(summary, m_groupHistory, sample.totals.memoryUsed, sample.totals.memoryTotal);
+    for (const UsageGroup group : allCases<UsageGroup>()) {
+        UsageSlice *slice = m_slices.value(group);
+        const CheckupSliceContent content(group, summary, m_itemHistory);
+        if (content.shownBy(*slice))
             continue;
         // One changed group at a time, so that a reading redraws its cards in steps.
         co_await clock.sleep(9ms);
         if (!self)
             co_return;
-        slice->setItems(items);
-        slice->setTotal(total);
-        slice->setHistories(histories);
+        content.writeTo(*slice);
+    }
+}
+
+void CheckupModel::catchUpSlices()
+{
+    if (!m_slicesBehind || !m_usage || !m_sample)
+        return;
+    m_slicesBehind = false;
+    // All at once: the view is shown now, and none of its figures may be older than the latest reading.
+    m_overviewSlice->update(*m_usage, m_groupHistory, m_sample->totals.memoryUsed,
+                            m_sample->totals.memoryTotal);
+    for (const UsageGroup group : allCases<UsageGroup>()) {
+        const CheckupSliceContent content(group, *m_usage, m_itemHistory);
+        if (!content.shownBy(*m_slices.value(group)))
+            content.writeTo(*m_slices.value(group));
     }
 }
 

@@ -125,8 +125,11 @@ void CheckupModel::setTabName(const QString &name)
 
 void CheckupModel::setActivityView(ActivityView view)
 {
-    if (checkupModelWrite(this, m_activityView, view, &CheckupModel::activityViewChanged))
+    if (checkupModelWrite(this, m_activityView, view, &CheckupModel::activityViewChanged)) {
+        if (m_activityView == ActivityView::summary)
+            catchUpSlices();
         readActivityIfShown();
+    }
 }
 
 void CheckupModel::setSearch(const QString &search)

@@ -117,6 +117,8 @@ public:
     const std::optional<UsageSummary> &usage() const { return m_usage; }
     const ItemHistories &itemHistory() const { return m_itemHistory; }
     const QList<GroupPoint> &groupHistory() const { return m_groupHistory; }
+    // Written only while the summary is the activity's view (the one view that shows them), and
+    // brought up to the latest reading at once when it is chosen again.
     UsageSlice *slice(UsageGroup group) const { return m_slices.value(group); }
     UsageOverviewSlice *overviewSlice() const { return m_overviewSlice; }
     Q_INVOKABLE orvane::agentui::UsageSlice *sliceNamed(const QString &group) const;
@@ -222,6 +224,8 @@ private:
     QCoro::Task<> checkupLoop(CancellationFlag cancel);
     QCoro::Task<> activityLoop(CancellationFlag cancel);
     QCoro::Task<> updateSlices(UsageSummary summary, ActivitySample sample);
+    // Writes the latest summary and reading into the slices when readings went by without them.
+    void catchUpSlices();
     void announce(const QString &text, const QString &symbol) const;
     void setReading(bool reading);
 
@@ -248,6 +252,8 @@ private:
     qint64 m_summaries = 0;
     QList<GroupPoint> m_groupHistory;
     QHash<UsageGroup, UsageSlice *> m_slices;
+    // The slices follow the readings only while the summary view is chosen; set when a summary went by.
+    bool m_slicesBehind = false;
     UsageOverviewSlice *m_overviewSlice = nullptr;
     Mode m_mode = Mode::overview;
     ActivityTab m_tab = ActivityTab::cpu;

@@ -306,13 +306,17 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
     const bool ownTree = *onlyQuits && ownTreeOnly;
     if (ownTree)
         rows = keepOwnTree(rows, machine->ownPid);
-    const int cores = std::max(1, machine->activeProcessors);
-
     double cpu = 0;
-    if (const auto ticks = CoreTicks::readAll(*machine->ticks)) {
+    const auto ticks = CoreTicks::readAll(*machine->ticks);
+    if (ticks) {
         cpu = previousTicks ? CoreTicks::usage(*previousTicks, *ticks).total : 0.0;
         previousTicks = *ticks;
     }
+    // The processors online now are the per-core lines of the tick reading (the kernel lists only
+    // those), so a processor brought online or taken offline counts from this reading on; the count
+    // read at start stands only when the ticks cannot be read.
+    const int cores
+        = std::max(1, ticks && !ticks->isEmpty() ? int(ticks->size()) : machine->activeProcessors);
     if (ownTree) {
         // The rows are only the sandbox's own tree: the processor figure is theirs, so that what the
         // page says of the computer's load is borne out by the list beside it.
@@ -388,8 +392,7 @@ std::optional<ActivitySample> ActivityReader::State::collect(const ActivityNeeds
             return AgentFinder::arguments(pid, table);
         return std::nullopt;
     };
-    AgentsReading agents
-        = AgentFinder::agents(rows, machine->activeProcessors, totals.memoryTotal, ownArguments);
+    AgentsReading agents = AgentFinder::agents(rows, cores, totals.memoryTotal, ownArguments);
     QHash<qint32, QString> agentOf;
     for (const RunningAgent &agent : agents.agents)
         for (const AgentSession &session : agent.sessions)

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace orvane::agentui {
 namespace {
@@ -545,6 +546,59 @@ TEST(CheckupModelTest, ActivityReadingNeedsHistoriesAndSlices)
     }
     EXPECT_FALSE(f.model->itemHistory().contains("Mail"));
     EXPECT_TRUE(f.model->itemHistory().contains("Notes"));
+}
+
+// Behind All Processes the summary view is out of the window: its slices take no reading, and the
+// moment it is chosen again they show the latest one, its figures and the unbroken histories.
+TEST(CheckupModelTest, TheSummarySlicesRestBehindAllProcessesAndShowTheLatestReadingOnReturn)
+{
+    // The page is not shown, so no loop reads besides the case's own readings.
+    ModelFixture f;
+    const auto reading = [&f](int i) {
+        ActivitySample sample
+            = modelSample(modelStart.addSecs(2 * i), { modelProcess(7, "Mail", 10 * (i + 1)) });
+        sample.totals.memoryUsed = 1000 + quint64(i);
+        sample.totals.memoryTotal = 4000;
+        f.activity.samples = { sample };
+        f.run(f.model->readActivity());
+    };
+    reading(0);
+    UsageSlice &apps = *f.model->slice(UsageGroup::apps);
+    UsageOverviewSlice &overview = *f.model->overviewSlice();
+    ASSERT_FALSE(apps.items().isEmpty()) << "the summary view took the first reading";
+    const QList<UsageItem> first = apps.items();
+
+    f.model->setActivityView(CheckupModel::ActivityView::all);
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (const UsageGroup group : allCases<UsageGroup>()) {
+        spies.push_back(std::make_unique<QSignalSpy>(f.model->slice(group), &UsageSlice::itemsChanged));
+        spies.push_back(std::make_unique<QSignalSpy>(f.model->slice(group), &UsageSlice::totalChanged));
+        spies.push_back(std::make_unique<QSignalSpy>(f.model->slice(group), &UsageSlice::historiesChanged));
+    }
+    spies.push_back(std::make_unique<QSignalSpy>(&overview, &UsageOverviewSlice::changed));
+    spies.push_back(std::make_unique<QSignalSpy>(&overview, &UsageOverviewSlice::pointsChanged));
+    QSignalSpy usage(f.model.get(), &CheckupModel::usageChanged);
+    for (int i = 1; i <= 3; ++i)
+        reading(i);
+    ASSERT_EQ(usage.count(), 3) << "the readings behind All Processes ran and were summed up";
+    for (const auto &spy : spies)
+        EXPECT_EQ(spy->count(), 0) << spy->signal().constData();
+    EXPECT_EQ(apps.items(), first);
+
+    f.model->setActivityView(CheckupModel::ActivityView::summary);
+    // At once, before any event: no figure older than the latest reading.
+    const UsageSummary &latest = *f.model->usage();
+    EXPECT_NE(apps.items(), first);
+    EXPECT_EQ(apps.items(), latest.itemsOf(UsageGroup::apps));
+    EXPECT_EQ(apps.histories().value("Mail"), f.model->itemHistory().value("Mail"));
+    EXPECT_EQ(apps.histories().value("Mail").size(), 4) << "the figures went on being kept";
+    EXPECT_EQ(overview.totals(), latest.totals);
+    EXPECT_EQ(overview.points(), f.model->groupHistory());
+    EXPECT_EQ(overview.memoryUsed(), 1003u);
+    for (const UsageGroup group : allCases<UsageGroup>()) {
+        const UsageSlice &slice = *f.model->slice(group);
+        EXPECT_EQ(slice.items(), latest.itemsOf(group)) << toString(group).toStdString();
+    }
 }
 
 TEST(CheckupModelTest, QuitRequestsAndTheirOutcomes)

@@ -135,8 +135,9 @@ TEST_F(ActivitySampling, RatesAndTotalsFromTwoCollections)
     EXPECT_EQ(sample->totals.watts, std::nullopt);
     // (50 + 10 busy) / (100 + 100) ticks over both cores.
     EXPECT_DOUBLE_EQ(sample->totals.cpu, 0.3);
-    EXPECT_DOUBLE_EQ(sample->totals.cpuUser, 50.0 / 400.0);
-    EXPECT_DOUBLE_EQ(sample->totals.cpuSystem, 0.3 - 50.0 / 400.0);
+    // The editor's half of one core, of the two processors the ticks list.
+    EXPECT_DOUBLE_EQ(sample->totals.cpuUser, 50.0 / 200.0);
+    EXPECT_DOUBLE_EQ(sample->totals.cpuSystem, 0.3 - 50.0 / 200.0);
     EXPECT_EQ(sample->totals.processes, 4);
     EXPECT_EQ(sample->totals.threads, 2); // own rows only carry threads
 
@@ -277,7 +278,7 @@ TEST_F(ActivitySampling, ASandboxsTotalsAreOfTheTreeItShowsAndThisApplicationGoe
     ASSERT_EQ(sample->rows.size(), 1);
     EXPECT_EQ(sample->rows[0].name, QStringLiteral("Orvane Quon"));
     EXPECT_EQ(sample->rows[0].kind, ProcessKind::app);
-    EXPECT_DOUBLE_EQ(sample->totals.cpu, 50.0 / 400.0); // of the made-up machine's four processors
+    EXPECT_DOUBLE_EQ(sample->totals.cpu, 50.0 / 200.0); // of the two processors the ticks list
     EXPECT_DOUBLE_EQ(sample->totals.cpuUser + sample->totals.cpuSystem, sample->totals.cpu);
 
     // Outside a sandbox every process is listed, and the computer's own figure stands.
@@ -289,6 +290,33 @@ TEST_F(ActivitySampling, ASandboxsTotalsAreOfTheTreeItShowsAndThisApplicationGoe
     EXPECT_DOUBLE_EQ(whole->totals.cpu, 0.9);
     EXPECT_EQ(rowOf(*whole, 4242)->name, QStringLiteral("Orvane Quon"));
     EXPECT_EQ(rowOf(*whole, 4242)->kind, ProcessKind::app);
+}
+
+// The processors a share is of are those the tick reading lists now (the kernel lists only the online
+// ones), not the count read at start (four on the made-up machine): one brought online or taken offline
+// counts from the next reading.
+TEST_F(ActivitySampling, SharesAreOfTheProcessorsOnlineAtTheReading)
+{
+    const struct {
+        const char *name;
+        int online;
+    } cases[] = { { "eight online", 8 }, { "one online", 1 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        machine.add({ .pid = 100, .command = "editor", .path = "/home/u/bin/editor", .cpuTicks = 100 });
+        machine.ticks.value.set(QList<platform::CoreTimes>(c.online, core(100, 100)));
+        ActivityReader reader(machine.bundle(), machine.clock);
+        // Every listed processor 90 % busy, the editor half of one of them.
+        const auto sample = sampleWith(reader, [this, &c] {
+            machine.add({ .pid = 100, .command = "editor", .path = "/home/u/bin/editor", .cpuTicks = 150 });
+            machine.ticks.value.set(QList<platform::CoreTimes>(c.online, core(190, 110)));
+        });
+        ASSERT_TRUE(sample);
+        ASSERT_DOUBLE_EQ(rowOf(*sample, 100)->cpuPercent, 50.0) << "the editor was read twice";
+        EXPECT_DOUBLE_EQ(sample->totals.cpu, 0.9);
+        EXPECT_DOUBLE_EQ(sample->totals.cpuUser, 50.0 / (100.0 * c.online));
+        EXPECT_DOUBLE_EQ(sample->totals.cpuSystem, 0.9 - 50.0 / (100.0 * c.online));
+    }
 }
 
 // The list's stat of each process (Linux reads it to tell kernel threads) is the one its counters use,
