@@ -38,7 +38,7 @@ class HomePageState : public QObject {
     // The same cards as rows kept by kind, for the cards' view: a summary that changes a figure changes
     // that card in place, and one that changes nothing makes no card again (the cards and their samples'
     // thumbnails are the most the page makes).
-    Q_PROPERTY(QAbstractItemModel *libraryCardRows READ libraryCardRows CONSTANT)
+    Q_PROPERTY(QObject *libraryCardRows READ libraryCardRows CONSTANT)
     Q_PROPERTY(QString cleanUpDetail READ cleanUpDetail NOTIFY cleanUpChanged)
     Q_PROPERTY(bool cleanUpReady READ cleanUpReady NOTIFY cleanUpChanged)
     Q_PROPERTY(bool nothingToClean READ nothingToClean NOTIFY cleanUpChanged)
@@ -69,7 +69,7 @@ public:
     bool waitingForSummary() const;
     QString note() const;
     QVariantList libraryCards() const;
-    QAbstractItemModel *libraryCardRows() { return &m_libraryCardRows; }
+    QObject *libraryCardRows() { return &m_libraryCardRows; }
     QString cleanUpDetail() const;
     bool cleanUpReady() const;
     bool nothingToClean() const;
