@@ -23,29 +23,30 @@ Column {
         keepsRows: true
         key: 0
         Repeater {
-            model: section.home ? section.home.libraryCards : []
+            model: section.home ? section.home.libraryCardRows : []
             LibraryCard {
                 id: card
 
-                required property var modelData
-                objectName: "library." + modelData.kind
+                // The card's row, by kind: its figures change in place as a summary arrives.
+                required property var model
+                objectName: "library." + model.kind
                 // The linter of this Qt version cannot see attached types' properties.
                 // qmllint disable
-                HomeFrames.name: "library." + modelData.kind
+                HomeFrames.name: "library." + model.kind
                 // qmllint enable
-                kind: modelData.kind
-                count: modelData.count
-                bytes: modelData.bytes
-                samples: modelData.samples
-                share: modelData.share
-                enabled: !modelData.placeholder
+                kind: model.kind
+                count: model.count
+                bytes: model.bytes
+                samples: model.samples
+                share: model.share
+                enabled: !model.placeholder
                 activeFocusOnTab: enabled
-                Accessible.ignored: modelData.placeholder
-                onClicked: section.home.goToKind(modelData.kind)
+                Accessible.ignored: model.placeholder
+                onClicked: section.home.goToKind(card.model.kind)
 
                 // Made only while the card's figures are not known: a later start shows the kept ones.
                 Repeater {
-                    model: card.modelData.placeholder ? 1 : 0
+                    model: card.model.placeholder ? 1 : 0
 
                     HomePlaceholder {
                         // Over the whole card, padding included.

@@ -43,6 +43,8 @@ HomePageState::HomePageState(QObject *parent)
     m_timeline.setInterval(30000);
     connect(&m_timeline, &QTimer::timeout, this, &HomePageState::refresh);
     m_timeline.start();
+    // The cards' view has its placeholders before any model is set, as the list has.
+    m_libraryCardRows.setRows(libraryCards());
 }
 
 HomePageState::~HomePageState()
@@ -120,6 +122,8 @@ void HomePageState::tell()
         emit(this->*signal)();
     };
     tellIfChanged(&Told::head, &HomePageState::headChanged);
+    // Rows of the same kind keep their cards; only the figures that differ are told to them.
+    m_libraryCardRows.setRows(*m_lists.libraryCards);
     tellIfChanged(&Told::libraryCards, &HomePageState::libraryCardsChanged);
     tellIfChanged(&Told::cleanUp, &HomePageState::cleanUpChanged);
     tellIfChanged(&Told::sources, &HomePageState::sourcesChanged);

@@ -3,6 +3,7 @@
 // holds no logic of its own; everything it shows is worked out here and in HomeWords.
 #pragma once
 
+#include "OrvaneDesign/Page/KeyedRows.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 
@@ -34,6 +35,10 @@ class HomePageState : public QObject {
     Q_PROPERTY(bool waitingForSummary READ waitingForSummary NOTIFY headChanged)
     Q_PROPERTY(QString note READ note NOTIFY headChanged)
     Q_PROPERTY(QVariantList libraryCards READ libraryCards NOTIFY libraryCardsChanged)
+    // The same cards as rows kept by kind, for the cards' view: a summary that changes a figure changes
+    // that card in place, and one that changes nothing makes no card again (the cards and their samples'
+    // thumbnails are the most the page makes).
+    Q_PROPERTY(QObject *libraryCardRows READ libraryCardRows CONSTANT)
     Q_PROPERTY(QString cleanUpDetail READ cleanUpDetail NOTIFY cleanUpChanged)
     Q_PROPERTY(bool cleanUpReady READ cleanUpReady NOTIFY cleanUpChanged)
     Q_PROPERTY(bool nothingToClean READ nothingToClean NOTIFY cleanUpChanged)
@@ -64,6 +69,7 @@ public:
     bool waitingForSummary() const;
     QString note() const;
     QVariantList libraryCards() const;
+    QObject *libraryCardRows() { return &m_libraryCardRows; }
     QString cleanUpDetail() const;
     bool cleanUpReady() const;
     bool nothingToClean() const;
@@ -150,6 +156,8 @@ private:
     QVariantList makeSources() const;
     QVariantList makeRecents() const;
     mutable Lists m_lists;
+    design::KeyedMapRows m_libraryCardRows { { "kind", "count", "bytes", "share", "samples", "placeholder" },
+                                             "kind" };
     QPointer<HomeModel> m_model;
     QString m_appName = QStringLiteral("Orvane");
     QPointer<HomeCommands> m_commands;

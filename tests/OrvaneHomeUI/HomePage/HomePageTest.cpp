@@ -543,6 +543,53 @@ TEST_F(HomePageTest, APageMakesOnlyTheViewsItShows)
     EXPECT_TRUE(drawn(page, QStringLiteral("cleanup.duplicates"))->isVisible());
 }
 
+// The library cards are made once: the first summary, the same one again and a changed figure each
+// change the cards in place (a card keeps its focus and its drawn samples), and the figure shows at once.
+TEST_F(HomePageTest, TheLibraryCardsAreKeptAsTheirFiguresArrive)
+{
+    QQuickItem *page = makePage();
+    ASSERT_TRUE(page);
+    QList<QQuickItem *> cards;
+    for (const LibraryKind kind : enumTable<LibraryKind>().values()) {
+        QQuickItem *card = drawn(page, QStringLiteral("library.") + toString(kind));
+        ASSERT_TRUE(card) << toString(kind).toStdString();
+        cards.append(card);
+    }
+    int gone = 0;
+    // The count is told only while it lives: the page's items go when the fixture ends, after it.
+    const QObject counting;
+    for (QQuickItem *card : std::as_const(cards))
+        QObject::connect(card, &QObject::destroyed, &counting, [&gone] { ++gone; });
+    const auto withMusic = [](qint64 count, qint64 bytes) {
+        LibrarySummary summary;
+        summary.totalBytes = 100;
+        summary.categories = { CategorySummary { LibraryKind::music, count, bytes, {} } };
+        return summary;
+    };
+    const struct {
+        const char *name;
+        LibrarySummary summary;
+        double count;
+        double share;
+    } arrivals[] = {
+        { "the first summary", withMusic(2, 25), 2, 0.25 },
+        { "the same summary again", withMusic(2, 25), 2, 0.25 },
+        { "a changed figure", withMusic(3, 50), 3, 0.5 },
+    };
+    for (const auto &arrival : arrivals) {
+        model->apply(HomeModel::SummaryPart { arrival.summary });
+        EXPECT_EQ(gone, 0) << arrival.name;
+        QQuickItem *music = drawn(page, QStringLiteral("library.music"));
+        ASSERT_TRUE(music) << arrival.name;
+        EXPECT_TRUE(cards.contains(music)) << arrival.name;
+        EXPECT_TRUE(music->isEnabled()) << arrival.name;
+        EXPECT_DOUBLE_EQ(music->property("count").toDouble(), arrival.count) << arrival.name;
+        EXPECT_DOUBLE_EQ(music->property("share").toDouble(), arrival.share) << arrival.name;
+    }
+    QTest::qWait(30);
+    EXPECT_EQ(gone, 0);
+}
+
 // QML reads a list property again for each element it takes from it (a tile's file, a card's samples):
 // every read between two changes answers the one list worked out for them, and a change works it out
 // anew.
