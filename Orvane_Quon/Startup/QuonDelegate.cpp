@@ -27,9 +27,12 @@
 #include "Platform/UserFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QPixmapCache>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -51,6 +54,8 @@ const QString mainWindowSource = QStringLiteral("qrc:/OrvaneQuon/Main.qml");
 const QString shellSource = QStringLiteral("qrc:/OrvaneQuon/QuonWindowShell.qml");
 const QString typeFace = QStringLiteral("Inter");
 constexpr QSize minimumWindowSize { 720, 600 };
+// The window icon's sizes, drawn at build time (Orvane_Quon/CMakeLists.txt names the same).
+constexpr int windowIconSizes[] = { 16, 32, 64, 128 };
 
 } // namespace
 
@@ -80,10 +85,28 @@ void QuonDelegate::applicationWillFinishLaunching()
     QGuiApplication::setApplicationVersion(QStringLiteral(ORVANE_QUON_VERSION));
     // The desktop entry the launcher knows the windows by, and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Quon"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/OrvaneQuon/Desktop/org.orvane.Quon.svg")));
+    QGuiApplication::setWindowIcon(windowIcon());
     design::AppName::set(applicationName);
     QGuiApplication::setQuitOnLastWindowClosed(true);
     useTheLook();
+}
+
+// Drawn from the launcher's SVG when the program was built, one file of bare pixels a size
+// (Desktop/IconSizes.cpp says why not PNG), so that no SVG renderer and no image format plug-in is loaded
+// before the window shows.
+QIcon QuonDelegate::windowIcon()
+{
+    QIcon icon;
+    for (const int size : windowIconSizes) {
+        QFile file(QStringLiteral(":/OrvaneQuon/WindowIcon/%1.argb").arg(size));
+        QImage pixels(size, size, QImage::Format_ARGB32_Premultiplied);
+        if (!file.open(QIODevice::ReadOnly)
+            || file.read(reinterpret_cast<char *>(pixels.bits()), pixels.sizeInBytes())
+                != pixels.sizeInBytes())
+            continue;
+        icon.addPixmap(QPixmap::fromImage(std::move(pixels)));
+    }
+    return icon;
 }
 
 void QuonDelegate::useTheLook()

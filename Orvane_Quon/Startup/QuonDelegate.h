@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 #include <QFuture>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -84,6 +85,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static QIcon windowIcon();
     bool makeMainWindow();
     // Starts reading the shell's file, and every file the shell uses, on QML's loader thread, and hands
     // the window the shell it is then made from: once the window's first frame is out, or once the root
