@@ -124,10 +124,6 @@ bool QuonDelegate::applicationDidFinishLaunching(const QuonLaunch &launch)
     m_launch = launch;
     if (!showMainWindow())
         return false;
-    // A locked screen hides the window as much as a minimised one does.
-    m_screenLock = std::make_unique<platform::ScreenLock>();
-    connect(m_screenLock.get(), &platform::ScreenLock::lockEvent, this,
-            &QuonDelegate::windowVisibilityChanged);
     if (!m_holdsStartup)
         QTimer::singleShot(0, this, [this] { finishStartup(); }); // runs on by itself
     return true;
@@ -197,6 +193,7 @@ QCoro::Task<> QuonDelegate::finishStartup()
     // with it did: the phase moves on once the shell's files are read (nearly always already, while the
     // services were made).
     readShell();
+    askScreenLock();
     if (m_shell && m_shell->isLoading()) {
         connect(
             m_shell, &QQmlComponent::statusChanged, this, [this] { becomeReady(); },
@@ -354,6 +351,8 @@ bool QuonDelegate::makeMainWindow()
     // Queued: the first frame is out before the shell's files are asked for, whichever thread draws it.
     connect(window, &QQuickWindow::frameSwapped, this, &QuonDelegate::readShell,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    connect(window, &QQuickWindow::frameSwapped, this, &QuonDelegate::askScreenLock,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     handServicesToViews();
     // Whether the window can be seen: shown, not minimised, and exposed by the window system.
     window->installEventFilter(this);
@@ -377,6 +376,20 @@ void QuonDelegate::readShell()
     connect(m_shell, &QQmlComponent::statusChanged, this, failed);
     failed();
     m_window->setProperty("shell", QVariant::fromValue(m_shell.data()));
+}
+
+void QuonDelegate::askScreenLock()
+{
+    if (m_screenLock || m_going)
+        return;
+    // A locked screen hides the window as much as a minimised one does. Until the lock answers, the
+    // screen counts as unlocked (as where no lock can be asked); its answer, and every lock event after
+    // it, tell the root model again.
+    m_screenLock = std::make_unique<platform::ScreenLock>();
+    connect(m_screenLock.get(), &platform::ScreenLock::answered, this,
+            &QuonDelegate::windowVisibilityChanged);
+    connect(m_screenLock.get(), &platform::ScreenLock::lockEvent, this,
+            &QuonDelegate::windowVisibilityChanged);
 }
 
 void QuonDelegate::handServicesToViews()
