@@ -3,7 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QUuid>
 
@@ -33,42 +33,87 @@ QDBusConnection screenLockBus(const std::optional<QString> &address, QDBusConnec
 
 } // namespace
 
+// Nothing here waits for an answer: a start asks while its window draws its first frame, and logind
+// or a screen saver may take up to `screenLockAnswerMs` to answer.
 ScreenLock::ScreenLock(const Buses &buses, QObject *parent)
     : QObject(parent)
 {
-    QDBusConnection system = screenLockBus(buses.system, QDBusConnection::SystemBus, m_privateConnections);
-    if (system.isConnected()) {
-        QDBusMessage get = QDBusMessage::createMethodCall(screenLockLogind, screenLockSessionPath,
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
-        get << screenLockSessionInterface << QStringLiteral("LockedHint");
-        const QDBusReply<QDBusVariant> hint = system.call(get, QDBus::Block, screenLockAnswerMs);
-        if (hint.isValid()) {
-            m_source = Source::logind;
-            m_locked = hint.value().variant().toBool();
-            system.connect(screenLockLogind, screenLockSessionPath, screenLockSessionInterface,
-                           QStringLiteral("Lock"), this, SLOT(sessionLocked()));
-            system.connect(screenLockLogind, screenLockSessionPath, screenLockSessionInterface,
-                           QStringLiteral("Unlock"), this, SLOT(sessionUnlocked()));
-            system.connect(screenLockLogind, screenLockSessionPath,
-                           QStringLiteral("org.freedesktop.DBus.Properties"),
-                           QStringLiteral("PropertiesChanged"), this,
-                           SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
+    m_system = screenLockBus(buses.system, QDBusConnection::SystemBus, m_privateConnections);
+    m_session = screenLockBus(buses.session, QDBusConnection::SessionBus, m_privateConnections);
+    if (!m_system.isConnected()) {
+        askTheScreenSaver();
+        return;
+    }
+    QDBusMessage get = QDBusMessage::createMethodCall(screenLockLogind, screenLockSessionPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << screenLockSessionInterface << QStringLiteral("LockedHint");
+    whenAnswered(m_system.asyncCall(get, screenLockAnswerMs), [this](const QDBusMessage &hint) {
+        if (hint.type() != QDBusMessage::ReplyMessage || hint.arguments().isEmpty()) {
+            askTheScreenSaver();
             return;
         }
+        m_source = Source::logind;
+        m_locked = qvariant_cast<QDBusVariant>(hint.arguments().constFirst()).variant().toBool();
+        m_system.connect(screenLockLogind, screenLockSessionPath, screenLockSessionInterface,
+                         QStringLiteral("Lock"), this, SLOT(sessionLocked()));
+        m_system.connect(screenLockLogind, screenLockSessionPath, screenLockSessionInterface,
+                         QStringLiteral("Unlock"), this, SLOT(sessionUnlocked()));
+        m_system.connect(screenLockLogind, screenLockSessionPath,
+                         QStringLiteral("org.freedesktop.DBus.Properties"),
+                         QStringLiteral("PropertiesChanged"), this,
+                         SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));
+        answer();
+    });
+}
+
+// Only a screen saver already running is asked: a call to one not running would have the bus start it.
+void ScreenLock::askTheScreenSaver()
+{
+    if (!m_session.isConnected()) {
+        answer();
+        return;
     }
-    QDBusConnection session = screenLockBus(buses.session, QDBusConnection::SessionBus, m_privateConnections);
-    if (session.isConnected() && session.interface()->isServiceRegistered(screenLockSaver).value()) {
+    QDBusMessage owned = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    owned << screenLockSaver;
+    whenAnswered(m_session.asyncCall(owned, screenLockAnswerMs), [this](const QDBusMessage &reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()
+            || !reply.arguments().constFirst().toBool()) {
+            answer();
+            return;
+        }
         m_source = Source::screenSaver;
-        const QDBusMessage active
-            = session.call(QDBusMessage::createMethodCall(screenLockSaver, screenLockSaverPath,
-                                                          screenLockSaver, QStringLiteral("GetActive")),
-                           QDBus::Block, screenLockAnswerMs);
-        m_locked = active.type() == QDBusMessage::ReplyMessage && !active.arguments().isEmpty()
-            && active.arguments().constFirst().toBool();
-        session.connect(screenLockSaver, screenLockSaverPath, screenLockSaver,
-                        QStringLiteral("ActiveChanged"), this, SLOT(screenSaverActiveChanged(bool)));
-    }
+        m_session.connect(screenLockSaver, screenLockSaverPath, screenLockSaver,
+                          QStringLiteral("ActiveChanged"), this, SLOT(screenSaverActiveChanged(bool)));
+        const QDBusMessage getActive = QDBusMessage::createMethodCall(
+            screenLockSaver, screenLockSaverPath, screenLockSaver, QStringLiteral("GetActive"));
+        whenAnswered(m_session.asyncCall(getActive, screenLockAnswerMs), [this](const QDBusMessage &active) {
+            // An ActiveChanged that came first is newer than this answer.
+            if (!m_answered)
+                m_locked = active.type() == QDBusMessage::ReplyMessage && !active.arguments().isEmpty()
+                    && active.arguments().constFirst().toBool();
+            answer();
+        });
+    });
+}
+
+void ScreenLock::whenAnswered(const QDBusPendingCall &call, std::function<void(const QDBusMessage &)> then)
+{
+    auto *watcher = new QDBusPendingCallWatcher(call, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, then = std::move(then)] {
+        watcher->deleteLater();
+        then(watcher->reply());
+    });
+}
+
+void ScreenLock::answer()
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    emit answered();
 }
 
 ScreenLock::~ScreenLock()
@@ -103,6 +148,8 @@ void ScreenLock::screenSaverActiveChanged(bool active)
 void ScreenLock::note(bool locked)
 {
     m_locked = locked;
+    // A lock event is an answer too: the state it tells is newer than any reply still on its way.
+    answer();
     emit lockEvent(locked);
 }
 

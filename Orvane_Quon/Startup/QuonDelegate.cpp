@@ -27,9 +27,12 @@
 #include "Platform/UserFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QPixmapCache>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -51,6 +54,8 @@ const QString mainWindowSource = QStringLiteral("qrc:/OrvaneQuon/Main.qml");
 const QString shellSource = QStringLiteral("qrc:/OrvaneQuon/QuonWindowShell.qml");
 const QString typeFace = QStringLiteral("Inter");
 constexpr QSize minimumWindowSize { 720, 600 };
+// The window icon's sizes, drawn at build time (Orvane_Quon/CMakeLists.txt names the same).
+constexpr int windowIconSizes[] = { 16, 32, 64, 128 };
 
 } // namespace
 
@@ -80,10 +85,28 @@ void QuonDelegate::applicationWillFinishLaunching()
     QGuiApplication::setApplicationVersion(QStringLiteral(ORVANE_QUON_VERSION));
     // The desktop entry the launcher knows the windows by, and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvane.Quon"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/OrvaneQuon/Desktop/org.orvane.Quon.svg")));
+    QGuiApplication::setWindowIcon(windowIcon());
     design::AppName::set(applicationName);
     QGuiApplication::setQuitOnLastWindowClosed(true);
     useTheLook();
+}
+
+// Drawn from the launcher's SVG when the program was built, one file of bare pixels a size
+// (Desktop/IconSizes.cpp says why not PNG), so that no SVG renderer and no image format plug-in is loaded
+// before the window shows.
+QIcon QuonDelegate::windowIcon()
+{
+    QIcon icon;
+    for (const int size : windowIconSizes) {
+        QFile file(QStringLiteral(":/OrvaneQuon/WindowIcon/%1.argb").arg(size));
+        QImage pixels(size, size, QImage::Format_ARGB32_Premultiplied);
+        if (!file.open(QIODevice::ReadOnly)
+            || file.read(reinterpret_cast<char *>(pixels.bits()), pixels.sizeInBytes())
+                != pixels.sizeInBytes())
+            continue;
+        icon.addPixmap(QPixmap::fromImage(std::move(pixels)));
+    }
+    return icon;
 }
 
 void QuonDelegate::useTheLook()
@@ -101,10 +124,6 @@ bool QuonDelegate::applicationDidFinishLaunching(const QuonLaunch &launch)
     m_launch = launch;
     if (!showMainWindow())
         return false;
-    // A locked screen hides the window as much as a minimised one does.
-    m_screenLock = std::make_unique<platform::ScreenLock>();
-    connect(m_screenLock.get(), &platform::ScreenLock::lockEvent, this,
-            &QuonDelegate::windowVisibilityChanged);
     if (!m_holdsStartup)
         QTimer::singleShot(0, this, [this] { finishStartup(); }); // runs on by itself
     return true;
@@ -174,6 +193,7 @@ QCoro::Task<> QuonDelegate::finishStartup()
     // with it did: the phase moves on once the shell's files are read (nearly always already, while the
     // services were made).
     readShell();
+    askScreenLock();
     if (m_shell && m_shell->isLoading()) {
         connect(
             m_shell, &QQmlComponent::statusChanged, this, [this] { becomeReady(); },
@@ -331,6 +351,8 @@ bool QuonDelegate::makeMainWindow()
     // Queued: the first frame is out before the shell's files are asked for, whichever thread draws it.
     connect(window, &QQuickWindow::frameSwapped, this, &QuonDelegate::readShell,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    connect(window, &QQuickWindow::frameSwapped, this, &QuonDelegate::askScreenLock,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     handServicesToViews();
     // Whether the window can be seen: shown, not minimised, and exposed by the window system.
     window->installEventFilter(this);
@@ -354,6 +376,20 @@ void QuonDelegate::readShell()
     connect(m_shell, &QQmlComponent::statusChanged, this, failed);
     failed();
     m_window->setProperty("shell", QVariant::fromValue(m_shell.data()));
+}
+
+void QuonDelegate::askScreenLock()
+{
+    if (m_screenLock || m_going)
+        return;
+    // A locked screen hides the window as much as a minimised one does. Until the lock answers, the
+    // screen counts as unlocked (as where no lock can be asked); its answer, and every lock event after
+    // it, tell the root model again.
+    m_screenLock = std::make_unique<platform::ScreenLock>();
+    connect(m_screenLock.get(), &platform::ScreenLock::answered, this,
+            &QuonDelegate::windowVisibilityChanged);
+    connect(m_screenLock.get(), &platform::ScreenLock::lockEvent, this,
+            &QuonDelegate::windowVisibilityChanged);
 }
 
 void QuonDelegate::handServicesToViews()

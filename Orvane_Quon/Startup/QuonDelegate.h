@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 #include <QFuture>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -84,11 +85,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static QIcon windowIcon();
     bool makeMainWindow();
     // Starts reading the shell's file, and every file the shell uses, on QML's loader thread, and hands
     // the window the shell it is then made from: once the window's first frame is out, or once the root
     // model is made, whichever comes first (a window never exposed draws no frame). Once only.
     void readShell();
+    // Connects to the buses and asks whether the screen is locked, without waiting for the answer: once the
+    // window's first frame is out, or once the root model is made, whichever comes first. Once only.
+    void askScreenLock();
     // Shown, not minimised, exposed and not behind a locked screen.
     bool windowCanBeSeen() const;
     // Tells the root model whether the window can be seen now.

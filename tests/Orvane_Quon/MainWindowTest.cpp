@@ -127,6 +127,8 @@ public:
     struct Seen {
         QStringList read;
         bool shellHandedIn = false;
+        // The libraries mapped then whose names hold "svg" (Qt Svg, its icon engine and image plug-in).
+        QStringList svgLibraries;
     };
     std::optional<Seen> atFirstFrame;
     int exposures = 0;
@@ -144,8 +146,9 @@ protected:
             connect(
                 window, &QQuickWindow::frameSwapped, this,
                 [this, window] {
-                    atFirstFrame = Seen { m_readFiles(window),
-                                          window->property("shell").value<QObject *>() != nullptr };
+                    atFirstFrame
+                        = Seen { m_readFiles(window), window->property("shell").value<QObject *>() != nullptr,
+                                 testing::mappedLibraries({ QStringLiteral("svg") }) };
                 },
                 Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
         return false;
@@ -167,6 +170,7 @@ protected:
         qputenv("HOME", QFile::encodeName(home.path()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+        svgLibrariesBefore = testing::mappedLibraries({ QStringLiteral("svg") });
         delegate.applicationWillFinishLaunching();
         // Closing a window here must not post a quit to the test process.
         QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -213,6 +217,11 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor([&] { return watch.atFirstFrame.has_value(); }, 20'000));
             EXPECT_EQ(watch.atFirstFrame->read, QStringList());
             EXPECT_FALSE(watch.atFirstFrame->shellHandedIn);
+            // The window's icon is pixels drawn when the program was built: no SVG renderer is loaded
+            // for it (one another test of this process loaded before is not this start's).
+            QStringList svgLoaded = watch.atFirstFrame->svgLibraries;
+            svgLoaded.removeIf([this](const QString &each) { return svgLibrariesBefore.contains(each); });
+            EXPECT_EQ(svgLoaded, QStringList());
         } else {
             // Shown but never exposed, and hidden again: it draws nothing.
             window->hide();
@@ -230,6 +239,7 @@ protected:
     }
 
     QTemporaryDir home;
+    QStringList svgLibrariesBefore;
     // A test's sandbox run, made before the delegate so that it goes after it: a run that ends writes
     // its health minute in progress into the sandbox, and would make the removed folder again.
     QTemporaryDir sandboxFolder;
@@ -243,6 +253,16 @@ TEST_F(QuonMainWindowTest, OpensNamedWindowShowingTheStartingScreen)
     ASSERT_NE(window, nullptr);
 
     EXPECT_TRUE(window->isVisible());
+    // The icon the window manager is handed: the launcher's icon drawn at each size, not empty pixels.
+    const QIcon icon = QGuiApplication::windowIcon();
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize> { { 16, 16 }, { 32, 32 }, { 64, 64 }, { 128, 128 } }));
+    for (const QSize &size : icon.availableSizes()) {
+        const QImage pixels = icon.pixmap(size).toImage();
+        EXPECT_EQ(pixels.size(), size);
+        // The tile's dark middle and a transparent corner (the tile is rounded).
+        EXPECT_EQ(qAlpha(pixels.pixel(size.width() / 2, size.height() / 8)), 255) << size.width();
+        EXPECT_EQ(qAlpha(pixels.pixel(0, 0)), 0) << size.width();
+    }
     EXPECT_EQ(window->title().toStdString(), "Orvane Quon");
     EXPECT_EQ(QGuiApplication::applicationName().toStdString(), "Orvane Quon");
     EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "Orvane Quon");

@@ -7,6 +7,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -24,7 +26,14 @@ class StandInSession : public QObject {
 
 public:
     bool locked = false;
-    bool lockedHint() const { return locked; }
+    // When set, the answer waits until the test lets it go (taken on the bus service's thread).
+    QSemaphore *holdsTheAnswer = nullptr;
+    bool lockedHint() const
+    {
+        if (holdsTheAnswer)
+            holdsTheAnswer->acquire();
+        return locked;
+    }
 
 signals:
     void Lock();
@@ -60,6 +69,7 @@ TEST(ScreenLockTest, FollowsTheLogindSessionFirstThenTheScreenSaverElseNothing)
     {
         // No logind on the system bus: the screen saver tells.
         ScreenLock lock({ system.address, session.address });
+        ASSERT_TRUE(testing::waitOnBus([&] { return lock.hasAnswered(); }));
         EXPECT_EQ(lock.source(), ScreenLock::Source::screenSaver);
         EXPECT_TRUE(lock.isLocked());
         QSignalSpy events(&lock, &ScreenLock::lockEvent);
@@ -75,6 +85,7 @@ TEST(ScreenLockTest, FollowsTheLogindSessionFirstThenTheScreenSaverElseNothing)
     ASSERT_TRUE(servedSession.registered);
     {
         ScreenLock lock({ system.address, session.address });
+        ASSERT_TRUE(testing::waitOnBus([&] { return lock.hasAnswered(); }));
         EXPECT_EQ(lock.source(), ScreenLock::Source::logind);
         EXPECT_FALSE(lock.isLocked());
         QSignalSpy events(&lock, &ScreenLock::lockEvent);
@@ -89,8 +100,48 @@ TEST(ScreenLockTest, FollowsTheLogindSessionFirstThenTheScreenSaverElseNothing)
     // Neither: no lock events, never locked.
     testing::PrivateBus empty;
     ScreenLock none({ empty.address, empty.address });
+    QSignalSpy answered(&none, &ScreenLock::answered);
+    ASSERT_TRUE(testing::waitOnBus([&] { return none.hasAnswered(); }));
     EXPECT_EQ(none.source(), ScreenLock::Source::none);
     EXPECT_FALSE(none.isLocked());
+    EXPECT_EQ(answered.count(), 1);
+}
+
+// A start asks while its window draws its first frame: the lock is made without waiting for logind's
+// answer, counts as unlocked until then, and takes the answer (a locked screen here) when it comes.
+TEST(ScreenLockTest, AsksWithoutWaitingForTheAnswerAndTakesItWhenItComes)
+{
+    testing::PrivateBus system;
+    testing::PrivateBus session;
+    if (system.address.isEmpty() || session.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    QSemaphore holdsTheAnswer;
+    auto *logind = new StandInSession;
+    logind->locked = true;
+    logind->holdsTheAnswer = &holdsTheAnswer;
+    testing::BusService served(system.address, QStringLiteral("org.freedesktop.login1"),
+                               { { QStringLiteral("/org/freedesktop/login1/session/auto"), logind } });
+    ASSERT_TRUE(served.registered);
+    // The service's thread is let go whatever happens, so that it can end.
+    const auto letGo = qScopeGuard([&holdsTheAnswer] { holdsTheAnswer.release(8); });
+
+    ScreenLock lock({ system.address, session.address });
+    QSignalSpy answered(&lock, &ScreenLock::answered);
+    QSignalSpy events(&lock, &ScreenLock::lockEvent);
+    EXPECT_FALSE(lock.hasAnswered());
+    EXPECT_EQ(lock.source(), ScreenLock::Source::none);
+    EXPECT_FALSE(lock.isLocked());
+
+    holdsTheAnswer.release();
+    ASSERT_TRUE(testing::waitOnBus([&] { return answered.count() == 1; }));
+    EXPECT_EQ(lock.source(), ScreenLock::Source::logind);
+    EXPECT_TRUE(lock.isLocked());
+    EXPECT_TRUE(events.isEmpty()) << "an answer is no lock event";
+    // And it follows the session from then on.
+    QMetaObject::invokeMethod(logind, [logind] { emit logind->Unlock(); });
+    ASSERT_TRUE(testing::waitOnBus([&] { return events.count() == 1; }));
+    EXPECT_FALSE(lock.isLocked());
+    EXPECT_EQ(answered.count(), 1);
 }
 
 TEST(SingleInstanceTest, TheNameIsTheHomeFoldersOwn)
