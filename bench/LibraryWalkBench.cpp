@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fnmatch.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 using namespace orvane;
@@ -310,6 +311,11 @@ int main(int argc, char **argv)
                 items = qint64(kept.size());
                 walkProcessor.push_back(processorTime(RUSAGE_SELF) - processorBefore);
                 walkBest = std::min(walkBest, double(timer.nsecsElapsed()) / 1e9);
+                kept = {};
+                // As the catalog does after a walk, untimed: the room the facts took goes back to the
+                // system, so that the peers' runs, which start as copies of this process, are not
+                // charged for tearing down a larger one.
+                ::malloc_trim(0);
             }
             state.counters["items"] = double(items);
         })
