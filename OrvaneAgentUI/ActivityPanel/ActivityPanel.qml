@@ -184,11 +184,14 @@ Item {
             }
         }
 
+        // Out of the window while another tab is shown: hidden in it, its chart and cards followed each
+        // reading and asked the window for frames that drew nothing.
         AgentsView {
             objectName: "activity.agents"
+            parent: panel.onAgents ? all : null
             y: toolbar.height + 14
-            width: parent.width
-            height: parent.height - y
+            width: all.width
+            height: all.height - y
             visible: panel.onAgents
             model: panel.model
             pageState: panel.pageState

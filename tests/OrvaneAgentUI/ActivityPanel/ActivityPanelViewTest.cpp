@@ -26,6 +26,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <private/qquickitem_p.h>
+#include <private/qquickwindow_p.h>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace orvane::agentui {
@@ -559,22 +563,36 @@ QString drawnTexts(QQuickItem *from)
     return texts.join(QLatin1Char('|'));
 }
 
+// A look, as the application's panel has: the rows then draw their processes' icons. Kept apart so that
+// it outlives the panel that holds it.
+struct PlainLook {
+    ProcessLook look { { [](qint32, const QString &) { return QString(); }, [](qint32) { return QString(); },
+                         [](qint32) { return false; } } };
+};
+
+// The panel on screen with that look, over an activity that answers the sample it is handed.
+struct LookedPanelOnScreen : PlainLook, PanelOnScreenOver<PageStateOver<AnsweringActivity>> {
+    LookedPanelOnScreen()
+    {
+        if (panel)
+            panel->setProperty("look", QVariant::fromValue(&look));
+    }
+    void read(const ActivitySample &sample)
+    {
+        activity.next = sample;
+        QCoro::waitFor(model.readActivity());
+    }
+};
+
 // A reading of the same processes changes the figures shown and makes no item again, on every view of
 // the panel: a repeater handed a new list, or a new count, as its model made all its delegates again at
 // every reading, which cost most of the panel's processor time.
 TEST(ActivityPanelViewTest, AReadingOfTheSameProcessesMakesNoItemAgain)
 {
-    // With a look, as the application's panel has: the rows then draw their processes' icons.
-    ProcessLook look({ [](qint32, const QString &) { return QString(); }, [](qint32) { return QString(); },
-                       [](qint32) { return false; } });
-    PanelOnScreenOver<PageStateOver<AnsweringActivity>> screen;
+    LookedPanelOnScreen screen;
     ASSERT_TRUE(screen.panel);
-    screen.panel->setProperty("look", QVariant::fromValue(&look));
     int second = 0;
-    const auto read = [&](double load) {
-        screen.activity.next = sameProcesses(second += 2, load);
-        QCoro::waitFor(screen.model.readActivity());
-    };
+    const auto read = [&](double load) { screen.read(sameProcesses(second += 2, load)); };
     const struct {
         const char *name;
         bool all;
@@ -614,6 +632,103 @@ QList<QQuickItem *> itemsUnder(QQuickItem *from, const std::function<bool(QQuick
         found += itemsUnder(child, wanted);
     }
     return found;
+}
+
+// Where an item lies: its type and the names of the items it lies in, innermost first.
+std::string placeOf(const QQuickItem *item)
+{
+    QStringList names { QString::fromLatin1(item->metaObject()->className()) };
+    for (const QQuickItem *at = item; at; at = at->parentItem())
+        if (!at->objectName().isEmpty())
+            names.append(at->objectName());
+    return names.join(QStringLiteral(" < ")).toStdString();
+}
+
+// What asks a window for its next frame: the items marked to be drawn again and those waiting for
+// their polish, read from the window's own lists before the frame takes them.
+class FrameAsks {
+public:
+    explicit FrameAsks(QQuickWindow &window)
+        : m_window(window)
+    {
+        // A frame drawn meanwhile takes the lists: they are read as it starts.
+        m_connection = QObject::connect(
+            &window, &QQuickWindow::beforeSynchronizing, &window, [this] { read(); }, Qt::DirectConnection);
+    }
+    FrameAsks(const FrameAsks &) = delete;
+    FrameAsks &operator=(const FrameAsks &) = delete;
+    ~FrameAsks() { QObject::disconnect(m_connection); }
+
+    // Every place that asked, so far, each once.
+    std::vector<std::string> places()
+    {
+        read();
+        return { m_places.cbegin(), m_places.cend() };
+    }
+
+private:
+    void read()
+    {
+        auto *window = QQuickWindowPrivate::get(&m_window);
+        for (QQuickItem *item = window->dirtyItemList; item;
+             item = QQuickItemPrivate::get(item)->nextDirtyItem)
+            m_places.insert(placeOf(item));
+        for (QQuickItem *item : std::as_const(window->itemsToPolish))
+            m_places.insert("polish " + placeOf(item));
+    }
+
+    QQuickWindow &m_window;
+    QMetaObject::Connection m_connection;
+    std::set<std::string> m_places;
+};
+
+// A reading whose figures are all those of the last asks the window for a frame for the chart alone,
+// which has a new point to draw: a text or a view that took its figures again, or an item hidden in
+// the window that followed the reading, asked for a frame that drew nothing new.
+TEST(ActivityPanelViewTest, AReadingThatChangesNoFigureAsksForTheChartsFrameAlone)
+{
+    LookedPanelOnScreen screen;
+    ASSERT_TRUE(screen.panel);
+    const auto read = [&](int second, double load) { screen.read(sameProcesses(second, load)); };
+    const struct {
+        const char *name;
+        ActivityTab tab;
+        const char *chart;
+    } views[] = {
+        { "every process by processor", ActivityTab::cpu, "totals.chart" },
+        { "every process by memory", ActivityTab::memory, "totals.chart" },
+        { "the agents", ActivityTab::agents, "agents.chart" },
+    };
+    screen.model.setShowsAll(true);
+    int second = 0;
+    for (const auto &view : views) {
+        SCOPED_TRACE(view.name);
+        screen.model.setTab(view.tab);
+        for (const double load : { 1.0, 1.05, 1.1 })
+            read(second += 2, load);
+        // Until every roll the readings set off is over (a roll's last steps draw nothing, and its parts
+        // go when it comes to rest) and the window has nothing left to draw.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            testing::drawFrame(screen.shownIn);
+            const bool rolling = !itemsUnder(screen.top(), [](QQuickItem *item) {
+                                      return item->objectName() == QLatin1String("rollingParts");
+                                  }).isEmpty();
+            return !rolling && FrameAsks(screen.shownIn).places().empty();
+        }));
+        const std::string before = drawnTexts(screen.top()).toStdString();
+        FrameAsks asks(screen.shownIn);
+        read(second, 1.1);
+        const std::vector<std::string> places = asks.places();
+        const auto inChart
+            = [&](const std::string &place) { return place.find(view.chart) != std::string::npos; };
+        EXPECT_TRUE(std::any_of(places.cbegin(), places.cend(), inChart)) << "the chart drew its new point";
+        std::vector<std::string> others;
+        std::copy_if(places.cbegin(), places.cend(), std::back_inserter(others),
+                     [&](const std::string &place) { return !inChart(place); });
+        EXPECT_EQ(others, std::vector<std::string>());
+        testing::drawTwice(screen.shownIn);
+        EXPECT_EQ(drawnTexts(screen.top()).toStdString(), before) << "no figure changed";
+    }
 }
 
 // A sample of background processes of one user, each with its pid, name and share of the processor.
