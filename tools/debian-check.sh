@@ -53,6 +53,12 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "debian-check: run as root (debootstrap, chroot and mounts need it)" >&2
   exit 2
 fi
+# The system is made by debootstrap, which a machine has only when installed for it: said before any step
+# starts, rather than as a failed first step and the errors of what follows it.
+if ! command -v debootstrap >/dev/null; then
+  echo "debian-check: needs debootstrap to make the system (sudo apt-get install debootstrap)" >&2
+  exit 2
+fi
 
 # Every mount below is made in a mount namespace of this run's own, so none can outlive it even if the
 # clean-up is cut short; the clean-up still undoes each one, in reverse order.
