@@ -26,12 +26,14 @@ template <typename T> void checkupActivityTrim(QList<T> &list, qsizetype limit)
 QCoro::Task<> CheckupModel::readActivity()
 {
     QPointer<CheckupModel> self(this);
+    const quint64 reading = ++m_activityReadsBegun;
+    const auto overtaken = [&self, reading] { return !self || reading < self->m_activityReadShown; };
     const ActivityNeeds needs = m_activityView == ActivityView::summary
         ? ActivityNeeds { false, true }
         : ActivityNeeds { m_tab == ActivityTab::network, m_tab == ActivityTab::agents, showsFootprints() };
     ActivityProviding &activity = m_activity;
     const std::optional<ActivitySample> sample = co_await activity.sample(needs);
-    if (!self || !sample)
+    if (overtaken() || !sample)
         co_return;
 
     std::optional<UsageSummary> summary;
@@ -39,9 +41,10 @@ QCoro::Task<> CheckupModel::readActivity()
         summary = co_await offloadTask(Quality::userInitiated,
                                        std::bind_front(&UsageSummary::of, *sample, activeCores(),
                                                        m_machine.clock->wallNow(), m_machine.locale));
-        if (!self)
+        if (overtaken())
             co_return;
     }
+    m_activityReadShown = reading;
 
     if (m_sample != sample) {
         m_sample = sample;
@@ -84,7 +87,8 @@ QCoro::Task<> CheckupModel::readActivity()
         // following each reading there was work nobody saw. It takes the latest at once when shown.
         if (m_activityView == ActivityView::summary) {
             co_await updateSlices(*summary, *sample);
-            if (!self)
+            // A later reading shown meanwhile brings its own points: this one's would follow them.
+            if (overtaken())
                 co_return;
         } else {
             m_slicesBehind = true;

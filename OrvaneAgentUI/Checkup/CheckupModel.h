@@ -254,6 +254,11 @@ private:
     QHash<UsageGroup, UsageSlice *> m_slices;
     // The slices follow the readings only while the summary view is chosen; set when a summary went by.
     bool m_slicesBehind = false;
+    // Readings in flight may end in another order than they began (a tab change reads at once, beside
+    // the loop's reading, and a summary is made on a worker): each is numbered as it begins, and one that
+    // ends after a later one was shown is dropped, so an older reading is never shown as the newest.
+    quint64 m_activityReadsBegun = 0;
+    quint64 m_activityReadShown = 0;
     UsageOverviewSlice *m_overviewSlice = nullptr;
     Mode m_mode = Mode::overview;
     ActivityTab m_tab = ActivityTab::cpu;

@@ -592,7 +592,13 @@ TEST(ActivityPanelViewTest, AReadingOfTheSameProcessesMakesNoItemAgain)
     LookedPanelOnScreen screen;
     ASSERT_TRUE(screen.panel);
     int second = 0;
-    const auto read = [&](double load) { screen.read(sameProcesses(second += 2, load)); };
+    // Each reading is drawn before the next, as the window draws between readings two seconds apart:
+    // the views lay out their rows at their polish, so when a frame came between two readings decided
+    // which figures each cell went through.
+    const auto read = [&](double load) {
+        screen.read(sameProcesses(second += 2, load));
+        testing::drawTwice(screen.shownIn);
+    };
     const struct {
         const char *name;
         bool all;
@@ -605,17 +611,21 @@ TEST(ActivityPanelViewTest, AReadingOfTheSameProcessesMakesNoItemAgain)
     };
     for (const auto &view : views) {
         SCOPED_TRACE(view.name);
+        // The view's change reads at once, beside the case's own readings, and may end before or after
+        // the first of them: it reads the same sample, so the figures shown follow one history.
+        const ActivitySample first = sameProcesses(second += 2, 1.0);
+        screen.activity.next = first;
         screen.model.setShowsAll(view.all);
         screen.model.setTab(view.tab);
         // The first readings start the charts and the items' histories.
-        for (const double load : { 1.0, 1.05, 1.1 })
-            read(load);
+        screen.read(first);
         testing::drawTwice(screen.shownIn);
+        for (const double load : { 1.05, 1.1 })
+            read(load);
         const QString before = drawnTexts(screen.top());
         const testing::ItemCensus census(screen.top());
         for (const double load : { 1.15, 1.2, 1.25 })
             read(load);
-        testing::drawTwice(screen.shownIn);
         EXPECT_NE(drawnTexts(screen.top()), before) << "the figures moved on";
         EXPECT_EQ(census.made(), "");
         EXPECT_EQ(census.gone(), 0);

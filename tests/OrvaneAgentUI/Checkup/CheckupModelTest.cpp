@@ -72,13 +72,29 @@ public:
     QuitOutcome outcome;
     QStringList quits;
 
+    // Held, each sample is answered when the test says, in the order it chooses.
+    bool hold = false;
+
     QCoro::Task<std::optional<ActivitySample>> sample(ActivityNeeds needs) override
     {
         asked.append(needs);
+        if (hold) {
+            auto promise = std::make_shared<QPromise<std::optional<ActivitySample>>>();
+            promise->start();
+            m_held.push_back(promise);
+            co_return co_await promise->future();
+        }
         std::optional<ActivitySample> answer = samples.empty() ? std::nullopt : samples.front();
         if (samples.size() > 1)
             samples.pop_front();
         co_return answer;
+    }
+    std::size_t held() const { return m_held.size(); }
+    // Answers the held sample asked for `index`th, counted from 0.
+    void answer(std::size_t index, const ActivitySample &sample)
+    {
+        m_held.at(index)->addResult(sample);
+        m_held.at(index)->finish();
     }
     QCoro::Task<ProcessDetails> details(ProcessRow) override { co_return ProcessDetails(); }
     std::optional<QString> refusalToQuit(const ProcessRow &row) const override
@@ -100,6 +116,9 @@ public:
         quits.append("session " + session.root.name + (force ? "!" : ""));
         co_return std::as_const(outcome);
     }
+
+private:
+    std::vector<std::shared_ptr<QPromise<std::optional<ActivitySample>>>> m_held;
 };
 
 class FakeLowPower : public platform::LowPowerMode {
@@ -546,6 +565,56 @@ TEST(CheckupModelTest, ActivityReadingNeedsHistoriesAndSlices)
     }
     EXPECT_FALSE(f.model->itemHistory().contains("Mail"));
     EXPECT_TRUE(f.model->itemHistory().contains("Notes"));
+}
+
+// Two readings in flight (a tab changed beside the loop's reading) end in either order: the model shows
+// the one begun later, and its histories end with it. One that ends after a later one was shown is
+// dropped; one that ends first is shown until the later comes.
+TEST(CheckupModelTest, AReadingThatEndsAfterALaterOneWasShownIsDropped)
+{
+    const ActivitySample older = modelSample(modelStart, { modelProcess(7, "Mail", 10) });
+    const ActivitySample newer = modelSample(modelStart.addSecs(2), { modelProcess(7, "Mail", 20) });
+    const struct {
+        const char *name;
+        bool laterEndsFirst;
+        QString totals;
+        QList<double> mailHistory;
+    } cases[] = {
+        { "in the order begun", false, "2026-03-01T12:00:00Z 2026-03-01T12:00:02Z", { 10, 20 } },
+        { "the later first", true, "2026-03-01T12:00:02Z", { 20 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelFixture f;
+        f.activity.hold = true;
+        QCoro::Task<> earlier = f.model->readActivity();
+        QCoro::Task<> later = f.model->readActivity();
+        ASSERT_EQ(f.activity.held(), 2u);
+        if (c.laterEndsFirst) {
+            f.activity.answer(1, newer);
+            f.run(std::move(later));
+            f.activity.answer(0, older);
+            f.run(std::move(earlier));
+        } else {
+            f.activity.answer(0, older);
+            f.run(std::move(earlier));
+            ASSERT_TRUE(f.model->sample());
+            EXPECT_EQ(f.model->sample()->totals.date.toString(Qt::ISODate), "2026-03-01T12:00:00Z")
+                << "shown until the later comes";
+            f.activity.answer(1, newer);
+            f.run(std::move(later));
+        }
+        ASSERT_TRUE(f.model->sample());
+        EXPECT_EQ(f.model->sample()->totals.date.toString(Qt::ISODate), "2026-03-01T12:00:02Z");
+        ASSERT_TRUE(f.model->usage());
+        EXPECT_EQ(f.model->usage()->itemsOf(UsageGroup::apps).value(0).cpu, 20);
+        QStringList totals;
+        for (const ActivityTotals &point : f.model->totals())
+            totals.append(point.date.toString(Qt::ISODate));
+        EXPECT_EQ(totals.join(' '), c.totals) << "the points in the order of their readings";
+        EXPECT_EQ(f.model->itemHistory().value("Mail"), c.mailHistory);
+        EXPECT_EQ(f.model->slice(UsageGroup::apps)->items().value(0).cpu, 20);
+    }
 }
 
 // Behind All Processes the summary view is out of the window: its slices take no reading, and the
