@@ -7,14 +7,16 @@ import OrvaneHomeUI
 Item {
     id: cell
 
-    required property var modelData
+    // The cell's row: { id, cell, card } for a list's card or a placeholder, { id, cell, figure, unit,
+    // names, help, sentence } for the rebuildable space.
+    required property var model
     property HomePageState home
-    readonly property bool placeholder: modelData.cell === "placeholder"
+    readonly property bool placeholder: model.cell === "placeholder"
 
-    objectName: "cleanup." + modelData.id
+    objectName: "cleanup." + model.id
     // The linter of this Qt version cannot see attached types' properties.
     // qmllint disable
-    HomeFrames.name: "cleanup." + modelData.id
+    HomeFrames.name: "cleanup." + model.id
     // qmllint enable
     implicitWidth: 240
     implicitHeight: 164
@@ -24,9 +26,9 @@ Item {
     // (under the placeholder's see-through veil, no list's card shows through).
     Loader {
         anchors.fill: parent
-        sourceComponent: cell.modelData.cell === "list" ? listCard
+        sourceComponent: cell.model.cell === "list" ? listCard
                        : cell.placeholder ? placeholder
-                       : cell.modelData.cell === "rebuildable" ? rebuildableCard : null
+                       : cell.model.cell === "rebuildable" ? rebuildableCard : null
     }
 
     // The views read this file's ids; ComponentBehavior: Bound, which would let qmllint see that, breaks
@@ -38,12 +40,12 @@ Item {
 
         CleanUpCardView {
             objectName: "listCard"
-            cleanUp: cell.modelData.card || ({ list: "forgottenDownloads", count: 0, bytes: 0, samples: [],
+            cleanUp: cell.model.card || ({ list: "forgottenDownloads", count: 0, bytes: 0, samples: [],
                                                detail: "", isPartial: false, figureNote: "" })
             enabled: !cell.placeholder
             activeFocusOnTab: enabled && visible
             Accessible.ignored: cell.placeholder
-            onClicked: if (cell.home && !cell.placeholder) cell.home.goToList(cell.modelData.card.list)
+            onClicked: if (cell.home && !cell.placeholder) cell.home.goToList(cell.model.card.list)
         }
     }
 
@@ -62,12 +64,12 @@ Item {
             // page, which sends the person back to Clean Up here, so the card only tells.
             acts: PageContext.asksOrvane
             activeFocusOnTab: visible && acts
-            figure: cell.modelData.figure || ""
-            unit: cell.modelData.unit || ""
-            names: cell.modelData.names || ""
-            help: cell.modelData.help || ""
+            figure: cell.model.figure || ""
+            unit: cell.model.unit || ""
+            names: cell.model.names || ""
+            help: cell.model.help || ""
             // The request's words glide between the card and the request field that shows them.
-            Travel.request: cell.modelData.sentence || ""
+            Travel.request: cell.model.sentence || ""
             onClicked: if (cell.home) cell.home.askFreeSpace()
         }
     }

@@ -50,7 +50,8 @@ Column {
         keepsRows: false
         key: 0
         Repeater {
-            model: section.home ? section.home.cleanUpCells : []
+            // Rows kept by the cell's id: a reading that changes a figure changes that cell in place.
+            model: section.home ? section.home.cleanUpCellRows : []
             CleanUpCell {
                 home: section.home
             }

@@ -114,6 +114,9 @@ void HomePageState::tell()
                         keep(&Lists::sources, &HomePageState::makeSources, &Told::sources) };
     current.recents = { recentsShown(), keep(&Lists::recents, &HomePageState::makeRecents, &Told::recents) };
     m_told = current;
+    // The rows' lists, taken before any section is told: what a view does when told may empty the lists.
+    const QVariantList libraryRows = *m_lists.libraryCards, cleanUpRows = *m_lists.cleanUpCells,
+                       sourceRows = *m_lists.sources;
     bool anyTold = false;
     const auto tellIfChanged = [&](QVariantList Told::*group, void (HomePageState::*signal)()) {
         if (before && (*before).*group == current.*group)
@@ -122,10 +125,12 @@ void HomePageState::tell()
         emit(this->*signal)();
     };
     tellIfChanged(&Told::head, &HomePageState::headChanged);
-    // Rows of the same kind keep their cards; only the figures that differ are told to them.
-    m_libraryCardRows.setRows(*m_lists.libraryCards);
+    // Rows of the same kind or id keep their cards; only the figures that differ are told to them.
+    m_libraryCardRows.setRows(libraryRows);
     tellIfChanged(&Told::libraryCards, &HomePageState::libraryCardsChanged);
+    m_cleanUpCellRows.setRows(cleanUpRows);
     tellIfChanged(&Told::cleanUp, &HomePageState::cleanUpChanged);
+    m_sourceRows.setRows(sourceRows);
     tellIfChanged(&Told::sources, &HomePageState::sourcesChanged);
     tellIfChanged(&Told::recents, &HomePageState::recentsChanged);
     if (anyTold)

@@ -43,10 +43,14 @@ class HomePageState : public QObject {
     Q_PROPERTY(bool cleanUpReady READ cleanUpReady NOTIFY cleanUpChanged)
     Q_PROPERTY(bool nothingToClean READ nothingToClean NOTIFY cleanUpChanged)
     Q_PROPERTY(QVariantList cleanUpCells READ cleanUpCells NOTIFY cleanUpChanged)
+    // The cells and the places downloads came from as rows kept by their ids, for the sections' views, as
+    // the library cards are: a reading that changes a figure changes that cell or card in place.
+    Q_PROPERTY(QObject *cleanUpCellRows READ cleanUpCellRows CONSTANT)
     Q_PROPERTY(bool sourcesShown READ sourcesShown NOTIFY sourcesChanged)
     Q_PROPERTY(QString sourcesDetail READ sourcesDetail NOTIFY sourcesChanged)
     Q_PROPERTY(bool sourcesSeeAll READ sourcesSeeAll NOTIFY sourcesChanged)
     Q_PROPERTY(QVariantList sources READ sources NOTIFY sourcesChanged)
+    Q_PROPERTY(QObject *sourceRows READ sourceRows CONSTANT)
     Q_PROPERTY(bool recentsShown READ recentsShown NOTIFY recentsChanged)
     Q_PROPERTY(QVariantList recents READ recents NOTIFY recentsChanged)
     Q_MOC_INCLUDE("OrvaneHomeUI/Commands/HomeCommands.h")
@@ -74,10 +78,12 @@ public:
     bool cleanUpReady() const;
     bool nothingToClean() const;
     QVariantList cleanUpCells() const;
+    QObject *cleanUpCellRows() { return &m_cleanUpCellRows; }
     bool sourcesShown() const;
     QString sourcesDetail() const;
     bool sourcesSeeAll() const;
     QVariantList sources() const;
+    QObject *sourceRows() { return &m_sourceRows; }
     bool recentsShown() const;
     QVariantList recents() const;
 
@@ -158,6 +164,10 @@ private:
     mutable Lists m_lists;
     design::KeyedMapRows m_libraryCardRows { { "kind", "count", "bytes", "share", "samples", "placeholder" },
                                              "kind" };
+    design::KeyedMapRows m_cleanUpCellRows {
+        { "id", "cell", "card", "figure", "unit", "names", "help", "sentence" }, "id"
+    };
+    design::KeyedMapRows m_sourceRows { { "key", "name", "count", "bytes", "samples" }, "key" };
     QPointer<HomeModel> m_model;
     QString m_appName = QStringLiteral("Orvane");
     QPointer<HomeCommands> m_commands;

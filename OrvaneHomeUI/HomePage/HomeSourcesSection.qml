@@ -26,16 +26,20 @@ Column {
         columnSpacing: Spacing.row
         rowSpacing: Spacing.row
         Repeater {
-            model: section.home ? section.home.sources : []
+            model: section.home ? section.home.sourceRows : []
             SourceCard {
-                required property var modelData
+                id: source
+
+                // The card's row, by the place's key: its figures change in place as a reading goes on.
+                required property var model
+                objectName: "source." + model.key
                 width: (sourceGrid.width - 3 * sourceGrid.columnSpacing) / 4
-                name: modelData.name
-                symbol: FileBlocks.sourceSymbol(modelData.key)
-                count: modelData.count
-                bytes: modelData.bytes
-                samples: modelData.samples
-                onClicked: section.home.goToSource(modelData.key, modelData.name)
+                name: model.name
+                symbol: FileBlocks.sourceSymbol(model.key)
+                count: model.count
+                bytes: model.bytes
+                samples: model.samples
+                onClicked: section.home.goToSource(source.model.key, source.model.name)
             }
         }
     }

@@ -590,6 +590,81 @@ TEST_F(HomePageTest, TheLibraryCardsAreKeptAsTheirFiguresArrive)
     EXPECT_EQ(gone, 0);
 }
 
+// The clean-up cells and the cards of the places downloads came from are kept by their ids as the
+// readings go on: the same reading again and a changed figure change a cell or a card in place, a place
+// that comes is made and one that goes is let go, and the figures show at once.
+TEST_F(HomePageTest, TheCleanUpCellsAndSourceCardsAreKeptAsTheirFiguresArrive)
+{
+    QQuickItem *page = makePage();
+    ASSERT_TRUE(page);
+    model->apply(HomeModel::StoragePart { std::nullopt, true });
+    const auto duplicatesOf = [](qint64 count) {
+        CleanUpCard duplicates;
+        duplicates.list = SmartList::duplicates;
+        duplicates.count = count;
+        duplicates.bytes = count * 1000;
+        return duplicates;
+    };
+    const struct {
+        const char *name;
+        qint64 duplicates;
+        QList<std::pair<QString, qint64>> sources; // key and count
+        int letGo; // items of the reading before that go
+    } arrivals[] = {
+        { "the first reading", 2, { { QStringLiteral("web"), 3 }, { QStringLiteral("mail"), 1 } }, 0 },
+        { "the same reading again", 2, { { QStringLiteral("web"), 3 }, { QStringLiteral("mail"), 1 } }, 0 },
+        { "changed figures", 5, { { QStringLiteral("web"), 4 }, { QStringLiteral("mail"), 2 } }, 0 },
+        { "a place that comes",
+          5,
+          { { QStringLiteral("web"), 4 }, { QStringLiteral("chat"), 7 }, { QStringLiteral("mail"), 2 } },
+          0 },
+        { "a place that goes", 6, { { QStringLiteral("web"), 4 }, { QStringLiteral("mail"), 2 } }, 1 },
+    };
+    QHash<QString, QQuickItem *> before;
+    // Items whose row stayed and that went all the same; told only while it lives: the page's items go
+    // when the fixture ends, after it.
+    int gone = 0;
+    const QObject counting;
+    for (const auto &arrival : arrivals) {
+        SCOPED_TRACE(arrival.name);
+        QList<SourceGroup> groups;
+        for (const auto &[key, count] : arrival.sources)
+            groups.append(SourceGroup { key, key.toUpper(), count, count * 100, {} });
+        model->apply(HomeModel::CleanUpPart { { duplicatesOf(arrival.duplicates) } });
+        model->apply(HomeModel::SourcesPart { groups });
+        QHash<QString, QQuickItem *> now;
+        QQuickItem *cell = drawn(page, QStringLiteral("cleanup.duplicates"));
+        ASSERT_TRUE(cell);
+        QQuickItem *card = drawn(cell, QStringLiteral("listCard"));
+        ASSERT_TRUE(card);
+        EXPECT_DOUBLE_EQ(card->property("cleanUp").toMap().value("count").toDouble(),
+                         double(arrival.duplicates));
+        now.insert(QStringLiteral("cleanup.duplicates"), cell);
+        for (const auto &[key, count] : arrival.sources) {
+            QQuickItem *source = drawn(page, QStringLiteral("source.") + key);
+            ASSERT_TRUE(source) << key.toStdString();
+            EXPECT_DOUBLE_EQ(source->property("count").toDouble(), double(count)) << key.toStdString();
+            EXPECT_EQ(source->property("name").toString(), key.toUpper());
+            now.insert(QStringLiteral("source.") + key, source);
+        }
+        for (auto item = now.cbegin(); item != now.cend(); ++item) {
+            if (!before.contains(item.key())) {
+                QObject::connect(item.value(), &QObject::destroyed, &counting, [&gone] { ++gone; });
+                continue;
+            }
+            EXPECT_EQ(before.value(item.key()), item.value()) << item.key().toStdString() << " made again";
+        }
+        for (auto item = before.cbegin(); item != before.cend(); ++item)
+            if (!now.contains(item.key()))
+                EXPECT_EQ(drawn(page, item.key()), nullptr) << item.key().toStdString() << " still shown";
+        before = now;
+        // The card that went is let go, and none that stayed.
+        QTest::qWait(20);
+        EXPECT_EQ(gone, arrival.letGo);
+        gone = 0;
+    }
+}
+
 // QML reads a list property again for each element it takes from it (a tile's file, a card's samples):
 // every read between two changes answers the one list worked out for them, and a change works it out
 // anew.
