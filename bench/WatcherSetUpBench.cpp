@@ -80,9 +80,10 @@ SetUp setUp(const library::LibraryScope &scope, const timespec &since)
 
 int main(int argc, char **argv)
 {
-    bench::BenchArguments arguments = bench::takeArguments(argc, argv);
+    // Asked before the arguments are taken out of argv.
     const bool iterationsGiven = std::any_of(
         argv + 1, argv + argc, [](const char *a) { return QByteArray(a).startsWith("--iterations="); });
+    bench::BenchArguments arguments = bench::takeArguments(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
     if (!bench::treeToMeasure(arguments, temporary.path()))
