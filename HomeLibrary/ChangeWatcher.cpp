@@ -1,6 +1,7 @@
 #include "HomeLibrary/ChangeWatcher.h"
 
 #include "Platform/FileDescriptor.h"
+#include "Platform/OnThisMachine.h"
 #include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
 #include "Platform/ThreadScheduling.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,6 +21,7 @@
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
@@ -150,6 +153,90 @@ bool changedSinceTime(const timespec &time, const timespec &since)
 bool changedSince(const struct stat &status, const timespec &since)
 {
     return changedSinceTime(status.st_mtim, since) || changedSinceTime(status.st_ctim, since);
+}
+
+// Looks for an item whose status changed at `since` or later, at the top of the home folder and in the
+// trees of `roots` (the folders watched at the top): the folder that holds the first one found, which
+// ends the look. A file written in place, or given an attribute or another mode, changes no folder's
+// times, only its own status, so every folder the watcher would watch is listed and every visible item
+// in it has its change time read: one statx asking for its type and that time alone, no attribute
+// listed, no file opened. The change time is the kernel's: a write, an attribute, a mode, a new name or
+// link sets it to the present, and no call sets it back. A folder of another device that is not on this
+// machine is not entered, as a walk does not enter it. `looked` counts the statuses read.
+std::optional<QString> firstChangedItem(const LibraryScope &scope, const QStringList &roots,
+                                        const timespec &since, const std::atomic<bool> &stopping,
+                                        std::atomic<qint64> &looked)
+{
+    qint64 statuses = 0;
+    std::optional<QString> found;
+    int keptParents = 0;
+    // Depth first: the open folders held for the folders still to look at are those of one path down.
+    std::vector<PendingFolder> stack;
+    // Reads the visible items of the open folder at `path` (the home folder: its top alone), and queues
+    // the folders the watcher lists among them.
+    auto lookInside = [&](const platform::FolderRef &open, const QString &path, const struct stat &own) {
+        const bool top = path == scope.home();
+        const int descriptor = open->descriptor();
+        std::shared_ptr<KeptParent> kept;
+        platform::readFolderEntries(descriptor, [&](const char *name, unsigned char) {
+            if (found || name[0] == '.' || (top && std::strcmp(name, "Library") == 0)
+                || !QByteArrayView(name).isValidUtf8())
+                return; // neither counted nor walked
+            struct statx status { };
+            ++statuses;
+            if (::statx(descriptor, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_CTIME,
+                        &status)
+                != 0)
+                return; // gone since the listing: the folder's watch tells
+            if (changedSinceTime({ time_t(status.stx_ctime.tv_sec), long(status.stx_ctime.tv_nsec) },
+                                 since)) {
+                found = path;
+                return;
+            }
+            if (top || !S_ISDIR(status.stx_mode))
+                return; // the top's folders are roots of their own, or left out
+            const QString child = path + u'/' + QFile::decodeName(name);
+            const auto device = dev_t(makedev(status.stx_dev_major, status.stx_dev_minor));
+            if (!scope.listsFolder(child) || (device != own.st_dev && !platform::isOnThisMachine(child)))
+                return;
+            if (!kept && keptParents < parentsKeptAtMost)
+                kept = std::make_shared<KeptParent>(open, keptParents);
+            stack.push_back({ child, kept, QByteArray(name),
+                              platform::FileIdentity { qint64(device), quint64(status.stx_ino) } });
+        });
+    };
+    auto look = [&](const PendingFolder &pending) {
+        platform::FolderRef open;
+        if (pending.parent) {
+            open = std::make_shared<platform::Folder>(
+                ::openat(pending.parent->folder->descriptor(), pending.name.constData(),
+                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        } else {
+            auto opened = platform::openFolderRefusingLinks(pending.path);
+            if (std::holds_alternative<int>(opened))
+                return;
+            open = std::get<platform::FolderRef>(std::move(opened));
+        }
+        struct stat own { };
+        if (open->descriptor() < 0 || ::fstat(open->descriptor(), &own) != 0
+            || (pending.identity && platform::identityOf(own) != *pending.identity))
+            return; // gone or replaced since its parent was listed: the parent's watch tells
+        if (!pending.identity && pending.path != scope.home() && changedSince(own, since)) {
+            found = pending.path; // a root's own status
+            return;
+        }
+        lookInside(open, pending.path, own);
+    };
+    for (qsizetype n = roots.size() - 1; n >= 0; --n)
+        stack.push_back({ roots.at(n), nullptr, {}, std::nullopt });
+    stack.push_back({ scope.home(), nullptr, {}, std::nullopt });
+    while (!stack.empty() && !found && !stopping.load()) {
+        const PendingFolder pending = std::move(stack.back());
+        stack.pop_back();
+        look(pending);
+    }
+    looked += statuses;
+    return stopping.load() ? std::nullopt : found;
 }
 
 qint64 defaultBudget()
@@ -300,6 +387,7 @@ void ChangeWatcher::start()
     m_ready = false;
     m_listed = 0;
     m_openedByPath = 0;
+    m_itemsLooked = 0;
     m_wake.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     m_thread = std::thread([this] { run(); });
 }
@@ -521,6 +609,14 @@ void ChangeWatcher::run()
                 settingUp = *shown;
         }
         watchAll();
+        // Items written in place or given an attribute since then show in no folder's times: unless a
+        // folder told of a change already, their own statuses are looked at, once the watches are in
+        // place so that a change made after is an event.
+        if (std::none_of(s.inbox.batch.cbegin(), s.inbox.batch.cend(),
+                         [&](const QString &folder) { return m_scope.listsFolder(folder); }))
+            if (const std::optional<QString> folder
+                = firstChangedItem(m_scope, s.paths, *settingUp, m_stopping, m_itemsLooked))
+                s.inbox.batch.append(*folder);
         settingUp.reset();
         band.reset();
         if (!s.inbox.batch.isEmpty())

@@ -7,7 +7,11 @@
 // walk expires. A lost-event overflow counts as "everything changed". The watches are set up on the
 // watcher's own thread, each folder's by its name in the open folder that listed it (no link is
 // followed on the way); a folder whose items came, went or were renamed while they were being set up
-// (its modification time is no older than the set-up) counts as changed once they are.
+// (its modification time is no older than the set-up) counts as changed once they are. An item written in
+// place or given an attribute meanwhile changes no folder's times: once the watches are in place, unless
+// a folder told of a change already, every visible item of the watched folders has its change time read
+// (one status an item, no attribute listed) and the first one no older than the set-up is told as a
+// change.
 #pragma once
 
 #include "HomeLibrary/LibraryScope.h"
@@ -86,8 +90,9 @@ struct ChangeWatcherOptions {
     std::chrono::milliseconds setUpDelay { 0 };
     // Asked on the watching thread as the watches are set up: since when what the library shows was
     // read, where that is earlier than the watcher's start (a picture kept from an earlier run of the
-    // application). A folder whose items came or went since then is found by its times too, so that what
-    // changed while the application was closed is told as a change. None: since the watcher started.
+    // application). A folder whose items came or went since then is found by its times too, and an item
+    // written in place or given an attribute by its own change time, so that what changed while the
+    // application was closed is told as a change. None: since the watcher started.
     std::function<std::optional<timespec>()> shownSince;
     // Called on the watching thread before each wait for inotify's events once the watches are set up,
     // with the wait's bound in milliseconds (-1: until an event or the stop comes): for the tests.
@@ -135,6 +140,9 @@ public:
     // How many of those folders were opened by their whole paths (the roots; past a bound of folders held
     // open, others) rather than by their names in the open folder they were found in.
     qint64 foldersOpenedByPath() const { return m_openedByPath.load(); }
+    // How many items' statuses the set-up read to find those written in place or given an attribute
+    // since it looks back to: none when a folder's times told of a change already.
+    qint64 itemsLooked() const { return m_itemsLooked.load(); }
 
     // The folders to watch at the top: visible folders of the home folder that the scope admits, the
     // iCloud Drive folder and the app folders, sorted.
@@ -158,6 +166,7 @@ private:
     std::atomic<bool> m_ready { false };
     std::atomic<qint64> m_listed { 0 };
     std::atomic<qint64> m_openedByPath { 0 };
+    std::atomic<qint64> m_itemsLooked { 0 };
     platform::FileDescriptor m_wake;
 };
 

@@ -84,6 +84,42 @@ void expectOneChangeTold(ManualClock &clock, const std::atomic<int> &heard, cons
     EXPECT_EQ(changed.load(), told ? 1 : 0);
 }
 
+timespec coarseNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+
+struct LookedBack {
+    int asked = 0; // how many times the watcher asked since when what is shown was read
+    qint64 itemsLooked = 0;
+};
+
+// Sets a watcher of the home at `root` up, what is shown read `since`, and checks that it told one change
+// when `told` and none otherwise.
+LookedBack expectSetUpLookingBack(const QString &root, const std::optional<timespec> &since, bool told)
+{
+    const LibraryScope scope(root, QStringList {});
+    ManualClock clock;
+    std::atomic<int> heard { 0 };
+    std::atomic<int> changed { 0 };
+    std::atomic<int> asked { 0 };
+    ChangeWatcherOptions options;
+    options.shownSince = [&] {
+        ++asked;
+        return since;
+    };
+    ChangeWatcher watcher(
+        scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
+    const quint64 id = watcher.addListener([] {});
+    EXPECT_TRUE(waitFor([&] { return watcher.isReady(); }));
+    const qint64 looked = watcher.itemsLooked();
+    expectOneChangeTold(clock, heard, changed, told);
+    watcher.removeListener(id);
+    return { asked.load(), looked };
+}
+
 } // namespace
 
 TEST(ChangeTiming, burstsAndBackOff)
@@ -416,11 +452,6 @@ TEST(ChangeWatcher, aChangeMadeSinceWhatIsShownWasReadIsToldAtTheSetUp)
         home.folder("Documents/a").folder("Pictures");
         ASSERT_TRUE(home.ok());
         letTheFoldersTimesPass();
-        const auto coarseNow = [] {
-            timespec now {};
-            ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-            return now;
-        };
         std::optional<timespec> since;
         if (shown == Shown::beforeTheChange)
             since = coarseNow();
@@ -430,24 +461,114 @@ TEST(ChangeWatcher, aChangeMadeSinceWhatIsShownWasReadIsToldAtTheSetUp)
         if (shown == Shown::afterTheChange)
             since = coarseNow();
         letTheFoldersTimesPass();
-        const LibraryScope scope(home.root(), QStringList {});
-        ManualClock clock;
-        std::atomic<int> heard { 0 };
-        std::atomic<int> changed { 0 };
-        std::atomic<int> asked { 0 };
-        ChangeWatcherOptions options;
-        options.shownSince = [&] {
-            ++asked;
-            return since;
-        };
-        ChangeWatcher watcher(
-            scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
-        const quint64 id = watcher.addListener([] {});
-        ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
-        EXPECT_EQ(asked.load(), 1);
         SCOPED_TRACE(int(shown));
-        expectOneChangeTold(clock, heard, changed, shown == Shown::beforeTheChange);
-        watcher.removeListener(id);
+        EXPECT_EQ(expectSetUpLookingBack(home.root(), since, shown == Shown::beforeTheChange).asked, 1);
+    }
+}
+
+// A file written in place, or given an attribute or another mode, changes no folder's times: what the
+// library shows, read in an earlier run before such a change while the application was closed, is told
+// as changed once the watches are in place, found by the item's own change time. An item the watcher does
+// not count (hidden, or inside a folder the scope skips), one changed before that reading, and no change
+// at all tell nothing, though every watched folder's items are looked at; a folder whose items came or
+// went tells the change by its times alone, and no item is looked at then.
+TEST(ChangeWatcher, anItemChangedInPlaceSinceWhatIsShownWasReadIsToldAtTheSetUp)
+{
+    enum class Change {
+        none,
+        grown,
+        attribute,
+        mode,
+        atTheTop,
+        deepDown,
+        hidden,
+        skipped,
+        beforeTheReading,
+        newFile
+    };
+    const struct {
+        const char *what;
+        Change change;
+        bool told;
+        bool looks; // whether the items' statuses are read
+    } cases[] = {
+        { "nothing changed", Change::none, false, true },
+        { "a file grown in place", Change::grown, true, true },
+        { "a file given an attribute", Change::attribute, true, true },
+        { "a file given another mode", Change::mode, true, true },
+        { "a file at the top of the home written in place", Change::atTheTop, true, true },
+        { "a file in a folder with no folder in it, deep down, written in place", Change::deepDown, true,
+          true },
+        { "a hidden file written in place", Change::hidden, false, true },
+        { "a file inside a skipped folder written in place", Change::skipped, false, true },
+        { "a file written in place before the reading", Change::beforeTheReading, false, true },
+        { "a file made", Change::newFile, true, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        HomeBuilder home;
+        home.file("Documents/a/notes.txt", QByteArray("notes"))
+            .file("Documents/a/b/c/deep.txt", QByteArray("deep"))
+            .file("Documents/.hidden.txt", QByteArray("h"))
+            .file("Code/app/node_modules/lib/index.js", QByteArray("js"))
+            .file("todo.txt", QByteArray("todo"))
+            .folder("Pictures");
+        ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+        letTheFoldersTimesPass();
+        std::optional<timespec> since;
+        if (c.change != Change::beforeTheReading)
+            since = coarseNow();
+        letTheFoldersTimesPass();
+        const auto append = [&](const char *relative) {
+            QFile file(home.path(relative));
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            ASSERT_EQ(file.write("more"), 4);
+        };
+        switch (c.change) {
+        case Change::none:
+            break;
+        case Change::grown:
+        case Change::beforeTheReading:
+            append("Documents/a/notes.txt");
+            break;
+        case Change::attribute:
+            home.originUrl("Documents/a/notes.txt", "https://example.com/notes.txt");
+            break;
+        case Change::mode:
+            home.mode("Documents/a/notes.txt", 0600);
+            break;
+        case Change::atTheTop:
+            append("todo.txt");
+            break;
+        case Change::deepDown:
+            append("Documents/a/b/c/deep.txt");
+            break;
+        case Change::hidden:
+            append("Documents/.hidden.txt");
+            break;
+        case Change::skipped:
+            append("Code/app/node_modules/lib/index.js");
+            break;
+        case Change::newFile:
+            home.file("Documents/a/b/new.txt", QByteArray("new"));
+            break;
+        }
+        ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+        if (!home.skipReason().isEmpty())
+            continue; // user attributes refused by this file system: the other cases stand
+        letTheFoldersTimesPass();
+        if (c.change == Change::beforeTheReading)
+            since = coarseNow();
+        letTheFoldersTimesPass();
+        const qint64 looked = expectSetUpLookingBack(home.root(), since, c.told).itemsLooked;
+        // With nothing found, every visible item of the watched folders: four at the top, one in
+        // Documents, two in a, one in b and in c, one in Code and in app (node_modules, not entered).
+        if (!c.looks)
+            EXPECT_EQ(looked, 0);
+        else if (c.told)
+            EXPECT_GE(looked, 1);
+        else
+            EXPECT_EQ(looked, 11);
     }
 }
 

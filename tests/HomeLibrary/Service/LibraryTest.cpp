@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTimeZone>
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <unistd.h>
@@ -49,6 +50,32 @@ struct Watchers {
     std::function<std::optional<timespec>()> shownSince;
     QStringList folders;
     QList<FakeWatching *> folderWatchers;
+};
+
+// The home's real watcher behind the library, and the bound of its first wait for events once its
+// watches are set up: -2 until then, 10 (ms) when a change is due to be told, -1 when none is.
+struct RealWatching final : ChangeListening {
+    RealWatching(const LibraryScope &scope, ChangeWatcherOptions options, std::function<void()> heard,
+                 std::function<void()> quiet, const std::shared_ptr<std::atomic<int>> &firstWait)
+        : watcher(scope, withFirstWait(std::move(options), firstWait), std::move(heard), std::move(quiet))
+    {
+    }
+    static ChangeWatcherOptions withFirstWait(ChangeWatcherOptions options,
+                                              const std::shared_ptr<std::atomic<int>> &firstWait)
+    {
+        options.waiting = [firstWait](int bound) {
+            int unset = -2;
+            firstWait->compare_exchange_strong(unset, bound);
+        };
+        return options;
+    }
+    quint64 addListener(std::function<void()> listener) override
+    {
+        return watcher.addListener(std::move(listener));
+    }
+    void removeListener(quint64 id) override { watcher.removeListener(id); }
+
+    ChangeWatcher watcher;
 };
 
 struct Fixture {
@@ -177,6 +204,90 @@ TEST(LibraryService, SummaryAndItsFile)
     EXPECT_FALSE(third->lastSummary());
     ASSERT_TRUE(json::writeFileWhole(file, *json::encode(summary)));
     EXPECT_FALSE(third->lastSummary());
+}
+
+// A later start shows the summary an earlier run kept. A file grown in place, or given an attribute,
+// while the library was closed changes no folder's times, and is still told as a change once the
+// watches are in place, so that what Home shows is read again; with nothing changed nothing is told.
+TEST(LibraryService, ALaterStartTellsWhatChangedInPlaceWhileTheLibraryWasClosed)
+{
+    enum class Change { none, grown, attribute };
+    const struct {
+        const char *what;
+        Change change;
+    } cases[] = {
+        { "nothing changed", Change::none },
+        { "a file grown in place", Change::grown },
+        { "a file given an attribute", Change::attribute },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.home.file(QStringLiteral("Documents/notes.txt"), QByteArray(100, 'n'))
+            .file(QStringLiteral("Downloads/report.pdf"), QByteArray("%PDF-1.4"));
+        ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
+        // Older than the kept summary's time less the second it is taken back for its rounding.
+        QThread::msleep(1100);
+        LibraryOptions options = f.options();
+        options.summaryFile = f.home.path(QStringLiteral(".support/Library/summary.json"));
+        options.changeLatency = 0.05;
+        options.changeQuiet = 0.1;
+        auto firstWait = std::make_shared<std::atomic<int>>(-2);
+        options.makeWatcher = [firstWait](const LibraryScope &scope, const ChangeWatcherOptions &timing,
+                                          std::function<void()> heard, std::function<void()> quiet) {
+            return std::make_unique<RealWatching>(scope, timing, std::move(heard), std::move(quiet),
+                                                  firstWait);
+        };
+        *f.clock = QDateTime::currentDateTimeUtc();
+        LibrarySummary before;
+        {
+            auto earlier = f.make(options);
+            before = QCoro::waitFor(earlier->summary());
+            EXPECT_TRUE(QCoro::waitFor(earlier->sources(5)).isEmpty());
+        }
+        ASSERT_EQ(before.totalFiles, 2);
+        switch (c.change) {
+        case Change::none:
+            break;
+        case Change::grown: {
+            QFile file(f.home.path(QStringLiteral("Documents/notes.txt")));
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            ASSERT_EQ(file.write(QByteArray(50, 'm')), 50);
+            break;
+        }
+        case Change::attribute:
+            f.home.originUrl(QStringLiteral("Downloads/report.pdf"),
+                             QStringLiteral("https://example.com/r.pdf"));
+            break;
+        }
+        ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
+        if (!f.home.skipReason().isEmpty())
+            continue; // user attributes refused by this file system: the other cases stand
+
+        auto later = f.make(options);
+        const std::optional<LibrarySummary> kept = later->lastSummary();
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->totalBytes, before.totalBytes);
+        LatestValueStream<LibraryChange> changes = later->changes();
+        for (int n = 0; n < 1000 && firstWait->load() == -2; ++n)
+            QThread::msleep(10);
+        if (c.change == Change::none) {
+            EXPECT_EQ(firstWait->load(), -1);
+            continue;
+        }
+        EXPECT_EQ(firstWait->load(), 10); // a change is due to be told
+        if (firstWait->load() != 10)
+            continue;
+        ASSERT_TRUE(QCoro::waitFor(changes.next()).has_value());
+        const LibrarySummary again = QCoro::waitFor(later->summary());
+        const QList<SourceGroup> sources = QCoro::waitFor(later->sources(5));
+        if (c.change == Change::grown) {
+            EXPECT_EQ(again.totalBytes, before.totalBytes + 50);
+        } else {
+            ASSERT_EQ(sources.size(), 1);
+            EXPECT_EQ(sources.front().count, 1);
+        }
+    }
 }
 
 // Projects inside projects, markers right below the home folder (where only ".git" counts), a marker
