@@ -15,6 +15,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane::design {
 
@@ -112,8 +113,12 @@ void FileThumbnailItem::setPicture(std::optional<QImage> picture)
     m_picture = std::move(picture);
     if (had != m_picture.has_value())
         emit pictureChanged();
-    // The picture takes the icon's place with the state spring (a quick one under reduced motion).
-    if (!had && m_picture && !m_icon.isNull() && isVisible()) {
+    // The picture takes the icon's place with the state spring (a quick one under reduced motion), where
+    // the icon was drawn: one that comes before any frame showed the icon (a start's thumbnails, read
+    // from the disk cache as the page is made) is drawn at once, as there is nothing on the screen to
+    // change from, and asks for no frames of a fade nobody would see.
+    const bool iconSeen = std::exchange(m_iconDrawn, false);
+    if (!had && m_picture && !m_icon.isNull() && isVisible() && iconSeen) {
         const Spring spring = Motion::choose(Motion::state, Appearance::shared().reduceMotion());
         auto *arrival = new QVariantAnimation(this);
         arrival->setStartValue(0.0);
@@ -225,6 +230,7 @@ void FileThumbnailItem::paint(QPainter *painter)
         const QImage &shown = m_picture ? *m_picture : m_icon;
         if (!shown.isNull())
             painter->drawImage(fitted(QSizeF(shown.size()), box), shown);
+        m_iconDrawn = !m_picture && !shown.isNull();
         return;
     }
     const double radius = m_cornerRadius >= 0 ? m_cornerRadius : thumbnailCornerRadius(m_size);

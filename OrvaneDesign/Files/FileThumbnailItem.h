@@ -81,6 +81,7 @@ private:
     QImage m_icon; // the type icon, made on the main thread for the painter
     std::optional<QUuid> m_request;
     double m_arrival = 1.0; // from the icon (0) to the picture (1) while a picture arrives
+    bool m_iconDrawn = false; // the type icon was drawn in the place the picture takes
 };
 
 } // namespace orvane::design

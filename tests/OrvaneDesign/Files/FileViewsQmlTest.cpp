@@ -17,11 +17,13 @@
 #include "tests/OrvaneDesign/FileViewsFixture.h"
 #include "tests/Support/VisibleItems.h"
 
+#include <QAbstractAnimation>
 #include <QClipboard>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,6 +33,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <functional>
@@ -137,6 +140,80 @@ TEST_F(FileViewsQmlTest, AFileThatIsNotThereShowsItsTypeIcon)
         ASSERT_TRUE(thumbnail);
         EXPECT_TRUE(QTest::qWaitFor([&] { return inked() > 64 * 64 / 8; }, 5'000)) << style;
         EXPECT_FALSE(thumbnail->property("hasPicture").toBool()) << style;
+    }
+}
+
+// A picture takes the type icon's place with a fade only where the icon was drawn: one answered before
+// any frame showed the item (a start's thumbnails, read from the disk cache as the page is made) is drawn
+// whole at once and starts no fade. The animations' clock is held still, so a fade, once started, stays
+// at its start whatever the machine's load.
+TEST_F(FileViewsQmlTest, APictureFadesInOnlyWhereTheIconWasDrawn)
+{
+    class HandMaker final : public ThumbnailMaking {
+    public:
+        void make(const QUrl &, int, bool, CancellationFlag, Done done) override
+        {
+            answers.append(std::move(done));
+        }
+        QList<Done> answers;
+    };
+    class HeldClock final : public QAnimationDriver {
+    public:
+        qint64 elapsed() const override { return 0; }
+    };
+    const QStringList before = QIcon::themeSearchPaths();
+    QStringList folders = before;
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders.append(data + QStringLiteral("/icons"));
+    QIcon::setThemeSearchPaths(folders);
+    HeldClock clock;
+    clock.install();
+    const auto restore = qScopeGuard([&] {
+        clock.uninstall();
+        QIcon::setThemeSearchPaths(before);
+    });
+    QImage red(64, 64, QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    const struct {
+        const char *name;
+        bool drawnFirst;
+        bool fades;
+    } cases[] = {
+        { "the icon drawn before the picture came", true, true },
+        { "the picture answered before any frame", false, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto maker = std::make_shared<HandMaker>();
+        ThumbnailCache::setShared(std::make_unique<ThumbnailCache>(maker, 1 << 26, 100));
+        if (c.drawnFirst)
+            window.show();
+        else
+            window.hide();
+        QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+        std::unique_ptr<QQuickItem> thumbnail(
+            make("FileThumbnail { width: 64; height: 64; size: 64; style: \"icon\" }",
+                 { { QStringLiteral("path"), files.filePath(QStringLiteral("photo.png")) } }));
+        ASSERT_TRUE(thumbnail);
+        auto *item = qobject_cast<FileThumbnailItem *>(thumbnail.get());
+        ASSERT_TRUE(item);
+        ASSERT_EQ(maker->answers.size(), 1);
+        if (c.drawnFirst)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frames.count() > 0; }, 5'000));
+        else
+            EXPECT_EQ(frames.count(), 0);
+
+        maker->answers.takeFirst()(ThumbnailMade(red));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item->hasPicture(); }, 5'000));
+        EXPECT_EQ(item->findChildren<QVariantAnimation *>().size(), c.fades ? 1 : 0);
+        // What the item draws now: the picture whole, or the icon it fades from.
+        QImage drawn(64, 64, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            item->paint(&painter);
+        }
+        EXPECT_EQ(drawn.pixelColor(32, 32) == QColor(Qt::red), !c.fades);
     }
 }
 
