@@ -222,16 +222,18 @@ Item {
 
                 // Equal digits that change in place without rolling: a table of every process changes
                 // dozens of figures each sample, and a roll of each would draw the table for every frame
-                // of it.
+                // of it. Drawn as a rolling text at rest draws it, but by one item: the renderer walks
+                // every item of the table at each frame the page draws (the totals' rolls draw about
+                // twenty a reading), and a rolling text is an item a character.
                 Repeater {
                     model: cell.isName ? 0 : 1
 
-                    RollingText {
+                    FigureText {
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                         anchors.right: parent ? parent.right : undefined
                         anchors.rightMargin: 8
-                        rolls: false
                         text: cell.display
+                        font.family: Appearance.fontFamily
                         font.pixelSize: TextStyle.callout
                         color: cell.secondary ? Appearance.secondaryText : Appearance.text
                     }

@@ -2,6 +2,7 @@
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Motion/ContentTransition.h"
+#include "OrvaneDesign/Motion/FigureText.h"
 #include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Orb/OrbDriver.h"
 #include "OrvaneDesign/Page/PageContext.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 namespace orvane::design {
@@ -621,6 +623,136 @@ TEST_F(DesignQmlTest, EveryDigitOfARollingTextTakesAnEqualCellSoItsWidthHoldsAsI
         EXPECT_NE(widthOf(shape.eights), prose) << shape.eights;
     }
     EXPECT_EQ(warnings.messages().join(u'\n').toStdString(), "");
+}
+
+// A figure at rest drawn by one item draws, pixel for pixel, what a rolling text at rest draws with an
+// item a character: the same cells, each character centred in its own, in the default font and in one
+// whose digits have widths of their own; and it is as large. (Each pair is made with its font: a rolling
+// text measures its digits' cell when it is made.)
+TEST_F(DesignQmlTest, AFigureDrawnByOneItemDrawsWhatARollingTextAtRestDraws)
+{
+    const test::QmlWarnings warnings;
+    std::vector<QFont> fonts { QFont(Appearance::shared().fontFamily()) };
+    fonts.front().setPixelSize(13);
+    if (const std::optional<QFont> proportional = proportionalDigits())
+        fonts.push_back(*proportional);
+    const char *const texts[] = {
+        "0",
+        "7",
+        "42 %",
+        "1,118",
+        "8.8 GB",
+        "12:05",
+        "3 of 11",
+        "1.4 MB/s",
+        "Page 1 of 11",
+        "987 654 KB",
+        "no figure",
+        "",
+        "1 234,5 %",
+        "2\u202f048 items",
+    };
+    const std::function<void(QQuickItem *)> laidOut = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems())
+            laidOut(child);
+        item->ensurePolished();
+    };
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import OrvaneDesign
+Item {
+    required property font shownFont
+    required property bool equal
+    width: 600; height: 120
+    Rectangle { anchors.fill: parent; color: "white" }
+    RollingText { objectName: "rolling"; x: 10; y: 10; rolls: false; color: "#202020"; font: parent.shownFont
+                  equalDigits: parent.equal }
+    FigureText { objectName: "figure"; x: 10; y: 60; color: "#202020"; font: parent.shownFont
+                 equalDigits: parent.equal }
+}
+)",
+                      QUrl("qrc:/pair.qml"));
+    for (const QFont &font : fonts) {
+        for (const bool equal : { true, false }) {
+            std::unique_ptr<QObject> made(
+                component.createWithInitialProperties({ { "shownFont", font }, { "equal", equal } }));
+            auto *pair = qobject_cast<QQuickItem *>(made.get());
+            ASSERT_TRUE(pair) << component.errorString().toStdString();
+            pair->setParentItem(window.contentItem());
+            window.show();
+            auto *rolling = pair->findChild<QQuickItem *>("rolling");
+            auto *figure = pair->findChild<QQuickItem *>("figure");
+            ASSERT_TRUE(rolling && figure);
+            for (const char *text : texts) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, %3")
+                                 .arg(font.family(), equal ? "equal" : "own", QString::fromUtf8(text))
+                                 .toStdString());
+                rolling->setProperty("text", QString::fromUtf8(text));
+                figure->setProperty("text", QString::fromUtf8(text));
+                laidOut(pair);
+                EXPECT_DOUBLE_EQ(figure->implicitWidth(), rolling->implicitWidth());
+                EXPECT_DOUBLE_EQ(figure->implicitHeight(), rolling->implicitHeight());
+                const QImage picture = window.grabWindow();
+                const QImage drawnByCharacters = picture.copy(0, 0, 600, 50);
+                const QImage drawnByOne = picture.copy(0, 50, 600, 50);
+                EXPECT_TRUE(drawnByOne == drawnByCharacters);
+                if (*text != '\0')
+                    EXPECT_FALSE(drawnByOne == picture.copy(0, 100, 600, 50)) << "the figure drew nothing";
+            }
+        }
+    }
+    EXPECT_EQ(warnings.messages().join(u'\n').toStdString(), "");
+}
+
+// What the figure hands to the renderer: one item, no item a character, one run of glyphs in one font,
+// each character's glyph centred in its cell and every digit's cell as wide as the widest digit; read
+// out as the whole text.
+TEST_F(DesignQmlTest, AFigureIsOneItemWithItsDigitsInEqualCells)
+{
+    QQuickItem *item = make(R"(FigureText { text: "1,118" })");
+    ASSERT_TRUE(item);
+    auto *figure = qobject_cast<FigureText *>(item);
+    ASSERT_TRUE(figure);
+    const std::optional<QFont> proportional = proportionalDigits();
+    const QFont font = proportional ? *proportional : figure->font();
+    figure->setFont(font);
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QString(QChar(digit))));
+    const char *const texts[] = { "1", "1,118", "88.1", "10:01/88", "7%", "x12" };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        const QString whole = QString::fromUtf8(text);
+        figure->setText(whole);
+        EXPECT_TRUE(figure->childItems().isEmpty());
+        QAccessibleInterface *readOut = QAccessible::queryAccessibleInterface(figure);
+        ASSERT_TRUE(readOut);
+        EXPECT_EQ(readOut->role(), QAccessible::StaticText);
+        EXPECT_EQ(readOut->text(QAccessible::Name), whole);
+
+        const FigureLayout &layout = figure->layout();
+        ASSERT_EQ(layout.glyphs.size(), 1) << "one run of glyphs";
+        const QList<QPointF> glyphs = layout.glyphs.first().positions();
+        ASSERT_EQ(layout.cells.size(), whole.size()) << "a cell a character";
+        ASSERT_EQ(glyphs.size(), whole.size()) << "a glyph a character";
+        double x = 0;
+        for (qsizetype at = 0; at < whole.size(); ++at) {
+            const FigureCell &cell = layout.cells.at(at);
+            const QChar character = whole.at(at);
+            EXPECT_EQ(cell.text, QString(character));
+            EXPECT_DOUBLE_EQ(cell.x, x) << "the cells follow each other";
+            const double advance = metrics.horizontalAdvance(QString(character));
+            if (character.isDigit())
+                EXPECT_DOUBLE_EQ(cell.width, widest) << "a digit in an equal cell";
+            // Centred, to the layout's 1/64 of a pixel.
+            EXPECT_NEAR(glyphs.at(at).x(), cell.x + (cell.width - advance) / 2, 1.0 / 32)
+                << QString(character).toStdString();
+            x += cell.width;
+        }
+        EXPECT_DOUBLE_EQ(figure->implicitWidth(), x);
+    }
 }
 
 TEST_F(DesignQmlTest, AChangingTextKeepsItsStartWhileTheRestDissolves)

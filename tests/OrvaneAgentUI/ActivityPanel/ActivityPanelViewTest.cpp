@@ -8,6 +8,7 @@
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/Checkup/CheckupPageState.h"
 #include "OrvaneAgentUI/Checkup/UsageCharts.h"
+#include "OrvaneDesign/Motion/FigureText.h"
 #include "OrvaneSpec/Health/RunningAgents.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "ViewTestSupport.h"
@@ -366,37 +367,50 @@ TEST(ActivityPanelViewTest, TheTablesFiguresChangeWithoutRolling)
     };
     QQuickItem *tree = screen.item("table.tree");
     ASSERT_TRUE(tree);
-    const std::function<void(QQuickItem *, QList<QQuickItem *> &)> collect
-        = [&](QQuickItem *item, QList<QQuickItem *> &found) {
+    // The figures, and the places and parts of any figure that could roll.
+    const std::function<void(QQuickItem *, const std::function<bool(QQuickItem *)> &, QList<QQuickItem *> &)>
+        collect
+        = [&](QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted, QList<QQuickItem *> &found) {
               for (QQuickItem *child : item->childItems()) {
-                  if (child->objectName() == QStringLiteral("rollingPlace"))
+                  if (wanted(child))
                       found.append(child);
-                  collect(child, found);
+                  collect(child, wanted, found);
               }
           };
-    const auto places = [&] {
+    const auto figures = [&] {
         QList<QQuickItem *> found;
-        collect(tree, found);
+        collect(
+            tree, [](QQuickItem *item) { return qobject_cast<design::FigureText *>(item) != nullptr; },
+            found);
+        return found;
+    };
+    const auto rollingParts = [&] {
+        QList<QQuickItem *> found;
+        collect(
+            tree,
+            [](QQuickItem *item) {
+                return item->objectName() == QStringLiteral("rollingPlace")
+                    || item->objectName() == QStringLiteral("rollingParts");
+            },
+            found);
         return found;
     };
     read(1.5);
     // The cells are made in a later polish: a generous wait, no timing asserted.
-    for (int tries = 0; tries < 500 && places().isEmpty(); ++tries)
+    for (int tries = 0; tries < 500 && figures().isEmpty(); ++tries)
         QTest::qWait(10);
     const auto shown = [&] {
-        QStringList digits;
-        for (QQuickItem *place : places())
-            digits.append(place->property("showing").toString());
-        return digits.join(QLatin1Char('|'));
+        QStringList texts;
+        for (QQuickItem *figure : figures())
+            texts.append(figure->property("text").toString());
+        return texts.join(QLatin1Char('|'));
     };
     const QString before = shown();
     read(7.25);
     ASSERT_NE(shown(), before) << "the figures changed";
-    for (QQuickItem *place : places()) {
-        EXPECT_EQ(place->property("progress").toDouble(), 1.0)
-            << place->property("showing").toString().toStdString();
-        EXPECT_FALSE(place->clip());
-    }
+    for (QQuickItem *figure : figures())
+        EXPECT_TRUE(figure->childItems().isEmpty()) << figure->property("text").toString().toStdString();
+    EXPECT_TRUE(rollingParts().isEmpty()) << "a figure of the table can roll";
 }
 
 // A new reading changes what the totals card's figures and chart and the summary's memory rows show,
@@ -554,7 +568,8 @@ QString drawnTexts(QQuickItem *from)
     QStringList texts;
     const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
         for (QQuickItem *child : item->childItems()) {
-            if (child->isVisible() && child->property("truncated").isValid())
+            if (child->isVisible()
+                && (child->property("truncated").isValid() || qobject_cast<design::FigureText *>(child)))
                 texts.append(child->property("text").toString());
             walk(child);
         }
@@ -977,15 +992,17 @@ TEST(ActivityPanelViewTest, AProcessThatStartsOrEndsChangesNoTextInTheRowsThatKe
         // The rows every reading keeps: the first eight lines stay where they are.
         constexpr int kept = 8;
         QList<QQuickItem *> cells;
-        // Each text's changes, spied through its notifier (the text type is Qt Quick's own).
+        // Each text's changes, spied through its notifier (the text type is Qt Quick's own, the figure's
+        // the design's).
         std::vector<std::unique_ptr<QSignalSpy>> texts;
         for (int row = 0; row < kept; ++row) {
             for (int column = 0; column < columns; ++column) {
                 QQuickItem *cell = cellAt(column, row);
                 ASSERT_TRUE(cell) << column << ", " << row;
                 cells.append(cell);
-                for (QQuickItem *text :
-                     itemsUnder(cell, [](QQuickItem *item) { return item->inherits("QQuickText"); })) {
+                for (QQuickItem *text : itemsUnder(cell, [](QQuickItem *item) {
+                         return item->inherits("QQuickText") || qobject_cast<design::FigureText *>(item);
+                     })) {
                     const QMetaProperty property
                         = text->metaObject()->property(text->metaObject()->indexOfProperty("text"));
                     texts.push_back(std::make_unique<QSignalSpy>(text, property.notifySignal()));
@@ -1040,7 +1057,19 @@ TEST(ActivityPanelViewTest, ACellMakesOnlyWhatItsColumnShows)
         } else {
             ++figures;
             EXPECT_EQ(nameParts.size(), 0) << display.toStdString();
-            EXPECT_EQ(itemsUnder(cell, isRolling).size(), 1) << display.toStdString();
+            EXPECT_EQ(itemsUnder(cell, isRolling).size(), 0) << display.toStdString();
+            // Its figure is one item, drawn as one run of glyphs (an item a character was walked by the
+            // renderer at every frame of the page).
+            const QList<QQuickItem *> drawn = itemsUnder(
+                cell, [](QQuickItem *item) { return qobject_cast<design::FigureText *>(item) != nullptr; });
+            ASSERT_EQ(drawn.size(), 1) << display.toStdString();
+            EXPECT_EQ(drawn.first()->property("text").toString(), display);
+            EXPECT_TRUE(drawn.first()->childItems().isEmpty()) << display.toStdString();
+            if (!display.isEmpty()) {
+                const QSGNode *node = QQuickItemPrivate::get(drawn.first())->paintNode;
+                ASSERT_TRUE(node) << display.toStdString();
+                EXPECT_EQ(node->childCount(), 1) << display.toStdString();
+            }
         }
     }
     EXPECT_EQ(names, 2) << "a group and a process";
