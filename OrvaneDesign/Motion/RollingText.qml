@@ -30,11 +30,14 @@ Item {
 
     readonly property string figure: Motion.leadingFigure(rolling.text)
     readonly property string rest: rolling.text.substring(rolling.figure.length)
-    readonly property real digitWidth: Math.max(metrics.advanceWidth("0"), metrics.advanceWidth("1"),
-                                                metrics.advanceWidth("2"), metrics.advanceWidth("3"),
-                                                metrics.advanceWidth("4"), metrics.advanceWidth("5"),
-                                                metrics.advanceWidth("6"), metrics.advanceWidth("7"),
-                                                metrics.advanceWidth("8"), metrics.advanceWidth("9"))
+    // Read again when the font changes (its height follows the font; the advances alone are calls the
+    // binding does not follow, so a font given later kept the first font's cells).
+    readonly property real digitWidth: metrics.height < 0 ? 0
+                                       : Math.max(metrics.advanceWidth("0"), metrics.advanceWidth("1"),
+                                                  metrics.advanceWidth("2"), metrics.advanceWidth("3"),
+                                                  metrics.advanceWidth("4"), metrics.advanceWidth("5"),
+                                                  metrics.advanceWidth("6"), metrics.advanceWidth("7"),
+                                                  metrics.advanceWidth("8"), metrics.advanceWidth("9"))
     // The words after the figure, drawn a character a cell when digits among them need equal cells.
     readonly property bool restInCells: rolling.equalDigits && /[0-9]/.test(rolling.rest)
     readonly property var restCharacters: rolling.restInCells ? Array.from(rolling.rest) : []

@@ -625,10 +625,35 @@ TEST_F(DesignQmlTest, EveryDigitOfARollingTextTakesAnEqualCellSoItsWidthHoldsAsI
     EXPECT_EQ(warnings.messages().join(u'\n').toStdString(), "");
 }
 
+// A rolling text given another font after it was made (a larger text size chosen) takes that font's digit
+// cells: its cells' width had been worked out once, from the font it was made with, so the larger
+// digits overlapped in the old cells.
+TEST_F(DesignQmlTest, ARollingTextGivenAnotherFontTakesItsDigitCells)
+{
+    QQuickItem *line = make(R"(RollingText { rolls: false; text: "1,818 files" })");
+    ASSERT_TRUE(line);
+    for (const int pixels : { 13, 31, 9 }) {
+        SCOPED_TRACE(pixels);
+        QFont font(Appearance::shared().fontFamily());
+        font.setPixelSize(pixels);
+        line->setProperty("font", font);
+        const QFontMetricsF metrics(font);
+        qreal widest = 0;
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+            widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+        const QList<QQuickItem *> places = rollingPlaces(line);
+        ASSERT_EQ(places.size(), 5);
+        for (QQuickItem *place : places) {
+            const QString shown = place->property("showing").toString();
+            EXPECT_DOUBLE_EQ(place->width(), shown == u"," ? metrics.horizontalAdvance(u',') : widest)
+                << shown.toStdString();
+        }
+    }
+}
+
 // A figure at rest drawn by one item draws, pixel for pixel, what a rolling text at rest draws with an
 // item a character: the same cells, each character centred in its own, in the default font and in one
-// whose digits have widths of their own; and it is as large. (Each pair is made with its font: a rolling
-// text measures its digits' cell when it is made.)
+// whose digits have widths of their own; and it is as large. (Each pair is made with its font.)
 TEST_F(DesignQmlTest, AFigureDrawnByOneItemDrawsWhatARollingTextAtRestDraws)
 {
     const test::QmlWarnings warnings;
