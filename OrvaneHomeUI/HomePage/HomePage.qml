@@ -138,13 +138,14 @@ Item {
                 Binding { target: cleanUpSection.item; property: "home"; value: page.home; when: cleanUpSection.item !== null }
             }
 
-            // Where downloads came from.
+            // Where downloads came from: made only while it shows (the clean-up figures ready and a
+            // place known), not behind its hiding.
             MadeWhenShown {
                 id: sourcesSection
                 objectName: "sourcesSection"
                 width: parent.width
                 making: page.making
-                visible: active && page.home.sourcesShown
+                active: (making === undefined || making === null) && page.home.sourcesShown
                 sourceComponent: Component { HomeSourcesSection { } }
                 Binding { target: sourcesSection.item; property: "home"; value: page.home; when: sourcesSection.item !== null }
             }

@@ -110,6 +110,13 @@ protected:
         return item && item->isVisible() && item->property("active").toBool() != false;
     }
 
+    // Whether a section's parts are made at all, shown or not.
+    static bool made(QQuickItem *page, const char *name)
+    {
+        auto *item = page->findChild<QQuickItem *>(QString::fromLatin1(name));
+        return item && item->property("item").value<QObject *>() != nullptr;
+    }
+
     test::FakeLibrary library;
     test::FakeStorage storage;
     ManualClock clock { QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC) };
@@ -182,6 +189,8 @@ TEST_F(HomePageTest, SectionsShowAsThePartsArrive)
         QTest::qWait(20);
         EXPECT_EQ(shows(page, "sourcesSection"), step.sources);
         EXPECT_EQ(shows(page, "recentsSection"), step.recents);
+        // With no place to show, the sources' section is not made behind its hiding.
+        EXPECT_EQ(made(page, "sourcesSection"), step.sources);
         qsizetype placeholders = 0;
         for (const QVariant &cell : home.cleanUpCells())
             placeholders += cell.toMap().value("cell") == QStringLiteral("placeholder");
