@@ -72,8 +72,12 @@ int waitBound(bool timing, bool wakes)
 
 constexpr uint32_t folderMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE
     | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
-constexpr uint32_t topMask
-    = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW;
+// The home folder's own watch hears what a watched folder hears of its items, their own comings and goings
+// aside: a file written in place (once closed, not each write, which a log being written would make a
+// stream of) or given an attribute. Its hidden items, which are most of what is written there, are
+// dropped on the watching thread.
+constexpr uint32_t topMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB
+    | IN_ONLYDIR | IN_DONT_FOLLOW | IN_EXCL_UNLINK;
 
 // On ext4, XFS and tmpfs a folder whose link count is 2 holds no folder (its own entry and its "."; each
 // folder inside adds its ".."), and is not read: most folders of a home hold only files, and reading their
@@ -268,9 +272,12 @@ std::optional<QString> ChangeInbox::take(int wd, uint32_t mask, const QString &n
     if (folder.isEmpty() || name.startsWith(u'.'))
         return std::nullopt; // hidden items are not counted
     if (wd == topWatch) {
-        if (name == u"Library")
+        // Only the items the library shows count: not `Library`, nor the home folder's own status (an
+        // event with no name), which the library does not show either.
+        if (name.isEmpty() || !scope.contains(folder + u'/' + name))
             return std::nullopt;
-        topChanged = true;
+        if (mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO))
+            topChanged = true;
         batch.append(scope.home());
         return std::nullopt;
     }

@@ -190,6 +190,36 @@ TEST(ChangeWatcher, countsOnlyTheScope)
     EXPECT_FALSE(inbox.resync);
     EXPECT_EQ(inbox.batch, QStringList({ "/h/Documents", "/h/Documents" }));
     inbox.batch.clear();
+
+    // At the top of the home: what the library shows counts, and only a coming or going reads the
+    // top-level list again.
+    const struct {
+        uint32_t mask;
+        const char *name;
+        bool counted;
+        bool topChanged;
+    } topEvents[] = {
+        { IN_CREATE, "notes.txt", true, true },
+        { IN_MOVED_FROM | IN_ISDIR, "Projects", true, true },
+        { IN_DELETE, "notes.txt", true, true },
+        { IN_CLOSE_WRITE, "notes.txt", true, false },
+        { IN_ATTRIB, "notes.txt", true, false },
+        { IN_ATTRIB | IN_ISDIR, "Documents", true, false },
+        { IN_CLOSE_WRITE, ".session-errors", false, false },
+        { IN_ATTRIB, ".session-errors", false, false },
+        { IN_CREATE, ".cache", false, false },
+        { IN_ATTRIB | IN_ISDIR, "Library", false, false },
+        { IN_ATTRIB | IN_ISDIR, "", false, false }, // the home folder's own status
+    };
+    for (const auto &e : topEvents) {
+        SCOPED_TRACE(std::string(e.name) + " " + std::to_string(e.mask));
+        inbox.topChanged = false;
+        EXPECT_EQ(inbox.take(1, e.mask, QString::fromUtf8(e.name)), std::nullopt);
+        EXPECT_EQ(inbox.batch, e.counted ? QStringList { "/h" } : QStringList {});
+        EXPECT_EQ(inbox.topChanged, e.topChanged);
+        inbox.batch.clear();
+    }
+    inbox.topChanged = false;
     EXPECT_EQ(inbox.take(-1, IN_Q_OVERFLOW, {}), std::nullopt);
     EXPECT_TRUE(inbox.resync); // lost events: everything counts as changed
     EXPECT_EQ(inbox.batch, QStringList { "/h" });
@@ -608,6 +638,95 @@ TEST(ChangeWatcher, anIdleWatcherSleepsUntilAnEventOrItsStop)
     EXPECT_TRUE(waitFor([&] { return last.load() == -1; })) << "asleep again once the burst is told";
     watcher.removeListener(id); // returns only once the stop woke the thread and it ended
     EXPECT_TRUE(watcher.watchedFolders().isEmpty());
+}
+
+// While the watcher runs, an item at the top of the home written in place or given an attribute, which
+// changes no folder's times, is heard by the home's own watch; a hidden item or `Library` changed there
+// wakes the watching thread alone, which drops it with nothing due, and the top-level list is not read
+// again for either.
+TEST(ChangeWatcher, anItemAtTheTopOfTheHomeChangedInPlaceIsToldUnlessTheLibraryLeavesItOut)
+{
+    enum class Change { written, attribute, mode };
+    const struct {
+        const char *what;
+        const char *item;
+        Change change;
+        bool told;
+    } cases[] = {
+        { "a file written in place", "notes.txt", Change::written, true },
+        { "a file given an attribute", "notes.txt", Change::attribute, true },
+        { "a file given another mode", "notes.txt", Change::mode, true },
+        { "a hidden file written in place", ".session-errors", Change::written, false },
+        { "a hidden file given an attribute", ".session-errors", Change::attribute, false },
+        { "Library given another mode", "Library", Change::mode, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        HomeBuilder home;
+        home.file("notes.txt", QByteArray("notes"))
+            .file(".session-errors", QByteArray("log"))
+            .folder("Library/Caches")
+            .folder("Documents");
+        ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+        letTheFoldersTimesPass();
+        const LibraryScope scope(home.root(), QStringList {});
+        ManualClock clock;
+        std::atomic<int> heard { 0 };
+        std::atomic<int> changed { 0 };
+        std::atomic<int> waits { 0 };
+        std::atomic<int> last { 0 };
+        ChangeWatcherOptions options;
+        options.waiting = [&](int bound) {
+            last = bound; // before the count, which the test reads first
+            ++waits;
+        };
+        ChangeWatcher watcher(
+            scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
+        const quint64 id = watcher.addListener([] {});
+        ASSERT_TRUE(waitFor([&] { return watcher.isReady() && waits.load() > 0; }));
+        ASSERT_EQ(last.load(), -1) << "nothing was due before the change";
+        const int waitsBefore = waits.load();
+        const qint64 listed = watcher.foldersListed();
+
+        const QString item = QString::fromUtf8(c.item);
+        switch (c.change) {
+        case Change::written: {
+            QFile file(home.path(item));
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            ASSERT_EQ(file.write("more"), 4);
+            break;
+        }
+        case Change::attribute:
+            home.originUrl(item, QStringLiteral("https://example.com/notes.txt"));
+            break;
+        case Change::mode:
+            home.mode(item, 0700);
+            break;
+        }
+        ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+        if (!home.skipReason().isEmpty()) {
+            watcher.removeListener(id);
+            continue; // user attributes refused by this file system: the other cases stand
+        }
+
+        if (c.told) {
+            ASSERT_TRUE(waitFor([&] { return last.load() > 0; }))
+                << "the event woke it, and its batch is due";
+            clock.advance(std::chrono::milliseconds(1000));
+            EXPECT_TRUE(waitFor([&] { return heard.load() == 1; }));
+            clock.advance(std::chrono::milliseconds(3100));
+            EXPECT_TRUE(waitFor([&] { return changed.load() == 1; }));
+        } else {
+            // The thread woke for the event and waits again: what it made of it is in its next wait's bound.
+            ASSERT_TRUE(waitFor([&] { return waits.load() > waitsBefore; }))
+                << "the event reached the thread";
+            EXPECT_EQ(last.load(), -1) << "nothing is due";
+        }
+        EXPECT_EQ(heard.load(), c.told ? 1 : 0);
+        EXPECT_EQ(changed.load(), c.told ? 1 : 0);
+        EXPECT_EQ(watcher.foldersListed(), listed) << "no item came or went at the top";
+        watcher.removeListener(id);
+    }
 }
 
 // Each folder's watches are added by the names of the folders it lists, through the open folder: a folder
