@@ -202,18 +202,28 @@ void CheckupModel::setSandbox(bool sandbox)
 QCoro::Task<> CheckupModel::readCheckup()
 {
     QPointer<CheckupModel> self(this);
+    const quint64 number = ++m_checkupReadsBegun;
+    ++m_checkupReadsInFlight;
     setReading(true);
     std::optional<VitalsSnapshot> snapshot = m_live ? m_live() : std::nullopt;
     CheckupProviding &source = m_checkupSource;
     MacCheckup read = co_await source.checkup(std::move(snapshot));
     if (!self)
         co_return;
-    checkupModelWrite(this, m_readCheckupValue, std::optional(read), &CheckupModel::checkupChanged);
-    QList<CheckupPoint> history = co_await source.history();
+    // A checkup that ends after a later one was shown is older than what the page shows: its
+    // findings and its history are dropped.
+    const bool newest = number > m_checkupReadShown;
+    if (newest) {
+        m_checkupReadShown = number;
+        checkupModelWrite(this, m_readCheckupValue, std::optional(read), &CheckupModel::checkupChanged);
+    }
+    QList<CheckupPoint> history = newest ? co_await source.history() : QList<CheckupPoint>();
     if (!self)
         co_return;
-    checkupModelWrite(this, m_history, history, &CheckupModel::historyChanged);
-    setReading(false);
+    // The history is read after the checkup; a later checkup shown meanwhile reads its own.
+    if (newest && number == m_checkupReadShown)
+        checkupModelWrite(this, m_history, history, &CheckupModel::historyChanged);
+    setReading(--m_checkupReadsInFlight > 0);
 }
 
 void CheckupModel::updateWork()

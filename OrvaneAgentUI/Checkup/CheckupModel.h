@@ -259,6 +259,11 @@ private:
     // ends after a later one was shown is dropped, so an older reading is never shown as the newest.
     quint64 m_activityReadsBegun = 0;
     quint64 m_activityReadShown = 0;
+    // The same for checkups: "Check again" reads beside the loop's checkup, and the two may end in either
+    // order. The page reads as reading until the last one in flight has ended.
+    quint64 m_checkupReadsBegun = 0;
+    quint64 m_checkupReadShown = 0;
+    int m_checkupReadsInFlight = 0;
     UsageOverviewSlice *m_overviewSlice = nullptr;
     Mode m_mode = Mode::overview;
     ActivityTab m_tab = ActivityTab::cpu;

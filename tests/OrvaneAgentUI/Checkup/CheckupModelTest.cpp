@@ -48,7 +48,13 @@ public:
         m_held.push_back(promise);
         co_return co_await promise->future();
     }
-    QCoro::Task<QList<CheckupPoint>> history() override { co_return QList<CheckupPoint>(); }
+    // The history of a held checkup ends at the checkup answered last.
+    QCoro::Task<QList<CheckupPoint>> history() override
+    {
+        if (!m_answered)
+            co_return QList<CheckupPoint>();
+        co_return QList<CheckupPoint> { CheckupPoint { m_answered->read, m_answered->score.value, {} } };
+    }
     QCoro::Task<void> forgetSlowChecks() override { co_return; }
 
     void release()
@@ -59,9 +65,18 @@ public:
         }
         m_held.clear();
     }
+    std::size_t held() const { return m_held.size(); }
+    // Answers the held checkup asked for `index`th, counted from 0.
+    void answer(std::size_t index, const MacCheckup &checkup)
+    {
+        m_answered = checkup;
+        m_held.at(index)->addResult(checkup);
+        m_held.at(index)->finish();
+    }
 
 private:
     std::deque<std::shared_ptr<QPromise<MacCheckup>>> m_held;
+    std::optional<MacCheckup> m_answered;
 };
 
 class FakeActivity : public ActivityProviding {
@@ -614,6 +629,47 @@ TEST(CheckupModelTest, AReadingThatEndsAfterALaterOneWasShownIsDropped)
         EXPECT_EQ(totals.join(' '), c.totals) << "the points in the order of their readings";
         EXPECT_EQ(f.model->itemHistory().value("Mail"), c.mailHistory);
         EXPECT_EQ(f.model->slice(UsageGroup::apps)->items().value(0).cpu, 20);
+    }
+}
+
+// "Check again" reads a checkup beside the loop's. Whichever ends last, the page shows the checkup begun
+// last, with its own history, and reads as reading until neither is in flight.
+TEST(CheckupModelTest, ACheckupThatEndsAfterALaterOneWasShownIsDropped)
+{
+    MacCheckup older;
+    older.read = modelStart;
+    older.score.value = 60;
+    MacCheckup newer;
+    newer.read = modelStart.addSecs(30);
+    newer.score.value = 90;
+    for (const bool laterEndsFirst : { false, true }) {
+        SCOPED_TRACE(laterEndsFirst ? "the later first" : "in the order begun");
+        ModelFixture f;
+        f.checkups.hold = true;
+        QCoro::Task<> earlier = f.model->readCheckup();
+        QCoro::Task<> later = f.model->readCheckup();
+        ASSERT_EQ(f.checkups.held(), 2u);
+        if (laterEndsFirst) {
+            f.checkups.answer(1, newer);
+            f.run(std::move(later));
+            EXPECT_TRUE(f.model->reading()) << "the earlier checkup is still in flight";
+            f.checkups.answer(0, older);
+            f.run(std::move(earlier));
+        } else {
+            f.checkups.answer(0, older);
+            f.run(std::move(earlier));
+            ASSERT_TRUE(f.model->checkup());
+            EXPECT_EQ(f.model->checkup()->read, modelStart) << "shown until the later comes";
+            EXPECT_TRUE(f.model->reading()) << "the later checkup is still in flight";
+            f.checkups.answer(1, newer);
+            f.run(std::move(later));
+        }
+        ASSERT_TRUE(f.model->checkup());
+        EXPECT_EQ(f.model->checkup()->read, newer.read);
+        ASSERT_EQ(f.model->history().size(), 1);
+        EXPECT_EQ(f.model->history().front().date, newer.read);
+        EXPECT_EQ(f.model->history().front().value, 90);
+        EXPECT_FALSE(f.model->reading());
     }
 }
 
