@@ -434,6 +434,20 @@ int writeNewFileAt(int folder, const QByteArray &name, const QByteArray &bytes, 
     return error;
 }
 
+int replaceFileAt(int folder, const QByteArray &name, const QByteArray &bytes, mode_t mode)
+{
+    const QByteArray temporary = name + ".part" + QByteArray::number(::getpid());
+    ::unlinkat(folder, temporary.constData(), 0); // one left behind by a run that ended while writing
+    if (const int error = writeNewFileAt(folder, temporary, bytes, mode); error != 0)
+        return error;
+    if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0) {
+        const int error = errno;
+        ::unlinkat(folder, temporary.constData(), 0);
+        return error;
+    }
+    return 0;
+}
+
 int writeNewFile(const QString &path, const QByteArray &bytes, mode_t mode)
 {
     return writeNewFileAt(AT_FDCWD, QFile::encodeName(path), bytes, mode);

@@ -87,6 +87,10 @@ int removeTree(const QString &path);
 int writeNewFile(const QString &path, const QByteArray &bytes, mode_t mode);
 // The same for the entry `name` of the open folder `folder` (or AT_FDCWD).
 int writeNewFileAt(int folder, const QByteArray &name, const QByteArray &bytes, mode_t mode);
+// The entry `name` of the open folder `folder` made to hold exactly `bytes`, written whole under a
+// temporary name of this process's beside it and then renamed over it: a reader finds the file before
+// or after, never part of one. 0 or the errno value; the temporary file never stays.
+int replaceFileAt(int folder, const QByteArray &name, const QByteArray &bytes, mode_t mode);
 
 enum class WalkStep {
     into, // go on, into this entry when it is a folder

@@ -1,7 +1,9 @@
 #include "OrvaneDesign/Icons/IconPictures.h"
 
+#include "OrvaneCore/ByteReader.h"
 #include "OrvaneCore/FileReading.h"
 #include "Platform/FileTree.h"
+#include "Platform/IconThemes.h"
 #include "Platform/Paths.h"
 
 #include <QColorSpace>
@@ -37,30 +39,6 @@ template <typename T> void putValue(QByteArray &bytes, T value)
 {
     bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
 }
-
-// Reads values in turn; `ok` stays false once a read ran past the end.
-struct PictureReader {
-    QByteArrayView bytes;
-    qsizetype at = 0;
-    bool ok = true;
-    QByteArrayView take(qsizetype count)
-    {
-        if (!ok || count < 0 || count > bytes.size() - at) {
-            ok = false;
-            return {};
-        }
-        const QByteArrayView part = bytes.sliced(at, count);
-        at += count;
-        return part;
-    }
-    template <typename T> T get()
-    {
-        T value {};
-        if (const QByteArrayView part = take(sizeof value); ok)
-            std::memcpy(&value, part.data(), sizeof value);
-        return value;
-    }
-};
 
 QImage drawnIcon(const QIcon &icon, QSize size, qreal ratio)
 {
@@ -225,7 +203,7 @@ std::optional<QImage> IconPictures::read(const QByteArray &name, const QByteArra
     // A damaged or cut file does not match its pictureDigest and is drawn again.
     if (QCryptographicHash::hash(QByteArrayView(*bytes).first(body), pictureDigest) != bytes->sliced(body))
         return std::nullopt;
-    PictureReader reader { QByteArrayView(*bytes).first(body) };
+    ByteReader reader { QByteArrayView(*bytes).first(body) };
     if (reader.take(sizeof pictureMark) != QByteArrayView(pictureMark, sizeof pictureMark))
         return std::nullopt;
     if (reader.take(reader.get<qint32>()) != key)
@@ -243,7 +221,7 @@ std::optional<QImage> IconPictures::read(const QByteArray &name, const QByteArra
     if (!keepablePicture(image) || image.bytesPerLine() != bytesPerLine)
         return std::nullopt;
     const QByteArrayView pixels = reader.take(qsizetype(bytesPerLine) * height);
-    if (!reader.ok || reader.at != reader.bytes.size())
+    if (!reader.ok || !reader.atEnd())
         return std::nullopt;
     std::memcpy(image.bits(), pixels.data(), size_t(pixels.size()));
     image.setDevicePixelRatio(ratio);
@@ -269,13 +247,8 @@ void IconPictures::keep(const QByteArray &name, const QByteArray &key, const QIm
     bytes += QCryptographicHash::hash(bytes, pictureDigest);
 
     bound();
-    // Written whole under a name of its own, then put in place: a reader never sees half a picture.
-    const int folder = m_folder->descriptor();
-    const QByteArray temporary = name + ".part" + QByteArray::number(::getpid());
-    ::unlinkat(folder, temporary.constData(), 0); // one left behind by a run that ended while writing
-    const bool whole = platform::writeNewFileAt(folder, temporary, bytes, 0600) == 0;
-    if (!whole || ::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
-        ::unlinkat(folder, temporary.constData(), 0);
+    // Written whole, then put in place: a reader never sees half a picture.
+    platform::replaceFileAt(m_folder->descriptor(), name, bytes, 0600);
 }
 
 void IconPictures::bound()
@@ -286,6 +259,9 @@ void IconPictures::bound()
     // The oldest go first, until there is room for one more.
     QList<std::pair<qint64, QByteArray>> byAge;
     for (const QByteArray &each : *names) {
+        // What is kept of the icon themes lies here too, and is no picture.
+        if (each == platform::IconThemes::keptFileName)
+            continue;
         struct stat status { };
         if (::fstatat(m_folder->descriptor(), each.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISREG(status.st_mode))

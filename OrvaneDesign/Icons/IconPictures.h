@@ -33,7 +33,8 @@ public:
     explicit IconPictures(QString folder = {});
 
     // The application's folder for them: the cache folder of this computer's user, or a sandbox's own
-    // support folder.
+    // support folder. What is kept of the icon themes lies there too (`platform::IconThemes::keepIn`),
+    // outside the pictures' bound.
     static QString folderForHome();
     static QString folderForSandbox(const QString &supportFolder);
 

@@ -110,6 +110,11 @@ QCoro::Task<bool> isKeptAwake(std::shared_ptr<StandInMac> mac)
 
 } // namespace
 
+QString OrvaneQuon::sandboxSupport(const QString &sandbox)
+{
+    return QDir(QDir::cleanPath(QDir(sandbox).absolutePath())).filePath(sandboxSupportName);
+}
+
 library::LibraryOptions OrvaneQuon::libraryOptions(const QString &support)
 {
     const QDir folder(support);
@@ -156,7 +161,7 @@ std::optional<Failure> makeHomeAndSupport(OrvaneQuon &quon, const OrvaneQuon::Op
         if (const auto refusal = Sandboxes::refusal(sandbox, RealHomes::all()))
             return Failure { Failure::Kind::notASandbox, *refusal };
         quon.home = sandbox;
-        quon.support = QDir(sandbox).filePath(sandboxSupportName);
+        quon.support = OrvaneQuon::sandboxSupport(sandbox);
     } else {
         quon.home = QDir::cleanPath(userHome);
         quon.support = QDir(dataHome(userHome)).filePath(supportName);

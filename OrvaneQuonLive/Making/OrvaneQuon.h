@@ -124,6 +124,9 @@ struct OrvaneQuon {
     // the main thread.
     static Expected<OrvaneQuon, Failure> make(Options options);
 
+    // A sandbox's support folder, by the sandbox's path (the making checks the sandbox; this does not).
+    static QString sandboxSupport(const QString &sandbox);
+
     // The library's options for a support folder: where it keeps its fingerprints and the summary
     // that the Home page shows at once on the next start.
     static library::LibraryOptions libraryOptions(const QString &support);

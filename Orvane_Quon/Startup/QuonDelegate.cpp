@@ -21,6 +21,7 @@
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 #include "Orvane_Quon/Settings/SettingsWords.h"
 #include "Orvane_Quon/Startup/WindowPlacer.h"
+#include "Platform/IconThemes.h"
 #include "Platform/MemoryRelief.h"
 #include "Platform/ScreenLock.h"
 #include "Platform/ThreadScheduling.h"
@@ -131,6 +132,16 @@ void QuonDelegate::useTheLook()
 bool QuonDelegate::applicationDidFinishLaunching(const QuonLaunch &launch)
 {
     m_launch = launch;
+    // What was read of the icon themes lasts beside the icon pictures, so that the reading the window
+    // starts looks at each theme folder's stamp instead of listing it. A sandbox's is only read until
+    // the making has checked the sandbox: nothing is made in a folder that may be none.
+    if (m_launch.sandbox)
+        platform::IconThemes::shared().keepIn(
+            design::IconPictures::folderForSandbox(
+                live::OrvaneQuon::sandboxSupport(m_launch.sandbox->toLocalFile())),
+            platform::IconThemes::Keeping::readOnly);
+    else
+        platform::IconThemes::shared().keepIn(design::IconPictures::folderForHome());
     if (!showMainWindow())
         return false;
     if (!m_holdsStartup)
@@ -184,6 +195,7 @@ QCoro::Task<> QuonDelegate::finishStartup()
                 design::ThumbnailMaker::Options::forSandbox(quon.support))));
         design::IconPictures::setShared(
             std::make_unique<design::IconPictures>(design::IconPictures::folderForSandbox(quon.support)));
+        platform::IconThemes::shared().keepIn(design::IconPictures::folderForSandbox(quon.support));
     } else {
         settings = std::make_unique<DefaultsSettingsStore>();
         design::IconPictures::setShared(

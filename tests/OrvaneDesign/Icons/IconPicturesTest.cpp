@@ -5,11 +5,14 @@
 
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
+#include "Platform/IconThemes.h"
 #include "tests/Support/FifoWatch.h"
 
 #include <QColorSpace>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmapCache>
 #include <QScopeGuard>
@@ -253,9 +256,22 @@ TEST_F(IconPicturesTest, OnlyTheThemesIconsAreKeptAndTheirNumberIsBounded)
     EXPECT_TRUE(IconPictures::keyOf(ownFile, { 76, 76 }, 1.0).isEmpty());
     EXPECT_TRUE(kept().isEmpty());
 
+    // What is kept of the icon themes lies beside the pictures, older than any: it is no picture and
+    // outlasts the bound.
+    const QString themes = QDir(m_cache.path()).filePath(QLatin1String(platform::IconThemes::keptFileName));
+    QFile themesFile(themes);
+    ASSERT_TRUE(themesFile.open(QIODevice::WriteOnly));
+    themesFile.write("kept");
+    themesFile.close();
+    ASSERT_TRUE(themesFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(themesFile.setFileTime(QDateTime::currentDateTimeUtc().addDays(-30),
+                                       QFileDevice::FileModificationTime));
+    themesFile.close();
+
     for (int side = 1; side <= IconPictures::pictureLimit + 8; ++side)
         pictures.picture(icon(), { side, side }, 1.0);
-    EXPECT_EQ(kept().size(), IconPictures::pictureLimit);
+    EXPECT_EQ(kept().size(), IconPictures::pictureLimit + 1);
+    EXPECT_TRUE(QFileInfo::exists(themes));
     // The newest stays.
     IconPictures later(m_cache.path());
     const int newest = IconPictures::pictureLimit + 8;
