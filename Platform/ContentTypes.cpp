@@ -8,14 +8,15 @@
 #include <QHash>
 #include <QMimeDatabase>
 #include <QMimeType>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 
 namespace orvane::platform {
@@ -26,9 +27,15 @@ struct ContentTypeInfo {
     QString identifier;
     bool declared = true;
     QString mime; // the MIME type it stands for; the first of several for a declared type
+    QStringList mimeTypes; // every MIME type it stands for, in the table's order
     QSet<QString> supertypes; // every type it conforms to, itself left out
-    QStringList extensions;
+    QStringList ownExtensions; // the table's, before those of its MIME types
     QString fixedDescription; // for types that no MIME type describes
+
+    // The whole list of extensions, made at the first ask: a MIME type's suffixes are read from its own
+    // description file, one file a type, and nothing a start shows asks for them.
+    mutable std::once_flag extensionsMade;
+    mutable QStringList extensions;
 };
 
 } // namespace detail
@@ -40,6 +47,9 @@ constexpr qint64 mimeFileLimit = 16 << 20;
 
 using Info = detail::ContentTypeInfo;
 using InfoPointer = std::shared_ptr<const Info>;
+
+// MIME types whose suffixes the catalogue asked shared-mime-info for, in this process.
+std::atomic<int> suffixListReads { 0 };
 
 const QString mimePrefix = QStringLiteral("org.freedesktop.mime.");
 const QString dynamicPrefix = QStringLiteral("dyn.ext.");
@@ -280,7 +290,7 @@ public:
             info->identifier = identifier;
             info->declared = false;
             info->supertypes = { QStringLiteral("public.data"), QStringLiteral("public.item") };
-            info->extensions = { extension };
+            info->ownExtensions = { extension };
             return info;
         });
     }
@@ -298,6 +308,22 @@ public:
     }
 
     QMimeType mimeNamed(const QString &name) const { return m_database.mimeTypeForName(name); }
+
+    // The type's own extensions, then its MIME types' suffixes, each once, in lower case.
+    const QStringList &extensions(const Info &info) const
+    {
+        std::call_once(info.extensionsMade, [&] {
+            QStringList all = info.ownExtensions;
+            for (const QString &name : info.mimeTypes) {
+                suffixListReads.fetch_add(1, std::memory_order_relaxed);
+                for (const QString &suffix : m_database.mimeTypeForName(name).suffixes())
+                    if (!all.contains(suffix.toLower()))
+                        all.append(suffix.toLower());
+            }
+            info.extensions = std::move(all);
+        });
+        return info.extensions;
+    }
 
     QString description(const Info &info)
     {
@@ -318,17 +344,15 @@ private:
             auto info = std::make_shared<Info>();
             info->identifier = QString::fromLatin1(d.identifier);
             info->fixedDescription = QString::fromLatin1(d.description);
-            info->extensions = words(d.extensions);
+            info->ownExtensions = words(d.extensions);
             for (const QString &name : words(d.mimeTypes)) {
                 const QMimeType type = m_database.mimeTypeForName(name);
                 if (!type.isValid())
                     continue; // not in this shared-mime-info
                 if (info->mime.isEmpty())
                     info->mime = type.name();
+                info->mimeTypes.append(type.name());
                 m_byMime.insert(type.name(), info);
-                for (const QString &suffix : type.suffixes())
-                    if (!info->extensions.contains(suffix.toLower()))
-                        info->extensions.append(suffix.toLower());
             }
             for (const QString &extension : words(d.extensions))
                 m_byExtension.insert(extension, info);
@@ -409,10 +433,8 @@ private:
         auto info = std::make_shared<Info>();
         info->identifier = identifier;
         info->mime = name;
+        info->mimeTypes = { name };
         info->supertypes = supertypes;
-        for (const QString &suffix : type.suffixes())
-            if (!info->extensions.contains(suffix.toLower()))
-                info->extensions.append(suffix.toLower());
         return info;
     }
 
@@ -552,6 +574,27 @@ void lowerInto(QStringView name, QString &lower)
     }
 }
 
+// Where the first of a glob's wildcards ("*", "?", "[") stands; -1 for a plain text.
+qsizetype firstWildcard(QStringView pattern)
+{
+    const auto found = std::find_if(pattern.cbegin(), pattern.cend(),
+                                    [](QChar c) { return c == u'*' || c == u'?' || c == u'['; });
+    return found == pattern.cend() ? -1 : found - pattern.cbegin();
+}
+
+// One line of a glob list, trimmed, into `line`, whose room is used again: an ASCII line (every line of
+// shared-mime-info's own lists) is copied byte by byte, without making a text for each of a thousand.
+void lineInto(QByteArrayView read, QString &line)
+{
+    if (std::any_of(read.cbegin(), read.cend(), [](char c) { return static_cast<uchar>(c) >= 0x80; })) {
+        line = QString::fromUtf8(read).trimmed();
+        return;
+    }
+    const QByteArrayView trimmed = read.trimmed();
+    line.resize(trimmed.size());
+    std::transform(trimmed.cbegin(), trimmed.cend(), line.begin(), [](char c) { return QLatin1Char(c); });
+}
+
 // Glob patterns of shared-mime-info that look at more than a name's ending ("Makefile", "README*",
 // "[0-9][0-9][0-9].vdr"); every other pattern is "*" followed by an ending. Built once from the glob
 // lists; a name is then tested with hash look-ups, prefixes and a few globs, never a regular expression.
@@ -561,24 +604,43 @@ public:
     {
         // Read from shared-mime-info's glob lists ("weight:type:pattern[:flags]") rather than through
         // every MIME type of the database, which would load each type's whole description.
-        static const QRegularExpression wildcards(QStringLiteral("[*?\\[]"));
         for (const QString &list :
              QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("mime/globs2"))) {
             const Expected<QByteArray, FileReadFailure> text
                 = readWholeFile(list, { .sizeLimit = mimeFileLimit });
             if (!text)
                 continue;
-            for (const QByteArray &read : text->split('\n')) {
-                const QString line = QString::fromUtf8(read).trimmed();
-                const QString pattern = line.section(u':', 2, 2);
-                if (line.startsWith(u'#') || pattern.isEmpty())
+            const QByteArrayView all(*text);
+            QString line;
+            for (qsizetype start = 0; start <= all.size();) {
+                const qsizetype newline = all.indexOf('\n', start);
+                const qsizetype end = newline < 0 ? all.size() : newline;
+                lineInto(all.sliced(start, end - start), line);
+                start = end + 1;
+                if (line.startsWith(u'#'))
+                    continue;
+                // The third field and what follows it, cut at the colons.
+                const qsizetype weightEnd = line.indexOf(u':');
+                const qsizetype typeEnd = weightEnd < 0 ? -1 : line.indexOf(u':', weightEnd + 1);
+                if (typeEnd < 0)
+                    continue;
+                const qsizetype patternEnd = line.indexOf(u':', typeEnd + 1);
+                const QStringView pattern
+                    = QStringView(line)
+                          .sliced(typeEnd + 1)
+                          .first((patternEnd < 0 ? line.size() : patternEnd) - typeEnd - 1);
+                if (pattern.isEmpty())
                     continue;
                 if (pattern.startsWith(u'*')) {
-                    noteEnding(pattern.mid(1), line.section(u':', 3).split(u',').contains(u"cs"));
+                    bool caseSensitive = false;
+                    if (patternEnd >= 0)
+                        for (const QStringView flag : QStringView(line).sliced(patternEnd + 1).tokenize(u','))
+                            caseSensitive = caseSensitive || flag == u"cs";
+                    noteEnding(pattern.sliced(1).toString(), caseSensitive);
                     continue;
                 }
-                const QString lower = pattern.toLower();
-                const qsizetype wildcard = lower.indexOf(wildcards);
+                const QString lower = pattern.toString().toLower();
+                const qsizetype wildcard = firstWildcard(lower);
                 if (wildcard < 0)
                     m_literals.insert(lower);
                 else if (wildcard == lower.size() - 1 && lower.endsWith(u'*'))
@@ -683,15 +745,14 @@ private:
     // more than one part is kept with its last extension; a wildcard ending is tried on each extension.
     void noteEnding(const QString &ending, bool caseSensitive)
     {
-        static const QRegularExpression wildcards(QStringLiteral("[*?\\[]"));
         const QString lower = ending.toLower();
         const qsizetype star = lower.indexOf(u'*');
         if (star >= 0) {
-            const qsizetype next = lower.indexOf(wildcards);
+            const qsizetype next = firstWildcard(lower);
             m_innerStarFragments.append(lower.left(next));
             return;
         }
-        if (const qsizetype wildcard = lower.indexOf(wildcards); wildcard >= 0) {
+        if (const qsizetype wildcard = firstWildcard(lower); wildcard >= 0) {
             // Tried on "." and the extension. An ending with a dot past its start ("*.so.[0-9]") could
             // match across extensions, and a "?" could match a dot: such an ending is kept as a star
             // inside one, by its text before the wildcard, which every name it matches holds.
@@ -960,7 +1021,12 @@ QStringList ContentType::supertypes() const
 
 QStringList ContentType::extensions() const
 {
-    return m_info->extensions;
+    return Catalog::instance().extensions(*m_info);
+}
+
+int ContentType::suffixListsRead()
+{
+    return suffixListReads.load(std::memory_order_relaxed);
 }
 
 std::optional<QString> ContentType::localizedDescription() const

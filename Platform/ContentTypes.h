@@ -51,10 +51,14 @@ public:
     // same few types item after item (a walk's) then share no counts of a text or of a type.
     static QString identifierForPath(const QString &path, bool isFolder = false);
 
-    // Builds the catalogue and the name rules of shared-mime-info (about 90 ms) on a worker thread, so
-    // that a caller on the main thread does not pay for them at its first look-up. Optional: without
-    // it the first look-up builds them.
+    // Builds the catalogue and the name rules of shared-mime-info on a worker thread, so that a caller on
+    // the main thread does not pay for them at its first look-up. Optional: without it the first look-up
+    // builds them.
     static void prepare();
+
+    // How many MIME types' suffix lists the catalogue has read in this process (each from the type's own
+    // description file): one for each MIME type of a type whose `extensions()` were asked, the first time.
+    static int suffixListsRead();
 
     QString identifier() const;
 
@@ -70,7 +74,7 @@ public:
     QStringList supertypes() const;
 
     // The file-name extensions of the type, lower case, the preferred one first; empty for types
-    // without any (folders, abstract types).
+    // without any (folders, abstract types). Read from shared-mime-info at the type's first ask.
     QStringList extensions() const;
 
     // The description shown for the type ("JPEG image", "PDF document"), in English as the interface

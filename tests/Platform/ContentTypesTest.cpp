@@ -4,9 +4,12 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QStandardPaths>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <thread>
@@ -209,6 +212,148 @@ TEST(ContentTypes, ExtensionsAndDescriptions)
               QStringLiteral("Folder"));
     EXPECT_EQ(ContentType::forFileName(QStringLiteral("a.desktop")).localizedDescription(),
               QStringLiteral("Application"));
+}
+
+// A type's extensions are the table's own in their order, then each suffix shared-mime-info gives each
+// of its MIME types in turn, in lower case and each once: the list is the same however late it is read.
+TEST(ContentTypes, ExtensionsAreTheTablesThenEachMimeTypesSuffixes)
+{
+    const struct {
+        const char *identifier;
+        const char *own; // the table's, in order
+        const char *mimeTypes; // whose suffixes follow, in order
+    } cases[] = {
+        { "com.apple.xar-archive", "xar", "application/x-xar" },
+        { "public.shell-script", "sh zsh bash", "application/x-shellscript application/x-csh" },
+        { "com.apple.application-bundle", "app desktop",
+          "application/vnd.appimage application/x-iso9660-appimage" },
+        { "public.m3u-playlist", "", "audio/x-mpegurl application/vnd.apple.mpegurl audio/mpegurl" },
+        { "public.jpeg", "", "image/jpeg" },
+        { "public.tiff", "", "image/tiff" },
+        { "com.sun.web-application-archive", "war", "" },
+        { "public.folder", "", "inode/directory" },
+        { "public.image", "", "" },
+        { "org.freedesktop.mime.audio.ogg", "", "audio/ogg" },
+        { "org.freedesktop.mime.application.x-xz-compressed-tar", "", "application/x-xz-compressed-tar" },
+        { "dyn.ext.qzx9", "qzx9", "" },
+    };
+    const QMimeDatabase mimes;
+    for (const auto &c : cases) {
+        QStringList expected = QString::fromLatin1(c.own).split(u' ', Qt::SkipEmptyParts);
+        for (const QString &mime : QString::fromLatin1(c.mimeTypes).split(u' ', Qt::SkipEmptyParts))
+            for (const QString &suffix : mimes.mimeTypeForName(mime).suffixes())
+                if (!expected.contains(suffix.toLower()))
+                    expected.append(suffix.toLower());
+        const std::optional<ContentType> type
+            = ContentType::withIdentifier(QString::fromLatin1(c.identifier));
+        ASSERT_TRUE(type) << c.identifier;
+        EXPECT_EQ(type->extensions(), expected) << c.identifier;
+        EXPECT_EQ(type->extensions(), expected) << c.identifier << ", asked again";
+    }
+    EXPECT_FALSE(ContentType::withIdentifier(QStringLiteral("public.jpeg"))->extensions().isEmpty())
+        << "shared-mime-info gives JPEG suffixes";
+}
+
+// Building the catalogue and all a start asks of it (types by name, path, extension and identifier,
+// their conformance, MIME types and descriptions) read no MIME type's suffix list; a type's extensions
+// read its MIME types' lists at the first ask only, once however many threads ask first together. In a
+// process of its own, where nothing was asked before.
+TEST(ContentTypes, SuffixListsAreReadOnlyForExtensionsAsked)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto fresh = [] {
+        const auto expectReads = [](int reads, const char *step) {
+            if (ContentType::suffixListsRead() == reads)
+                return;
+            std::fprintf(stderr, "%s: %d suffix lists read, not %d\n", step, ContentType::suffixListsRead(),
+                         reads);
+            std::_Exit(1);
+        };
+        ContentType::prepare();
+        for (const char *name : { "a.jpg", "b.ogg", "c.tar.xz", "Makefile", "README.txt", "d.qzx9",
+                                  "e.desktop", "f.lua", "g.C" }) {
+            const ContentType type = ContentType::forFileName(QString::fromUtf8(name));
+            (void)type.conformsTo(QStringLiteral("public.data"));
+            (void)type.supertypes();
+            (void)type.mimeType();
+            (void)type.localizedDescription();
+            (void)ContentType::withIdentifier(type.identifier());
+        }
+        (void)ContentType::forPath(QStringLiteral("/home/a/applications/g.desktop"));
+        (void)ContentType::forPath(QStringLiteral("/home/a/g.desktop"));
+        (void)ContentType::identifierForPath(QStringLiteral("/home/a/h.png"));
+        (void)ContentType::forExtension(QStringLiteral("pdf"));
+        expectReads(0, "after the look-ups");
+
+        // Eight threads ask for the JPEG type's extensions at once, none of them having been asked.
+        const ContentType jpeg = ContentType::forFileName(QStringLiteral("a.jpg"));
+        std::atomic<bool> go { false };
+        std::vector<QStringList> lists(8);
+        std::vector<std::thread> threads;
+        for (QStringList &list : lists)
+            threads.emplace_back([&] {
+                while (!go.load())
+                    std::this_thread::yield();
+                list = jpeg.extensions();
+            });
+        go = true;
+        for (std::thread &thread : threads)
+            thread.join();
+        expectReads(1, "after eight threads asked for the JPEG type's extensions");
+        for (const QStringList &list : lists)
+            if (list != lists.front() || !list.contains(QStringLiteral("jpg"))) {
+                std::fprintf(stderr, "threads were given different lists\n");
+                std::_Exit(1);
+            }
+        (void)ContentType::forFileName(QStringLiteral("b.JPEG")).extensions();
+        expectReads(1, "after the JPEG type's extensions again");
+        (void)ContentType::forFileName(QStringLiteral("b.ogg")).extensions();
+        expectReads(2, "after a derived type's extensions");
+        (void)ContentType::forFileName(QStringLiteral("d.qzx9")).extensions();
+        expectReads(2, "after a dynamic type's extensions");
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(fresh(), testing::ExitedWithCode(0), "");
+}
+
+// The part of a name that decides its type, and the type, for each kind of glob rule the lists hold:
+// plain endings in any letter case, endings of several parts, endings whose letter case counts
+// ("*.C", "*.c"), wildcard endings ("*.anim[1-9j]"), stars inside an ending ("*.so.[0-9]*", "*~"),
+// literal names ("Makefile", "core"), names by their start ("README*", "makefile.*") and other globs
+// ("[0-9][0-9][0-9].vdr").
+TEST(ContentTypes, GlobRulesGiveTheirDecidingPartsAndTypes)
+{
+    const struct {
+        const char *name;
+        const char *decidingPart;
+        const char *identifier;
+    } cases[] = {
+        { "photo.JPG", "*.jpg", "public.jpeg" },
+        { "IMG 2024.05.01.jpg", "*.jpg", "public.jpeg" },
+        { "x.2024.tar.GZ", "*.tar.gz", "org.gnu.gnu-zip-tar-archive" },
+        { "b.gz", "*.gz", "org.gnu.gnu-zip-archive" },
+        { "main.C", "*.C", "public.c-plus-plus-source" },
+        { "main.c", "*.c", "public.c-source" },
+        { "x.GS", "*.GS", "dyn.ext.gs" },
+        { "x.anim1", "*.anim1", "org.freedesktop.mime.video.x-anim" },
+        { "libz.so.1", "*.so.1", "public.unix-executable" },
+        { "notes.txt~", "*.txt~", "org.freedesktop.mime.application.x-trash" },
+        { "Makefile", "Makefile", "org.freedesktop.mime.text.x-makefile" },
+        { "core", "core", "org.freedesktop.mime.application.x-core" },
+        { "README", "README", "org.freedesktop.mime.text.x-readme" },
+        { "README.txt", "README.txt", "public.plain-text" }, // "*.txt" outweighs "README*"
+        { "Makefile.am", "Makefile.am", "org.freedesktop.mime.text.x-makefile" },
+        { "123.vdr", "123.vdr", "public.mpeg" },
+        { "thing17", "", "public.data" },
+        { ".bashrc", ".bashrc", "public.data" },
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(ContentType::decidingPart(name), QString::fromUtf8(c.decidingPart)) << c.name;
+        EXPECT_EQ(ContentType::forFileName(name).identifier(), QString::fromLatin1(c.identifier)) << c.name;
+        EXPECT_EQ(ContentType::lookedUpFileName(name).identifier(), QString::fromLatin1(c.identifier))
+            << c.name;
+    }
 }
 
 // Bundles as macOS has them: an app is a bundle, and the folders shown as one file are known by their
