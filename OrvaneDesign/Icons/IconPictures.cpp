@@ -166,22 +166,33 @@ const platform::Folder *IconPictures::folder()
 QImage IconPictures::picture(const QIcon &icon, QSize size, qreal ratio)
 {
     const QByteArray key = folder() ? keyOf(icon, size, ratio) : QByteArray();
-    const QByteArray name = key.isEmpty()
-        ? QByteArray()
-        : QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex() + ".picture";
+    const auto draw = [&] { return m_drawer(icon, size, ratio); };
+    if (key.isEmpty()) {
+        ++m_drawn;
+        return draw();
+    }
+    return keptPicture(key, draw);
+}
+
+QImage IconPictures::keptPicture(const QByteArray &key, const std::function<QImage()> &draw)
+{
+    if (const auto held = m_held.constFind(key); held != m_held.cend())
+        return *held;
+    const QByteArray name = folder()
+        ? QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex() + ".picture"
+        : QByteArray();
     if (!name.isEmpty()) {
-        if (const auto held = m_held.constFind(key); held != m_held.cend())
-            return *held;
         if (std::optional<QImage> kept = read(name, key)) {
             ++m_read;
             hold(key, *kept);
             return *kept;
         }
     }
-    QImage image = m_drawer(icon, size, ratio);
+    QImage image = draw();
     ++m_drawn;
-    if (!name.isEmpty() && keepablePicture(image)) {
-        keep(name, key, image);
+    if (keepablePicture(image)) {
+        if (!name.isEmpty())
+            keep(name, key, image);
         hold(key, image);
     }
     return image;
@@ -253,9 +264,17 @@ void IconPictures::keep(const QByteArray &name, const QByteArray &key, const QIm
 
 void IconPictures::bound()
 {
-    const std::optional<QList<QByteArray>> names = m_folder->entryNameBytes();
-    if (!names || names->size() < pictureLimit)
+    if (m_keptAtMost && *m_keptAtMost < pictureLimit) {
+        ++*m_keptAtMost;
         return;
+    }
+    const std::optional<QList<QByteArray>> names = m_folder->entryNameBytes();
+    if (!names)
+        return;
+    if (names->size() < pictureLimit) {
+        m_keptAtMost = names->size() + 1;
+        return;
+    }
     // The oldest go first, until there is room for one more.
     QList<std::pair<qint64, QByteArray>> byAge;
     for (const QByteArray &each : *names) {
@@ -270,6 +289,8 @@ void IconPictures::bound()
     std::sort(byAge.begin(), byAge.end());
     for (qsizetype at = 0; at < byAge.size() - pictureLimit + 1; ++at)
         ::unlinkat(m_folder->descriptor(), byAge.at(at).second.constData(), 0);
+    // What is not a regular file stays and counts.
+    m_keptAtMost = names->size() - std::max<qsizetype>(byAge.size() - pictureLimit + 1, 0) + 1;
 }
 
 } // namespace orvane::design

@@ -5,7 +5,8 @@
 // device pixel ratio and Qt's version; a change to any of them draws the icon anew. An icon that is not
 // a theme icon is always drawn. A picture read or drawn is also held under its key for the rest of the
 // run (as many as the folder keeps), so that the many files of one type read their icon's file once.
-// Main thread only.
+// Other pictures drawn from files (the symbols' shapes) are kept the same way under a key of their
+// drawer's. Main thread only (a painted item paints while the scene graph's sync holds the main thread).
 #pragma once
 
 #include "Platform/OpenFolder.h"
@@ -43,6 +44,11 @@ public:
 
     // The icon as `icon.pixmap(size, ratio)` draws it, read from the folder when it was kept there.
     QImage picture(const QIcon &icon, QSize size, qreal ratio);
+    // The picture kept under `key` (everything that decides its pixels: the files it is drawn from with
+    // their stamps, the size, Qt's version), else what `draw` draws, kept for a later start. Held for
+    // the run even without a folder. A null picture, or one in a layout that is not its pixels alone, is
+    // not kept.
+    QImage keptPicture(const QByteArray &key, const std::function<QImage()> &draw);
 
     void setDrawer(Drawer drawer) { m_drawer = std::move(drawer); }
     int drawnCount() const { return m_drawn; }
@@ -65,6 +71,9 @@ private:
     Drawer m_drawer;
     int m_drawn = 0;
     int m_read = 0;
+    // At least the number of files in the folder once it has been listed, so that the pictures of a
+    // first start, kept one after another, list it only when it may be full.
+    std::optional<qsizetype> m_keptAtMost;
 };
 
 } // namespace orvane::design

@@ -16,8 +16,15 @@ public:
     QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override;
 };
 
-// The image of a symbol in one colour at a size: the table's Adwaita icon, or the fall-back glyph.
+// The image of a symbol in one colour at a size: the table's Adwaita icon, or the fall-back glyph. The
+// icon's shape is drawn once for each stamp of its file and size and kept in `IconPictures::shared()`
+// (for the run, and in its folder for a later start); each colour is laid over it. Main thread only,
+// or while it waits (a painted item paints during the scene graph's sync).
 QImage symbolImage(const QString &symbol, const QColor &colour, const QSize &size);
+// The same for a symbolic SVG file; null when it cannot be read or drawn.
+QImage symbolFileImage(const QString &file, const QColor &colour, const QSize &size);
+// How many symbolic SVG files this process parsed: a start that finds every shape kept parses none.
+int symbolFilesParsed();
 
 // A symbol by its macOS symbol name, drawn in one colour (QML `SymbolImage`).
 class SymbolItem : public QQuickPaintedItem {

@@ -299,18 +299,27 @@ QStringList SymbolTable::symbols()
 
 QString SymbolTable::iconFile(const QString &iconName)
 {
-    static const QStringList themes
-        = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                    QStringLiteral("icons/Adwaita/scalable"), QStandardPaths::LocateDirectory)
-        << QStringLiteral("/usr/share/icons/Adwaita/scalable");
-    const QString file = iconName + QStringLiteral("-symbolic.svg");
-    for (const QString &theme : themes) {
-        const QDir root(theme);
-        for (const QString &context : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString candidate = root.filePath(context + u'/' + file);
-            if (QFileInfo(candidate).isFile())
-                return candidate;
+    // The themes' context folders ("actions", "places", ...), listed once: a look-up then looks only at
+    // the files the icon may be, as a start looks up each of its symbols.
+    static const QStringList folders = [] {
+        QStringList themes = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                       QStringLiteral("icons/Adwaita/scalable"),
+                                                       QStandardPaths::LocateDirectory)
+            << QStringLiteral("/usr/share/icons/Adwaita/scalable");
+        themes.removeDuplicates(); // the system's theme is among the data folders' too
+        QStringList contexts;
+        for (const QString &theme : themes) {
+            const QDir root(theme);
+            for (const QString &context : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                contexts << root.filePath(context) + u'/';
         }
+        return contexts;
+    }();
+    const QString file = iconName + QStringLiteral("-symbolic.svg");
+    for (const QString &folder : folders) {
+        const QString candidate = folder + file;
+        if (QFileInfo(candidate).isFile())
+            return candidate;
     }
     return QString();
 }

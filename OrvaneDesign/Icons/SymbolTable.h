@@ -19,7 +19,8 @@ struct SymbolTable {
     static QStringList symbols();
     // What a symbol outside the table draws.
     static QString fallbackGlyph() { return QStringLiteral("\u25A1"); }
-    // The symbolic SVG file of an icon name in the Adwaita theme; empty when the theme lacks it.
+    // The symbolic SVG file of an icon name in the Adwaita theme; empty when the theme lacks it. The
+    // theme's folders are listed once in a run.
     static QString iconFile(const QString &iconName);
 };
 

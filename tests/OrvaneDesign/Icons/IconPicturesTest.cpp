@@ -279,6 +279,26 @@ TEST_F(IconPicturesTest, OnlyTheThemesIconsAreKeptAndTheirNumberIsBounded)
     EXPECT_EQ(later.readCount(), 1);
 }
 
+// The folder is bounded across starts: a start that finds it nearly full and keeps more pictures than
+// there is room for leaves it at the limit, the pictures it kept last among those that stay.
+TEST_F(IconPicturesTest, PicturesKeptOverTwoStartsStayWithinTheBound)
+{
+    const int limit = IconPictures::pictureLimit;
+    IconPictures first(m_cache.path());
+    for (int side = 1; side <= limit - 2; ++side)
+        first.picture(icon(), { side, side }, 1.0);
+    ASSERT_EQ(kept().size(), limit - 2);
+    IconPictures later(m_cache.path());
+    for (int side = limit - 1; side <= limit + 4; ++side) {
+        later.picture(icon(), { side, side }, 1.0);
+        EXPECT_LE(kept().size(), limit);
+    }
+    EXPECT_EQ(kept().size(), limit);
+    IconPictures next(m_cache.path());
+    next.picture(icon(), { limit + 4, limit + 4 }, 1.0);
+    EXPECT_EQ(next.readCount(), 1);
+}
+
 TEST_F(IconPicturesTest, WithoutAFolderEveryIconIsDrawn)
 {
     IconPictures pictures;
