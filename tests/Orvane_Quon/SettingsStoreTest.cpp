@@ -5,6 +5,7 @@
 #include "Orvane_Quon/Settings/GettingReadySettings.h"
 #include "tests/Support/BinaryPlist.h"
 #include "tests/Support/DescriptorsUsedUp.h"
+#include "tests/Support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,18 +24,6 @@ namespace {
 
 using platform::PlistValue;
 using platform::readPropertyList;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // A store of either kind, made on a file in a fresh folder; `reopen` makes a new store on the same file.
 struct StoreKind {
@@ -113,7 +102,7 @@ TEST_P(SettingsStoreContract, AValueOfTheOtherKindAnswersNone)
 TEST_P(SettingsStoreContract, AFailedSaveIsSilentAndTheValueStaysInMemory)
 {
     // A plain file where the store's folder should be made.
-    ASSERT_TRUE(writeAll(folder.filePath(QStringLiteral("Support")), "not a folder"));
+    ASSERT_TRUE(test::writeFileBytes(folder.filePath(QStringLiteral("Support")), "not a folder"));
     auto store = make();
     EXPECT_TRUE(store->setStrings({ QStringLiteral("/x") }, settingsKey::pinnedFolders));
     EXPECT_EQ(store->strings(settingsKey::pinnedFolders), QStringList { QStringLiteral("/x") });
@@ -132,18 +121,18 @@ TEST_P(SettingsStoreContract, ADamagedFileIsMovedAsideOnceAndNeverOverwritten)
 {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file()).path()));
     const QByteArray damaged = "<plist version=\"1.0\"><dict><key>welcomed</key><true/>{\"welcomed\": tr";
-    ASSERT_TRUE(writeAll(file(), damaged));
+    ASSERT_TRUE(test::writeFileBytes(file(), damaged));
 
     auto store = make();
     EXPECT_EQ(store->boolValue(settingsKey::welcomed), std::nullopt);
     const QStringList aside = setAside(file());
     ASSERT_EQ(aside.size(), 1) << "the damaged file is kept in the same folder under a dated name";
-    EXPECT_EQ(readAll(QFileInfo(file()).dir().filePath(aside.first())), damaged);
+    EXPECT_EQ(test::readFileBytes(QFileInfo(file()).dir().filePath(aside.first())), damaged);
     ASSERT_TRUE(store->notice().has_value());
     EXPECT_TRUE(store->notice()->contains(aside.first())) << store->notice()->toStdString();
 
     EXPECT_TRUE(store->setStrings({ QStringLiteral("/a") }, settingsKey::pinnedFolders));
-    EXPECT_EQ(readAll(QFileInfo(file()).dir().filePath(aside.first())), damaged);
+    EXPECT_EQ(test::readFileBytes(QFileInfo(file()).dir().filePath(aside.first())), damaged);
     EXPECT_EQ(make()->strings(settingsKey::pinnedFolders), QStringList { QStringLiteral("/a") });
     EXPECT_EQ(setAside(file()).size(), 1);
 }
@@ -176,7 +165,7 @@ TEST_P(SettingsStoreContract, AFileThatCannotBeReadNowStaysAndIsNotWrittenOver)
         auto first = make();
         first->setBool(true, settingsKey::welcomed);
     }
-    const QByteArray kept = readAll(file());
+    const QByteArray kept = test::readFileBytes(file());
     ASSERT_FALSE(kept.isEmpty());
     std::unique_ptr<SettingsStore> store;
     {
@@ -190,7 +179,7 @@ TEST_P(SettingsStoreContract, AFileThatCannotBeReadNowStaysAndIsNotWrittenOver)
     EXPECT_TRUE(store->setStrings({ QStringLiteral("/a") }, settingsKey::pinnedFolders));
     EXPECT_EQ(store->strings(settingsKey::pinnedFolders), QStringList { QStringLiteral("/a") })
         << "kept in memory";
-    EXPECT_EQ(readAll(file()), kept);
+    EXPECT_EQ(test::readFileBytes(file()), kept);
     EXPECT_EQ(QFileInfo(file()).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList { QFileInfo(file()).fileName() });
 }
@@ -274,7 +263,7 @@ TEST_P(SettingsStoreContract, RemovingTakesOutAValueOfAnyKindAndLeavesTheOthers)
         EXPECT_EQ(store->strings(settingsKey::pinnedFolders), std::nullopt);
         EXPECT_EQ(store->date(QStringLiteral("since")), std::nullopt);
     }
-    const QByteArray written = readAll(file());
+    const QByteArray written = test::readFileBytes(file());
     for (const char *gone : { "welcomed", "pinnedFolders", "since" })
         EXPECT_FALSE(written.contains(gone)) << gone << " in " << written.constData();
     const auto store = make();
@@ -302,7 +291,8 @@ TEST_P(SettingsStoreContract, TheAgentDownloadsStartSurvivesARestartUntilTheAgen
         facts.setAvailabilityName(QStringLiteral("ready"));
         agentui::gettingReady::setSharedStore(nullptr);
     }
-    EXPECT_FALSE(readAll(file()).contains("agentGettingReadySince")) << readAll(file()).constData();
+    EXPECT_FALSE(test::readFileBytes(file()).contains("agentGettingReadySince"))
+        << test::readFileBytes(file()).constData();
     // A value of another kind under the key gives way to a date.
     auto store = make();
     store->setBool(true, agentui::gettingReady::key);
@@ -340,7 +330,7 @@ TEST_F(FileSettingsStoreTest, UnusableFilesGiveAnEmptyStoreThatIsStartedAnewAtTh
         "<plist version=\"1.0\"><dict><key>welcomed</key><yes/></dict></plist>",
     };
     for (const QByteArray &bytes : unusable) {
-        ASSERT_TRUE(writeAll(file(), bytes));
+        ASSERT_TRUE(test::writeFileBytes(file(), bytes));
         const qsizetype asideBefore = setAside(file()).size();
         FileSettingsStore store(file());
         EXPECT_EQ(store.boolValue(settingsKey::welcomed), std::nullopt) << bytes.constData();
@@ -383,7 +373,7 @@ TEST_F(FileSettingsStoreTest, EntriesOfOtherKindsAreKeptAndWrittenBackAsTheyWere
 </dict>
 </plist>
 )";
-    ASSERT_TRUE(writeAll(file(), written));
+    ASSERT_TRUE(test::writeFileBytes(file(), written));
     const std::optional<PlistValue> before = readPropertyList(written);
     ASSERT_TRUE(before.has_value());
 
@@ -393,7 +383,7 @@ TEST_F(FileSettingsStoreTest, EntriesOfOtherKindsAreKeptAndWrittenBackAsTheyWere
     EXPECT_EQ(store.strings(QStringLiteral("nested")), std::nullopt);
     store.setBool(true, settingsKey::welcomed);
 
-    std::optional<PlistValue> after = readPropertyList(readAll(file()));
+    std::optional<PlistValue> after = readPropertyList(test::readFileBytes(file()));
     ASSERT_TRUE(after.has_value());
     for (const char *key : { "count", "ratio", "since", "blob", "nested" }) {
         const PlistValue *was = before->find(QString::fromLatin1(key));
@@ -411,7 +401,7 @@ TEST_F(FileSettingsStoreTest, WritesAnXmlPropertyListOfTheSettings)
     store.setBool(true, settingsKey::welcomed);
     EXPECT_TRUE(store.setStrings({ QStringLiteral("A & <B>") }, settingsKey::savedSearches));
 
-    const QByteArray bytes = readAll(file());
+    const QByteArray bytes = test::readFileBytes(file());
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC "
                                  "\"-//Apple//DTD PLIST 1.0//EN\""))
         << bytes.constData();
@@ -423,7 +413,8 @@ TEST_F(FileSettingsStoreTest, WritesAnXmlPropertyListOfTheSettings)
 
     // Other readers of the file see a carriage return too, not a line break it became.
     EXPECT_TRUE(store.setStrings({ QStringLiteral("A\rB") }, settingsKey::savedSearches));
-    EXPECT_TRUE(readAll(file()).contains("<string>A&#13;B</string>")) << readAll(file()).constData();
+    EXPECT_TRUE(test::readFileBytes(file()).contains("<string>A&#13;B</string>"))
+        << test::readFileBytes(file()).constData();
 }
 
 TEST_F(FileSettingsStoreTest, ABinaryFileIsReadAndItsEntriesSurviveTheFirstSave)
@@ -435,7 +426,7 @@ TEST_F(FileSettingsStoreTest, ABinaryFileIsReadAndItsEntriesSurviveTheFirstSave)
 	<key>count</key><integer>7</integer>
 </dict></plist>)");
     ASSERT_TRUE(binary.startsWith("bplist"));
-    ASSERT_TRUE(writeAll(file(), binary));
+    ASSERT_TRUE(test::writeFileBytes(file(), binary));
     {
         FileSettingsStore store(file());
         EXPECT_EQ(store.notice(), std::nullopt);
@@ -446,11 +437,12 @@ TEST_F(FileSettingsStoreTest, ABinaryFileIsReadAndItsEntriesSurviveTheFirstSave)
     EXPECT_EQ(reread.boolValue(settingsKey::welcomed), true);
     EXPECT_EQ(reread.strings(settingsKey::pinnedFolders),
               (QStringList { QStringLiteral("/home/a/Work"), QStringLiteral("/home/a/Ünï") }));
-    const std::optional<PlistValue> written = readPropertyList(readAll(file()));
+    const std::optional<PlistValue> written = readPropertyList(test::readFileBytes(file()));
     ASSERT_TRUE(written.has_value());
     ASSERT_NE(written->find(QStringLiteral("count")), nullptr);
     EXPECT_EQ(written->find(QStringLiteral("count"))->text, QStringLiteral("7"));
-    EXPECT_TRUE(readAll(file()).startsWith("<?xml")) << "the file is written back in the XML form";
+    EXPECT_TRUE(test::readFileBytes(file()).startsWith("<?xml"))
+        << "the file is written back in the XML form";
     EXPECT_TRUE(setAside(file()).isEmpty());
 }
 
@@ -459,8 +451,8 @@ TEST_F(FileSettingsStoreTest, ADateIsThePropertyListsOwnDate)
     FileSettingsStore store(file());
     EXPECT_TRUE(
         store.setDate(QDateTime(QDate(2026, 3, 5), QTime(14, 4), QTimeZone(3600)), QStringLiteral("since")));
-    EXPECT_TRUE(readAll(file()).contains("<key>since</key>\n\t<date>2026-03-05T13:04:00Z</date>"))
-        << readAll(file()).constData();
+    EXPECT_TRUE(test::readFileBytes(file()).contains("<key>since</key>\n\t<date>2026-03-05T13:04:00Z</date>"))
+        << test::readFileBytes(file()).constData();
 }
 
 TEST(DefaultsSettingsStoreTest, ADateIsIsoTextInUtcAndOnlyTextNamingItsMomentReadsAsOne)
@@ -471,8 +463,8 @@ TEST(DefaultsSettingsStoreTest, ADateIsIsoTextInUtcAndOnlyTextNamingItsMomentRea
         DefaultsSettingsStore store(file);
         EXPECT_TRUE(store.setDate(QDateTime(QDate(2026, 3, 5), QTime(14, 4, 0, 7), QTimeZone(3600)),
                                   QStringLiteral("since")));
-        EXPECT_TRUE(readAll(file).contains(R"("since": "2026-03-05T13:04:00.007Z")"))
-            << readAll(file).constData();
+        EXPECT_TRUE(test::readFileBytes(file).contains(R"("since": "2026-03-05T13:04:00.007Z")"))
+            << test::readFileBytes(file).constData();
     }
     const struct {
         const char *text;
@@ -489,7 +481,7 @@ TEST(DefaultsSettingsStoreTest, ADateIsIsoTextInUtcAndOnlyTextNamingItsMomentRea
         { R"(["2026-03-05T13:04:00Z"])", std::nullopt },
     };
     for (const auto &each : cases) {
-        ASSERT_TRUE(writeAll(file, QByteArray(R"({"since": )") + each.text + "}"));
+        ASSERT_TRUE(test::writeFileBytes(file, QByteArray(R"({"since": )") + each.text + "}"));
         EXPECT_EQ(DefaultsSettingsStore(file).date(QStringLiteral("since")), each.date) << each.text;
     }
 }

@@ -6,6 +6,7 @@
 #include "OrvaneDesign/Icons/SymbolImages.h"
 #include "OrvaneDesign/Icons/SymbolTable.h"
 #include "tests/Support/FifoWatch.h"
+#include "tests/Support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,18 +33,6 @@ QImage drawnFromFile(const QString &file, const QColor &colour, QSize size)
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), colour);
     return image;
-}
-
-QByteArray readFile(const QString &file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &file, const QByteArray &bytes)
-{
-    QFile out(file);
-    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
 }
 
 void expectSameSymbol(const QImage &got, const QImage &drawn)
@@ -76,7 +65,7 @@ protected:
         ASSERT_TRUE(m_files.isValid() && m_cache.isValid());
         for (const char *shape : shapes) {
             m_svgs.append(m_files.filePath(QStringLiteral("shape-%1-symbolic.svg").arg(m_svgs.size())));
-            ASSERT_TRUE(writeFile(m_svgs.constLast(), shape));
+            ASSERT_TRUE(test::writeFileBytes(m_svgs.constLast(), shape));
         }
     }
     void TearDown() override { IconPictures::setShared(nullptr); }
@@ -172,7 +161,7 @@ TEST_F(SymbolPicturesTest, AChangedFileIsDrawnAnewInTheRunAndAtALaterStart)
         const char *change;
         std::function<void()> make;
     } changes[] = {
-        { "other bytes", [&] { ASSERT_TRUE(writeFile(file, shapes[1])); } },
+        { "other bytes", [&] { ASSERT_TRUE(test::writeFileBytes(file, shapes[1])); } },
         { "the same bytes at another time",
           [&] {
               const timespec times[2] = { { 0, UTIME_OMIT }, { 1'000'000, 0 } };
@@ -208,14 +197,14 @@ TEST_F(SymbolPicturesTest, ADamagedKeptShapeIsDrawnAgainAndKeptWhole)
     symbolFileImage(other, colour, size);
     const QStringList otherKept = kept();
     ASSERT_EQ(otherKept.size(), 1);
-    const QByteArray otherBytes = readFile(QDir(m_cache.path()).filePath(otherKept.constFirst()));
+    const QByteArray otherBytes = test::readFileBytes(QDir(m_cache.path()).filePath(otherKept.constFirst()));
     ASSERT_FALSE(otherBytes.isEmpty());
     symbolFileImage(file, colour, size);
     QStringList names = kept();
     names.removeOne(otherKept.constFirst());
     ASSERT_EQ(names.size(), 1);
     const QString keptFile = QDir(m_cache.path()).filePath(names.constFirst());
-    const QByteArray whole = readFile(keptFile);
+    const QByteArray whole = test::readFileBytes(keptFile);
     ASSERT_FALSE(whole.isEmpty());
 
     QByteArray flipped = whole;
@@ -225,9 +214,9 @@ TEST_F(SymbolPicturesTest, ADamagedKeptShapeIsDrawnAgainAndKeptWhole)
         std::function<void()> make;
         bool fifo = false;
     } damages[] = {
-        { "a flipped bit", [&] { ASSERT_TRUE(writeFile(keptFile, flipped)); } },
-        { "cut short", [&] { ASSERT_TRUE(writeFile(keptFile, whole.first(whole.size() / 3))); } },
-        { "another shape's picture", [&] { ASSERT_TRUE(writeFile(keptFile, otherBytes)); } },
+        { "a flipped bit", [&] { ASSERT_TRUE(test::writeFileBytes(keptFile, flipped)); } },
+        { "cut short", [&] { ASSERT_TRUE(test::writeFileBytes(keptFile, whole.first(whole.size() / 3))); } },
+        { "another shape's picture", [&] { ASSERT_TRUE(test::writeFileBytes(keptFile, otherBytes)); } },
         { "a FIFO",
           [&] {
               ASSERT_TRUE(QFile::remove(keptFile));
@@ -261,7 +250,7 @@ TEST_F(SymbolPicturesTest, ADamagedKeptShapeIsDrawnAgainAndKeptWhole)
 TEST_F(SymbolPicturesTest, AFileThatDrawsNothingKeepsNothing)
 {
     const QString broken = m_files.filePath(QStringLiteral("broken-symbolic.svg"));
-    ASSERT_TRUE(writeFile(broken, "<svg"));
+    ASSERT_TRUE(test::writeFileBytes(broken, "<svg"));
     start();
     for (const QString &file : { broken, m_files.filePath(QStringLiteral("gone-symbolic.svg")) }) {
         SCOPED_TRACE(file.toStdString());
