@@ -150,13 +150,14 @@ Item {
                 Binding { target: sourcesSection.item; property: "home"; value: page.home; when: sourcesSection.item !== null }
             }
 
-            // What was opened lately.
+            // What was opened lately: made only while it shows (the clean-up figures ready and a file
+            // opened lately), not behind its hiding, with its strip's previews and their window.
             MadeWhenShown {
                 id: recentsSection
                 objectName: "recentsSection"
                 width: parent.width
                 making: page.making
-                visible: active && page.home.recentsShown
+                active: (making === undefined || making === null) && page.home.recentsShown
                 sourceComponent: Component { HomeRecentsSection { } }
                 Binding { target: recentsSection.item; property: "home"; value: page.home; when: recentsSection.item !== null }
             }

@@ -170,13 +170,16 @@ Item {
             width: sidebar.width - 20
             spacing: Spacing.group
 
+            // Sections and rows kept by their ids: a count that comes or changes changes its row in
+            // place, and the other rows stay as they were made.
             Repeater {
-                model: sidebarModel.sections
+                model: sidebarModel.sectionRows
 
                 Column {
                     id: section
 
-                    required property var modelData
+                    // The section's row: { id, title, rows }, its rows a list of rows of their own.
+                    required property var model
 
                     width: column.width
                     spacing: Spacing.line
@@ -186,24 +189,26 @@ Item {
                         width: section.width - 16
                         height: 24
                         verticalAlignment: Text.AlignVCenter
-                        text: section.modelData.title
+                        text: section.model.title
                         visible: text.length > 0
                     }
 
                     Repeater {
-                        model: section.modelData.rows
+                        model: section.model.rows
 
                         SidebarRow {
                             id: row
 
-                            required property var modelData
+                            // { key, title, symbol, trailing, place, removable }; `place` counts rows
+                            // across sections.
+                            required property var model
 
                             width: section.width
-                            title: modelData.title
-                            symbol: modelData.symbol
-                            trailing: modelData.trailing
-                            selected: sidebarModel.selectedIndex === modelData.index
-                            readonly property bool keyed: keys.activeFocus && sidebar.keyed === row.modelData.index
+                            title: model.title
+                            symbol: model.symbol
+                            trailing: model.trailing
+                            selected: sidebarModel.selectedIndex === model.place
+                            readonly property bool keyed: keys.activeFocus && sidebar.keyed === row.model.place
                             onSelectedChanged: {
                                 if (row.selected)
                                     sidebar.reveal(row)
@@ -221,13 +226,13 @@ Item {
 
                             TapHandler {
                                 acceptedButtons: Qt.LeftButton
-                                onTapped: sidebarModel.choose(row.modelData.index)
+                                onTapped: sidebarModel.choose(row.model.place)
                             }
 
                             TapHandler {
                                 acceptedButtons: Qt.RightButton
-                                enabled: row.modelData.removable
-                                onTapped: sidebar.openSavedSearchMenu(row.modelData.index)
+                                enabled: row.model.removable
+                                onTapped: sidebar.openSavedSearchMenu(row.model.place)
                             }
                         }
                     }

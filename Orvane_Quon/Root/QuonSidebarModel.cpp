@@ -127,6 +127,20 @@ void QuonSidebarModel::rebuild()
     if (sections == m_sections)
         return;
     m_sections = sections;
+    // Each section's rows before the sections: a section that comes finds its rows there.
+    QVariantList sectionRows;
+    for (const QVariant &each : sectionsForViews()) {
+        QVariantMap section = each.toMap();
+        const QString id = section.value(QStringLiteral("id")).toString();
+        design::KeyedMapRows *&rows = m_rowsOfSections[id];
+        if (!rows)
+            rows = new design::KeyedMapRows({ "key", "title", "symbol", "trailing", "place", "removable" },
+                                            "key", this);
+        rows->setRows(section.value(QStringLiteral("rows")).toList());
+        section.insert(QStringLiteral("rows"), QVariant::fromValue<QObject *>(rows));
+        sectionRows.append(section);
+    }
+    m_sectionRows.setRows(sectionRows);
     emit sectionsChanged();
     emit selectionChanged(); // the selected row's index may have moved
 }
@@ -229,11 +243,13 @@ QVariantList QuonSidebarModel::sectionsForViews() const
                 trailing.insert(QStringLiteral("count"), count->value);
             else if (const auto *badge = std::get_if<SidebarTrailing::Badge>(&row.trailing.value))
                 trailing.insert(QStringLiteral("badge"), badge->text);
-            rows.append(QVariantMap { { QStringLiteral("title"), row.title },
-                                      { QStringLiteral("symbol"), row.symbol },
-                                      { QStringLiteral("trailing"), trailing },
-                                      { QStringLiteral("index"), index++ },
-                                      { QStringLiteral("removable"), row.savedSearch.has_value() } });
+            rows.append(QVariantMap {
+                { QStringLiteral("key"), row.savedSearch ? row.savedSearch->toString() : row.title },
+                { QStringLiteral("title"), row.title },
+                { QStringLiteral("symbol"), row.symbol },
+                { QStringLiteral("trailing"), trailing },
+                { QStringLiteral("place"), index++ },
+                { QStringLiteral("removable"), row.savedSearch.has_value() } });
         }
         sections.append(QVariantMap { { QStringLiteral("id"), section.id },
                                       { QStringLiteral("title"), section.title },

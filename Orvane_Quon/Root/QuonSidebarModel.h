@@ -5,6 +5,7 @@
 // each without causing the other again. Main thread only.
 #pragma once
 
+#include "OrvaneDesign/Page/KeyedRows.h"
 #include "OrvaneHomeUI/Sidebar/HomeSidebar.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Root/SavedSearches.h"
@@ -40,9 +41,14 @@ class QuonSidebarModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(orvane::quon::QuonProduct *product READ product WRITE setProduct NOTIFY productChanged)
-    // Each {id, title, rows: [{title, symbol, trailing ({count} or {badge} or {}), index, removable}]};
-    // `index` counts rows across sections.
+    // Each {id, title, rows: [{key, title, symbol, trailing ({count} or {badge} or {}), place,
+    // removable}]}; `place` counts rows across sections, `key` tells a row from the others of its section
+    // (a saved search's id, another row's title).
     Q_PROPERTY(QVariantList sections READ sectionsForViews NOTIFY sectionsChanged)
+    // The same sections as rows kept by their ids, each with its rows in a list of rows kept by their
+    // keys, for the view: a count that changes changes its row in place, and sections that change
+    // nothing make nothing again.
+    Q_PROPERTY(QObject *sectionRows READ sectionRows CONSTANT)
     // The index of the selected row (the "Home" row at the Home overview); -1 when no row carries it.
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
 
@@ -61,6 +67,7 @@ public:
 
     const QList<QuonSidebarSection> &sections() const { return m_sections; }
     QVariantList sectionsForViews() const;
+    QObject *sectionRows() { return &m_sectionRows; }
     const std::optional<QuonTarget> &selection() const { return m_selection; }
     int selectedIndex() const;
 
@@ -81,6 +88,9 @@ private:
 
     QPointer<QuonProduct> m_product;
     QList<QuonSidebarSection> m_sections;
+    design::KeyedMapRows m_sectionRows { { "id", "title", "rows" }, "id" };
+    // Each section's rows, by the section's id; children of the model, kept while it lives.
+    QHash<QString, design::KeyedMapRows *> m_rowsOfSections;
     std::optional<QuonTarget> m_selection;
     bool m_moving = false; // the root model follows the user's choice
 };

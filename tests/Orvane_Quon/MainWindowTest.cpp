@@ -8,6 +8,7 @@
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
 #include "OrvaneDesign/Page/PageContext.h"
+#include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneHomeUI/Pages/DuplicatesModel.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -42,6 +44,8 @@
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QUrl>
 
 #include <atomic>
 #include <functional>
@@ -844,12 +848,39 @@ TEST_F(QuonMainWindowTest, TheBalanceViewOverThePageIsMadeWhenPresented)
 TEST_F(QuonMainWindowTest, AStartMakesNoUnopenedPopupAndLoadsNoLibraryItDoesNotUse)
 {
     QTemporaryDir &sandbox = sandboxFolder;
+    // A file of the sandbox opened an hour ago, as the desktop's list of recent files tells.
+    const QString opened = sandbox.filePath(QStringLiteral("Documents/letter.pdf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(opened).path()));
+    QFile letter(opened);
+    ASSERT_TRUE(letter.open(QIODevice::WriteOnly));
+    letter.write("%PDF-1.4\n");
+    letter.close();
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral(".local/share"))));
+    QFile recents(home.filePath(QStringLiteral(".local/share/recently-used.xbel")));
+    ASSERT_TRUE(recents.open(QIODevice::WriteOnly));
+    recents.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\">\n"
+                                 "<bookmark href=\"%1\" added=\"%2\" modified=\"%2\" visited=\"%2\"/>\n"
+                                 "</xbel>\n")
+                      .arg(QUrl::fromLocalFile(opened).toString(QUrl::FullyEncoded),
+                           QDateTime::currentDateTimeUtc().addSecs(-3600).toString(Qt::ISODate))
+                      .toUtf8());
+    recents.close();
+    // The desktop's list is looked at again at most once a second: a reading of another test's list
+    // within that second is let go.
+    QThread::msleep(1100);
     QuonProduct *ready = welcomedIn(sandbox.path());
     ASSERT_TRUE(ready);
     QQuickWindow *window = delegate.window();
     ASSERT_TRUE(QTest::qWaitFor([&] { return madeBelow(window, "QuonShell") == 1; }, 20'000));
-    // Home shows files that could be previewed, so the draft sheet's view could have been made with them.
-    ASSERT_GE(madeBelow(window, "FilePreviewShown"), 1);
+    // Home shows files that could be previewed (the recent file), so the draft sheet's view could have
+    // been made with them.
+    const auto recentsShown = [&] {
+        QQuickItem *section = itemBelow(window->contentItem(), [](QQuickItem *item) {
+            return item->objectName() == QStringLiteral("recentsSection");
+        });
+        return section && section->isVisible() && madeBelow(section, "FilePreviewShown") == 1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(recentsShown, 20'000));
     EXPECT_EQ(madeBelow(window, "DraftPreview"), 0);
     // Balance the Load's popup and the question are the shell's own.
     QObject *shell = nullptr;
@@ -874,6 +905,62 @@ TEST_F(QuonMainWindowTest, AStartMakesNoUnopenedPopupAndLoadsNoLibraryItDoesNotU
                                          QStringLiteral("libpoppler"), QStringLiteral("libnss3"),
                                          QStringLiteral("libcurl") }),
               QStringList());
+}
+
+// The sidebar's rows are made once: a saved search makes its own row, and the rows already there stay
+// the items they were, as do they when the clean-up counts change.
+TEST_F(QuonMainWindowTest, TheSidebarKeepsItsRowsAsOneComesAndCountsChange)
+{
+    QuonProduct *product = welcomedIn(sandboxFolder.path());
+    ASSERT_TRUE(product);
+    QQuickWindow *window = delegate.window();
+    // The sidebar's rows, through the items drawn in the window.
+    const auto rows = [window] {
+        QList<QPointer<QQuickItem>> found;
+        QList<QQuickItem *> items { window->contentItem() };
+        for (qsizetype at = 0; at < items.size(); ++at) {
+            items += items[at]->childItems();
+            if (isOfType(items[at], "SidebarRow"))
+                found.append(items[at]);
+        }
+        return found;
+    };
+    const auto titled = [&rows](const QString &title) {
+        const QList<QPointer<QQuickItem>> all = rows();
+        return std::count_if(all.cbegin(), all.cend(), [&](const QPointer<QQuickItem> &row) {
+            return row->property("title") == title;
+        });
+    };
+    // Once Home has read the sandbox, and its counts are in.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return product->home().generation() >= 1 && !product->home().isReading()
+                && titled("Storage") == 1;
+        },
+        20'000));
+    const QList<QPointer<QQuickItem>> before = rows();
+    ASSERT_GE(before.size(), 10);
+
+    product->saveSearch(QStringLiteral("tax forms"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titled(QStringLiteral("Tax forms")) == 1; }, 5'000));
+    CleanUpCard card;
+    card.list = SmartList::oldInstallers;
+    card.count = 7;
+    product->home().apply(homeui::HomeModel::CleanUpPart { { card } });
+    const auto installersCount = [&] {
+        for (const QPointer<QQuickItem> &row : rows())
+            if (row->property("title") == QStringLiteral("Old Installers"))
+                if (const auto *count = row->findChild<QObject *>(QStringLiteral("count")))
+                    return count->property("text").toString();
+        return QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return installersCount() == QStringLiteral("7"); }, 5'000))
+        << installersCount().toStdString();
+    // A row made again leaves the window at once, though its item is deleted only later.
+    const QList<QPointer<QQuickItem>> after = rows();
+    for (const QPointer<QQuickItem> &row : before)
+        EXPECT_TRUE(row && after.contains(row)) << "a row was made again";
+    EXPECT_EQ(after.size(), before.size() + 1);
 }
 
 // The window's first frame shows the starting screen and waits on no file of the shell: the shell's

@@ -5,7 +5,10 @@
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "tests/Orvane_Quon/QuonProductFixture.h"
 
+#include <QAbstractItemModel>
 #include <QSignalSpy>
+
+#include <memory>
 
 namespace orvane::quon {
 namespace {
@@ -48,6 +51,37 @@ int sidebarIndexOf(const QList<QuonSidebarSection> &sections, const QString &tit
         }
     }
     return -1;
+}
+
+// What a list model told its views while it was watched.
+struct ModelWatch {
+    explicit ModelWatch(QAbstractItemModel *watched)
+        : model(watched)
+        , resets(watched, &QAbstractItemModel::modelReset)
+        , inserted(watched, &QAbstractItemModel::rowsInserted)
+        , removed(watched, &QAbstractItemModel::rowsRemoved)
+        , moved(watched, &QAbstractItemModel::rowsMoved)
+        , changed(watched, &QAbstractItemModel::dataChanged)
+    {
+    }
+    // Whether rows were made again, came or went.
+    bool remade() const { return resets.count() + inserted.count() + removed.count() + moved.count() > 0; }
+    // The names of the roles told changed, over every change.
+    QSet<QByteArray> changedRoles() const
+    {
+        QSet<QByteArray> names;
+        for (const QList<QVariant> &change : changed)
+            for (const int role : change.at(2).value<QList<int>>())
+                names.insert(model->roleNames().value(role));
+        return names;
+    }
+    QAbstractItemModel *model;
+    QSignalSpy resets, inserted, removed, moved, changed;
+};
+
+QVariant roleOf(const QAbstractItemModel &model, int row, const QByteArray &name)
+{
+    return model.data(model.index(row, 0), int(model.roleNames().key(name, -1)));
 }
 
 TEST(QuonSidebarSectionsTest, HomeSectionsCleanUpListsAndSavedSearches)
@@ -152,6 +186,67 @@ TEST_F(QuonProductTest, SavedSearchRowsComeAndGoAtOnce)
     sidebar.removeSavedSearch(index);
     EXPECT_EQ(sidebarRowTitled(sidebar.sections(), "Tax forms"), nullptr);
     EXPECT_TRUE(product->savedSearches()->all().isEmpty());
+}
+
+// The view's rows are sections kept by their ids, each with its rows kept by their keys: counts that
+// come change those rows' ends alone, a saved search inserts its row alone, and no section or row is
+// made again.
+TEST_F(QuonProductTest, SidebarRowsChangeInPlace)
+{
+    QuonSidebarModel sidebar;
+    sidebar.setProduct(product.get());
+    auto *sections = qobject_cast<QAbstractItemModel *>(sidebar.sectionRows());
+    ASSERT_TRUE(sections);
+    ASSERT_EQ(sections->rowCount(), sidebar.sections().size());
+    std::vector<std::unique_ptr<ModelWatch>> watches;
+    QHash<QString, ModelWatch *> watchOf;
+    for (int row = 0; row < sections->rowCount(); ++row) {
+        auto *rows = qobject_cast<QAbstractItemModel *>(roleOf(*sections, row, "rows").value<QObject *>());
+        ASSERT_TRUE(rows) << row;
+        ASSERT_EQ(rows->rowCount(), sidebar.sections().at(row).rows.size());
+        watches.push_back(std::make_unique<ModelWatch>(rows));
+        watchOf.insert(roleOf(*sections, row, "id").toString(), watches.back().get());
+    }
+    ModelWatch sectionsWatch(sections);
+    const auto anyRemade = [&] {
+        return std::any_of(watches.cbegin(), watches.cend(),
+                           [](const auto &watch) { return watch->remade(); })
+            || sectionsWatch.remade();
+    };
+    ModelWatch *cleanUp = watchOf.value(QStringLiteral("cleanUpLists"));
+    ModelWatch *library = watchOf.value(QStringLiteral("library"));
+    ASSERT_TRUE(cleanUp && library);
+    const int installers = sidebarIndexOf(sidebar.sections(), "Old Installers")
+        - sidebarIndexOf(sidebar.sections(), "Forgotten Downloads");
+    ASSERT_TRUE(roleOf(*cleanUp->model, installers, "trailing").toMap().isEmpty()) << "not read yet";
+
+    // The clean-up cards read: the clean-up rows take their counts in place.
+    CleanUpCard card;
+    card.list = SmartList::oldInstallers;
+    card.count = 3;
+    product->home().apply(homeui::HomeModel::CleanUpPart { { card } });
+    EXPECT_FALSE(anyRemade());
+    EXPECT_EQ(sectionsWatch.changed.count(), 0);
+    EXPECT_EQ(cleanUp->changedRoles(), QSet<QByteArray> { "trailing" });
+    EXPECT_EQ(roleOf(*cleanUp->model, installers, "trailing").toMap().value("count"), 3);
+
+    // A saved search: its row alone comes, at the library's end; the rows after it move down a place.
+    const qsizetype libraryRows = library->model->rowCount();
+    product->saveSearch(QStringLiteral("tax forms"));
+    ASSERT_EQ(library->inserted.count(), 1);
+    EXPECT_EQ(library->inserted.at(0).at(1).toInt(), libraryRows);
+    EXPECT_EQ(library->inserted.at(0).at(2).toInt(), libraryRows);
+    EXPECT_EQ(roleOf(*library->model, int(libraryRows), "title").toString(), QStringLiteral("Tax forms"));
+    EXPECT_EQ(roleOf(*library->model, int(libraryRows), "removable"), true);
+    EXPECT_EQ(roleOf(*library->model, int(libraryRows), "place").toInt(),
+              sidebarIndexOf(sidebar.sections(), "Tax forms"));
+    EXPECT_EQ(library->resets.count() + library->removed.count(), 0);
+    library->inserted.clear();
+    EXPECT_FALSE(anyRemade());
+    EXPECT_EQ(sectionsWatch.changed.count(), 0);
+    EXPECT_EQ(roleOf(*cleanUp->model, installers, "place").toInt(),
+              sidebarIndexOf(sidebar.sections(), "Old Installers"));
+    EXPECT_TRUE(cleanUp->changedRoles().contains("place"));
 }
 
 } // namespace

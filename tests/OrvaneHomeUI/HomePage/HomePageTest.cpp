@@ -189,8 +189,9 @@ TEST_F(HomePageTest, SectionsShowAsThePartsArrive)
         QTest::qWait(20);
         EXPECT_EQ(shows(page, "sourcesSection"), step.sources);
         EXPECT_EQ(shows(page, "recentsSection"), step.recents);
-        // With no place to show, the sources' section is not made behind its hiding.
+        // With no place or recent file to show, its section is not made behind its hiding.
         EXPECT_EQ(made(page, "sourcesSection"), step.sources);
+        EXPECT_EQ(made(page, "recentsSection"), step.recents);
         qsizetype placeholders = 0;
         for (const QVariant &cell : home.cleanUpCells())
             placeholders += cell.toMap().value("cell") == QStringLiteral("placeholder");
