@@ -130,12 +130,12 @@ struct Reader : ByteReader {
     }
     QString text()
     {
-        const QByteArrayView bytes = take(get<quint32>());
-        if (!ok || bytes.size() > textLimit || bytes.contains('\0')) {
+        const QByteArrayView part = take(get<quint32>());
+        if (!ok || part.size() > textLimit || part.contains('\0')) {
             ok = false;
             return {};
         }
-        return QString::fromUtf8(bytes);
+        return QString::fromUtf8(part);
     }
     ThemeIndex index()
     {
