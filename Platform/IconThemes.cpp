@@ -522,6 +522,14 @@ void IconThemes::keepIn(const QString &folder, Keeping keeping)
         writeLater();
 }
 
+void IconThemes::stopKeeping()
+{
+    m_keeper.withLock([](Keeper &keeper) { keeper = Keeper {}; });
+    // A write takes its folder under this lock: one that took the folder before has ended once it is
+    // had, and any later one finds none.
+    m_writes.withLock([](int &) {});
+}
+
 std::shared_ptr<const IconThemes::Known> IconThemes::knownFromFile()
 {
     return m_keeper.withLock([](Keeper &keeper) {
@@ -554,6 +562,8 @@ void IconThemes::write()
     m_writes.withLock([this](int &writes) {
         m_writeAsked.store(false); // a reading that ends from here on asks for another write
         const QString place = m_keeper.withLock([](const Keeper &keeper) { return keeper.folder; });
+        if (place.isEmpty())
+            return; // kept nowhere
         // Every theme read, each folder and index once; what they hold stays while it is written.
         std::vector<std::shared_ptr<const Kept>> all;
         m_kept.withLock([&all](const QHash<QString, Entry> &kept) {

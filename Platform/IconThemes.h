@@ -95,6 +95,10 @@ public:
     // written anew.
     enum class Keeping { readOnly, readAndWrite };
     void keepIn(const QString &folder, Keeping keeping = Keeping::readAndWrite);
+    // Keeps nothing from here on, and returns once a write under way has ended: for the end of what
+    // owns the folder (a window on a sandbox, a test's home), so that no write comes after it and makes
+    // the folder again.
+    void stopKeeping();
     static constexpr char keptFileName[] = "icon-themes.kept";
     // Looks at every folder and index kept and reads again the themes where one changed; true when
     // one did. Blocks.

@@ -78,6 +78,8 @@ QuonDelegate::~QuonDelegate()
     m_hotKey.reset();
     m_hotKeys.reset();
     delete m_menuBarItem.data();
+    // The icon themes are the process's: what they read later is not kept in this launch's folder.
+    platform::IconThemes::shared().stopKeeping();
 }
 
 void QuonDelegate::applicationWillFinishLaunching()

@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -455,6 +456,33 @@ TEST_F(IconThemesTest, AFolderReadOnlyIsWrittenOnlyOnceItMayBe)
     again.keepIn(cache);
     expectLookUps(again, "written");
     EXPECT_EQ(later.listed, QStringList());
+}
+
+// Once keeping has stopped, a reading of the disk writes nothing: the folder removed after it is not
+// made again, even when a write was under way as it stopped.
+TEST_F(IconThemesTest, NothingIsWrittenOnceKeepingHasStopped)
+{
+    {
+        IconThemes reading(disk);
+        reading.keepIn(cache);
+        expectLookUps(reading, "kept"); // each reading asks for a write on a worker
+        reading.stopKeeping();
+        ASSERT_TRUE(QDir(home.path("cache")).removeRecursively());
+        // Another reading of the disk: the theme with fewer folders is read anew.
+        EXPECT_EQ(reading.file(QStringLiteral("themed"), QStringLiteral("Lime"), { home.path("user") }),
+                  home.path("user/Lime/32/apps/themed.png"));
+    } // its workers have ended
+    EXPECT_FALSE(QFileInfo::exists(home.path("cache")));
+
+    // Kept again, it writes again.
+    {
+        IconThemes reading(disk);
+        reading.keepIn(cache);
+        reading.stopKeeping();
+        reading.keepIn(cache);
+        expectLookUps(reading, "kept again");
+    }
+    EXPECT_TRUE(QFileInfo::exists(keptFile()));
 }
 
 namespace {
