@@ -145,7 +145,7 @@ Item {
                 objectName: "sourcesSection"
                 width: parent.width
                 making: page.making
-                active: (making === undefined || making === null) && page.home.sourcesShown
+                wanted: page.home.sourcesShown
                 sourceComponent: Component { HomeSourcesSection { } }
                 Binding { target: sourcesSection.item; property: "home"; value: page.home; when: sourcesSection.item !== null }
             }
@@ -157,7 +157,7 @@ Item {
                 objectName: "recentsSection"
                 width: parent.width
                 making: page.making
-                active: (making === undefined || making === null) && page.home.recentsShown
+                wanted: page.home.recentsShown
                 sourceComponent: Component { HomeRecentsSection { } }
                 Binding { target: recentsSection.item; property: "home"; value: page.home; when: recentsSection.item !== null }
             }
