@@ -29,7 +29,10 @@ Item {
     property real held: -1
 
     readonly property string figure: Motion.leadingFigure(rolling.text)
-    readonly property string rest: rolling.text.substring(rolling.figure.length)
+    // Read from the text alone: one read after the figure, while the figure was still the last text's,
+    // cut the new text at the old figure's length and drew words that never were for a moment (and made
+    // their cells).
+    readonly property string rest: rolling.text.substring(Motion.leadingFigure(rolling.text).length)
     // Read again when the font changes (its height follows the font; the advances alone are calls the
     // binding does not follow, so a font given later kept the first font's cells).
     readonly property real digitWidth: metrics.height < 0 ? 0
@@ -41,6 +44,15 @@ Item {
     // The words after the figure, drawn a character a cell when digits among them need equal cells.
     readonly property bool restInCells: rolling.equalDigits && /[0-9]/.test(rolling.rest)
     readonly property var restCharacters: rolling.restInCells ? Array.from(rolling.rest) : []
+    // The same characters as rows kept by their place and kind: words of another length ("0 bytes"
+    // becoming "684 KB" as a reading goes on) add or take away cells at the end and change the others in
+    // place, where a count handed to the repeater made every cell again at each new length. A digit's
+    // cell and another character's are not the same row: the other's width, reset to its text's, would
+    // not take the digits' cell width again.
+    readonly property var restCells: rolling.restCharacters.map((character, at) => ({
+        cell: (/^[0-9]$/.test(character) ? "digit " : "") + at,
+        character: character
+    }))
     // The figure the places show now; the first is shown as it is, only later changes roll.
     property string shownFigure: ""
     property bool started: false
@@ -271,22 +283,26 @@ Item {
             objectName: "restCells"
             visible: rolling.restInCells
 
-            // By code point, so that a character outside the basic plane stays whole; counted, each
-            // cell reading its own character, so that new words of the same length (a time that moved
-            // on) change the cells instead of making them all again.
+            // By code point, so that a character outside the basic plane stays whole; kept by place, so
+            // that new words (a time that moved on, a size that grew a digit) change the cells instead of
+            // making them all again.
             Repeater {
-                model: rolling.restInCells ? rolling.restCharacters.length : 0
+                model: KeyedList {
+                    key: "cell"
+                    rows: rolling.restCells
+                }
 
                 Text {
-                    required property int index
-                    readonly property string modelData: rolling.restCharacters[index] ?? ""
+                    // The cell's row: { cell, character }.
+                    required property var modelData
+                    readonly property string character: modelData.character ?? ""
 
                     // Another character keeps its own width: reset to the implicit one, not read from
                     // it (the text lays itself out when its implicit width is first read, which changed
                     // that width inside this binding, a loop).
-                    width: /^[0-9]$/.test(modelData) ? rolling.digitWidth : undefined
+                    width: /^[0-9]$/.test(character) ? rolling.digitWidth : undefined
                     horizontalAlignment: Text.AlignHCenter
-                    text: modelData
+                    text: character
                     font: rolling.font
                     color: rolling.color
                 }

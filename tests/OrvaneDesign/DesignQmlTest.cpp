@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -621,6 +622,69 @@ TEST_F(DesignQmlTest, EveryDigitOfARollingTextTakesAnEqualCellSoItsWidthHoldsAsI
         line->setProperty("equalDigits", false);
         const qreal prose = widthOf(shape.ones);
         EXPECT_NE(widthOf(shape.eights), prose) << shape.eights;
+    }
+    EXPECT_EQ(warnings.messages().join(u'\n').toStdString(), "");
+}
+
+// The words after a figure that change keep their cells: a size that gained or lost a character as a
+// reading went on ("0 bytes" becoming "684 KB") made every cell of the words again, dozens at each
+// reading of a page's cards, where only the cells at the end come or go and the others show their new
+// characters. A new figure alone changes no cell of the words (they were cut at the last figure's length
+// for a moment, and made again twice). A place whose character turns from a digit into another or back
+// has a new cell of the other width; every digit's cell stays as wide as the widest digit.
+TEST_F(DesignQmlTest, ARollingTextsWordsKeepTheirCellsAsTheyChange)
+{
+    const test::QmlWarnings warnings;
+    QQuickItem *line = make(R"(RollingText { rolls: false })");
+    ASSERT_TRUE(line);
+    const auto *cellsRow = line->findChild<QQuickItem *>(QStringLiteral("restCells"));
+    ASSERT_TRUE(cellsRow);
+    const auto cells = [&] {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : cellsRow->childItems())
+            if (child->inherits("QQuickText"))
+                found.append(child);
+        return found;
+    };
+    const auto shown = [&] {
+        QString words;
+        for (QQuickItem *cell : cells())
+            words += cell->property("text").toString();
+        return words;
+    };
+
+    const struct {
+        const char *before;
+        const char *after;
+    } changes[] = {
+        { "0 items · 0 bytes", "14,106 items · 0 bytes" }, // the figure alone
+        { "14,106 items · 0 bytes", "14,106 items · 684 KB" }, // shorter
+        { "4,701 items · 237 KB", "4,701 items · 1.2 GB" }, // as long
+        { "9 items · 8 KB", "9 items · 12 KB" }, // longer
+        { "2 of 9", "2 of 10" },
+        { "3 of 10", "3 of 1 or 2" }, // a digit's place turned into another's
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.after);
+        line->setProperty("text", QString::fromUtf8(change.before));
+        const QList<QQuickItem *> before = cells();
+        ASSERT_FALSE(before.isEmpty());
+        const QList<QPointer<QQuickItem>> kept(before.begin(), before.end());
+        const QString was = line->property("rest").toString();
+        line->setProperty("text", QString::fromUtf8(change.after));
+        const QList<QQuickItem *> after = cells();
+        const QString rest = line->property("rest").toString();
+        EXPECT_EQ(shown(), rest);
+        ASSERT_EQ(after.size(), rest.size());
+        const qreal digitWidth = line->property("digitWidth").toReal();
+        for (qsizetype at = 0; at < after.size(); ++at) {
+            if (rest[at].isDigit())
+                EXPECT_EQ(after[at]->width(), digitWidth) << at;
+            if (at >= was.size() || was[at].isDigit() != rest[at].isDigit())
+                continue;
+            EXPECT_TRUE(kept[at]) << at;
+            EXPECT_EQ(after[at], before[at]) << at;
+        }
     }
     EXPECT_EQ(warnings.messages().join(u'\n').toStdString(), "");
 }
