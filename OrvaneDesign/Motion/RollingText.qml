@@ -49,10 +49,10 @@ Item {
     // place, where a count handed to the repeater made every cell again at each new length. A digit's
     // cell and another character's are not the same row: the other's width, reset to its text's, would
     // not take the digits' cell width again.
-    readonly property var restCells: rolling.restCharacters.map((character, at) => ({
-        cell: (/^[0-9]$/.test(character) ? "digit " : "") + at,
-        character: character
-    }))
+    readonly property var restCells: rolling.restCharacters.map((character, at) => {
+        const digit = /^[0-9]$/.test(character);
+        return { cell: (digit ? "digit " : "") + at, character: character, digit: digit };
+    })
     // The figure the places show now; the first is shown as it is, only later changes roll.
     property string shownFigure: ""
     property bool started: false
@@ -293,14 +293,14 @@ Item {
                 }
 
                 Text {
-                    // The cell's row: { cell, character }.
+                    // The cell's row: { cell, character, digit }.
                     required property var modelData
                     readonly property string character: modelData.character ?? ""
 
                     // Another character keeps its own width: reset to the implicit one, not read from
                     // it (the text lays itself out when its implicit width is first read, which changed
                     // that width inside this binding, a loop).
-                    width: /^[0-9]$/.test(character) ? rolling.digitWidth : undefined
+                    width: modelData.digit ? rolling.digitWidth : undefined
                     horizontalAlignment: Text.AlignHCenter
                     text: character
                     font: rolling.font
