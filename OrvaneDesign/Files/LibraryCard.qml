@@ -16,6 +16,8 @@ CardButton {
     property var share: total === undefined || total === 0 ? undefined
                         : Math.max(0, Math.min(1, bytes / total))
     property var total: undefined
+    // Whether a change of the figures rolls; off, the new figures take the old ones' place at once.
+    property bool rolls: true
     readonly property var look: FileBlocks.kindLook(kind, Appearance.dark)
     readonly property bool showsShare: share !== undefined && share !== null
 
@@ -62,6 +64,7 @@ CardButton {
                     id: detail
 
                     text: FileBlocks.countAndBytes(card.count, card.bytes, "item", "items")
+                    rolls: card.rolls
                     font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.subheadline })
                     color: Appearance.secondaryText
                 }

@@ -40,6 +40,9 @@ Column {
                 samples: model.samples
                 share: model.share
                 enabled: !model.placeholder
+                // The figures a placeholder hid were never seen: the first ones shown take their place
+                // without rolling from them (a row tells its placeholder's end last: HomePageState).
+                rolls: !model.placeholder
                 activeFocusOnTab: enabled
                 Accessible.ignored: model.placeholder
                 onClicked: section.home.goToKind(card.model.kind)

@@ -162,6 +162,8 @@ private:
     QVariantList makeSources() const;
     QVariantList makeRecents() const;
     mutable Lists m_lists;
+    // `placeholder` last: a row's changed roles are told in this order, so a card's first figures reach
+    // it while it is still a placeholder, and do not roll from the figures its veil hid.
     design::KeyedMapRows m_libraryCardRows { { "kind", "count", "bytes", "share", "samples", "placeholder" },
                                              "kind" };
     design::KeyedMapRows m_cleanUpCellRows {

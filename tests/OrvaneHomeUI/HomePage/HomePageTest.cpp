@@ -148,6 +148,18 @@ int madeBelow(QQuickItem *root, const char *type)
     return count;
 }
 
+// How many items below `root`, all the way down, are named `name`.
+int namedBelow(QQuickItem *root, const char *name)
+{
+    int count = 0;
+    QList<QQuickItem *> items { root };
+    for (qsizetype at = 0; at < items.size(); ++at) {
+        items += items[at]->childItems();
+        count += items[at]->objectName() == QLatin1String(name);
+    }
+    return count;
+}
+
 TEST_F(HomePageTest, SectionsShowAsThePartsArrive)
 {
     storage.door.hold();
@@ -555,6 +567,7 @@ TEST_F(HomePageTest, APageMakesOnlyTheViewsItShows)
 
 // The library cards are made once: the first summary, the same one again and a changed figure each
 // change the cards in place (a card keeps its focus and its drawn samples), and the figure shows at once.
+// Only a change from figures that were shown rolls: the first figures take the placeholder's place.
 TEST_F(HomePageTest, TheLibraryCardsAreKeptAsTheirFiguresArrive)
 {
     QQuickItem *page = makePage();
@@ -581,16 +594,19 @@ TEST_F(HomePageTest, TheLibraryCardsAreKeptAsTheirFiguresArrive)
         LibrarySummary summary;
         double count;
         double share;
+        bool rolls;
     } arrivals[] = {
-        { "the first summary", withMusic(2, 25), 2, 0.25 },
-        { "the same summary again", withMusic(2, 25), 2, 0.25 },
-        { "a changed figure", withMusic(3, 50), 3, 0.5 },
+        { "the first summary", withMusic(2, 25), 2, 0.25, false },
+        { "the same summary again", withMusic(2, 25), 2, 0.25, false },
+        { "a changed figure", withMusic(3, 50), 3, 0.5, true },
     };
     for (const auto &arrival : arrivals) {
         model->apply(HomeModel::SummaryPart { arrival.summary });
         EXPECT_EQ(gone, 0) << arrival.name;
         QQuickItem *music = drawn(page, QStringLiteral("library.music"));
         ASSERT_TRUE(music) << arrival.name;
+        // A rolling place makes its parts as the roll starts.
+        EXPECT_EQ(namedBelow(music, "rollingParts") > 0, arrival.rolls) << arrival.name;
         EXPECT_TRUE(cards.contains(music)) << arrival.name;
         EXPECT_TRUE(music->isEnabled()) << arrival.name;
         EXPECT_DOUBLE_EQ(music->property("count").toDouble(), arrival.count) << arrival.name;
