@@ -166,6 +166,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
     const qsizetype prefix = path.size();
     // The folder's text once; an item's path is that and its name, one text made for each.
     const QString folderText = QFile::decodeName(path);
+    const LibraryScope::FolderItems inScope = scope.itemsOf(walkView(path));
     for (size_t i = from; i < to; ++i) {
         const char *name = listed.text.constData() + listed.names[i].first;
         const unsigned char type = listed.names[i].second;
@@ -179,7 +180,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         path.truncate(prefix);
         path.append(name);
         if (appLibraries::isLibraryName(name)) {
-            if (scope.contains(walkView(path))) {
+            if (inScope.contains(name)) {
                 const ItemTexts texts = itemTexts(folderText, name);
                 out.facts = Facts::libraryPackage(texts.path, texts.name);
             }
@@ -192,7 +193,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
             if (enter && type == DT_DIR && path != libraryPath && path != modulePath
                 && !holdsNothingInScope(name) && !isPackageFolderBytes(name))
                 out.subfolder = path;
-            if (scope.contains(walkView(path)))
+            if (inScope.contains(name))
                 out.facts = Facts::read(folderText + nameText(name, qsizetype(std::strlen(name))));
             continue;
         }
@@ -210,7 +211,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         } else if (enter && S_ISDIR(status.stx_mode)) {
             continue; // the home folder's Library: neither handed on nor entered
         }
-        if (scope.contains(walkView(path))) {
+        if (inScope.contains(name)) {
             const ItemTexts texts = itemTexts(folderText, name);
             out.facts = Facts::fromStatus(texts.path, texts.name, status, dir, name);
         }

@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace orvane::library {
 
@@ -103,6 +104,21 @@ bool LibraryScope::contains(std::string_view path) const
         if (below(path, scopeView(app)))
             return admits(path, size_t(app.size()) + 1, false);
     return false;
+}
+
+LibraryScope::FolderItems LibraryScope::itemsOf(std::string_view folder) const
+{
+    std::string path(folder);
+    if (!path.ends_with('/'))
+        path += '/';
+    const size_t prefix = path.size();
+    FolderItems items;
+    path += "item";
+    items.m_others = contains(std::string_view(path));
+    path.resize(prefix);
+    path += "Library";
+    items.m_library = contains(std::string_view(path));
+    return items;
 }
 
 bool LibraryScope::listsFolder(const QString &folder) const

@@ -40,6 +40,24 @@ public:
     // The skipping rules for the part of `path` from `offset` on (after a root and its slash).
     bool admits(std::string_view path, size_t offset, bool underHome) const;
 
+    // contains() of the items of one folder, asked once for the folder: an item's own name bears on the
+    // answer only by being hidden or by being "Library" (the home folder's), so two names stand for all.
+    class FolderItems {
+    public:
+        // Of a name as its folder lists it (no slash).
+        bool contains(std::string_view name) const
+        {
+            return !name.empty() && name.front() != '.' && (name == "Library" ? m_library : m_others);
+        }
+
+    private:
+        friend class LibraryScope;
+        bool m_others = false;
+        bool m_library = false;
+    };
+    // The folder's path, with or without a trailing "/".
+    FolderItems itemsOf(std::string_view folder) const;
+
     // Fixed tables.
     static bool isSkippedFolderName(std::string_view name);
     static bool hasSkippedPrefix(std::string_view name);

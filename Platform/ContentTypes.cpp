@@ -13,8 +13,8 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <bitset>
 #include <functional>
 #include <mutex>
 #include <unordered_map>
@@ -514,6 +514,13 @@ public:
         return pi == p.size();
     }
 
+    // Whether a text the glob matches may begin with `c`.
+    bool couldBeginWith(QChar c) const
+    {
+        qsizetype at = 0;
+        return m_pattern.isEmpty() || m_pattern.front() == u'*' || matchesOne(m_pattern, at, c);
+    }
+
 private:
     // Whether the pattern's element at `at` takes `c`; `at` moves past the element.
     static bool matchesOne(QStringView p, qsizetype &at, QChar c)
@@ -654,10 +661,26 @@ public:
             if (fragment.isEmpty())
                 m_everyNameCouldMatch = true;
             else if (fragment.front().unicode() < m_fragmentHeads.size())
-                m_fragmentHeads.set(fragment.front().unicode());
+                m_fragmentHeads[fragment.front().unicode()] = true;
             else
                 m_headsOnlyAscii = false;
         }
+        for (const QString &literal : std::as_const(m_literals))
+            if (!literal.isEmpty() && literal.front().unicode() < m_literalLengths.size())
+                m_literalLengths[literal.front().unicode()] |= quint64(1) << lengthBit(literal.size());
+        m_wholeNameLengths = m_literalLengths;
+        for (const QString &prefix : std::as_const(m_prefixes)) {
+            if (prefix.isEmpty())
+                m_wholeNameLengths.fill(~quint64(0));
+            else if (prefix.front().unicode() < m_wholeNameLengths.size())
+                m_wholeNameLengths[prefix.front().unicode()] |= ~quint64(0) << lengthBit(prefix.size());
+        }
+        for (const Glob &pattern : std::as_const(m_others))
+            for (char16_t c = 0; c < m_wholeNameLengths.size(); ++c)
+                if (pattern.couldBeginWith(QChar(c))) {
+                    m_globHeads[c] = true;
+                    m_wholeNameLengths[c] = ~quint64(0);
+                }
     }
 
     static const WholeNamePatterns &instance()
@@ -713,14 +736,17 @@ public:
         }
         // Asked of every name a walk meets: one pass over the name, a fragment tried only where a
         // character it begins with stands, instead of a search of the whole name for each fragment.
+        const char16_t *text = lowerName.utf16();
         for (qsizetype at = 0; at < lowerName.size(); ++at) {
-            const char16_t c = lowerName[at].unicode();
-            if (c >= m_fragmentHeads.size() || !m_fragmentHeads.test(c))
+            const char16_t c = text[at];
+            if (c >= m_fragmentHeads.size() || !m_fragmentHeads[c])
                 continue;
-            const QStringView rest = lowerName.sliced(at);
-            for (const QString &fragment : m_innerStarFragments)
-                if (fragment.front() == c && rest.startsWith(fragment))
+            for (const QString &fragment : m_innerStarFragments) {
+                const char16_t *begins = QStringView(fragment).utf16();
+                if (begins[0] == c && fragment.size() <= lowerName.size() - at
+                    && std::equal(begins + 1, begins + fragment.size(), text + at + 1))
                     return true;
+            }
         }
         return false;
     }
@@ -728,18 +754,38 @@ public:
     // Whether a whole-name pattern matches the name, given in lower case.
     bool match(const QString &lower) const
     {
-        if (m_literals.contains(lower))
+        // Most names begin with a character and have a length no pattern has: they cost no hash. A
+        // pattern is tried only where the name's first character and length allow it.
+        const char16_t head = lower.isEmpty() ? u'\0' : lower.front().unicode();
+        const bool ascii = !lower.isEmpty() && head < m_wholeNameLengths.size();
+        const quint64 length = quint64(1) << lengthBit(lower.size());
+        if (ascii && (m_wholeNameLengths[head] & length) == 0)
+            return false;
+        if ((!ascii || (m_literalLengths[head] & length) != 0) && m_literals.contains(lower))
             return true;
         for (const QString &prefix : m_prefixes)
-            if (lower.startsWith(prefix))
+            if ((prefix.isEmpty() || (!lower.isEmpty() && prefix.front() == lower.front()))
+                && lower.startsWith(prefix))
                 return true;
+        if (ascii && !m_globHeads[head])
+            return false;
         for (const Glob &pattern : m_others)
             if (pattern.matches(lower))
                 return true;
         return false;
     }
 
+    // Whether some pattern of several parts ends in "." and `extension` (lower case): only then can the
+    // name's other parts bear on its type once its extension decides.
+    bool hasPartedEndings(QStringView extension) const
+    {
+        return m_partedEndings.find(extension) != m_partedEndings.end();
+    }
+
 private:
+    // The bit of `m_wholeNameLengths` for a name's length; the last stands for every longer name too.
+    static int lengthBit(qsizetype length) { return int(std::min<qsizetype>(length, 63)); }
+
     // An ending pattern ("*.jpg", "*.tar.gz", "*.[1-9]", "*~") as far as it bears on answering a name by
     // its last extension: an ending whose letter case counts leaves its last extension undecided, one of
     // more than one part is kept with its last extension; a wildcard ending is tried on each extension.
@@ -782,7 +828,12 @@ private:
     QStringList m_innerStarFragments;
     // The characters the fragments begin with, when all are ASCII; a fragment that is empty is in
     // every name.
-    std::bitset<128> m_fragmentHeads;
+    std::array<bool, 128> m_fragmentHeads {};
+    // For each ASCII character, the lengths (a bit each, see lengthBit) of the names beginning with it
+    // that some whole-name pattern may match, and that some literal one may; and whether a glob may.
+    std::array<quint64, 128> m_wholeNameLengths {};
+    std::array<quint64, 128> m_literalLengths {};
+    std::array<bool, 128> m_globHeads {};
     bool m_headsOnlyAscii = true;
     bool m_everyNameCouldMatch = false;
 };
@@ -796,8 +847,16 @@ private:
 // "data.1.json" "*.json"): those are kept by that lower-cased ending, so that a walk asks once per
 // ending and not once per dotted name or letter case. Names without a dot that no pattern can match
 // ("thing17") all have the same answer, kept under the empty key.
-void decidingPartInto(QStringView name, QString &lower, QString &key)
+//
+// `rule`, when given, tells what the name's lower-cased extension alone says for the names that have it,
+// a dot past their start and no whole-name or inner-star pattern that could match: that their key is
+// "*." and the extension unless an ending of several parts is theirs, that it is not, or nothing.
+enum class ExtensionRule { unknown, decides, doesNotDecide };
+
+void decidingPartInto(QStringView name, QString &lower, QString &key, ExtensionRule *rule = nullptr)
 {
+    if (rule != nullptr)
+        *rule = ExtensionRule::unknown;
     const WholeNamePatterns &patterns = WholeNamePatterns::instance();
     lowerInto(name, lower);
     key.resize(0);
@@ -824,6 +883,8 @@ void decidingPartInto(QStringView name, QString &lower, QString &key)
             const QStringView parted = patterns.partedEnding(lower, extension);
             key.append(u'*');
             if (parted.isEmpty()) {
+                if (rule != nullptr)
+                    *rule = ExtensionRule::decides;
                 key.append(u'.');
                 key.append(extension);
             } else {
@@ -831,6 +892,8 @@ void decidingPartInto(QStringView name, QString &lower, QString &key)
             }
             return;
         }
+        if (rule != nullptr)
+            *rule = ExtensionRule::doesNotDecide;
     }
     key.append(u'*');
     key.append(name.mid(dot));
@@ -869,6 +932,47 @@ Mutex<QHash<QString, InfoPointer>> &typeCache()
     return cache;
 }
 
+// An ASCII name with no dot at its start or end that no whole-name or inner-star pattern could match:
+// its type follows from its last extension (decidingPartInto's `rule`) or, without a dot, is that of
+// every such name.
+struct PlainName {
+    bool plain = false;
+    qsizetype extensionSize = 0; // after the last dot; 0 for a name without one
+};
+
+// Lowers the name into `lower` on the way.
+PlainName plainNameInto(QStringView name, QString &lower)
+{
+    const qsizetype size = name.size();
+    lower.resize(size);
+    char16_t *out = reinterpret_cast<char16_t *>(lower.data());
+    const char16_t *in = name.utf16();
+    qsizetype lastDot = -1;
+    for (qsizetype i = 0; i < size; ++i) {
+        char16_t c = in[i];
+        if (c >= 0x80)
+            return {};
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + 32);
+        else if (c == u'.')
+            lastDot = i;
+        out[i] = c;
+    }
+    const WholeNamePatterns &patterns = WholeNamePatterns::instance();
+    if (size == 0 || in[0] == u'.' || lastDot == size - 1 || patterns.match(lower)
+        || patterns.innerStarCouldMatch(lower))
+        return {};
+    return { true, lastDot < 0 ? 0 : size - lastDot - 1 };
+}
+
+// What a name's lower-cased extension says for the plain names that have it: their answer, unless an
+// ending of several parts that a pattern names is theirs (`parted`: there are such endings); none when
+// the extension does not decide alone.
+struct ExtensionAnswer {
+    InfoPointer info;
+    bool parted = false;
+};
+
 // The answer is the thread's own kept one: valid until its next look-up.
 const InfoPointer &cachedFileName(QStringView name)
 {
@@ -876,10 +980,46 @@ const InfoPointer &cachedFileName(QStringView name)
     // text of its own.
     thread_local QString lower;
     thread_local QString key;
-    decidingPartInto(name, lower, key);
+    // Most names are a stem and an extension that decides alone ("IMG_0412.JPG"): those are answered
+    // by the lower-cased extension, one hash of a short text, without making the key; plain names
+    // without a dot ("thing17") all share one answer. The other names take the whole way.
+    thread_local ViewMap<ExtensionAnswer> byExtension;
+    thread_local InfoPointer withoutDot;
+    const WholeNamePatterns &patterns = WholeNamePatterns::instance();
+    const PlainName plain = plainNameInto(name, lower);
+    if (plain.plain && plain.extensionSize == 0 && withoutDot)
+        return withoutDot;
+    if (plain.plain && plain.extensionSize > 0) {
+        const QStringView extension = QStringView(lower).last(plain.extensionSize);
+        if (const auto found = byExtension.find(extension); found != byExtension.end() && found->second.info
+            && (!found->second.parted || patterns.partedEnding(lower, extension).isEmpty()))
+            return found->second.info;
+    }
+    ExtensionRule rule = ExtensionRule::unknown;
+    decidingPartInto(name, lower, key, &rule);
+    const auto keep = [&](const InfoPointer &info) -> const InfoPointer & {
+        if (!plain.plain)
+            return info;
+        if (plain.extensionSize == 0) {
+            withoutDot = info;
+            return info;
+        }
+        if (rule == ExtensionRule::unknown)
+            return info;
+        if (byExtension.size() > 20'000)
+            byExtension.clear();
+        // `lower` holds the same lower-cased name again: the extension is still its end.
+        const QStringView extension = QStringView(lower).last(plain.extensionSize);
+        if (byExtension.find(extension) == byExtension.end())
+            byExtension.emplace(extension.toString(),
+                                rule == ExtensionRule::decides
+                                    ? ExtensionAnswer { info, patterns.hasPartedEndings(extension) }
+                                    : ExtensionAnswer {});
+        return info;
+    };
     thread_local ViewMap<InfoPointer> local;
     if (const auto found = local.find(QStringView(key)); found != local.end())
-        return found->second;
+        return keep(found->second);
     const QString kept(key.constData(), key.size()); // its own copy: the buffer is used again
     InfoPointer info
         = typeCache().withLock([&](const QHash<QString, InfoPointer> &cache) { return cache.value(kept); });
@@ -893,7 +1033,7 @@ const InfoPointer &cachedFileName(QStringView name)
     }
     if (local.size() > 20'000)
         local.clear();
-    return local.emplace(kept, std::move(info)).first->second;
+    return keep(local.emplace(kept, std::move(info)).first->second);
 }
 
 } // namespace
@@ -981,13 +1121,20 @@ QString ContentType::identifierForPath(const QString &path, bool isFolder)
 {
     const QStringView name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
     InfoPointer byPath; // a folder, or a desktop entry, whose folder decides
-    const bool folderDecides = isFolder || name.endsWith(u".desktop", Qt::CaseInsensitive);
+    constexpr QStringView entryEnding = u".desktop";
+    const bool folderDecides = isFolder
+        || (name.size() >= entryEnding.size() && name[name.size() - entryEnding.size()] == u'.'
+            && name.endsWith(entryEnding, Qt::CaseInsensitive));
     if (folderDecides)
         byPath = forPath(path, isFolder).m_info;
     const InfoPointer &info = folderDecides ? byPath : cachedFileName(name);
     // Each type's identifier copied once per thread; the type is held with it, so that its address
     // names no other type while it is kept.
     thread_local std::unordered_map<const Info *, std::pair<InfoPointer, QString>> own;
+    // Items of a folder often follow one another with one type: the last answer is tried first.
+    thread_local const std::pair<const Info *const, std::pair<InfoPointer, QString>> *last = nullptr;
+    if (last != nullptr && last->first == info.get())
+        return last->second.second;
     auto found = own.find(info.get());
     if (found == own.end()) {
         if (own.size() > 20'000)
@@ -996,6 +1143,7 @@ QString ContentType::identifierForPath(const QString &path, bool isFolder)
         found = own.emplace(info.get(), std::pair(info, QString(identifier.constData(), identifier.size())))
                     .first;
     }
+    last = &*found;
     return found->second.second;
 }
 

@@ -22,9 +22,11 @@ bool isLibraryScreenshotName(const QString &name)
 {
     static const QStringList extensions { "png", "jpg", "jpeg", "heic", "mov" };
     static const QStringList prefixes { "Screenshot ", "Screen Shot ", "Screen Recording ", "Screenshot_" };
-    // The prefix first: a walk asks this of every item, most have none, and it makes no text.
-    if (std::none_of(prefixes.cbegin(), prefixes.cend(),
-                     [&](const QString &p) { return name.startsWith(p); }))
+    // The prefix first: a walk asks this of every item, most have none, and it makes no text; a name
+    // whose first character begins no prefix costs no comparison of texts.
+    if (name.isEmpty() || std::none_of(prefixes.cbegin(), prefixes.cend(), [&](const QString &p) {
+            return p.front() == name.front() && name.startsWith(p);
+        }))
         return false;
     return extensions.contains(extensionOf(name).toLower());
 }

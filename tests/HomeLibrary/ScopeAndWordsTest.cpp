@@ -2,6 +2,7 @@
 #include "HomeLibrary/SearchWords.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace orvane::library;
 
@@ -63,6 +64,59 @@ TEST(LibraryScope, userDesktopEntriesAreAnAppPlaceDespiteTheHiddenFolder)
     EXPECT_FALSE(scope.contains(QStringLiteral("/home/ann/.local/share/other/x")));
     EXPECT_TRUE(scope.contains(QStringLiteral("/usr/share/applications/firefox.desktop")));
     EXPECT_TRUE(scope.contains(QStringLiteral("/home/ann/Applications/Tool.AppImage")));
+}
+
+// A folder's one answer for its items is what the scope says of each item's whole path, for folders at
+// every rule (the home folder and its Library, iCloud Drive, the Go module cache, skipped, bundle and
+// hidden folders, app folders inside and outside the home, paths outside) and names that rules look at.
+TEST(LibraryScope, aFoldersAnswerIsThatOfEachOfItsItems)
+{
+    const LibraryScope scope(QStringLiteral("/Users/anna"),
+                             QStringList { QStringLiteral("/Applications"),
+                                           QStringLiteral("/Users/anna/Applications"),
+                                           QStringLiteral("/Users/anna/.local/share/applications") });
+    const char *folders[] = {
+        "/Users/anna",
+        "/Users/anna/",
+        "/Users/anna/Documents",
+        "/Users/anna/Library",
+        "/Users/anna/Library/Mobile Documents",
+        "/Users/anna/Library/Mobile Documents/com~apple~CloudDocs",
+        "/Users/anna/Library/Caches",
+        "/Users/anna/go",
+        "/Users/anna/go/pkg",
+        "/Users/anna/go/pkg/mod",
+        "/Users/anna/src/go/pkg",
+        "/Users/anna/code/node_modules",
+        "/Users/anna/cache/models--org--name",
+        "/Users/anna/.ssh",
+        "/Users/anna/.local/share",
+        "/Users/anna/.local/share/applications",
+        "/Users/anna/Applications",
+        "/Users/anna/Pictures/Photo Booth Library",
+        "/Applications",
+        "/Applications/Safari.app",
+        "/",
+        "/Users",
+        "/tmp",
+    };
+    const char *names[] = {
+        "a.txt",     "Library",      "library",      "Mobile Documents",
+        "go",        "pkg",          "mod",          "Safari.app",
+        "build",     "node_modules", ".hidden",      "Photo Booth Library",
+        "anna",      "Applications", "applications", "Users",
+        "x.desktop",
+    };
+    for (const char *folder : folders) {
+        const LibraryScope::FolderItems items = scope.itemsOf(folder);
+        for (const char *name : names) {
+            std::string path(folder);
+            if (!path.ends_with('/'))
+                path += '/';
+            path += name;
+            EXPECT_EQ(items.contains(name), scope.contains(std::string_view(path))) << path;
+        }
+    }
 }
 
 TEST(LibraryScope, memoAnswersOncePerFolder)

@@ -520,6 +520,66 @@ TEST(ContentTypes, KeptAnswersEqualTheLookUpOfTheWholeName)
         }
 }
 
+// A name whose extension's answer is already kept gets what shared-mime-info says of the whole name:
+// each name is asked after a plain name of the same lower-cased extension, on a thread of its own so
+// that nothing else was kept first, among names that the extension alone must not answer (upper-case
+// and case-sensitive endings, several dots, hidden names, whole-name patterns, endings of several parts,
+// inner stars, wildcard endings, non-ASCII names) and names it must.
+TEST(ContentTypes, AnExtensionsKeptAnswerAnswersOnlyTheNamesItDecides)
+{
+    const struct {
+        const char *first;
+        const char *name;
+    } cases[] = {
+        { "a.jpg", "IMG_0412.JPG" },
+        { "a.jpg", "Screenshot 2024.05.01.jpg" },
+        { "a.jpg", "a..jpg" },
+        { "a.jpg",
+          "\xc3\xbc"
+          "ber.jpg" },
+        { "a.jpg", "trailing." },
+        { "a.png", ".hidden.png" },
+        { "a.txt", "CMakeLists.txt" },
+        { "a.txt", "meson_options.TXT" },
+        { "a.txt", "x.txt%" },
+        { "a.md", "README.md" },
+        { "a.am", "Makefile.am" },
+        { "a.py", "SConscript.py" },
+        { "a.vdr", "123.vdr" },
+        { "a.out", "gmon.out" },
+        { "a.dat", "winmail.dat" },
+        { "a.xml", "pom.xml" },
+        { "a.build", "meson.build" },
+        { "a.gz", "x.tar.gz" },
+        { "a.gz", "X.TAR.GZ" },
+        { "a.json", "map.geo.json" },
+        { "a.c", "x.C" },
+        { "a.C", "x.c" },
+        { "a.1", "libz.so.1" },
+        { "a.1", "page.1" },
+        { "a.jpg", "libq.so.3.jpg" },
+        { "a.bak", "x.bak~" },
+        { "a.v", "file.c,v" },
+        { "a.desktop", "x.desktop" },
+        { "a.Qzx9", "b.qzx9" },
+        { "thing", "core" },
+        { "thing", "Makefile" },
+        { "thing", "README" },
+        { "thing", "notes~" },
+        { "thing", "Thing18" },
+    };
+    for (const auto &c : cases) {
+        const QString first = QString::fromUtf8(c.first);
+        const QString name = QString::fromUtf8(c.name);
+        QString kept;
+        std::thread([&] {
+            (void)ContentType::forFileName(first);
+            kept = ContentType::forFileName(name).identifier();
+        }).join();
+        EXPECT_EQ(kept, ContentType::lookedUpFileName(name).identifier()) << c.name << " after " << c.first;
+    }
+}
+
 namespace {
 
 // Names made from every glob of shared-mime-info on this computer: each pattern made concrete (a star
