@@ -4,6 +4,7 @@
 #include "OrvaneCore/FileReading.h"
 #include "OrvaneCore/Hashing.h"
 #include "OrvaneCore/Mutex.h"
+#include "OrvaneCore/NameParts.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/DesktopApps.h"
@@ -250,8 +251,13 @@ std::optional<LibraryKind> libraryKindOf(const QString &contentType, const QStri
 {
     const std::optional<LibraryKind> kind = libraryKindForContentType(contentType);
     if (kind == LibraryKind::videos && !duration) {
-        const QString extension = platform::extensionOf(name).toLower();
-        if (extension == u"ts" || extension == u"mts" || extension == u"cts" || extension == u"m2ts")
+        // Asked of every video for each question of a pass: the extension is compared where it lies
+        // in the name. Lower-casing turns no other character into one of these letters and digits.
+        const QStringView extension = orvane::extensionViewOf(name);
+        if (orvane::extensionIsAsciiBlind(extension, u"ts")
+            || orvane::extensionIsAsciiBlind(extension, u"mts")
+            || orvane::extensionIsAsciiBlind(extension, u"cts")
+            || orvane::extensionIsAsciiBlind(extension, u"m2ts"))
             return std::nullopt;
     }
     return kind;

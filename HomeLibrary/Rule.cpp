@@ -220,16 +220,8 @@ bool holdsExtension(const QStringList &extensions, const QString &name)
         = std::all_of(extension.begin(), extension.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (!ascii)
         return extensions.contains(extension.toString().toLower());
-    return std::any_of(extensions.begin(), extensions.end(), [&](const QString &text) {
-        if (text.size() != extension.size())
-            return false;
-        for (qsizetype n = 0; n < text.size(); ++n) {
-            const char16_t c = extension[n].unicode();
-            if ((c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) != text[n].unicode())
-                return false;
-        }
-        return true;
-    });
+    return std::any_of(extensions.begin(), extensions.end(),
+                       [&](const QString &text) { return orvane::extensionIsAsciiBlind(extension, text); });
 }
 
 } // namespace

@@ -146,6 +146,72 @@ const QList<std::pair<QStringList, QString>> &wordIndex()
     return index;
 }
 
+namespace {
+
+bool isAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiLetterOrDigit(char16_t c)
+{
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+} // namespace
+
+namespace detail {
+
+// The downloads of a home name thousands of distinct addresses, nearly all of the plainest shape, and
+// the shape is narrow enough that QUrl would give each the same host, lower-cased: no label of an
+// international name, none that could read as a number, none an international name would refuse.
+std::optional<QString> plainWebHost(QStringView text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0 || !text.mid(colon + 1).startsWith(u"//"))
+        return std::nullopt;
+    const qsizetype begin = colon + 3;
+    qsizetype end = begin;
+    while (end < text.size() && text[end] != u'/' && text[end] != u'?')
+        ++end;
+    const QStringView host = text.mid(begin, end - begin);
+    if (host.isEmpty() || host.size() > 253)
+        return std::nullopt;
+    qsizetype labelStart = 0;
+    QStringView label;
+    for (qsizetype at = 0; at <= host.size(); ++at) {
+        if (at < host.size() && host[at] != u'.') {
+            if (!isAsciiLetterOrDigit(host[at].unicode()) && host[at] != u'-')
+                return std::nullopt;
+            continue;
+        }
+        label = host.mid(labelStart, at - labelStart);
+        if (label.isEmpty() || label.size() > 63 || !isAsciiLetterOrDigit(label.front().unicode())
+            || !isAsciiLetterOrDigit(label.back().unicode()) || label.mid(2).startsWith(u"--"))
+            return std::nullopt;
+        labelStart = at + 1;
+    }
+    // The last label begins with a letter: the host is a name, never an address in numbers.
+    if (!isAsciiLetter(label.front().unicode()))
+        return std::nullopt;
+    for (qsizetype at = end; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        if (!isAsciiLetterOrDigit(c) && !QStringView(u"-._~/?=&+,;:@!$").contains(QChar(c)))
+            return std::nullopt;
+    }
+    return host.toString().toLower();
+}
+
+std::optional<QString> webHostByUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    return url.host().toLower();
+}
+
+} // namespace detail
+
 std::optional<Address> readAddress(const QString &input)
 {
     qsizetype begin = 0;
@@ -168,13 +234,14 @@ std::optional<Address> readAddress(const QString &input)
         if (!(c.isLetter() || c == u'-' || c == u'+' || c == u'.'))
             return std::nullopt;
     if (scheme == u"http" || scheme == u"https" || scheme == u"ftp") {
-        const QUrl url(text, QUrl::StrictMode);
-        if (!url.isValid() || url.host().isEmpty())
+        std::optional<QString> host = detail::plainWebHost(text);
+        if (!host)
+            host = detail::webHostByUrl(text);
+        if (!host)
             return std::nullopt;
-        QString host = url.host().toLower();
-        if (host.startsWith(QStringLiteral("www.")))
-            host = host.mid(4);
-        return Address { scheme, host };
+        if (host->startsWith(QStringLiteral("www.")))
+            host = host->mid(4);
+        return Address { scheme, *host };
     }
     if (scheme == u"message" || scheme == u"chrome-extension" || scheme == u"moz-extension"
         || scheme == u"safari-web-extension")

@@ -40,6 +40,14 @@ bool isMailKey(const QString &key);
 const QList<std::pair<QStringList, QString>> &wordIndex();
 
 std::optional<Address> readAddress(const QString &text);
+namespace detail {
+// The host of an http, https or ftp address, lower-cased, as `readAddress` reads it: without parsing
+// the address where it has the plainest shape ("//", a host of ASCII letters, digits, dots and hyphens,
+// a path and query of characters that never make an address invalid; none for any other), and by QUrl
+// for every other (none for an address QUrl refuses). Apart for the tests.
+std::optional<QString> plainWebHost(QStringView text);
+std::optional<QString> webHostByUrl(const QString &text);
+} // namespace detail
 const Family *familyForHost(const QString &host);
 QString registrableDomain(const QString &host);
 // How many hosts the calling thread has worked out the family (or domain) of: each once, however many

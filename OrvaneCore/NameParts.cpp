@@ -25,6 +25,18 @@ QStringView extensionViewOf(QStringView name)
     return dot < 0 ? QStringView() : name.mid(dot + 1);
 }
 
+bool extensionIsAsciiBlind(QStringView extension, QStringView lower)
+{
+    if (extension.size() != lower.size())
+        return false;
+    for (qsizetype n = 0; n < lower.size(); ++n) {
+        const char16_t c = extension[n].unicode();
+        if ((c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) != lower[n].unicode())
+            return false;
+    }
+    return true;
+}
+
 QString withoutExtension(QStringView name)
 {
     const qsizetype dot = extensionDot(name);

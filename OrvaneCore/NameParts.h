@@ -13,6 +13,10 @@ namespace orvane {
 QString extensionOf(QStringView name);
 // The same, as a view into `name`: for a test of many names that need not make a text of each.
 QStringView extensionViewOf(QStringView name);
+// Whether `extension` is `lower` (a lower-case text) with its ASCII letters of either case, compared
+// where it lies: a test of many names that need not make a lower-cased text of each. Only ASCII letters
+// are blind to case; for an all-ASCII extension this is the answer of lower-casing it.
+bool extensionIsAsciiBlind(QStringView extension, QStringView lower);
 
 // The name less "." and its extension ("archive.tar.gz" → "archive.tar"); the whole name when it has no
 // extension by the rule above (".bashrc", "draft.").

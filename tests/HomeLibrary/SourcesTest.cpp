@@ -112,3 +112,78 @@ TEST(Sources, matchingKeysAndNames)
                                 "https://docs.google.com/y" }),
               QStringList({ "gdrive", "mail", "example.com" }));
 }
+
+// The host of a plain web address is read without QUrl: every address of that shape, and at each edge
+// of it, has the host QUrl reads, and the plainest are read without it.
+TEST(Sources, aPlainAddressReadsAsQUrlReadsIt)
+{
+    const QString longLabel(63, u'a');
+    const struct {
+        QString address;
+        std::optional<QString> host; // the address's host, for one of the plainest shape
+    } cases[] = {
+        { "https://example.org/123", "example.org" },
+        { "https://example.org", "example.org" },
+        { "https://example.org?x=1", "example.org" },
+        { "HTTPS://WWW.Example.ORG/Path?q=1&r=2", "example.org" },
+        { "http://a-b.example.com/x:y@z;p,q+r!$", "a-b.example.com" },
+        { "ftp://files.example.net/pub/a.tar.gz", "files.example.net" },
+        { "https://example.org/~user/a_b-c.d", "example.org" },
+        { "https://123.example.com/x", "123.example.com" },
+        { "https://1e100.net/x", "1e100.net" },
+        { "https://a.b1/x", "a.b1" },
+        { "https://" + longLabel + ".org/x", longLabel + ".org" },
+        { "https://" + longLabel + "a.org/x", std::nullopt },
+        { "https://example.org/a b", std::nullopt },
+        { "https://example.org/%zz", std::nullopt },
+        { "https://example.org/%41", std::nullopt },
+        { "https://example.org/a#frag", std::nullopt },
+        { "https://example.org/a#b#c", std::nullopt },
+        { "https://example.org#x", std::nullopt },
+        { "https://user@example.org/x", std::nullopt },
+        { "https://user:pw@example.org/x", std::nullopt },
+        { "https://example.org:8080/x", std::nullopt },
+        { "https://example.org:/x", std::nullopt },
+        { "https://example.org:99999/x", std::nullopt },
+        { "https://xn--bcher-kva.de/x", std::nullopt },
+        { "https://XN--bcher-kva.de/x", std::nullopt },
+        { QString::fromUtf8("https://b\u00fccher.de/x"), std::nullopt },
+        { "https://EXAMPLE.org./x", std::nullopt },
+        { "https://.example.org/x", std::nullopt },
+        { "https://ex..ample.org/x", std::nullopt },
+        { "https://-example.org/x", std::nullopt },
+        { "https://example-.org/x", std::nullopt },
+        { "https://ab--cd.org/x", std::nullopt },
+        { "https://exa_mple.org/x", std::nullopt },
+        { "https://1.2.3.4/x", std::nullopt },
+        { "https://0x7f.1/x", std::nullopt },
+        { "https://127.1/x", std::nullopt },
+        { "https://1234/x", std::nullopt },
+        { "https://999.1.1.1/x", std::nullopt },
+        { "https://example.123/x", std::nullopt },
+        { "https://[::1]/x", std::nullopt },
+        { "https:example.org/x", std::nullopt },
+        { "https:/example.org/x", std::nullopt },
+        { "https:///x", std::nullopt },
+        { "https://?x", std::nullopt },
+        { "https://", std::nullopt },
+        { "https://example.org/a'b(c)*", std::nullopt },
+        { "https://example.org/a\"b", std::nullopt },
+        { "https://example.org/<a>", std::nullopt },
+        { "https://example.org/a\\b", std::nullopt },
+        { "https://example.org/a|b{c}^d`e", std::nullopt },
+        { QString::fromUtf8("https://example.org/\u00e9"), std::nullopt },
+    };
+    for (const auto &c : cases) {
+        const std::optional<QString> plain = src::detail::plainWebHost(c.address);
+        const std::optional<QString> byUrl = src::detail::webHostByUrl(c.address);
+        if (plain)
+            EXPECT_EQ(plain, byUrl) << c.address.toStdString();
+        if (c.host) {
+            EXPECT_TRUE(plain) << c.address.toStdString();
+            const std::optional<src::Address> read = src::readAddress(c.address);
+            ASSERT_TRUE(read) << c.address.toStdString();
+            EXPECT_EQ(read->host, c.host) << c.address.toStdString();
+        }
+    }
+}
