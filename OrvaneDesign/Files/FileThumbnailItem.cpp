@@ -135,8 +135,18 @@ void FileThumbnailItem::setPicture(std::optional<QImage> picture)
     update();
 }
 
+void FileThumbnailItem::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    reload();
+}
+
 void FileThumbnailItem::makeIcon()
 {
+    // While QML sets the values one by one, each would draw the icon again (the first at the default
+    // size, which for most types decodes the theme's 512-pixel picture): it is drawn once they are all set.
+    if (!isComponentComplete())
+        return;
     const QIcon icon = SystemIcon::shared().file(
         m_path, m_contentType.isEmpty() ? std::nullopt : std::optional(m_contentType));
     // Kept drawn at this size, a later start reads it instead of decoding the theme's large file.
@@ -152,6 +162,8 @@ void FileThumbnailItem::reload()
 
 void FileThumbnailItem::ask()
 {
+    if (!isComponentComplete())
+        return;
     if (m_path.isEmpty()) {
         withdraw();
         m_key.reset();

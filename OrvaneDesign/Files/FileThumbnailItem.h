@@ -3,7 +3,8 @@
 // screen's scale, the style, the path or the modification date change its key. It notes where it is
 // shown for the flight of removed items, and withdraws its request when it goes away. Taken out of its
 // window (a page kept made while another one is shown), it keeps what it drew and asks for nothing until
-// it is back, where it asks again only when the screen's scale or its values changed meanwhile.
+// it is back, where it asks again only when the screen's scale or its values changed meanwhile. Made
+// from QML, it draws its icon and asks for its picture once all its values are set, not at each of them.
 #pragma once
 
 #include "OrvaneDesign/Files/ThumbnailCache.h"
@@ -59,6 +60,7 @@ signals:
     void pictureChanged();
 
 protected:
+    void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:

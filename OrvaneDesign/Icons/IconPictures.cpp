@@ -6,9 +6,12 @@
 #include "Platform/IconThemes.h"
 #include "Platform/Paths.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QtGui/private/qicon_p.h>
 #include <QtGui/private/qiconloader_p.h>
@@ -40,8 +43,55 @@ template <typename T> void putValue(QByteArray &bytes, T value)
     bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
 }
 
+constexpr qint64 themePictureLimit = 4 << 20;
+
+bool isThemeLoaderIcon(const QIcon &icon)
+{
+    QIconPrivate *inside = const_cast<QIcon &>(icon).data_ptr();
+    return !icon.isNull() && !icon.name().isEmpty() && inside && inside->engine
+        && inside->engine->key() == u"QIconLoaderEngine";
+}
+
+// A theme icon that Qt's loader draws from a PNG file at the screen's own scale, drawn as the loader
+// draws it (the file made a pixmap, scaled down smoothly to fit the size) but read otherwise: Qt's read
+// of a file loads every image-format module installed to ask each whether it reads PNG, and keeps the
+// file's full picture for the rest of the run (a mebibyte for each of Adwaita's 512-pixel file types,
+// where 64 pixels are shown). None where Qt would draw otherwise: another scale, an SVG, a file that
+// cannot be read whole.
+std::optional<QImage> themePngPicture(const QIcon &icon, QSize size, qreal ratio)
+{
+    if (ratio != 1.0 || !isThemeLoaderIcon(icon))
+        return std::nullopt;
+    const QThemeIconInfo info = QIconLoader::instance()->loadIcon(icon.name());
+    const QIconLoaderEngineEntry *entry = QIconLoaderEngine::entryForSize(info, size);
+    if (!entry || !entry->filename.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        return std::nullopt;
+    // A theme's folder may be the person's own: never a FIFO, never more than a picture's bytes.
+    Expected<QByteArray, FileReadFailure> bytes
+        = readWholeFile(entry->filename, { .sizeLimit = themePictureLimit });
+    if (!bytes)
+        return std::nullopt;
+    QBuffer buffer(&*bytes);
+    QImageReader reader(&buffer, "png");
+    // Only the format named: no module is asked about the file.
+    reader.setAutoDetectImageFormat(false);
+    const QPixmap whole = QPixmap::fromImage(reader.read());
+    if (whole.isNull())
+        return std::nullopt;
+    QSize shown = whole.size();
+    if (shown.width() > size.width() || shown.height() > size.height())
+        shown.scale(size, Qt::KeepAspectRatio);
+    QPixmap pixmap = shown == whole.size()
+        ? whole
+        : whole.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(1.0);
+    return pixmap.toImage();
+}
+
 QImage drawnIcon(const QIcon &icon, QSize size, qreal ratio)
 {
+    if (std::optional<QImage> picture = themePngPicture(icon, size, ratio))
+        return *std::move(picture);
     return icon.pixmap(size, ratio).toImage();
 }
 
@@ -119,9 +169,7 @@ QByteArray IconPictures::keyOf(const QIcon &icon, QSize size, qreal ratio)
 {
     // Only the theme loader's icons are drawn from files that can be named; another engine (a picture's
     // own file, a platform theme's) is drawn each time.
-    QIconPrivate *inside = const_cast<QIcon &>(icon).data_ptr();
-    if (icon.isNull() || icon.name().isEmpty() || !inside || !inside->engine
-        || inside->engine->key() != u"QIconLoaderEngine")
+    if (!isThemeLoaderIcon(icon))
         return {};
     // The files Qt's loader chooses among for this name: the one it draws is one of them.
     const QList<std::pair<QString, QString>> entries = themeFiles(icon.name());

@@ -78,6 +78,8 @@ QImage symbolShape(const OpenedFile &opened, const QString &file, const QSize &w
         parsedFiles.fetch_add(1, std::memory_order_relaxed);
         QBuffer buffer(&*bytes);
         QImageReader reader(&buffer, "svg");
+        // Only the SVG module is asked for the file, not every one installed before it.
+        reader.setAutoDetectImageFormat(false);
         reader.setScaledSize(wanted);
         const QImage image = reader.read();
         return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

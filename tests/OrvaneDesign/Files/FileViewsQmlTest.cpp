@@ -9,6 +9,7 @@
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 #include "OrvaneDesign/Flight/FlightSpots.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneDesign/Icons/IconPictures.h"
 #include "OrvaneDesign/Media/LocalPlayer.h"
 #include "OrvaneDesign/Motion/Travel.h"
 #include "OrvaneDesign/Page/FileCommands.h"
@@ -44,6 +45,18 @@ namespace orvane::design {
 namespace {
 
 using FileViewsQmlTest = FileViewsFixture;
+
+// The offscreen platform names no icon folders, as a desktop does: the theme's icons are looked for where
+// a desktop looks. Answers the folders looked in before.
+QStringList lookInDesktopIconFolders()
+{
+    const QStringList before = QIcon::themeSearchPaths();
+    QStringList folders = before;
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders.append(data + QStringLiteral("/icons"));
+    QIcon::setThemeSearchPaths(folders);
+    return before;
+}
 
 TEST_F(FileViewsQmlTest, AThumbnailShowsTheIconThenThePicture)
 {
@@ -114,13 +127,8 @@ TEST_F(FileViewsQmlTest, AThumbnailOutOfItsWindowKeepsItsPictureUnlessItsFileCha
 
 TEST_F(FileViewsQmlTest, AFileThatIsNotThereShowsItsTypeIcon)
 {
-    // A file a run moved away, or one only recorded, is drawn as its type's icon in every style. The
-    // offscreen platform names no icon folders, as a desktop does.
-    const QStringList before = QIcon::themeSearchPaths();
-    QStringList folders = before;
-    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        folders.append(data + QStringLiteral("/icons"));
-    QIcon::setThemeSearchPaths(folders);
+    // A file a run moved away, or one only recorded, is drawn as its type's icon in every style.
+    const QStringList before = lookInDesktopIconFolders();
     const auto restore = qScopeGuard([&] { QIcon::setThemeSearchPaths(before); });
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QString gone = files.filePath(QStringLiteral("gone/Screenshot 2026-03-01.png"));
@@ -161,11 +169,7 @@ TEST_F(FileViewsQmlTest, APictureFadesInOnlyWhereTheIconWasDrawn)
     public:
         qint64 elapsed() const override { return 0; }
     };
-    const QStringList before = QIcon::themeSearchPaths();
-    QStringList folders = before;
-    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        folders.append(data + QStringLiteral("/icons"));
-    QIcon::setThemeSearchPaths(folders);
+    const QStringList before = lookInDesktopIconFolders();
     HeldClock clock;
     clock.install();
     const auto restore = qScopeGuard([&] {
@@ -214,6 +218,52 @@ TEST_F(FileViewsQmlTest, APictureFadesInOnlyWhereTheIconWasDrawn)
             item->paint(&painter);
         }
         EXPECT_EQ(drawn.pixelColor(32, 32) == QColor(Qt::red), !c.fades);
+    }
+}
+
+// A thumbnail made from QML draws its type icon once, at its own size, however many of its values QML
+// sets: a draw at each value set decoded the theme's large picture at the default size first. A value
+// changed afterwards still draws the icon anew.
+TEST_F(FileViewsQmlTest, AThumbnailDrawsItsIconOnceAtItsSize)
+{
+    const QStringList before = lookInDesktopIconFolders();
+    QList<QSize> draws;
+    const auto restore = qScopeGuard([&] {
+        IconPictures::setShared(nullptr);
+        QIcon::setThemeSearchPaths(before);
+    });
+    const struct {
+        const char *name;
+        QByteArray qml;
+        QSize size;
+    } cases[] = {
+        { "a card's picture", "FileThumbnail { size: 44; style: \"fill\"; cornerRadius: 8 }", { 44, 44 } },
+        { "every value set",
+          "FileThumbnail { size: 30; style: \"fill\"; modified: \"2031-05-04T10:00:00.000Z\";"
+          " contentType: \"public.plain-text\" }",
+          { 30, 30 } },
+        { "the default size",
+          "FileThumbnail { style: \"page\"; contentType: \"public.plain-text\" }",
+          { 64, 64 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case from nothing kept, as on a first start: a picture drawn once at a size is held for the
+        // run, so that each draw counted is one of another size.
+        draws.clear();
+        auto pictures = std::make_unique<IconPictures>(
+            support.filePath(QStringLiteral("Icon Pictures %1").arg(c.size.width())));
+        pictures->setDrawer([&draws](const QIcon &icon, QSize size, qreal ratio) {
+            draws.append(size);
+            return icon.pixmap(size, ratio).toImage();
+        });
+        IconPictures::setShared(std::move(pictures));
+        std::unique_ptr<QQuickItem> thumbnail(
+            make(c.qml, { { QStringLiteral("path"), files.filePath(QStringLiteral("notes.txt")) } }));
+        ASSERT_TRUE(thumbnail);
+        EXPECT_EQ(draws, QList<QSize> { c.size });
+        thumbnail->setProperty("size", 96.0);
+        EXPECT_EQ(draws, (QList<QSize> { c.size, { 96, 96 } }));
     }
 }
 

@@ -124,6 +124,35 @@ TEST_F(IconPicturesTest, ALaterDrawReadsTheKeptPictureWithQtsPixels)
     EXPECT_EQ(kept().size(), 3);
 }
 
+// A theme's PNG picture is read without Qt's pixmap loader, which asks every installed image-format
+// module about the file and keeps the whole picture for the run: what is drawn is still what Qt draws, for
+// a picture with an alpha channel, an opaque one and one with a colour table, at its size, smaller (the
+// smooth scaling) and larger (never scaled up), at either of the theme's sizes.
+TEST_F(IconPicturesTest, AThemePictureIsDrawnAsQtDrawsIt)
+{
+    QImage opaque(128, 128, QImage::Format_RGB32);
+    opaque.fill(QColor(30, 90, 200));
+    for (int at = 0; at < 128; ++at)
+        opaque.setPixelColor(at, 127 - at, Qt::white);
+    QImage indexed = opaque.convertToFormat(QImage::Format_Indexed8);
+    ASSERT_TRUE(
+        opaque.save(m_themes.filePath(QStringLiteral("fixture/128x128/mimetypes/image-x-generic.png"))));
+    ASSERT_TRUE(
+        indexed.save(m_themes.filePath(QStringLiteral("fixture/128x128/mimetypes/audio-x-generic.png"))));
+    reloadTheme();
+    IconPictures pictures;
+    for (const char *name : { "text-x-generic", "image-x-generic", "audio-x-generic" }) {
+        const QIcon themed = QIcon::fromTheme(QString::fromLatin1(name));
+        for (const int side : { 10, 16, 30, 44, 64, 100, 128, 200 }) {
+            SCOPED_TRACE(testing::Message() << name << " at " << side);
+            const QSize size(side, side);
+            expectSamePicture(pictures.picture(themed, size, 1.0), themed.pixmap(size, 1.0).toImage());
+        }
+        expectSamePicture(pictures.picture(themed, { 60, 30 }, 1.0),
+                          themed.pixmap(QSize(60, 30), 1.0).toImage());
+    }
+}
+
 // The many files of one type show one icon: its picture is drawn or read once in a run, not read again
 // from the folder for each file.
 TEST_F(IconPicturesTest, AnIconAskedForAgainIsDrawnOrReadOnce)
