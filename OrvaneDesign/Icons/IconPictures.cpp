@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +53,35 @@ bool isThemeLoaderIcon(const QIcon &icon)
         && inside->engine->key() == u"QIconLoaderEngine";
 }
 
+// What Qt's loader finds for an icon's name (its files, each with its theme folder), searched once for a
+// picture's key and its drawing alike, until the loader takes up the theme again, as Qt keeps what it loaded:
+// the files themselves are looked at each time, so that a changed file still draws its icon anew.
+struct ThemeLookUp {
+    QThemeIconInfo info;
+    QList<std::pair<QString, QString>> files;
+};
+
+std::shared_ptr<const ThemeLookUp> themeLookUp(const QString &name)
+{
+    static std::optional<uint> foundTheme;
+    static QHash<QString, std::shared_ptr<const ThemeLookUp>> found;
+    const uint theme = QIconLoader::instance()->themeKey();
+    if (foundTheme != theme) {
+        found.clear();
+        foundTheme = theme;
+    }
+    if (const auto known = found.constFind(name); known != found.cend())
+        return *known;
+    auto lookUp = std::make_shared<ThemeLookUp>();
+    lookUp->info = QIconLoader::instance()->loadIcon(name);
+    for (const std::unique_ptr<QIconLoaderEngineEntry> &entry : lookUp->info.entries)
+        lookUp->files.append({ entry->filename, entry->dir.path });
+    if (found.size() >= IconPictures::pictureLimit)
+        found.clear();
+    found.insert(name, lookUp);
+    return lookUp;
+}
+
 // A theme icon that Qt's loader draws from a PNG file at the screen's own scale, drawn as the loader
 // draws it (the file made a pixmap, scaled down smoothly to fit the size) but read otherwise: Qt's read
 // of a file loads every image-format module installed to ask each whether it reads PNG, and keeps the
@@ -62,8 +92,8 @@ std::optional<QImage> themePngPicture(const QIcon &icon, QSize size, qreal ratio
 {
     if (ratio != 1.0 || !isThemeLoaderIcon(icon))
         return std::nullopt;
-    const QThemeIconInfo info = QIconLoader::instance()->loadIcon(icon.name());
-    const QIconLoaderEngineEntry *entry = QIconLoaderEngine::entryForSize(info, size);
+    const std::shared_ptr<const ThemeLookUp> lookUp = themeLookUp(icon.name());
+    const QIconLoaderEngineEntry *entry = QIconLoaderEngine::entryForSize(lookUp->info, size);
     if (!entry || !entry->filename.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         return std::nullopt;
     // A theme's folder may be the person's own: never a FIFO, never more than a picture's bytes.
@@ -112,30 +142,6 @@ std::optional<QByteArray> readWholePicture(int folder, const QByteArray &name)
     return std::move(bytes).value();
 }
 
-// The files (and their theme folders) Qt's loader finds for an icon's name, searched once until the
-// loader takes up the theme again, as Qt keeps what it loaded: the files themselves are looked at each
-// time, so that a changed file still draws its icon anew.
-QList<std::pair<QString, QString>> themeFiles(const QString &name)
-{
-    static std::optional<uint> foundTheme;
-    static QHash<QString, QList<std::pair<QString, QString>>> found;
-    const uint theme = QIconLoader::instance()->themeKey();
-    if (foundTheme != theme) {
-        found.clear();
-        foundTheme = theme;
-    }
-    if (const auto known = found.constFind(name); known != found.cend())
-        return *known;
-    QList<std::pair<QString, QString>> files;
-    for (const std::unique_ptr<QIconLoaderEngineEntry> &entry :
-         QIconLoader::instance()->loadIcon(name).entries)
-        files.append({ entry->filename, entry->dir.path });
-    if (found.size() >= IconPictures::pictureLimit)
-        found.clear();
-    found.insert(name, files);
-    return files;
-}
-
 } // namespace
 
 IconPictures::IconPictures(QString folder)
@@ -172,11 +178,11 @@ QByteArray IconPictures::keyOf(const QIcon &icon, QSize size, qreal ratio)
     if (!isThemeLoaderIcon(icon))
         return {};
     // The files Qt's loader chooses among for this name: the one it draws is one of them.
-    const QList<std::pair<QString, QString>> entries = themeFiles(icon.name());
-    if (entries.isEmpty())
+    const std::shared_ptr<const ThemeLookUp> lookUp = themeLookUp(icon.name());
+    if (lookUp->files.isEmpty())
         return {};
     QStringList files;
-    for (const auto &[filename, folder] : entries) {
+    for (const auto &[filename, folder] : lookUp->files) {
         struct stat status { };
         if (::stat(QFile::encodeName(filename).constData(), &status) != 0)
             return {};
