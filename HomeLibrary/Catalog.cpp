@@ -79,6 +79,22 @@ qint64 Catalog::pathsRemembered() const
     return m_pathsRemembered.load();
 }
 
+qint64 Catalog::passesShared() const
+{
+    return m_passesShared.load();
+}
+
+int Catalog::readingsWaiting() const
+{
+    return m_walks.withLock([](const QHash<QString, Walk> &walks) {
+        int waiting = 0;
+        for (const Walk &walk : walks)
+            if (const auto *group = std::get_if<std::shared_ptr<Group>>(&walk))
+                waiting += (*group)->waiting;
+        return waiting;
+    });
+}
+
 QHash<QString, bool> Catalog::indexVerdicts() const
 {
     return m_indexed.withLock([](const QHash<QString, bool> &v) { return v; });
@@ -149,19 +165,20 @@ struct Plan {
     }
 };
 
-// Which questions take each entry of a kept walk, among those `asked`. A search of a warm catalog is
+// Which questions take each entry of a kept walk, among those with a rule. A search of a warm catalog is
 // this loop over every file of the home folder, so a large walk is tested on several threads; a rule is
 // a pure function of an entry's facts, and the answers are handed on in walk order all the same.
-std::vector<Marks> takenBy(const QList<CatalogQuestion> &questions, const std::vector<Plan> &plans,
-                           Marks asked, const WalkedFacts &all)
+std::vector<Marks> takenBy(const std::vector<const Rule *> &rules,
+                           const std::vector<const std::optional<QString> *> &folders, const WalkedFacts &all)
 {
     std::vector<Marks> taken(all.size(), 0);
     const auto test = [&](size_t from, size_t to) {
+        PassTypeKinds types;
         for (size_t i = from; i < to; ++i) {
+            const ItemLook item(all[i], &types);
             Marks marks = 0;
-            for (qsizetype q = 0; q < questions.size(); ++q)
-                if ((asked >> q & 1u) && isSameOrInside(all[i].path, plans[size_t(q)].folder)
-                    && questions[q].rule.matches(all[i]))
+            for (size_t q = 0; q < rules.size(); ++q)
+                if (rules[q] && isSameOrInside(all[i].path, *folders[q]) && rules[q]->matches(item))
                     marks |= Marks(1) << q;
             taken[i] = marks;
         }
@@ -177,6 +194,12 @@ std::vector<Marks> takenBy(const QList<CatalogQuestion> &questions, const std::v
     runOnThreads(threads, [&](size_t t) { test(t * step, std::min(all.size(), (t + 1) * step)); });
     return taken;
 }
+
+// One root's marks for a reading: its question q took item i when bit `shift + q` of `(*marks)[i]` is set.
+struct Taken {
+    std::shared_ptr<const std::vector<Marks>> marks;
+    int shift = 0;
+};
 
 } // namespace
 
@@ -299,24 +322,27 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
             if (!walked.contains(root))
                 walked.append(root);
     std::vector<Snapshot> shots;
-    std::vector<std::vector<Marks>> taken;
+    std::vector<Taken> taken;
     // One search's camera readings share its cap and its time limit across its roots.
     qint64 cameraReads = 0;
     const Clock::MonotonicTime cameraDeadline = m_clock.monotonicNow()
         + std::chrono::duration_cast<Clock::MonotonicTime::duration>(m_options.cameras.timeLimit);
     for (const QString &root : walked) {
-        Marks asked = 0;
+        Share share;
         QList<std::optional<QString>> cameraFolders;
         QList<qsizetype> cameraQuestions;
-        for (size_t q = 0; q < plans.size(); ++q)
-            if (plans[q].walkRoots.contains(root)) {
-                asked |= Marks(1) << q;
-                if (m_options.cameras.read && questions[qsizetype(q)].rule.holds(Rule::Case::camera)) {
-                    cameraFolders.append(plans[q].folder);
-                    cameraQuestions.append(qsizetype(q));
-                }
+        for (size_t q = 0; q < plans.size(); ++q) {
+            const bool asked = plans[q].walkRoots.contains(root);
+            share.rules.push_back(asked ? &questions[qsizetype(q)].rule : nullptr);
+            share.folders.push_back(&plans[q].folder);
+            if (asked && m_options.cameras.read && questions[qsizetype(q)].rule.holds(Rule::Case::camera)) {
+                cameraFolders.append(plans[q].folder);
+                cameraQuestions.append(qsizetype(q));
             }
-        shots.push_back(snapshot(root, keeping));
+        }
+        // The cameras are filled in for this reading alone: its questions are not answered from the
+        // walk as another reading has it.
+        shots.push_back(snapshot(root, keeping, cameraQuestions.isEmpty() ? &share : nullptr));
         if (!cameraQuestions.isEmpty()) {
             Reading::CamerasCut cut = Reading::CamerasCut::no;
             shots.back().facts
@@ -325,15 +351,20 @@ QList<Reading> Catalog::findEach(const QList<CatalogQuestion> &questions, qint64
                 if (readings[q].camerasCut == Reading::CamerasCut::no)
                     readings[q].camerasCut = cut;
         }
-        taken.push_back(takenBy(questions, plans, asked, *shots.back().facts));
+        if (share.marks)
+            taken.push_back({ share.marks, share.shift });
+        else
+            taken.push_back({ std::make_shared<const std::vector<Marks>>(
+                                  takenBy(share.rules, share.folders, *shots.back().facts)),
+                              0 });
     }
     for (qsizetype q = 0; q < questions.size(); ++q) {
         Plan &plan = plans[size_t(q)];
-        const Marks mine = Marks(1) << q;
         for (const QString &root : plan.walkRoots) {
             const size_t at = size_t(walked.indexOf(root));
             const WalkedFacts &all = *shots[at].facts;
-            const std::vector<Marks> &marks = taken[at];
+            const std::vector<Marks> &marks = *taken[at].marks;
+            const Marks mine = Marks(1) << (taken[at].shift + q);
             for (size_t i = 0; i < all.size(); ++i)
                 if ((marks[i] & mine) && plan.isNew(all[i].path))
                     consumer(q, all[i]);
@@ -402,7 +433,7 @@ std::shared_ptr<const WalkedFacts> Catalog::withCameras(const std::shared_ptr<co
     return filled;
 }
 
-Catalog::Snapshot Catalog::snapshot(const QString &root, WalkKeeping keeping)
+Catalog::Snapshot Catalog::snapshot(const QString &root, WalkKeeping keeping, Share *share)
 {
     const auto freshness = std::chrono::duration_cast<Clock::MonotonicTime::duration>(
         std::chrono::duration<double>(walkFreshness));
@@ -416,6 +447,8 @@ Catalog::Snapshot Catalog::snapshot(const QString &root, WalkKeeping keeping)
                 if (const auto *group = std::get_if<std::shared_ptr<Group>>(&*found)) {
                     waitFor = *group;
                     ++waitFor->waiting;
+                    if (share)
+                        waitFor->shares.push_back(share);
                     return;
                 }
                 const Snapshot &kept = std::get<Snapshot>(*found);
@@ -432,6 +465,8 @@ Catalog::Snapshot Catalog::snapshot(const QString &root, WalkKeeping keeping)
         if (waitFor) {
             std::unique_lock guard(waitFor->lock);
             waitFor->done.wait(guard, [&] { return waitFor->left; });
+            if (share && share->marks)
+                return *share->shot;
             continue;
         }
         const qint64 changesBefore = m_changes.withLock([](qint64 n) { return n; });
@@ -444,13 +479,20 @@ Catalog::Snapshot Catalog::snapshot(const QString &root, WalkKeeping keeping)
         m_walksMade.withLock([](qint64 &n) { ++n; });
         Snapshot shot { std::move(facts), whole, m_clock.monotonicNow() };
         const qint64 changesAfter = m_changes.withLock([](qint64 n) { return n; });
+        std::vector<Share *> shares;
+        if (share)
+            shares.push_back(share);
         m_walks.withLock([&](QHash<QString, Walk> &walks) {
-            // A reading that waits for this walk decides again once it is left, and must find it.
-            if (changesAfter == changesBefore && (keeping == WalkKeeping::keep || mine->waiting > 0))
+            // A reading that waits for this walk decides again once it is left, and must find it; one
+            // whose questions it answers has what it would find.
+            if (changesAfter == changesBefore && (keeping == WalkKeeping::keep || mine->waiting > 0)) {
                 walks.insert(root, shot);
-            else
+                shares.insert(shares.end(), mine->shares.begin(), mine->shares.end());
+            } else {
                 walks.remove(root);
+            }
         });
+        answerShares(shot, std::move(shares));
         {
             const std::lock_guard guard(mine->lock);
             mine->left = true;
@@ -459,6 +501,31 @@ Catalog::Snapshot Catalog::snapshot(const QString &root, WalkKeeping keeping)
         ::malloc_trim(0);
         return shot;
     }
+}
+
+// The questions left with a walk, and the walking reading's own, answered in one pass over its items
+// as far as a pass's marks reach; those beyond are answered by their own readings' passes.
+void Catalog::answerShares(const Snapshot &shot, std::vector<Share *> shares)
+{
+    std::vector<const Rule *> rules;
+    std::vector<const std::optional<QString> *> folders;
+    std::vector<Share *> answered;
+    for (Share *share : shares) {
+        if (rules.size() + share->rules.size() > size_t(marksWide))
+            continue;
+        share->shift = int(rules.size());
+        rules.insert(rules.end(), share->rules.begin(), share->rules.end());
+        folders.insert(folders.end(), share->folders.begin(), share->folders.end());
+        answered.push_back(share);
+    }
+    if (answered.empty())
+        return;
+    const auto marks = std::make_shared<const std::vector<Marks>>(takenBy(rules, folders, *shot.facts));
+    for (Share *share : answered) {
+        share->shot = shot;
+        share->marks = marks;
+    }
+    m_passesShared += qint64(answered.size()) - 1;
 }
 
 void Catalog::forgetWalks()

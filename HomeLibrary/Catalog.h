@@ -1,7 +1,7 @@
 // Answers which files of a place satisfy a library rule. Without an index every root is read from the
 // disk; a walk of a root is kept for 60 seconds and shared: while one reader walks a root, the others
-// wait for its result instead of walking it again. The change watcher makes the catalog forget its
-// kept walks.
+// wait for its result instead of walking it again, and its pass over the items answers their questions
+// with its own. The change watcher makes the catalog forget its kept walks.
 #pragma once
 
 #include "HomeLibrary/CameraReading.h"
@@ -121,20 +121,45 @@ public:
     // How many paths its readings have remembered to hand each file at most once: a question answered
     // from one walk alone needs none, its paths being distinct already (for the tests).
     qint64 pathsRemembered() const;
+    // How many readings had their questions of a root answered by the pass of the reading whose walk of
+    // it they waited for, rather than by a pass of their own (for the tests).
+    qint64 passesShared() const;
+    // How many readings now wait for a walk that another reading makes (for the tests).
+    int readingsWaiting() const;
     QStringList roots(const Place &place) const;
     // Index verdicts written so far.
     QHash<QString, bool> indexVerdicts() const;
 
 private:
+    // One reading's questions of one root as a pass over the root's walk tests them, by the reading's
+    // question index: the rule (none where the question does not read this root) and the folder its
+    // place keeps to. Readings started together wait for one walk and would then each read its every
+    // item; a waiting reading leaves its questions with the walk instead, and the pass of the reading
+    // that walked answers them with its own, in one read of the items.
+    struct Share {
+        std::vector<const Rule *> rules;
+        std::vector<const std::optional<QString> *> folders;
+        // Filled by the pass that answered them: the walk, and each item's marks, this reading's
+        // questions at the bits from `shift`.
+        std::optional<Snapshot> shot;
+        std::shared_ptr<const std::vector<quint32>> marks;
+        int shift = 0;
+    };
     struct Group {
         std::mutex lock;
         std::condition_variable done;
         bool left = false;
-        int waiting = 0; // readings that wait for it; changed under the lock of `m_walks`
+        // Readings that wait for it, and the questions they left with it; changed under the lock of
+        // `m_walks`.
+        int waiting = 0;
+        std::vector<Share *> shares;
     };
     using Walk = std::variant<std::shared_ptr<Group>, Snapshot>;
 
-    Snapshot snapshot(const QString &root, WalkKeeping keeping);
+    // The root's walk, kept, waited for or made. With `share`, the questions may come back answered: by
+    // the pass of the walk this reading made, or of the one it waited for.
+    Snapshot snapshot(const QString &root, WalkKeeping keeping, Share *share);
+    void answerShares(const Snapshot &shot, std::vector<Share *> shares);
     // The walk's facts with the cameras of the pictures inside `folders` filled in, as far as the kept
     // readings, the cap and the time limit allow; says in `cut` why some were not read.
     std::shared_ptr<const WalkedFacts> withCameras(const std::shared_ptr<const WalkedFacts> &facts,
@@ -154,6 +179,7 @@ private:
     Mutex<qint64> m_walksMade { 0 };
     std::atomic<qint64> m_pathsRemembered { 0 };
     std::atomic<qint64> m_passesMade { 0 };
+    std::atomic<qint64> m_passesShared { 0 };
     // The cameras read so far, by the file as it was when read.
     struct FileAsItIs {
         quint64 inode = 0;

@@ -249,7 +249,12 @@ std::optional<LibraryKind> libraryKindForContentType(const QString &identifier)
 std::optional<LibraryKind> libraryKindOf(const QString &contentType, const QString &name,
                                          const std::optional<double> &duration)
 {
-    const std::optional<LibraryKind> kind = libraryKindForContentType(contentType);
+    return libraryKindOfTypeKind(libraryKindForContentType(contentType), name, duration);
+}
+
+std::optional<LibraryKind> libraryKindOfTypeKind(std::optional<LibraryKind> kind, const QString &name,
+                                                 const std::optional<double> &duration)
+{
     if (kind == LibraryKind::videos && !duration) {
         // Asked of every video for each question of a pass: the extension is compared where it lies
         // in the name. Lower-casing turns no other character into one of these letters and digits.

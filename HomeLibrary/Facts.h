@@ -73,6 +73,9 @@ std::optional<LibraryKind> libraryKindForContentType(const QString &identifier);
 // The kind with the transport-stream exception (".ts" and friends without a duration are not videos).
 std::optional<LibraryKind> libraryKindOf(const QString &contentType, const QString &name,
                                          const std::optional<double> &duration);
+// The same from the kind of the content type, where the caller has it already.
+std::optional<LibraryKind> libraryKindOfTypeKind(std::optional<LibraryKind> typeKind, const QString &name,
+                                                 const std::optional<double> &duration);
 // A folder shown as one item: a bundle extension or an app's private library.
 bool isPackageFolderName(const QString &name);
 // The same of a name as the file system holds it (UTF-8), without making a text of it.

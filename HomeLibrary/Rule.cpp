@@ -8,6 +8,7 @@
 #include "Platform/Paths.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvane::library {
 
@@ -211,11 +212,10 @@ bool Rule::containsFolded(const QString &text) const
 
 namespace {
 
-// Whether the lower-cased extension of `name` is one of `extensions` (lower-case texts). Asked of
-// every item of a walk, so an extension of ASCII letters is compared where it lies in the name.
-bool holdsExtension(const QStringList &extensions, const QString &name)
+// Whether the lower-cased `extension` is one of `extensions` (lower-case texts). Asked of every item of
+// a walk, so an extension of ASCII letters is compared where it lies in the name.
+bool holdsExtension(const QStringList &extensions, QStringView extension)
 {
-    const QStringView extension = orvane::extensionViewOf(name);
     const bool ascii
         = std::all_of(extension.begin(), extension.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (!ascii)
@@ -226,19 +226,58 @@ bool holdsExtension(const QStringList &extensions, const QString &name)
 
 } // namespace
 
+std::optional<LibraryKind> PassTypeKinds::of(const QString &contentType)
+{
+    // A walk meets a few dozen types: the last found is asked first, as neighbours share a type. Texts
+    // of a type that are not shared are many: past the ones kept, a type is looked up by its text.
+    constexpr size_t kept = 64;
+    for (auto known = m_known.rbegin(); known != m_known.rend(); ++known)
+        if (known->text == contentType.constData() && known->size == contentType.size()) {
+            if (known != m_known.rbegin())
+                std::iter_swap(known, m_known.rbegin());
+            return m_known.back().kind;
+        }
+    const std::optional<LibraryKind> kind = libraryKindForContentType(contentType);
+    if (m_known.size() < kept)
+        m_known.push_back({ contentType.constData(), contentType.size(), kind });
+    return kind;
+}
+
+std::optional<LibraryKind> ItemLook::kind() const
+{
+    if (!m_kind)
+        m_kind = m_types
+            ? libraryKindOfTypeKind(m_types->of(m_facts.contentType), m_facts.name, m_facts.duration)
+            : m_facts.libraryKind();
+    return *m_kind;
+}
+
+QStringView ItemLook::extension() const
+{
+    if (!std::exchange(m_extensionRead, true))
+        m_extension = orvane::extensionViewOf(m_facts.name);
+    return m_extension;
+}
+
 bool Rule::matches(const Facts &facts) const
 {
+    return matches(ItemLook(facts));
+}
+
+bool Rule::matches(const ItemLook &item) const
+{
+    const Facts &facts = item.facts();
     switch (m_case) {
     case Case::all:
-        return std::all_of(m_rules.begin(), m_rules.end(), [&](const Rule &r) { return r.matches(facts); });
+        return std::all_of(m_rules.begin(), m_rules.end(), [&](const Rule &r) { return r.matches(item); });
     case Case::any:
-        return std::any_of(m_rules.begin(), m_rules.end(), [&](const Rule &r) { return r.matches(facts); });
+        return std::any_of(m_rules.begin(), m_rules.end(), [&](const Rule &r) { return r.matches(item); });
     case Case::negation:
-        return !m_rules.front().matches(facts);
+        return !m_rules.front().matches(item);
     case Case::kind:
-        return !facts.isFolder && facts.libraryKind() == m_kind;
+        return !facts.isFolder && item.kind() == m_kind;
     case Case::extensions:
-        return !facts.isFolder && holdsExtension(m_texts, facts.name);
+        return !facts.isFolder && holdsExtension(m_texts, item.extension());
     case Case::size:
         return !facts.isFolder && compare(facts.size, m_comparison, m_bytes);
     case Case::date: {

@@ -10,8 +10,51 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
 
 namespace orvane::library {
+
+// The kinds of the content types one thread of a pass met, by the storage of their text. The pass's walk
+// holds every item's facts while the pass lasts, and its items share the text of their type, so storage
+// that is the same is text that is the same: a type is looked up by its text once a thread, and no
+// item's look-up counts a reference to a text the other threads read too.
+class PassTypeKinds {
+public:
+    std::optional<LibraryKind> of(const QString &contentType);
+
+private:
+    struct Known {
+        const QChar *text = nullptr;
+        qsizetype size = 0;
+        std::optional<LibraryKind> kind;
+    };
+    std::vector<Known> m_known;
+};
+
+// What the rules of a pass ask of one item more than once, read from its facts at the first ask: a pass
+// tests each item against every question it answers, and several ask its kind or its extension.
+class ItemLook {
+public:
+    // With `types`, the kind of the item's content type is taken from the pass's own look-ups.
+    explicit ItemLook(const Facts &facts, PassTypeKinds *types = nullptr)
+        : m_facts(facts)
+        , m_types(types)
+    {
+    }
+    const Facts &facts() const { return m_facts; }
+    std::optional<LibraryKind> kind() const;
+    QStringView extension() const;
+
+private:
+    const Facts &m_facts;
+    PassTypeKinds *m_types;
+    mutable std::optional<std::optional<LibraryKind>> m_kind;
+    mutable QStringView m_extension;
+    mutable bool m_extensionRead = false;
+};
 
 class Rule {
 public:
@@ -59,6 +102,8 @@ public:
     const QList<Rule> &rules() const { return m_rules; }
 
     bool matches(const Facts &facts) const;
+    // The same, with what another rule already read of the item.
+    bool matches(const ItemLook &item) const;
     bool needsIndex() const;
     // Whether this rule or one inside it is of that case.
     bool holds(Case which) const;

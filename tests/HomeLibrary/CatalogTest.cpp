@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QSet>
 
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 using namespace orvane::library;
+using orvane::Clock;
 using orvane::ManualClock;
 using orvane::testing::HomeBuilder;
 
@@ -253,4 +256,174 @@ TEST(Catalog, aWalkForAReadingThatDoesNotKeepItIsNotThereForTheNext)
     EXPECT_EQ(catalog.walksMade(), 2) << "the walk nothing waited for was not kept";
     EXPECT_EQ(find(catalog, Rule::all({}), Place::home()).paths, alone);
     EXPECT_EQ(catalog.walksMade(), 2) << "a kept walk is used";
+}
+
+namespace {
+
+// Still time, and one thread held from its second look at the clock until released: a reading asks the
+// time first for its cameras' deadline and next for its walk's, once the walk is in flight, so the walk
+// of the reading on that thread waits while others join it.
+class HoldingClock final : public Clock {
+public:
+    void hold(std::thread::id thread)
+    {
+        const std::lock_guard guard(m_lock);
+        m_held = thread;
+    }
+    void waitUntilHolding() const
+    {
+        std::unique_lock guard(m_lock);
+        m_wake.wait(guard, [this] { return m_holding; });
+    }
+    void release()
+    {
+        {
+            const std::lock_guard guard(m_lock);
+            m_released = true;
+        }
+        m_wake.notify_all();
+    }
+    MonotonicTime monotonicNow() const override
+    {
+        std::unique_lock guard(m_lock);
+        if (std::this_thread::get_id() == m_held && ++m_heldLooks >= 2 && !m_released) {
+            m_holding = true;
+            m_wake.notify_all();
+            m_wake.wait(guard, [this] { return m_released; });
+        }
+        return m_still.monotonicNow();
+    }
+    QDateTime wallNow() const override { return m_still.wallNow(); }
+
+protected:
+    QCoro::Task<bool> sleepFor(std::chrono::milliseconds duration, orvane::CancellationFlag cancel) override
+    {
+        return m_still.sleep(duration, std::move(cancel));
+    }
+
+private:
+    ManualClock m_still;
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_wake;
+    std::thread::id m_held;
+    mutable int m_heldLooks = 0;
+    mutable bool m_holding = false;
+    bool m_released = false;
+};
+
+struct Answers {
+    QList<QStringList> paths; // by question, in the order handed on
+    QList<Reading> readings;
+    bool operator==(const Answers &) const = default;
+};
+
+Answers findAll(Catalog &catalog, const QList<CatalogQuestion> &questions)
+{
+    Answers answers;
+    answers.paths.resize(questions.size());
+    answers.readings = catalog.findEach(questions, 1'000'000, std::nullopt, [&](qsizetype q, const Facts &f) {
+        answers.paths[q].append(f.path);
+    });
+    return answers;
+}
+
+} // namespace
+
+// Readings that wait for one walk are answered by the walking reading's pass as each would be by a pass
+// of its own: the same files, in the same order, with the same readings, whatever the order in which
+// they joined, and those its rules take of the walk's items one by one. The walking reading's questions
+// and those of the first two readings to join fit one pass's marks; the last to join does not, and its
+// own pass answers it.
+TEST(Catalog, readingsThatWaitForOneWalkAreAnsweredByItsPassAsEachAlone)
+{
+    HomeBuilder home;
+    const QStringList names { "photo-%1.jpg",    "clip-%1.MP4",   "stream-%1.ts", "song-%1.mp3",
+                              "paper-%1.pdf",    "bundle-%1.zip", "notes-%1.txt", "tool-%1.deb",
+                              "app-%1.AppImage", "read-%1.md",    "lib-%1.jar",   "Screenshot %1.png" };
+    for (int i = 0; i < 600; ++i)
+        home.file(QStringLiteral("Documents/d%1/").arg(i % 20) + names[i % names.size()].arg(i),
+                  QByteArray(i % 13, 'x'));
+    home.file("Applications/tool.desktop", QByteArray("[Desktop Entry]\nType=Application\nName=T\nExec=t\n"));
+    ASSERT_TRUE(home.ok());
+    const LibraryScope scope(home.root(), QStringList { home.path("Applications") });
+
+    QList<CatalogQuestion> kinds;
+    for (const orvane::LibraryKind kind : orvane::allCases<orvane::LibraryKind>())
+        kinds.append({ Rule::kind(kind), kind == orvane::LibraryKind::apps ? Place::apps() : Place::home() });
+    const QList<CatalogQuestion> cards {
+        { Rule::all({ Rule::size(Rule::Comparison::above, 8), Rule::negation(Rule::folder()) }),
+          Place::home() },
+        { Rule::any({ Rule::extensions({ "deb" }),
+                      Rule::all({ Rule::extensions({ "appimage" }),
+                                  Rule::negation(Rule::inside(home.path("Documents/d8"))) }) }),
+          Place::home() },
+        { Rule::screenshot(), Place::home() },
+        { Rule::all({ Rule::kind(orvane::LibraryKind::videos), Rule::size(Rule::Comparison::atMost, 6) }),
+          Place::home() },
+        { Rule::app(), Place::apps() },
+    };
+    const QList<CatalogQuestion> inFolders { { Rule::all({}), Place::folder(home.path("Documents/d3")) },
+                                             { Rule::extensions({ "txt", "md" }),
+                                               Place::folder(home.path("Documents/d6")) } };
+    QList<CatalogQuestion> sizes;
+    for (int n = 0; n < 20; ++n)
+        sizes.append(
+            { Rule::size(Rule::Comparison::atLeast, quint64(n % 13)),
+              n % 2 ? Place::home() : Place::folder(home.path(QStringLiteral("Documents/d%1").arg(n))) });
+    const QList<QList<CatalogQuestion>> sets { kinds, cards, inFolders, sizes };
+
+    QList<Answers> alone;
+    for (const QList<CatalogQuestion> &set : sets) {
+        ManualClock clock;
+        Catalog catalog(scope, {}, clock);
+        alone.append(findAll(catalog, set));
+        EXPECT_EQ(catalog.passesShared(), 0);
+    }
+    // Each question's files are those its rule takes of the walk's items one by one, in the walk's order.
+    std::vector<Facts> walked;
+    {
+        ManualClock clock;
+        Catalog catalog(scope, {}, clock);
+        catalog.find(Rule::all({}), Place::home(), 1'000'000, std::nullopt,
+                     [&](const Facts &f) { walked.push_back(f); });
+    }
+    for (qsizetype s = 0; s < sets.size(); ++s)
+        for (qsizetype q = 0; q < sets[s].size(); ++q) {
+            const CatalogQuestion &question = sets[s][q];
+            QStringList taken;
+            for (const Facts &f : walked)
+                if ((question.place.which != Place::Case::folder
+                     || isSameOrInside(f.path, question.place.path))
+                    && question.rule.matches(f))
+                    taken.append(f.path);
+            ASSERT_FALSE(taken.isEmpty()) << "set " << s << ", question " << q << ": it takes some files";
+            EXPECT_EQ(alone[s].paths[q], taken) << "set " << s << ", question " << q;
+        }
+
+    HoldingClock clock;
+    Catalog catalog(scope, {}, clock);
+    QList<Answers> together(sets.size());
+    std::vector<std::thread> readers;
+    readers.emplace_back([&] {
+        clock.hold(std::this_thread::get_id());
+        together[0] = findAll(catalog, sets[0]);
+    });
+    // The others join once the first reading's walk is in flight.
+    clock.waitUntilHolding();
+    for (qsizetype s = 1; s < sets.size(); ++s)
+        readers.emplace_back([&, s] { together[s] = findAll(catalog, sets[s]); });
+    while (catalog.readingsWaiting() < int(sets.size()) - 1)
+        std::this_thread::yield();
+    clock.release();
+    for (std::thread &reader : readers)
+        reader.join();
+
+    EXPECT_EQ(catalog.walksMade(), 1);
+    EXPECT_EQ(catalog.passesShared(), 2);
+    for (qsizetype s = 0; s < sets.size(); ++s) {
+        ASSERT_EQ(together[s].paths.size(), alone[s].paths.size());
+        for (qsizetype q = 0; q < sets[s].size(); ++q)
+            EXPECT_EQ(together[s].paths[q], alone[s].paths[q]) << "set " << s << ", question " << q;
+        EXPECT_EQ(together[s].readings, alone[s].readings) << "set " << s;
+    }
 }
