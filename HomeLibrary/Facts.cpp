@@ -350,8 +350,10 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
         facts.modified = dateOf(status.stx_mtime);
 
     const AttributePlace place { folder, relative, path };
-    // One call tells which attributes there are; most files have none and cost nothing more.
-    char names[1024];
+    // One call tells which attributes there are; most files have none and cost nothing more. The kernel
+    // allocates a buffer of the size asked for at every call, and clears it where it clears every
+    // allocation, so the call asks for room for a few names: a longer list is read again at its size.
+    char names[256];
     const ssize_t listed = listAttributes(place, names, sizeof names);
     QByteArray longer;
     QByteArrayView list;
