@@ -25,9 +25,12 @@ void installDesign(QQmlEngine &engine)
     [[maybe_unused]] volatile auto registration = &qml_register_types_OrvaneDesign;
     AccessibleActionsAttached::install();
     WheelStep::install();
+    // Each module that needs the design installs it, so an engine may come here more than once; the
+    // icon folders are then checked already, a moment ago.
+    const bool again = engine.imageProvider(QStringLiteral("symbol")) != nullptr;
     // Modules of this application live in the resource system under their own names.
     engine.addImportPath(QStringLiteral("qrc:/"));
-    if (!engine.imageProvider(QStringLiteral("symbol")))
+    if (!again)
         engine.addImageProvider(QStringLiteral("symbol"), new SymbolImages);
     if (!engine.imageProvider(QStringLiteral("systemicon")))
         engine.addImageProvider(QStringLiteral("systemicon"), new SystemIconImages);
@@ -39,7 +42,8 @@ void installDesign(QQmlEngine &engine)
     // Qt's icon loader reads a theme's index blocking: a FIFO put at one would hold the main thread for
     // good, so a folder holding an index that is no regular file is left out of the search.
     const QStringList searched = QIcon::themeSearchPaths();
-    if (const QStringList readable = platform::iconFoldersWithReadableIndexes(searched, QIcon::themeName());
+    if (const QStringList readable
+        = again ? searched : platform::iconFoldersWithReadableIndexes(searched, QIcon::themeName());
         readable != searched)
         QIcon::setThemeSearchPaths(readable);
     static bool read = false;

@@ -1,6 +1,5 @@
 import QtQuick
 import OrvaneDesign
-import QtQuick.Window
 
 // The animated orb: given an activity and a size, it draws its clock's frames with the glass shader,
 // or with the drawn fall-back where shaders cannot run (the software renderer, or a shader that failed).

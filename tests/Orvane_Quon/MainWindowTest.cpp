@@ -1292,6 +1292,19 @@ TEST_F(QuonMainWindowTest, EachMenuTitleOpensOnOneClickAndEachItemShowsItsKeys)
                 const QQuickItem *keys = itemBelow(
                     entry, [](QQuickItem *item) { return item->objectName() == QStringLiteral("keys"); });
                 ASSERT_TRUE(keys) << entry->property("text").toString().toStdString();
+                // In a menu as wide as its widest item, each title is whole and its keys stand at the
+                // trailing edge, the gap before them.
+                const QQuickItem *titleText = itemBelow(
+                    entry, [](QQuickItem *item) { return item->objectName() == QStringLiteral("title"); });
+                ASSERT_TRUE(titleText) << entry->property("text").toString().toStdString();
+                const QQuickItem *row = keys->parentItem();
+                EXPECT_FALSE(titleText->property("truncated").toBool())
+                    << entry->property("text").toString().toStdString();
+                EXPECT_NEAR(keys->x() + keys->width(), row->width(), 0.5)
+                    << entry->property("text").toString().toStdString();
+                if (!keys->property("text").toString().isEmpty())
+                    EXPECT_LE(titleText->x() + titleText->width() + 36, keys->x() + 0.5)
+                        << entry->property("text").toString().toStdString();
                 shown.append(
                     { entry->property("text").toString(),
                       keys->isVisible() ? keys->property("text").toString() : QStringLiteral("(hidden)") });
