@@ -2,6 +2,8 @@
 // kernel after a burst of work (glibc's malloc_trim). Blocking for a moment; call it off the main thread.
 #pragma once
 
+#include <cstddef>
+
 namespace orvane::platform {
 
 void handMemoryBack();
@@ -14,5 +16,11 @@ void handMemoryBack();
 // past 1 MB. Call once at the start, before other threads run. False where the allocator is not glibc's
 // (the sanitizers' own), which takes no such settings.
 bool keepAllocatorLean();
+
+// Makes the pages of [begin, begin + bytes) present and writable at once, where each would otherwise be
+// made present by a fault of its own when first written: for fresh memory about to be filled in order.
+// Only whole pages that hold some of those bytes are touched. Does nothing on a kernel without
+// MADV_POPULATE_WRITE (before Linux 5.14), where the faults come as they would.
+void makePresent(void *begin, std::size_t bytes);
 
 } // namespace orvane::platform
