@@ -5,6 +5,7 @@
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileNames.h"
 #include "Platform/FileSystem.h"
+#include "Platform/MemoryRelief.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/Paths.h"
 #include "Platform/ThreadScheduling.h"
@@ -263,6 +264,9 @@ constexpr size_t partSize = 512;
 // only slept again at once, and that waking cost more than the reading.
 constexpr qint64 heldAtMost = 16'384;
 constexpr qint64 resumeBelow = heldAtMost - heldAtMost / 4;
+// What a walker's heap is readied for: about what one of four keeps of a lived-in home's item texts
+// and entries in flight.
+constexpr size_t walkerHeap = size_t(4) << 20;
 
 // The storage of folders' entries whose facts the merge has handed on, taken again for the folders
 // listed after: a folder's entries would otherwise be fresh memory each time, allocated by one thread
@@ -472,6 +476,8 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
     };
 
     auto worker = [&] {
+        // A walker keeps the texts of the items it reads (megabytes on a lived-in home).
+        platform::readyThreadHeap(walkerHeap);
         for (;;) {
             WalkWork taken;
             {

@@ -2,7 +2,9 @@
 
 #include "OrvaneCore/AddressSanitizer.h"
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -45,6 +47,25 @@ void makePresent(void *begin, std::size_t bytes)
     const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(begin) + bytes + page - 1) & ~(page - 1);
     ::madvise(reinterpret_cast<void *>(from), to - from,
               MADV_POPULATE_WRITE); // a hint: its failure costs nothing
+}
+
+void readyThreadHeap(std::size_t bytes)
+{
+#if ORVANE_ADDRESS_SANITIZER
+    (void)bytes;
+#else
+    // Blocks below the size that is mapped of its own (keepAllocatorLean), so that they come from the
+    // heap and grow it by their size each; freed together they are one free top, which goes back.
+    constexpr std::size_t step = 192 * 1024;
+    std::array<void *, 64> blocks {};
+    std::size_t taken = 0;
+    for (; taken < blocks.size() && taken * step < bytes; ++taken) {
+        blocks[taken] = std::malloc(step);
+        asm volatile("" : : "r"(blocks[taken]) : "memory"); // kept: the compiler may not drop the pair
+    }
+    while (taken > 0)
+        std::free(blocks[--taken]);
+#endif
 }
 
 } // namespace orvane::platform

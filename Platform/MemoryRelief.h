@@ -23,4 +23,11 @@ bool keepAllocatorLean();
 // MADV_POPULATE_WRITE (before Linux 5.14), where the faults come as they would.
 void makePresent(void *begin, std::size_t bytes);
 
+// Readies the calling thread's heap for about `bytes` of small blocks in a few steps. A thread's own
+// heap (glibc's arena) otherwise grows a page or two at a time as they are allocated, each step a call
+// that changes the heap's mapping and holds every thread's faults meanwhile. What is readied is handed
+// back at once, as any free top past the trimming threshold is: nothing is held that is not used.
+// Call it first on a new thread that will allocate much. Does nothing where the allocator is not glibc's.
+void readyThreadHeap(std::size_t bytes);
+
 } // namespace orvane::platform

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -67,6 +68,22 @@ TEST(MemoryReliefTest, MakesPresentThePagesOfTheRangeAndNoOthers)
     for (std::size_t i = 0; i < pages * page; ++i)
         ASSERT_EQ(base[i], 0) << i;
     ::munmap(mapped, pages * page);
+}
+
+// A thread's heap readied for megabytes holds no more of them afterwards than the trimming threshold
+// lets any heap keep at its top.
+TEST(MemoryReliefTest, AReadiedThreadHeapHoldsNothingMore)
+{
+    ASSERT_TRUE(keepAllocatorLean());
+    std::size_t before = 0;
+    std::size_t after = 0;
+    std::thread([&] {
+        std::free(std::malloc(64)); // the thread's own heap, made
+        before = mallinfo2().arena;
+        readyThreadHeap(std::size_t(8) << 20);
+        after = mallinfo2().arena;
+    }).join();
+    EXPECT_LE(after, before + (std::size_t(1) << 20)) << "what the trimming threshold keeps, at most";
 }
 
 } // namespace
