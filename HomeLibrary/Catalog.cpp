@@ -2,7 +2,6 @@
 
 #include "HomeLibrary/Spotlight.h"
 #include "OrvaneCore/WorkerThreads.h"
-#include "Platform/MemoryRelief.h"
 #include "Platform/Paths.h"
 #include "Platform/UserFolders.h"
 
@@ -30,14 +29,7 @@ void WalkedFacts::push_back(Facts &&facts)
         m_parts.emplace_back();
         m_parts.back().reserve(partSize);
     }
-    std::vector<Facts> &part = m_parts.back();
-    // A part is fresh memory: its pages are made present a run at a time, in one call, where each would
-    // otherwise cost a fault as the items are moved in. Only the run being filled is, so that a part
-    // holds no more memory than a run beyond what it keeps.
-    if (part.size() % presentRun == 0)
-        platform::makePresent(part.data() + part.size(),
-                              std::min(presentRun, partSize - part.size()) * sizeof(Facts));
-    part.push_back(std::move(facts));
+    m_parts.back().push_back(std::move(facts));
     ++m_count;
 }
 

@@ -77,8 +77,6 @@ enum class WalkKeeping { keep, forWaitingReadings };
 class WalkedFacts {
 public:
     static constexpr size_t partSize = 4096;
-    // Items whose memory is made present together (about 64 KiB).
-    static constexpr size_t presentRun = 65'536 / sizeof(Facts);
 
     size_t size() const { return m_count; }
     const Facts &operator[](size_t index) const { return m_parts[index / partSize][index % partSize]; }

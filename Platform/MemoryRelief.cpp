@@ -3,11 +3,8 @@
 #include "OrvaneCore/AddressSanitizer.h"
 
 #include <array>
-#include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace orvane::platform {
 
@@ -33,20 +30,6 @@ bool keepAllocatorLean()
     constexpr int trimmedTop = 1024 * 1024;
     return mallopt(M_MMAP_THRESHOLD, ownMapping) == 1 && mallopt(M_TRIM_THRESHOLD, trimmedTop) == 1;
 #endif
-}
-
-void makePresent(void *begin, std::size_t bytes)
-{
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-    if (bytes == 0)
-        return;
-    static const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(begin) & ~(page - 1);
-    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(begin) + bytes + page - 1) & ~(page - 1);
-    ::madvise(reinterpret_cast<void *>(from), to - from,
-              MADV_POPULATE_WRITE); // a hint: its failure costs nothing
 }
 
 void readyThreadHeap(std::size_t bytes)

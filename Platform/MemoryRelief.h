@@ -17,12 +17,6 @@ void handMemoryBack();
 // (the sanitizers' own), which takes no such settings.
 bool keepAllocatorLean();
 
-// Makes the pages of [begin, begin + bytes) present and writable at once, where each would otherwise be
-// made present by a fault of its own when first written: for fresh memory about to be filled in order.
-// Only whole pages that hold some of those bytes are touched. Does nothing on a kernel without
-// MADV_POPULATE_WRITE (before Linux 5.14), where the faults come as they would.
-void makePresent(void *begin, std::size_t bytes);
-
 // Readies the calling thread's heap for about `bytes` of small blocks in a few steps. A thread's own
 // heap (glibc's arena) otherwise grows a page or two at a time as they are allocated, each step a call
 // that changes the heap's mapping and holds every thread's faults meanwhile. What is readied is handed

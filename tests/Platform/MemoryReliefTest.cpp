@@ -3,10 +3,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <sys/mman.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace orvane::platform {
 namespace {
@@ -30,44 +27,6 @@ TEST(MemoryReliefTest, LargeBlocksStayMappedOfTheirOwnAfterABiggerOneWasFreed)
     EXPECT_EQ(mallinfo2().hblks, mappedBefore + 1) << "mapped of its own, so handed back as it is freed";
     std::free(const_cast<char *>(next));
     EXPECT_EQ(mallinfo2().hblks, mappedBefore);
-}
-
-// Fresh memory made present ahead of its filling: the pages that hold some of the bytes asked for are
-// present, zeroed, and those beside them are not, so that nothing is held beyond what is asked.
-TEST(MemoryReliefTest, MakesPresentThePagesOfTheRangeAndNoOthers)
-{
-    const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
-    constexpr std::size_t pages = 8;
-    void *mapped = ::mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(mapped, MAP_FAILED);
-    auto *base = static_cast<unsigned char *>(mapped);
-    auto present = [&] {
-        std::vector<unsigned char> resident(pages);
-        EXPECT_EQ(::mincore(base, pages * page, resident.data()), 0);
-        std::vector<bool> each;
-        for (const unsigned char r : resident)
-            each.push_back((r & 1) != 0);
-        return each;
-    };
-    ASSERT_EQ(present(), std::vector<bool>(pages, false));
-    const struct {
-        std::size_t offset;
-        std::size_t bytes;
-        std::vector<bool> after; // of the pages, cumulative
-    } cases[] = {
-        { 0, 0, { false, false, false, false, false, false, false, false } }, // nothing asked
-        { page + 100, 2 * page, { false, true, true, true, false, false, false, false } }, // three pages
-        { 6 * page, 1, { false, true, true, true, false, false, true, false } }, // one byte, its page
-    };
-    for (const auto &c : cases) {
-        makePresent(base + c.offset, c.bytes);
-        if (c.bytes > 0 && present()[c.offset / page] == false)
-            GTEST_SKIP() << "this kernel has no MADV_POPULATE_WRITE (before Linux 5.14)";
-        EXPECT_EQ(present(), c.after) << c.offset << " " << c.bytes;
-    }
-    for (std::size_t i = 0; i < pages * page; ++i)
-        ASSERT_EQ(base[i], 0) << i;
-    ::munmap(mapped, pages * page);
 }
 
 // A thread's heap readied for megabytes holds no more of them afterwards than the trimming threshold
