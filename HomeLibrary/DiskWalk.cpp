@@ -5,6 +5,7 @@
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileNames.h"
 #include "Platform/FileSystem.h"
+#include "Platform/MemoryRelief.h"
 #include "Platform/OnThisMachine.h"
 #include "Platform/Paths.h"
 #include "Platform/ThreadScheduling.h"
@@ -213,7 +214,7 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         }
         if (inScope.contains(name)) {
             const ItemTexts texts = itemTexts(folderText, name);
-            out.facts = Facts::fromStatus(texts.path, texts.name, status, dir, name);
+            Facts::fromStatus(out.facts, texts.path, texts.name, status, dir, name);
         }
     }
     if (statuses != nullptr)
@@ -263,6 +264,62 @@ constexpr size_t partSize = 512;
 // only slept again at once, and that waking cost more than the reading.
 constexpr qint64 heldAtMost = 16'384;
 constexpr qint64 resumeBelow = heldAtMost - heldAtMost / 4;
+// What a walker's heap is readied for: about what one of four keeps of a lived-in home's item texts
+// and entries in flight.
+constexpr size_t walkerHeap = size_t(4) << 20;
+
+// The storage of folders' entries whose facts the merge has handed on, taken again for the folders
+// listed after: a folder's entries would otherwise be fresh memory each time, allocated by one thread
+// and freed by another, its pages faulted in again. A few are kept, none larger than a part, and they
+// go with the walk.
+class SpareEntries {
+public:
+    // Storage for `count` entries, with room for them when some was kept.
+    std::vector<WalkEntry> take(size_t count)
+    {
+        std::vector<WalkEntry> entries;
+        {
+            const std::lock_guard guard(m_lock);
+            // The smallest that holds them: a large one is kept for a large folder.
+            auto best = m_kept.end();
+            for (auto it = m_kept.begin(); it != m_kept.end(); ++it)
+                if (it->capacity() >= count && (best == m_kept.end() || it->capacity() < best->capacity()))
+                    best = it;
+            if (best != m_kept.end()) {
+                entries = std::move(*best);
+                *best = std::move(m_kept.back());
+                m_kept.pop_back();
+            }
+        }
+        entries.resize(count);
+        return entries;
+    }
+    // The entries' facts are handed on: what is left of them goes, their storage is kept when there is
+    // room for it.
+    void giveBack(std::vector<WalkEntry> &&entries)
+    {
+        entries.clear();
+        if (entries.capacity() == 0 || entries.capacity() > keptLargest)
+            return;
+        const std::lock_guard guard(m_lock);
+        if (m_kept.size() < keptAtMost) {
+            m_kept.push_back(std::move(entries));
+            return;
+        }
+        // Full: it takes the place of the smallest kept, when it is larger.
+        auto smallest = std::min_element(m_kept.begin(), m_kept.end(), [](const auto &a, const auto &b) {
+            return a.capacity() < b.capacity();
+        });
+        if (smallest->capacity() < entries.capacity())
+            std::swap(*smallest, entries); // the smaller one goes as `entries` does
+    }
+
+private:
+    static constexpr size_t keptAtMost = 16;
+    static constexpr size_t keptLargest = 512; // entries: a part's
+    std::mutex m_lock;
+    std::vector<std::vector<WalkEntry>> m_kept;
+};
 
 // One folder of a walk: listed by whichever thread gets to it first, its entries examined in parts by
 // every thread free to help, and consumed by the merging thread in breadth-first order.
@@ -315,6 +372,7 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
         return true;
 
     std::atomic<int> keptFolders { 0 };
+    SpareEntries spare; // outlives the workers, which take from it
     std::mutex lock;
     std::condition_variable workReady; // for the threads: work to take, or the walk finished
     std::condition_variable mergeReady; // for the merge: a node done, or work it may do meanwhile
@@ -393,7 +451,7 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             complete(*node);
             return;
         }
-        node->entries.resize(node->listed.size());
+        node->entries = spare.take(node->listed.size());
         node->parts = (node->listed.size() + partSize - 1) / partSize;
         if (node->parts == 1) {
             node->state = 2; // nobody waits for this step, nor can help with one part
@@ -418,6 +476,8 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
     };
 
     auto worker = [&] {
+        // A walker keeps the texts of the items it reads (megabytes on a lived-in home).
+        platform::readyThreadHeap(walkerHeap);
         for (;;) {
             WalkWork taken;
             {
@@ -524,6 +584,7 @@ bool DiskWalk::walk(const QString &root, const std::function<void(Facts &&)> &ea
             for (auto &c : node->children)
                 nextLevel.push_back(std::move(c));
             const qint64 handedOn = qint64(node->entries.size());
+            spare.giveBack(std::move(node->entries));
             node.reset(); // its facts are handed on; free its memory
             if (held.fetch_sub(handedOn) - handedOn < resumeBelow && paused.load()) {
                 {

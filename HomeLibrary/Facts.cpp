@@ -316,11 +316,20 @@ std::optional<Facts> Facts::read(const QString &path)
 std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name, const struct statx &status,
                                        int folder, const char *relative)
 {
+    std::optional<Facts> facts;
+    fromStatus(facts, path, name, status, folder, relative);
+    return facts;
+}
+
+void Facts::fromStatus(std::optional<Facts> &into, const QString &path, const QString &name,
+                       const struct statx &status, int folder, const char *relative)
+{
+    into.reset();
     // Only files and folders are items: a pipe, a socket or a device named like a document is nothing
     // the library may show or open (opening a pipe waits for a writer; a device reads without end).
     if (!S_ISREG(status.stx_mode) && !S_ISDIR(status.stx_mode))
-        return std::nullopt;
-    Facts facts;
+        return;
+    Facts &facts = into.emplace();
     facts.path = path;
     facts.name = name;
     const bool isDirectory = S_ISDIR(status.stx_mode);
@@ -398,8 +407,10 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
                 = relative != nullptr ? readWholeFile(folder, relative, how) : readWholeFile(path, how);
             if (text)
                 entry = platform::parseDesktopEntry(*text);
-            if (!entry)
-                return std::nullopt;
+            if (!entry) {
+                into.reset();
+                return;
+            }
             facts.title = entry->name;
         }
         if (entry && !entry->isFlatpak)
@@ -414,7 +425,6 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
         facts.size = size;
         facts.onDisk = onDisk;
     }
-    return facts;
 }
 
 std::pair<quint64, quint64> Facts::packageTotals(const QString &path, int entryLimit)

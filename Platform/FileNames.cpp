@@ -22,10 +22,21 @@ bool isLibraryScreenshotName(const QString &name)
 {
     static const QStringList extensions { "png", "jpg", "jpeg", "heic", "mov" };
     static const QStringList prefixes { "Screenshot ", "Screen Shot ", "Screen Recording ", "Screenshot_" };
+    // The start every prefix shares ("Screen").
+    static const QStringView shared = [] {
+        const QStringView first = prefixes.front();
+        qsizetype length = first.size();
+        for (const QString &prefix : prefixes)
+            length = std::mismatch(first.begin(), first.begin() + std::min(length, prefix.size()),
+                                   prefix.begin())
+                         .first
+                - first.begin();
+        return first.first(length);
+    }();
     // The prefix first: a walk asks this of every item, most have none, and it makes no text; a name
-    // whose first character begins no prefix costs no comparison of texts.
-    if (name.isEmpty() || std::none_of(prefixes.cbegin(), prefixes.cend(), [&](const QString &p) {
-            return p.front() == name.front() && name.startsWith(p);
+    // without the shared start costs that one comparison and no more.
+    if (!name.startsWith(shared) || std::none_of(prefixes.cbegin(), prefixes.cend(), [&](const QString &p) {
+            return name.startsWith(p);
         }))
         return false;
     return extensions.contains(extensionOf(name).toLower());

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <thread>
 
 namespace orvane::platform {
 namespace {
@@ -26,6 +27,22 @@ TEST(MemoryReliefTest, LargeBlocksStayMappedOfTheirOwnAfterABiggerOneWasFreed)
     EXPECT_EQ(mallinfo2().hblks, mappedBefore + 1) << "mapped of its own, so handed back as it is freed";
     std::free(const_cast<char *>(next));
     EXPECT_EQ(mallinfo2().hblks, mappedBefore);
+}
+
+// A thread's heap readied for megabytes holds no more of them afterwards than the trimming threshold
+// lets any heap keep at its top.
+TEST(MemoryReliefTest, AReadiedThreadHeapHoldsNothingMore)
+{
+    ASSERT_TRUE(keepAllocatorLean());
+    std::size_t before = 0;
+    std::size_t after = 0;
+    std::thread([&] {
+        std::free(std::malloc(64)); // the thread's own heap, made
+        before = mallinfo2().arena;
+        readyThreadHeap(std::size_t(8) << 20);
+        after = mallinfo2().arena;
+    }).join();
+    EXPECT_LE(after, before + (std::size_t(1) << 20)) << "what the trimming threshold keeps, at most";
 }
 
 } // namespace
