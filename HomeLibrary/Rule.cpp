@@ -8,7 +8,6 @@
 #include "Platform/Paths.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace orvane::library {
 
@@ -254,9 +253,9 @@ std::optional<LibraryKind> ItemLook::kind() const
 
 QStringView ItemLook::extension() const
 {
-    if (!std::exchange(m_extensionRead, true))
+    if (!m_extension)
         m_extension = orvane::extensionViewOf(m_facts.name);
-    return m_extension;
+    return *m_extension;
 }
 
 bool Rule::matches(const Facts &facts) const

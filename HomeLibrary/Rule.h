@@ -52,8 +52,7 @@ private:
     const Facts &m_facts;
     PassTypeKinds *m_types;
     mutable std::optional<std::optional<LibraryKind>> m_kind;
-    mutable QStringView m_extension;
-    mutable bool m_extensionRead = false;
+    mutable std::optional<QStringView> m_extension;
 };
 
 class Rule {

@@ -41,11 +41,13 @@ void installDesign(QQmlEngine &engine)
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     // Qt's icon loader reads a theme's index blocking: a FIFO put at one would hold the main thread for
     // good, so a folder holding an index that is no regular file is left out of the search.
-    const QStringList searched = QIcon::themeSearchPaths();
-    if (const QStringList readable
-        = again ? searched : platform::iconFoldersWithReadableIndexes(searched, QIcon::themeName());
-        readable != searched)
-        QIcon::setThemeSearchPaths(readable);
+    if (!again) {
+        const QStringList searched = QIcon::themeSearchPaths();
+        if (const QStringList readable
+            = platform::iconFoldersWithReadableIndexes(searched, QIcon::themeName());
+            readable != searched)
+            QIcon::setThemeSearchPaths(readable);
+    }
     static bool read = false;
     if (!read) {
         read = true;
