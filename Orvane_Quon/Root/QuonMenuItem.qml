@@ -35,7 +35,7 @@ MenuItem {
             y: (parent.height - height) / 2
             text: entry.text
             font: entry.font
-            color: entry.palette.windowText
+            color: Appearance.text
             elide: Text.ElideRight
         }
 

@@ -1300,6 +1300,9 @@ TEST_F(QuonMainWindowTest, EachMenuTitleOpensOnOneClickAndEachItemShowsItsKeys)
                 const QQuickItem *row = keys->parentItem();
                 EXPECT_FALSE(titleText->property("truncated").toBool())
                     << entry->property("text").toString().toStdString();
+                // Drawn in the design's text colour, as its keys are, whatever palette reaches the menu.
+                EXPECT_EQ(titleText->property("color").value<QColor>(), design::Appearance::shared().text())
+                    << entry->property("text").toString().toStdString();
                 EXPECT_NEAR(keys->x() + keys->width(), row->width(), 0.5)
                     << entry->property("text").toString().toStdString();
                 if (!keys->property("text").toString().isEmpty())
