@@ -148,12 +148,28 @@ Item {
         id: places
     }
 
-    // As many places as `count`, the new ones at the front.
-    function fitPlaces(count: int) {
-        while (places.count < count)
-            places.insert(0, { "leaving": "", "showing": "", "direction": 0, "turn": 0 })
-        while (places.count > count)
-            places.remove(0)
+    // As many places as `count`, the new ones at the front, each showing its character of `figure`
+    // (kept at the end, as the places are). They come in one insertion and go in one removal: the
+    // repeater makes the new places' texts together, already showing their characters, where a place
+    // inserted at a time, blank and then given its character, made its text, laid it out and laid it
+    // out again (a page made with its figures makes every place so).
+    function fitPlaces(count: int, figure: string) {
+        const adding = count - places.count
+        if (adding > 0) {
+            const added = []
+            for (let i = 0; i < adding; ++i)
+                added.push({ "leaving": "", "showing": rolling.characterAt(figure, count, i), "direction": 0,
+                             "turn": 0 })
+            places.insert(0, added)
+        } else if (adding < 0) {
+            places.remove(0, -adding)
+        }
+    }
+
+    // The character of `figure` that place `i` of `count` shows, the figure kept at the end.
+    function characterAt(figure: string, count: int, i: int): string {
+        const at = i - count + figure.length
+        return at >= 0 ? figure.charAt(at) : ""
     }
 
     function roll(before: string, after: string) {
@@ -163,10 +179,9 @@ Item {
             // reading). Each place keeps its leaving character, direction and count of rolls, as a place
             // that does not move does in a planned change.
             const count = Math.max(before.length, after.length)
-            rolling.fitPlaces(count)
+            rolling.fitPlaces(count, after)
             for (let i = 0; i < count; ++i) {
-                const at = i - count + after.length
-                const showing = at >= 0 ? after.charAt(at) : ""
+                const showing = rolling.characterAt(after, count, i)
                 if (places.get(i).showing !== showing)
                     places.setProperty(i, "showing", showing)
             }
@@ -174,7 +189,8 @@ Item {
             return
         }
         const planned = Motion.rolledPlaces(before, after, Motion.reduceMotion)
-        rolling.fitPlaces(planned.length)
+        // Blank: each place is given its roll below.
+        rolling.fitPlaces(planned.length, "")
         for (let i = 0; i < planned.length; ++i) {
             const place = planned[i]
             const moves = place.leaving !== place.showing

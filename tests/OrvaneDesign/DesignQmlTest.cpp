@@ -21,6 +21,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuick/private/qquickrepeater_p.h>
 
 #include <algorithm>
 #include <functional>
@@ -236,6 +237,62 @@ TEST_F(DesignQmlTest, RollingTextRollsTheChangedDigitsOfItsLeadingFigure)
         EXPECT_EQ(line->property("figure").toString(), QString::fromUtf8(f.figure)) << f.text;
         EXPECT_EQ(line->property("figure").toString() + line->property("rest").toString(),
                   QString::fromUtf8(f.text));
+    }
+}
+
+// A figure that grows without rolling makes its new places already showing their characters (a place
+// made blank and given its character afterwards was laid out twice, and a page made with its figures
+// makes every place so); the places it shares with the figure before are kept, and those it no longer
+// needs go from the front.
+TEST_F(DesignQmlTest, ARollingTextMakesItsNewPlacesShowingTheirCharacters)
+{
+    QQuickItem *line = make(R"(RollingText { rolls: false; text: "7 files" })");
+    ASSERT_TRUE(line);
+    QQuickRepeater *repeater = nullptr;
+    for (QQuickItem *child : line->childItems().first()->childItems())
+        if (auto *found = qobject_cast<QQuickRepeater *>(child))
+            repeater = found;
+    ASSERT_TRUE(repeater);
+    // What each new place shows the moment it is made.
+    QString made;
+    QObject::connect(repeater, &QQuickRepeater::itemAdded, line,
+                     [&made](int, QQuickItem *place) { made += place->property("showing").toString(); });
+    const auto shown = [&] {
+        QString figure;
+        for (QQuickItem *place : rollingPlaces(line))
+            figure += place->property("showing").toString();
+        return figure;
+    };
+
+    const struct {
+        const char *text;
+        const char *made;
+        const char *shown;
+        qsizetype places;
+    } changes[] = {
+        { "1,234 files", "1,23", "1,234", 5 },
+        { "12 files", "", "12", 5 }, // shorter: the places in front show nothing until the next change
+        { "98,765 files", "9", "98,765", 6 },
+        { "3 files", "", "3", 6 },
+        { "45 files", "", "45", 2 }, // the blank places go
+        { "1.5 GB", "1", "1.5", 3 }, // a place turns from a digit into another character
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.text);
+        const QList<QQuickItem *> before = rollingPlaces(line);
+        const QList<QPointer<QQuickItem>> kept(before.begin(), before.end());
+        made.clear();
+        line->setProperty("text", QString::fromUtf8(change.text));
+        EXPECT_EQ(made, QString::fromUtf8(change.made));
+        EXPECT_EQ(shown(), QString::fromUtf8(change.shown));
+        const QList<QQuickItem *> after = rollingPlaces(line);
+        ASSERT_EQ(after.size(), change.places);
+        const qsizetype gone = std::max<qsizetype>(before.size() - after.size(), 0);
+        const qsizetype come = std::max<qsizetype>(after.size() - before.size(), 0);
+        for (qsizetype at = gone; at < before.size(); ++at) {
+            EXPECT_TRUE(kept[at]) << at;
+            EXPECT_EQ(after[at - gone + come], before[at]) << at;
+        }
     }
 }
 
