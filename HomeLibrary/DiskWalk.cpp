@@ -50,10 +50,9 @@ struct ItemTexts {
     QString name;
 };
 
-ItemTexts itemTexts(const QString &folder, const char *name)
+ItemTexts itemTexts(const QString &folder, const char *name, qsizetype length)
 {
     const qsizetype prefix = folder.size();
-    const auto length = qsizetype(std::strlen(name));
     QString path(prefix + length, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(path.data());
     std::copy_n(reinterpret_cast<const char16_t *>(folder.constData()), prefix, out);
@@ -84,6 +83,12 @@ struct FolderNames {
     std::vector<std::pair<quint32, unsigned char>> names; // start in `text` and directory entry type
 
     size_t size() const { return names.size(); }
+    // The length of the name at `index`, from where the next begins: known without looking for its end.
+    qsizetype lengthOf(size_t index) const
+    {
+        const qsizetype end = index + 1 < names.size() ? qsizetype(names[index + 1].first) : text.size();
+        return end - qsizetype(names[index].first) - 1;
+    }
 };
 
 // Where a folder of the walk is opened from: the open folder its entry was listed in, when that is still
@@ -170,19 +175,21 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
     const LibraryScope::FolderItems inScope = scope.itemsOf(walkView(path));
     for (size_t i = from; i < to; ++i) {
         const char *name = listed.text.constData() + listed.names[i].first;
+        const qsizetype length = listed.lengthOf(i);
+        const std::string_view bytes(name, size_t(length));
         const unsigned char type = listed.names[i].second;
         WalkEntry &out = entries[i];
         // A name that is not UTF-8 has no faithful text: any text would name another item. It is
         // left out, with what is inside it, and counted.
-        if (!QByteArrayView(name).isValidUtf8()) {
+        if (!QByteArrayView(name, length).isValidUtf8()) {
             out.unnamed = true;
             continue;
         }
         path.truncate(prefix);
-        path.append(name);
+        path.append(name, length);
         if (appLibraries::isLibraryName(name)) {
-            if (inScope.contains(name)) {
-                const ItemTexts texts = itemTexts(folderText, name);
+            if (inScope.contains(bytes)) {
+                const ItemTexts texts = itemTexts(folderText, name, length);
                 out.facts = Facts::libraryPackage(texts.path, texts.name);
             }
             continue;
@@ -194,8 +201,8 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
             if (enter && type == DT_DIR && path != libraryPath && path != modulePath
                 && !holdsNothingInScope(name) && !isPackageFolderBytes(name))
                 out.subfolder = path;
-            if (inScope.contains(name))
-                out.facts = Facts::read(folderText + nameText(name, qsizetype(std::strlen(name))));
+            if (inScope.contains(bytes))
+                out.facts = Facts::read(folderText + nameText(name, length));
             continue;
         }
         if (enter && S_ISDIR(status.stx_mode) && path != libraryPath) {
@@ -212,9 +219,9 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         } else if (enter && S_ISDIR(status.stx_mode)) {
             continue; // the home folder's Library: neither handed on nor entered
         }
-        if (inScope.contains(name)) {
-            const ItemTexts texts = itemTexts(folderText, name);
-            Facts::fromStatus(out.facts, texts.path, texts.name, status, dir, name);
+        if (inScope.contains(bytes)) {
+            ItemTexts texts = itemTexts(folderText, name, length);
+            Facts::fromStatus(out.facts, std::move(texts.path), std::move(texts.name), status, dir, name);
         }
     }
     if (statuses != nullptr)

@@ -25,6 +25,11 @@ namespace orvane::library {
 
 // One listed entry of a folder and what the walk makes of it.
 struct WalkEntry {
+    // Made by the thousand as a folder is listed, each filled in once: a constructor of its own (not
+    // `= default`), so that making one does not first clear the room its facts would take, as
+    // value-initialising a class without one does.
+    WalkEntry() { }
+
     std::optional<Facts> facts; // handed on when present
     QByteArray subfolder; // entered later when not empty
     std::optional<platform::FileIdentity> subfolderIdentity; // what its status said it was, when read

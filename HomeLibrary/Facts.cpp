@@ -321,7 +321,7 @@ std::optional<Facts> Facts::fromStatus(const QString &path, const QString &name,
     return facts;
 }
 
-void Facts::fromStatus(std::optional<Facts> &into, const QString &path, const QString &name,
+void Facts::fromStatus(std::optional<Facts> &into, QString itemPath, QString itemName,
                        const struct statx &status, int folder, const char *relative)
 {
     into.reset();
@@ -330,8 +330,10 @@ void Facts::fromStatus(std::optional<Facts> &into, const QString &path, const QS
     if (!S_ISREG(status.stx_mode) && !S_ISDIR(status.stx_mode))
         return;
     Facts &facts = into.emplace();
-    facts.path = path;
-    facts.name = name;
+    facts.path = std::move(itemPath);
+    facts.name = std::move(itemName);
+    const QString &path = facts.path;
+    const QString &name = facts.name;
     const bool isDirectory = S_ISDIR(status.stx_mode);
     const bool isPackageFolder
         = isDirectory && (relative != nullptr ? isPackageFolderBytes(relative) : isPackageFolderName(name));

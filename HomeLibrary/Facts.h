@@ -58,9 +58,9 @@ struct Facts {
                                            const struct statx &status, int folder = AT_FDCWD,
                                            const char *relative = nullptr);
     // The same made in `into`, left empty when the item is none: a walk makes each item's facts where it
-    // keeps them, not once more to be moved there.
-    static void fromStatus(std::optional<Facts> &into, const QString &path, const QString &name,
-                           const struct statx &status, int folder = AT_FDCWD, const char *relative = nullptr);
+    // keeps them, not once more to be moved there, and hands in its texts to be kept as they are.
+    static void fromStatus(std::optional<Facts> &into, QString path, QString name, const struct statx &status,
+                           int folder = AT_FDCWD, const char *relative = nullptr);
     // An app's private library, known by its name alone and never entered.
     static Facts libraryPackage(const QString &path, const QString &name);
     // A package folder's totals over the regular files inside, at most `entryLimit` entries.

@@ -9,10 +9,23 @@
 #include <QXmlStreamReader>
 
 #include <atomic>
+#include <time.h>
 
 namespace orvane::platform {
 
 namespace {
+
+// The monotonic clock as of its last tick. Freshness here is counted in seconds, and a walk asks for
+// the reading once an item: the coarse reading costs a fifth of the precise one, which reads the
+// processor's counter each time.
+std::chrono::steady_clock::time_point coarseNow()
+{
+    timespec now {};
+    if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0)
+        return std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec)
+                                                 + std::chrono::nanoseconds(now.tv_nsec));
+}
 
 QDateTime parseDate(QStringView text)
 {
@@ -130,7 +143,7 @@ const std::shared_ptr<const RecentUses> &RecentlyUsed::keptUses() const
     // Looked at by reference: the walking threads ask for every item, and copying the one shared
     // reading would make them all write its count.
     thread_local Kept kept;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = coarseNow();
     if (kept.owner == m_serial && kept.uses && now - kept.at < std::chrono::seconds(1))
         return kept.uses;
     std::shared_ptr<const RecentUses> reading = m_state.withLock([&](State &state) {
