@@ -11,7 +11,7 @@
 #   bench/start-settle.sh --cache FOLDER PROGRAM [ARGUMENTS...]
 #   bench/start-settle.sh --map-exact PROGRAM [ARGUMENTS...]
 #
-# Prints one line: mapped=S cpu=S settled=S idle10=S VmRSS=kB RssAnon=kB RssFile=kB, the last line of
+# Prints one line: mapped=S cpu=S settled=S idle10=S VmRSS=kB RssAnon=kB RssFile=kB pace=ms, the last line of
 # the output: what the session's programs and services print (the bus daemon, a file manager's services
 # losing the bus as the session ends) goes to a log, shown on standard error only when the run fails,
 # so that `| tail -1` reads the figures. The program runs
@@ -20,7 +20,10 @@
 # by asking for the program's visible windows every 20 ms, which cannot tell apart times closer than that.
 # With --map-exact it is instead the moment the window manager maps the frame of a window on the root
 # window (the first MapNotify there after the program starts, as `xev -root -event substructure` reads
-# it, from x11-utils), given to the millisecond; the settling is still timed from the poll. A sandbox run (-sandbox FOLDER) is marked
+# it, from x11-utils), given to the millisecond; the settling is still timed from the poll. "pace" is
+# the processor time, in milliseconds, that a fixed piece of work took on the same cores just before
+# the start: on a shared computer the same start costs more processor time while other work slows its
+# cores, and runs compared with one another are fair only at a like pace. A sandbox run (-sandbox FOLDER) is marked
 # welcomed in the sandbox's own settings first, so that it settles on Home as a later start does, not
 # on the Welcome page.
 #
@@ -161,6 +164,19 @@ with open(sys.argv[1], \"a\") as maps:
         listener=$!
     fi
     sleep 1
+    # The pace of these cores just before the start: the processor time a fixed piece of work (sums
+    # and system calls) takes. It is steady while the computer is otherwise idle, and grows as other
+    # work slows the cores the start is about to run on.
+    pace=$(python3 -c "
+import os, time
+begin = time.thread_time()
+total = 0
+for number in range(200000):
+    total += number * number
+    if number % 4 == 0:
+        os.getppid()
+print(\"%.1f\" % ((time.thread_time() - begin) * 1000))
+")
     tick=$(getconf CLK_TCK)
     start=$(date +%s.%N)
     "$@" >"$HOME/program.log" 2>&1 &
@@ -210,8 +226,8 @@ sys.exit(\"no window was mapped on the root window since the start\")
     sleep 10
     idle=$(( $(ticks) - last ))
     awk -v s="$start" -v m="$mapped" -v e="$settled" -v c="$last" -v i="$idle" -v t="$tick" -v mem="$memory" \
-        -v digits=$((EXACT == 1 ? 3 : 2)) \
-        "BEGIN { printf \"mapped=%.\" digits \"f cpu=%.2f settled=%.1f idle10=%.2f %s\\n\", m - s, c / t, e - s, i / t, mem }" \
+        -v p="$pace" -v digits=$((EXACT == 1 ? 3 : 2)) \
+        "BEGIN { printf \"mapped=%.\" digits \"f cpu=%.2f settled=%.1f idle10=%.2f %space=%s\\n\", m - s, c / t, e - s, i / t, mem, p }" \
         >"$RESULT"
     if [ "$PAGES" = 1 ]; then
         window=$(xdotool search --onlyvisible --pid "$program" | head -n 1)

@@ -66,7 +66,7 @@ class StartSettleMap(unittest.TestCase):
                              capture_output=True, text=True, timeout=120)
         self.assertEqual(run.returncode, 0, run.stderr)
         last = run.stdout.splitlines()[-1]
-        self.assertRegex(last, r"^mapped=\S+ cpu=\S+ settled=")
+        self.assertRegex(last, r"^mapped=\S+ cpu=\S+ settled=.* pace=\d+\.\d$")
         return re.match(r"mapped=(\S+)", last).group(1)
 
     def test_the_exact_map_is_the_window_managers_map_after_the_start(self) -> None:
