@@ -21,7 +21,7 @@
 # With --map-exact it is instead the moment the window manager maps the frame of a window on the root
 # window (the first MapNotify there after the program starts, as `xev -root -event substructure` reads
 # it, from x11-utils), given to the millisecond; the settling is still timed from the poll. "pace" is
-# the processor time, in milliseconds, that a fixed piece of work took on the same cores just before
+# the processor time, in milliseconds, that a fixed amount of work took on the same cores just before
 # the start: on a shared computer the same start costs more processor time while other work slows its
 # cores, and runs compared with one another are fair only at a like pace. A sandbox run (-sandbox FOLDER) is marked
 # welcomed in the sandbox's own settings first, so that it settles on Home as a later start does, not
@@ -164,7 +164,7 @@ with open(sys.argv[1], \"a\") as maps:
         listener=$!
     fi
     sleep 1
-    # The pace of these cores just before the start: the processor time a fixed piece of work (sums
+    # The pace of these cores just before the start: the processor time a fixed amount of work (sums
     # and system calls) takes. It is steady while the computer is otherwise idle, and grows as other
     # work slows the cores the start is about to run on.
     pace=$(python3 -c "
