@@ -32,8 +32,12 @@ namespace {
 QCoro::Task<> follow(LatestValueStream<LibraryChange> &stream, const QElapsedTimer &clock,
                      QList<qint64> &moments)
 {
-    while (const std::optional<LibraryChange> change = co_await stream.next())
+    while (true) {
+        const std::optional<LibraryChange> change = co_await stream.next();
+        if (!change)
+            break;
         moments.append(clock.elapsed());
+    }
 }
 
 // The first moment at or after `from`, waiting for it at most `limit` ms; none when it did not come.

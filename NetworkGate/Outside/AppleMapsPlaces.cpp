@@ -207,7 +207,8 @@ AppleMapsPlaces::search(QString query, qint64 limit, std::optional<QUuid> run, b
         QCoro::Task<std::optional<MapPicture>> map = mapPicture(found, anchor, run);
         QCoro::Task<QList<std::pair<qint64, WebImage>>> streets = photos(found, run);
         answer.map = co_await map;
-        for (const auto &[position, image] : co_await streets)
+        const QList<std::pair<qint64, WebImage>> photographed = co_await streets;
+        for (const auto &[position, image] : photographed)
             answer.places[position].photo = image;
     }
     co_return answer;

@@ -60,7 +60,8 @@ WebSearch::searchWeb(QString words, qint64 count, std::optional<QUuid> run, Canc
     Expected<EgressRequest, EgressError> request = endpoint->egressRequest(*checked, run);
     if (!request)
         co_return Result(unexpected(SendFailure(request.error())));
-    if (!co_await m_pace->wait(m_provider->spacing(), cancel))
+    const bool paced = co_await m_pace->wait(m_provider->spacing(), cancel);
+    if (!paced)
         co_return Result(unexpected(SendFailure(Cancelled {})));
     const SendResult sent = co_await m_broker->send(std::move(*request), std::move(cancel));
     if (!sent)

@@ -38,9 +38,11 @@ QCoro::Task<> CheckupModel::readActivity()
 
     std::optional<UsageSummary> summary;
     if (sample->agents) {
-        summary = co_await offloadTask(Quality::userInitiated,
-                                       std::bind_front(&UsageSummary::of, *sample, activeCores(),
-                                                       m_machine.clock->wallNow(), m_machine.locale));
+        QFuture<UsageSummary> summing
+            = offload(Quality::userInitiated,
+                      std::bind_front(&UsageSummary::of, *sample, activeCores(), m_machine.clock->wallNow(),
+                                      m_machine.locale));
+        summary = co_await summing;
         if (overtaken())
             co_return;
     }

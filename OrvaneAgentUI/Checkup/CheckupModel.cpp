@@ -217,7 +217,9 @@ QCoro::Task<> CheckupModel::readCheckup()
         m_checkupReadShown = number;
         checkupModelWrite(this, m_readCheckupValue, std::optional(read), &CheckupModel::checkupChanged);
     }
-    QList<CheckupPoint> history = newest ? co_await source.history() : QList<CheckupPoint>();
+    QList<CheckupPoint> history;
+    if (newest)
+        history = co_await source.history();
     if (!self)
         co_return;
     // The history is read after the checkup; a later checkup shown meanwhile reads its own.
@@ -302,7 +304,8 @@ QCoro::Task<> CheckupModel::activityLoop(CancellationFlag cancel)
     while (!cancel.isCancelled()) {
         const bool saving = lowPower && lowPower->isOn();
         // A cancelled wait still lets this cycle's reading run, as long as the model is there.
-        co_await clock.sleep(saving ? 5s : 2s, cancel);
+        const auto pause = saving ? 5s : 2s;
+        co_await clock.sleep(pause, cancel);
         if (!self)
             co_return;
         co_await self->readActivity();

@@ -114,7 +114,8 @@ QCoro::Task<> RunawaySpotlight::lookUp(quint64 generation)
 {
     QPointer<RunawaySpotlight> self(this);
     const RunawayAlert alert = *m_alert;
-    const bool running = (co_await AppQuitter::find(m_workspace, alert.pid, alert.app)).has_value();
+    const std::optional<tools::MacApp> found = co_await AppQuitter::find(m_workspace, alert.pid, alert.app);
+    const bool running = found.has_value();
     if (!self || generation != m_generation || running == m_running)
         co_return;
     m_running = running;

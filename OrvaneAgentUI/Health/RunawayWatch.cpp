@@ -233,13 +233,17 @@ std::optional<tools::MacApp> AppQuitter::pick(const QList<tools::MacApp> &runnin
 QCoro::Task<std::optional<tools::MacApp>> AppQuitter::find(tools::MacWorkspace &workspace, qint32 pid,
                                                            QString name)
 {
-    co_return pick(co_await workspace.runningApps(), pid, name);
+    const QList<tools::MacApp> running = co_await workspace.runningApps();
+    co_return pick(running, pid, name);
 }
 
 QCoro::Task<bool> AppQuitter::quit(tools::MacWorkspace &workspace, qint32 pid, QString name)
 {
     const std::optional<tools::MacApp> app = co_await find(workspace, pid, name);
-    if (!app || !co_await workspace.canAskToQuit(*app))
+    if (!app)
+        co_return false;
+    const bool askable = co_await workspace.canAskToQuit(*app);
+    if (!askable)
         co_return false;
     co_return co_await workspace.quit(*app);
 }

@@ -53,7 +53,8 @@ void QuickSearch::type(const QString &text)
 QCoro::Task<> QuickSearch::find(QPointer<QuickSearch> search, QuickFinding &finder, Clock &clock,
                                 QString words, CancellationFlag cancel)
 {
-    if (!co_await clock.sleep(pause, cancel) || cancel.isCancelled())
+    const bool slept = co_await clock.sleep(pause, cancel);
+    if (!slept || cancel.isCancelled())
         co_return;
     QList<FileItem> files = co_await finder.filesMatching(words, foundLimit);
     if (cancel.isCancelled() || !search || search->m_typed != words)

@@ -172,8 +172,11 @@ QCoro::Task<> RunCard::reveal(QPointer<RunCard> card, Clock &clock, RunModel::Ch
     if (!card || cancel.isCancelled())
         co_return;
     const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(clock.monotonicNow() - began);
-    if (passed < revealAtLeast && !co_await clock.sleep(revealAtLeast - passed, cancel))
-        co_return;
+    if (passed < revealAtLeast) {
+        const bool slept = co_await clock.sleep(revealAtLeast - passed, cancel);
+        if (!slept)
+            co_return;
+    }
     if (!card || cancel.isCancelled() || card->m_changesRevealed)
         co_return;
     card->m_changesRevealed = true;

@@ -32,12 +32,11 @@ QCoro::Task<> StorageModel::read(bool fresh, bool full)
     QPointer<StorageModel> guard(this);
     setScanning(true);
     live::StorageProviding &source = m_source;
-    // One await per statement: GCC mishandles an await in each arm of a conditional expression.
     StorageOverview overview;
-    if (fresh)
-        overview = co_await source.scan(full ? live::StorageScanning::Depth::full
-                                             : live::StorageScanning::Depth::rules);
-    else
+    if (fresh) {
+        const auto depth = full ? live::StorageScanning::Depth::full : live::StorageScanning::Depth::rules;
+        overview = co_await source.scan(depth);
+    } else
         overview = co_await source.overview();
     if (!guard)
         co_return;

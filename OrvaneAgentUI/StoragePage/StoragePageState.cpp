@@ -84,8 +84,9 @@ QCoro::Task<> StoragePageState::followMinutes(CancellationFlag shown)
 {
     QPointer<StoragePageState> self(this);
     Clock &clock = m_clock;
-    while (co_await clock.sleep(headingRefresh, shown)) {
-        if (!self || shown.isCancelled())
+    while (true) {
+        const bool slept = co_await clock.sleep(headingRefresh, shown);
+        if (!slept || !self || shown.isCancelled())
             co_return;
         self->tellHeading();
     }

@@ -35,9 +35,9 @@ public:
     QCoro::Task<std::optional<Scanned>> scan(QString home, Depth depth,
                                              std::optional<QString> holding) override
     {
-        const auto report = co_await m_scanner->scan(
-            home, depth == Depth::full ? storage::ScanDepth::full : storage::ScanDepth::rules, std::nullopt,
-            false, holding);
+        const storage::ScanDepth scanDepth
+            = depth == Depth::full ? storage::ScanDepth::full : storage::ScanDepth::rules;
+        const auto report = co_await m_scanner->scan(home, scanDepth, std::nullopt, false, holding);
         if (!report)
             co_return std::nullopt;
         co_return scanned(*report);

@@ -98,7 +98,8 @@ QCoro::Task<Expected<FixtureHealth::Seeded, ToolFailure>> FixtureHealth::seed(QS
     const QList<HealthPoint> quarters = points(now.addSecs(-quarterSpan), now, quarterSeconds, zone);
     const QList<HealthPoint> minutes = points(now.addSecs(-minuteSpan), now, minuteSeconds, zone);
     // Points that were never stored are not counted as stored.
-    if (!co_await record.open())
+    const bool opened = co_await record.open();
+    if (!opened)
         co_return unexpected(ToolFailure {
             ToolFailure::Kind::transient,
             folder + QStringLiteral(" could not be opened as a health record, so nothing was stored.") });

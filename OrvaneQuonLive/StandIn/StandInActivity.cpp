@@ -16,7 +16,8 @@ QCoro::Task<std::optional<ActivitySample>> StandInActivity::sample(ActivityNeeds
     if (!sample)
         co_return std::nullopt;
     // Memory that cannot be read reads as the reader's unread memory: counts of 0, normal pressure.
-    const VitalsSnapshot::Memory made = (co_await memory()).value_or(VitalsSnapshot::Memory {});
+    const std::optional<VitalsSnapshot::Memory> read = co_await memory();
+    const VitalsSnapshot::Memory made = read.value_or(VitalsSnapshot::Memory {});
     ActivityTotals &totals = sample->totals;
     totals.memoryUsed = made.usedBytes;
     totals.memoryTotal = made.totalBytes;

@@ -46,7 +46,8 @@ struct StandInVitals::Core {
         if (!keptAwake)
             co_return std::nullopt;
         VitalsSnapshot::Awake awake;
-        if (co_await keptAwake()) {
+        const bool held = co_await keptAwake();
+        if (held) {
             VitalsSnapshot::Awake::Holder holder;
             holder.name = QStringLiteral("Orvane");
             holder.pid = StandInProcesses::ownPID;
@@ -131,7 +132,8 @@ struct StandInVitals::Core {
             std::shared_ptr<Core> core = weak.lock();
             if (!core || core->ended.isCancelled())
                 break;
-            channel->publish(co_await snapshot(core));
+            VitalsSnapshot made = co_await snapshot(core);
+            channel->publish(std::move(made));
             const std::shared_ptr<Clock> clock = core->clock;
             const CancellationFlag ended = core->ended;
             core.reset();

@@ -22,7 +22,8 @@ QCoro::Task<> forwardResult(QCoro::Task<T> task, std::shared_ptr<Handoff<Cancell
             co_await task;
             handoff->deliver(true);
         } else {
-            handoff->deliver(Cancellable<T>(co_await task));
+            T value = co_await task;
+            handoff->deliver(Cancellable<T>(std::move(value)));
         }
     } catch (...) {
         handoff->fail(std::current_exception());

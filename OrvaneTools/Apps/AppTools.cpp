@@ -210,7 +210,8 @@ QCoro::Task<Expected<MacApp, ToolFailure>> OpenAppTool::target(ToolCall call)
     if (!name)
         co_return unexpected(name.error());
     QList<MacApp> candidates = co_await m_workspace->runningApps();
-    candidates += co_await m_workspace->installedApps();
+    const QList<MacApp> installed = co_await m_workspace->installedApps();
+    candidates += installed;
     co_return resolveAppName(*name, candidates, installedAppsHint);
 }
 

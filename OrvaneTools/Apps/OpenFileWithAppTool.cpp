@@ -131,7 +131,8 @@ OpenFileWithAppTool::target(ToolCall call, ToolContext context)
     Target target { checked->path, checked->isPackage, checked->shown, {}, {} };
     if (*named) {
         QList<MacApp> candidates = co_await m_workspace->runningApps();
-        candidates += co_await m_workspace->installedApps();
+        const QList<MacApp> installed = co_await m_workspace->installedApps();
+        candidates += installed;
         const auto app
             = resolveAppName(**named, candidates,
                              QStringLiteral("Use list_installed_apps to see the names of the apps on "

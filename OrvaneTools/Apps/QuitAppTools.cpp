@@ -85,7 +85,8 @@ QCoro::Task<Expected<MacApp, ToolFailure>> QuitAppTool::target(ToolCall call)
     const auto app = resolveAppName(*name, running, openAppsHint(running));
     if (!app)
         co_return unexpected(app.error());
-    if (const auto refusal = co_await quitRefusal(*m_workspace, *app, true))
+    const auto refusal = co_await quitRefusal(*m_workspace, *app, true);
+    if (refusal)
         co_return unexpected(*refusal);
     co_return *app;
 }

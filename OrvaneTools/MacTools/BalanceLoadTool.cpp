@@ -272,7 +272,8 @@ QCoro::Task<Expected<ToolResult, ToolError>> BalanceLoadTool::runCall(ToolCall c
     }
     if (m_timing.settle > 0)
         co_await m_clock->sleep(std::chrono::milliseconds(qint64(m_timing.settle * 1000)), m_cancel);
-    const LoadReading second = (co_await m_control->readLoad(m_timing.after)).value_or(*first);
+    const std::optional<LoadReading> after = co_await m_control->readLoad(m_timing.after);
+    const LoadReading second = after.value_or(*first);
 
     LoadBalanced balanced;
     balanced.before = LoadBalanced::Figures::fromReading(*first);
@@ -340,7 +341,8 @@ QCoro::Task<QStringList> BalanceLoadTool::recheck(QList<Change> changes)
 
 QCoro::Task<LoadReading> BalanceLoadTool::assessLoad()
 {
-    co_return (co_await m_control->readLoad(m_timing.before)).value_or(LoadReading {});
+    const std::optional<LoadReading> reading = co_await m_control->readLoad(m_timing.before);
+    co_return reading.value_or(LoadReading {});
 }
 
 QCoro::Task<bool> BalanceLoadTool::assessLoad(VitalsSnapshot snapshot)

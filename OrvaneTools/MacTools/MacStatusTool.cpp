@@ -147,7 +147,8 @@ QCoro::Task<QList<VitalsSample>> MacStatusTool::readingHistory(VitalsProviding &
                                                                VitalsSnapshot snapshot)
 {
     QList<VitalsSample> history;
-    for (const VitalsSample &sample : co_await vitals.recentSamples())
+    const QList<VitalsSample> recent = co_await vitals.recentSamples();
+    for (const VitalsSample &sample : recent)
         if (sample.at <= snapshot.at)
             history << sample;
     if (history.isEmpty() || history.last().at != snapshot.at)

@@ -179,7 +179,8 @@ QCoro::Task<Expected<ToolResult, ToolError>> QuitIdleAppsTool::runCall(ToolCall 
     if (!apps)
         co_return unexpected(apps.error());
     QuitIdleAppsOutcome outcome;
-    if (const std::optional<LoadReading> reading = co_await m_control->readLoad(0)) {
+    const std::optional<LoadReading> reading = co_await m_control->readLoad(0);
+    if (reading) {
         outcome.before = LoadBalanced::Figures::fromReading(*reading);
         if (reading->thermal)
             outcome.health = HealthScore::Reading::fromLoad(*reading);

@@ -194,7 +194,8 @@ QCoro::Task<Expected<QList<Change>, ToolError>> WebSearchTool::planCall(ToolCall
     const auto checked = checkQuery(call, context);
     if (!checked)
         co_return unexpected(checked.error());
-    if (const std::optional<QString> reason = co_await checked->service->unavailableReason())
+    const std::optional<QString> reason = co_await checked->service->unavailableReason();
+    if (reason)
         co_return unexpected(ToolFailure { ToolFailure::Kind::unavailable, *reason });
     co_return QList<Change> {};
 }

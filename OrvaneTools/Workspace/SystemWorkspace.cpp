@@ -253,9 +253,11 @@ QCoro::Task<bool> SystemWorkspace::canAskToQuit(MacApp app)
 {
     if (!app.processIdentifier || !m_desktop.windows || !m_desktop.windows->isAvailable())
         co_return false;
-    co_return co_await offloadTask(Quality::userInitiated, [this, pid = *app.processIdentifier] {
+    QFuture<bool> looking = offload(Quality::userInitiated, [this, pid = *app.processIdentifier] {
         return !windowedProcesses(pid).isEmpty();
     });
+    const bool windowed = co_await looking;
+    co_return windowed;
 }
 
 QCoro::Task<bool> SystemWorkspace::isSessionService(MacApp app)
@@ -276,8 +278,9 @@ QCoro::Task<bool> SystemWorkspace::quit(MacApp app)
     const platform::ProcessEnding ending(*app.processIdentifier);
     if (ending.hasEnded())
         co_return true;
-    const QList<qint32> withWindows = co_await offloadTask(
+    QFuture<QList<qint32>> listing = offload(
         Quality::userInitiated, [this, pid = *app.processIdentifier] { return windowedProcesses(pid); });
+    const QList<qint32> withWindows = co_await listing;
     bool asked = false;
     for (const qint32 pid : withWindows)
         asked = m_desktop.windows->askToClose(pid) || asked;
@@ -342,7 +345,8 @@ QCoro::Task<MacWorkspace::Outcome> SystemWorkspace::handOff(QUrl link)
     QFuture<bool> taken = offload(Quality::programs, [this, link] {
         return m_desktop.handOver->openAddress(link.toString(QUrl::FullyEncoded));
     });
-    if (!co_await taken)
+    const bool handed = co_await taken;
+    if (!handed)
         co_return unexpected(failed(noApp));
     co_return Done {};
 }
@@ -359,13 +363,15 @@ QCoro::Task<MacWorkspace::Outcome> SystemWorkspace::openSettingsLink(QUrl link)
                 link, platform::XdgDesktopApps::scan(m_desktop.dataFolders, {}), m_desktop.programFolders);
             return command && m_desktop.handOver->runSettingsCommand(*command);
         });
-        if (!co_await started)
+        const bool ran = co_await started;
+        if (!ran)
             co_return unexpected(failed(noSettingsPage));
         co_return Done {};
     }
     QFuture<bool> opened = offload(
         Quality::programs, [this, panel = *panel] { return m_desktop.handOver->openSettingsPanel(panel); });
-    if (!co_await opened)
+    const bool shown = co_await opened;
+    if (!shown)
         co_return unexpected(failed(noSettingsPage));
     co_return Done {};
 }

@@ -146,8 +146,8 @@ QCoro::Task<QuitOutcome> ActivityReader::quit(ProcessRow row, bool force, bool i
         co_return quitDone; // the pid belongs to another process now
     // An app is asked to close its windows, so that it can ask to save first; a forced quit, and any
     // process without windows, gets a signal.
-    const QuitAttempt attempt = co_await quitProcess(*m_machine, m_clock, row.pid, entry->startTicks,
-                                                     force ? QuitManner::force : QuitManner::askElseSignal);
+    const QuitManner manner = force ? QuitManner::force : QuitManner::askElseSignal;
+    const QuitAttempt attempt = co_await quitProcess(*m_machine, m_clock, row.pid, entry->startTicks, manner);
     switch (attempt.result) {
     case QuitAttempt::Result::ended:
         co_return quitDone;

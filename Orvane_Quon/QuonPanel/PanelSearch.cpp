@@ -55,7 +55,8 @@ QCoro::Task<> PanelSearch::searchAfterPause(CancellationFlag task, QString text)
 {
     using namespace std::chrono_literals;
     // The object cancels the task when it goes, so a cancelled task touches nothing of it.
-    if (!co_await m_clock.sleep(120ms, task) || task.isCancelled())
+    const bool slept = co_await m_clock.sleep(120ms, task);
+    if (!slept || task.isCancelled())
         co_return;
     const auto files = co_await unlessCancelled(task, m_library.quickSearch(text, limit));
     if (!files || task.isCancelled())

@@ -79,8 +79,8 @@ QCoro::Task<Expected<ToolResult, ToolError>> ScanStorageTool::runCall(ToolCall c
     const auto whole = everything(call);
     if (!whole)
         co_return unexpected(whole.error());
-    auto report = co_await scanned(m_scanner, context.scope, *whole ? ScanDepth::full : ScanDepth::rules,
-                                   std::nullopt, m_cancel, context.cancel);
+    const ScanDepth depth = *whole ? ScanDepth::full : ScanDepth::rules;
+    auto report = co_await scanned(m_scanner, context.scope, depth, std::nullopt, m_cancel, context.cancel);
     if (!report)
         co_return unexpected(report.error());
     ToolResult result;

@@ -38,9 +38,9 @@ public:
     {
         if (held)
             co_await m_never.future();
-        const auto report = co_await m_scanner.scan(
-            home, depth == Depth::full ? storage::ScanDepth::full : storage::ScanDepth::rules, std::nullopt,
-            false, holding);
+        const storage::ScanDepth scanDepth
+            = depth == Depth::full ? storage::ScanDepth::full : storage::ScanDepth::rules;
+        const auto report = co_await m_scanner.scan(home, scanDepth, std::nullopt, false, holding);
         if (!report)
             co_return std::nullopt;
         co_return Scanned { report->at, report->overview() };

@@ -52,7 +52,8 @@ struct Entry {
 
 QCoro::Task<QThread *> threadResumedOn(QCoro::Task<int> job, int expected, bool &resultRight)
 {
-    resultRight = (co_await job) == expected;
+    const int result = co_await job;
+    resultRight = result == expected;
     co_return QThread::currentThread();
 }
 

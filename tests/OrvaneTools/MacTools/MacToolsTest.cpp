@@ -714,7 +714,8 @@ ToolCall settingCall(std::optional<JSONValue> setting, std::optional<JSONValue> 
 // Starts `task` and moves the clock on 150 ms at a time until it is done.
 template <typename T> QCoro::Task<void> macToolsAwaitInto(QCoro::Task<T> task, std::optional<T> *out)
 {
-    out->emplace(co_await std::move(task));
+    T result = co_await std::move(task);
+    out->emplace(std::move(result));
 }
 
 template <typename T> std::optional<T> macToolsDrive(QCoro::Task<T> task, ManualClock &clock)
