@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <future>
+#include <gtest/gtest.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -227,36 +228,26 @@ bool isThreadStart(int call)
     return false;
 }
 
-} // namespace
-
-std::optional<QString> steppingUnavailable()
-{
-    static const std::optional<QString> reason = []() -> std::optional<QString> {
-        std::optional<QString> found;
-        std::thread probe([&found] {
-            const int listener = listenToOwnCalls();
-            if (listener < 0)
-                found = QStringLiteral("seccomp's user notifications are refused here: %1")
-                            .arg(QString::fromLocal8Bit(std::strerror(-listener)));
-            else
-                ::close(listener);
-        });
-        probe.join();
-        return found;
-    }();
-    return reason;
-}
-
-Stepped stepThrough(const std::function<void()> &call, const std::function<void(int moment)> &before,
-                    const QString &watched)
-{
-    const std::optional<std::string> watchedFolder = watched.isEmpty()
-        ? std::nullopt
-        : plainPath(QFile::encodeName(QDir::cleanPath(watched)).toStdString());
+struct SteppedRun {
     Stepped stepped;
+    std::optional<QString> broke; // why the stepping itself failed; the call may not have run whole
+};
+
+// Runs `call` on a thread of its own under the filter and answers each of its calls as stepThrough says.
+// The listener is closed on every road before the thread is waited for: from then on a call the thread
+// makes under the filter fails with ENOSYS instead of waiting for an answer nobody sends (glibc opens
+// /proc/sys/vm/overcommit_memory as a thread ends and trims its heap).
+SteppedRun runStepped(const std::function<void()> &call, const std::function<void(int moment)> &before,
+                      const std::optional<std::string> &watchedFolder)
+{
+    SteppedRun run;
+    Stepped &stepped = run.stepped;
     std::array<int, 2> finished {};
-    if (::pipe2(finished.data(), O_CLOEXEC) != 0)
-        return stepped;
+    if (::pipe2(finished.data(), O_CLOEXEC) != 0) {
+        run.broke = QStringLiteral("no pipe for the stepped call: %1")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return run;
+    }
     // The two threads take turns and never run at once: kept on one processor, each hands over to the
     // other without waking a second one, which halved the cost of a step on a virtual machine. The
     // call's thread takes this thread's processors as it starts; this thread gets its own back after.
@@ -284,16 +275,24 @@ Stepped stepThrough(const std::function<void()> &call, const std::function<void(
     });
     const int notifications = listener.get();
     seccomp_notif_sizes sizes {};
-    if (notifications >= 0 && seccompCall(SECCOMP_GET_NOTIF_SIZES, 0, &sizes) == 0) {
+    if (notifications < 0)
+        run.broke = QStringLiteral("the call's thread could not listen to its calls: %1")
+                        .arg(QString::fromLocal8Bit(std::strerror(-notifications)));
+    else if (seccompCall(SECCOMP_GET_NOTIF_SIZES, 0, &sizes) != 0)
+        run.broke = QStringLiteral("seccomp does not tell the size of its notifications: %1")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    else {
         // The kernel's records may be longer than this program's headers know.
         QByteArray request(std::max<qsizetype>(sizes.seccomp_notif, sizeof(seccomp_notif)), '\0');
         QByteArray response(std::max<qsizetype>(sizes.seccomp_notif_resp, sizeof(seccomp_notif_resp)), '\0');
-        for (;;) {
+        while (!run.broke) {
             std::array<pollfd, 2> waits { pollfd { notifications, POLLIN, 0 },
                                           pollfd { finished[0], POLLIN, 0 } };
             if (::poll(waits.data(), waits.size(), -1) < 0) {
                 if (errno == EINTR)
                     continue;
+                run.broke = QStringLiteral("waiting for the stepped call failed: %1")
+                                .arg(QString::fromLocal8Bit(std::strerror(errno)));
                 break;
             }
             if (waits[1].revents != 0)
@@ -316,17 +315,51 @@ Stepped stepThrough(const std::function<void()> &call, const std::function<void(
                     before(stepped.moments++);
                 answer->flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
             }
-            ::ioctl(notifications, SECCOMP_IOCTL_NOTIF_SEND, answer);
+            // ENOENT: the waiting call was interrupted (a signal) after it was received, and is gone.
+            if (::ioctl(notifications, SECCOMP_IOCTL_NOTIF_SEND, answer) != 0 && errno != ENOENT)
+                run.broke = QStringLiteral("a waiting call could not be let go on: %1")
+                                .arg(QString::fromLocal8Bit(std::strerror(errno)));
         }
     }
+    if (notifications >= 0)
+        ::close(notifications);
     caller.join();
     if (narrowed)
         ::sched_setaffinity(0, sizeof processors, &processors);
-    if (notifications >= 0)
-        ::close(notifications);
     ::close(finished[0]);
     ::close(finished[1]);
-    return stepped;
+    return run;
+}
+
+} // namespace
+
+std::optional<QString> steppingUnavailable()
+{
+    // One real round: a call that looks up a name waits, is let go on, and returns as it would have.
+    static const std::optional<QString> reason = []() -> std::optional<QString> {
+        int answered = -1;
+        const SteppedRun probe = runStepped([&answered] { answered = ::faccessat(AT_FDCWD, "/", F_OK, 0); },
+                                            [](int) {}, std::nullopt);
+        if (probe.broke)
+            return QStringLiteral("seccomp's user notifications cannot step a call here: %1")
+                .arg(*probe.broke);
+        if (probe.stepped.moments < 1 || answered != 0)
+            return QStringLiteral("seccomp's user notifications did not let a stepped call go on here");
+        return std::nullopt;
+    }();
+    return reason;
+}
+
+Stepped stepThrough(const std::function<void()> &call, const std::function<void(int moment)> &before,
+                    const QString &watched)
+{
+    const std::optional<std::string> watchedFolder = watched.isEmpty()
+        ? std::nullopt
+        : plainPath(QFile::encodeName(QDir::cleanPath(watched)).toStdString());
+    const SteppedRun run = runStepped(call, before, watchedFolder);
+    if (run.broke)
+        ADD_FAILURE() << "the call could not be stepped: " << run.broke->toStdString();
+    return run.stepped;
 }
 
 } // namespace orvane::testing
