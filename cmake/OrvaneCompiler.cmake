@@ -22,33 +22,27 @@ if(ORVANE_SANITIZE)
     # less compile time over the whole tree. ASan (handle_sigill=1) still prints where it stopped.
     list(APPEND _orvane_sanitize -fsanitize-undefined-trap-on-error)
   endif()
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # Clang's check of calls through function pointers (which GCC has not) compares the types' RTTI
-    # objects by address when it traps, and each shared object has its own: every call of a function
-    # looked up in a module loaded when first needed (the PDF reader, the media player) stopped there.
-    list(APPEND _orvane_sanitize -fno-sanitize=function)
-  endif()
+  # Clang's check of calls through function pointers compares the types' RTTI objects by address when it
+  # traps, and each shared object has its own: every call of a function looked up in a module loaded
+  # when first needed (the PDF reader, the media player) stopped there.
+  list(APPEND _orvane_sanitize -fno-sanitize=function)
   add_compile_options(${_orvane_sanitize})
   add_link_options(${_orvane_sanitize})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC collects its garbage once its heap passes a floor (128 MB at most by default) and again each
-    # time the heap has doubled since. A sanitizer group of 32 files grows to about 2 GB and paid for
-    # several collections: a floor of 1 GB takes about a twentieth off the processor time of such a
-    # compile for about a quarter more memory (1.8 to 2.3 GB), which two compilers on the two-core,
-    # 24 GB machines the test command runs on have to spare.
-    add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=1048576)
-  endif()
 endif()
 
+# Every optimised build (Release is the one the package, the run command and the test command's second
+# build make) carries the hardening Debian builds its packages with: dpkg-buildflags' defaults
+# (fortified C library calls, the stronger stack protector, read-only relocations) and its bindnow
+# feature, so that every symbol is bound at start and the relocations can be made read-only whole.
+# Position-independent programs are clang's default. The sanitizer build leaves them out: fortified
+# calls need optimisation and AddressSanitizer already checks what they check.
+add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2;-fstack-protector-strong>")
+add_link_options("$<$<NOT:$<CONFIG:Debug>>:LINKER:-z,relro,-z,now>")
+
 if(ORVANE_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "ORVANE_FUZZ needs clang, whose libFuzzer the harnesses link (fuzz/*/build.sh)")
-  endif()
   # Every library the harnesses link is instrumented for libFuzzer's coverage, and checked by the
   # sanitizers as the ordinary sanitizer build is; the harnesses alone take libFuzzer's main. Clang's
-  # check of calls through mistyped function pointers (which g++ has not) is left out: clang 14 cannot
-  # emit its prologue data for the parts it splits a coroutine into ("Cannot represent a difference
-  # across sections" once coverage is on).
+  # check of calls through mistyped function pointers is left out, as in the sanitizer build.
   set(_orvane_sanitize -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr,function
                        -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${_orvane_sanitize})
@@ -90,12 +84,6 @@ endif()
 function(orvane_unity_build target batch)
   if(ORVANE_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
-    # A grouped file is read as if it were a header, so GCC would take every coroutine frame or member
-    # of a file-local type for an ODR hazard across files; there is none within one target. (Clang has
-    # no such warning.)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    endif()
   endif()
 endfunction()
 

@@ -24,7 +24,7 @@ top=$(cd "$here/.." && pwd)
 out=${2:-"$top/../build-fuzz"}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-cmake -S "$top" -B "$out/.cmake" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+cmake -S "$top" -B "$out/.cmake" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DORVANE_FUZZ=ON -DORVANE_FUZZ_OUTPUT="$out" \
       -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$out/.cmake" -j "${ORVANE_FUZZ_JOBS:-$(nproc)}" --target "fuzz-$folder"

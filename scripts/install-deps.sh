@@ -9,9 +9,9 @@ options_none "$@"
 
 packages=(
   # toolchain; the build's and the test command's scripts
-  g++ cmake ninja-build ccache pkg-config clang-format lld python3
-  # the test command's compiler and its sanitizers' runtimes (only recommended by clang, so named); the
-  # sanitizers' symbolizer (llvm-symbolizer-16, which they look for first and without which they name no
+  cmake ninja-build ccache pkg-config clang-format lld python3
+  # the one compiler of every build (cmake/OrvaneToolchain.cmake) and its sanitizers' runtimes (only
+  # recommended by clang, so named); the sanitizers' symbolizer (llvm-symbolizer-16, which they look for first and without which they name no
   # function: the leak check's suppressions by function then match nothing)
   clang-16 libclang-rt-16-dev llvm-16
   # Qt 6 and its QML modules

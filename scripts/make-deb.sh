@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Makes the Debian package build-deb/orvane-quon_VERSION_ARCH.deb: a Release build of the application and
-# its thumbnail helper, installed under /usr and stripped by CPack, with the dependencies dpkg-shlibdeps
-# finds and the ones it loads by name, and the software centres' screenshot of the main window
-# (cmake/OrvanePackage.cmake). The package may hold no path of this machine's source or build folder (an
+# Makes the Debian package build-deb/orvane-quon_VERSION_ARCH.deb: the shipped build of the application
+# and its thumbnail helper (scripts/builds.sh; the test command's second suite runs on the same build),
+# installed under /usr and stripped by CPack, with the dependencies dpkg-shlibdeps finds and the ones it
+# loads by name, and the software centres' screenshot of the main window (cmake/OrvanePackage.cmake). The package may hold no path of this machine's source or build folder (an
 # installed copy would follow it to a file of a build folder), and lintian, Debian's own check of a
 # package, may find no error and no warning in it.
 # Set ORVANE_BUILD_JOBS to build with fewer jobs than cores.
@@ -13,9 +13,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/options.sh"
 options_none "$@"
 "$root/scripts/install-deps.sh"
+. "$root/scripts/builds.sh"
 build="$root/build-deb"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TESTS=OFF \
-      -DORVANE_PACKAGE_SCREENSHOT=ON -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+configure_shipped "$build" -DORVANE_BUILD_TESTS=OFF -DORVANE_PACKAGE_SCREENSHOT=ON -DCMAKE_INSTALL_PREFIX=/usr
 cmake --build "$build" ${ORVANE_BUILD_JOBS:+-j "$ORVANE_BUILD_JOBS"}
 rm -f "$build"/orvane-quon_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

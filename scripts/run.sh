@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Orvane Quon and the screenshot tool (build-release/tools/orvane-shot), then starts the
-# application, installing the packages it needs first (scripts/install-deps.sh).
+# Builds Orvane Quon and the screenshot tool (build-release/tools/orvane-shot) as the package builds them
+# (scripts/builds.sh), then starts the application, installing the packages it needs first
+# (scripts/install-deps.sh).
 #
 #   scripts/run.sh [-sandbox FOLDER] [-- APPLICATION ARGUMENTS...]
 #
@@ -23,7 +24,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 "$root/scripts/install-deps.sh"
+. "$root/scripts/builds.sh"
 build="$root/build-release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_BUILD_TESTS=OFF >/dev/null
+configure_shipped "$build" -DORVANE_BUILD_TESTS=OFF
 cmake --build "$build" --target Orvane_Quon orvane-shot
 exec "$build/Orvane_Quon/orvane-quon" "${arguments[@]}"

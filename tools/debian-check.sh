@@ -254,23 +254,37 @@ start_package() {
   inside env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xdotool
   class="$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/org.orvane.Quon.desktop")"
   [ -n "$class" ] || { echo "the desktop entry names no StartupWMClass"; return 1; }
+  # The server takes a display no other server has (-displayfd: it writes the number it took once it is
+  # ready), so that a window is never looked for on another server of the host's /tmp.
   inside bash -c '
-    Xvfb :57 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 & server=$!
-    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X57 ] && break; sleep 0.1; done
-    DISPLAY=:57 timeout 10 orvane-quon >/tmp/started.log 2>&1 & program=$!
+    rm -f /tmp/started.log /tmp/display.txt
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>/tmp/display.txt >/dev/null 2>&1 & server=$!
+    for _ in $(seq 100); do
+      [ -s /tmp/display.txt ] && break
+      kill -0 $server 2>/dev/null || break
+      sleep 0.1
+    done
+    display="$(head -n 1 /tmp/display.txt 2>/dev/null)"
+    if [ -z "$display" ] || ! kill -0 $server 2>/dev/null; then
+      echo "the private X server did not start"
+      kill $server 2>/dev/null
+      exit 1
+    fi
+    export DISPLAY=":$display"
+    timeout 10 orvane-quon >/tmp/started.log 2>&1 & program=$!
     for _ in $(seq 80); do
-      window="$(DISPLAY=:57 xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null | head -n 1)"
+      window="$(xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null | head -n 1)"
       [ -n "$window" ] && break
       sleep 0.1
     done
     if [ -n "$window" ]; then
-      echo "window $window: \"$(DISPLAY=:57 xdotool getwindowname "$window")\", found by its class name $1"
+      echo "window $window: \"$(xdotool getwindowname "$window")\", found by its class name $1 on display $DISPLAY"
     else
       echo "no window of the class name $1 within eight seconds"
     fi
     wait $program; echo "status $?" >>/tmp/started.log
     kill $server' - "$class" | tee "$work/window.log"
-  cat "$root/tmp/started.log"
+  cat "$root/tmp/started.log" 2>/dev/null || true
   grep -q '^window ' "$work/window.log" || return 1
   status="$(sed -n 's/^status //p' "$root/tmp/started.log")"
   if [ "$status" != 124 ]; then

@@ -469,8 +469,8 @@ TEST_F(HomeTrashTest, AFolderSwappedForALinkNeverSendsAnOutsideItemToTheTrash)
             writeAt(swap + "/x.txt", "inside");
             if (::rename(swap.constData(), aside.constData()) != 0)
                 continue;
-            ::symlink(target.constData(), swap.constData());
-            ::unlink(swap.constData());
+            if (::symlink(target.constData(), swap.constData()) == 0)
+                ::unlink(swap.constData());
             ::rename(aside.constData(), swap.constData());
         }
     });

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -42,10 +43,10 @@ public:
     {
         if (m_in || ::rename(m_item.constData(), m_aside.constData()) != 0)
             return false;
-        if (m_put == Put::link)
-            ::symlink(m_target.constData(), m_item.constData());
-        else
-            ::mkfifo(m_item.constData(), 0600);
+        const int put = m_put == Put::link ? ::symlink(m_target.constData(), m_item.constData())
+                                           : ::mkfifo(m_item.constData(), 0600);
+        if (put != 0)
+            ADD_FAILURE() << "the swap could not put its item at " << m_item.constData();
         m_in = true;
         return true;
     }

@@ -99,7 +99,9 @@ void emptyFolder(int top)
                     || errno != EISDIR || ::unlinkat(level.folder, name.constData(), AT_REMOVEDIR) == 0
                     || level.entered.contains(name))
                     continue;
-                ::fchmodat(level.folder, name.constData(), S_IRWXU, 0);
+                // A folder made unreadable is opened all the same when its mode can be given back; one
+                // that cannot is left, and the open below says so.
+                (void)::fchmodat(level.folder, name.constData(), S_IRWXU, 0);
                 const int inner = ::openat(level.folder, name.constData(),
                                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (inner < 0)
