@@ -72,6 +72,7 @@ FocusScope {
             if (row < 0)
                 return;
             view.keepsTop = false;
+            view.followedPath = path;
             view.positionViewAtIndex(row, centred ? GridView.Center : GridView.Contain);
         }
     }
@@ -119,6 +120,18 @@ FocusScope {
         // scrolled, it goes back to its top instead.
         property bool keepsTop: true
         property bool placingTop: false
+        // The file the keys last brought into sight, kept there while the view grows shorter under it
+        // (the selection bar comes up as the first file is chosen, and may do so after the arrows have
+        // scrolled); a scroll of the person's own lets it go.
+        property string followedPath: ""
+        onHeightChanged: {
+            if (view.followedPath === "")
+                return;
+            const row = browser.page.listedIndex(view.followedPath);
+            if (row >= 0)
+                view.positionViewAtIndex(row, GridView.Contain);
+        }
+        onMovementStarted: view.followedPath = ""
         function keepTop() {
             if (!view.keepsTop)
                 return;
