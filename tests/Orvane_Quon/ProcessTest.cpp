@@ -6,6 +6,7 @@
 #include "tests/Support/MappedLibraries.h"
 #include "tests/Support/PrivateBus.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/XServer.h"
 
 #include <QColor>
 #include <QDBusConnection>
@@ -268,6 +269,7 @@ struct SandboxRun {
     QTemporaryDir sandbox;
     QTemporaryDir user; // HOME and the configuration folder, where a normal launch keeps its frame
     QProcess process;
+    QString display; // an X server's display to run on instead of offscreen
 
     QString support(const QString &name) const
     {
@@ -282,6 +284,16 @@ struct SandboxRun {
                                { "HOME", user.path() },
                                { "XDG_CONFIG_HOME", user.filePath(QStringLiteral("config")) },
                                { "XDG_DATA_HOME", user.filePath(QStringLiteral("data")) } });
+        if (!display.isEmpty()) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            environment.insert(QStringLiteral("DISPLAY"), display);
+            // libxkbcommon-x11 hands strndup a length beyond the end of xcb's reply when it reads the
+            // key map's names, which the strict string checks take for an overflow.
+            if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+                environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                                   environment.value(QStringLiteral("ASAN_OPTIONS"))
+                                       + QStringLiteral(":strict_string_checks=0"));
+        }
         if (bus.address.isEmpty())
             environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         else
@@ -524,6 +536,127 @@ TEST(QuonSingleInstanceTest, SecondLaunchOnTheSameHomeEndsAndAnotherHomeRuns)
         }
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("instance-watcher"));
+}
+
+// xdotool on the display: what it printed, or none when it failed.
+std::optional<QString> xdotool(const QString &display, const QStringList &arguments)
+{
+    QProcess tool;
+    QProcessEnvironment environment = withoutDisplay({ { "DISPLAY", display } });
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(30'000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+// The program as a person meets it on a desktop, on a private X server with the keys pressed there: past
+// the welcome, Home, Health (which runs a checkup), Storage, Privacy, Settings and Clean Up each come up
+// in the window while the program runs on, it prints no QML warning, and Ctrl+Q ends it with status 0
+// and its stored files whole. The test command runs it on the shipped build too, where a fault of the
+// optimised code (opening Health once aborted the Release build) ends the program.
+TEST(QuonWholeRunTest, EveryPageComesUpAndCtrlQEndsWithWholeFiles)
+{
+    const testing::XServer server;
+    if (!server.isRunning())
+        GTEST_SKIP() << server.problem().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    SandboxRun run;
+    run.display = server.display();
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.becomesReady())
+        << QString::fromLocal8Bit(run.process.readAllStandardError()).toStdString();
+    // The window, found as a desktop finds it: by the class name its desktop entry gives.
+    QString window;
+    ASSERT_TRUE(run.waitUntilRunning([&] {
+        window = xdotool(server.display(),
+                         { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--classname"), QStringLiteral("^orvane-quon$") })
+                     .value_or(QString())
+                     .section(u'\n', 0, 0);
+        return !window.isEmpty();
+    }));
+    const quint32 id = window.toUInt();
+    // The band across the window's top holds each page's own heading and controls, and none of the
+    // figures that change while a page is shown.
+    const QRect band(0, 40, 1366, 80);
+    const auto settled = [&] {
+        QByteArray last = server.pixels(id, band);
+        const QDeadlineTimer enough(60'000);
+        while (!enough.hasExpired() && run.process.state() == QProcess::Running) {
+            run.process.waitForFinished(400);
+            const QByteArray now = server.pixels(id, band);
+            if (!now.isEmpty() && now == last)
+                return now;
+            last = now;
+        }
+        return QByteArray();
+    };
+    QList<QByteArray> seen { settled() };
+    ASSERT_FALSE(seen.first().isEmpty()) << "the welcome settles";
+    // Clean Up shows Home's clean-up lists: its band is Home's.
+    const struct {
+        const char *keys;
+        const char *page;
+        bool home = false;
+    } steps[] = {
+        { "Return", "Home, past the welcome", true },
+        { "ctrl+alt+2", "Health" },
+        { "ctrl+alt+3", "Storage" },
+        { "ctrl+alt+4", "Privacy" },
+        { "ctrl+comma", "Settings" },
+        { "ctrl+shift+k", "Clean Up", true },
+    };
+    QByteArray home;
+    for (const auto &step : steps) {
+        ASSERT_TRUE(
+            xdotool(server.display(),
+                    { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                      QStringLiteral("--clearmodifiers"), QString::fromLatin1(step.keys) }))
+            << step.keys;
+        QByteArray shown;
+        const QDeadlineTimer enough(60'000);
+        while (!enough.hasExpired() && run.process.state() == QProcess::Running) {
+            shown = settled();
+            if (!shown.isEmpty() && shown != seen.last())
+                break;
+        }
+        ASSERT_EQ(run.process.state(), QProcess::Running)
+            << step.page << " ended the program: "
+            << QString::fromLocal8Bit(run.process.readAllStandardError()).toStdString();
+        EXPECT_NE(shown, seen.last()) << step.keys << " brings up " << step.page;
+        if (step.home && !home.isEmpty())
+            EXPECT_EQ(shown, home) << step.page;
+        else
+            EXPECT_FALSE(seen.contains(shown)) << step.page << " looks like an earlier page";
+        if (step.home)
+            home = shown;
+        seen.append(shown);
+    }
+    const QString record = run.support(QStringLiteral("Health/record.sqlite"));
+    const std::optional<timespec> before = modifiedAt(record);
+    ASSERT_TRUE(
+        xdotool(server.display(),
+                { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+                  QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+q") }));
+    ASSERT_TRUE(run.waitUntilRunning([&] { return run.process.state() == QProcess::NotRunning; }))
+        << "Ctrl+Q ends the program";
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 0);
+    const QString said = QString::fromLocal8Bit(run.process.readAllStandardError());
+    for (const QString &line : said.split(u'\n'))
+        EXPECT_FALSE(line.contains(QStringLiteral("qrc:")) || line.contains(QStringLiteral("qml:")))
+            << "a QML warning: " << line.toStdString();
+    for (const QString &folder : { QString(), QStringLiteral("Library"), QStringLiteral("Health") })
+        EXPECT_EQ(leftOver(run.support(folder)), QStringList()) << folder.toStdString();
+    const std::optional<timespec> after = modifiedAt(record);
+    ASSERT_TRUE(before && after);
+    EXPECT_TRUE(before->tv_sec != after->tv_sec || before->tv_nsec != after->tv_nsec) << "written as it quit";
+    EXPECT_TRUE(isWholeRecord(record));
+    QFile snapshot(run.support(QStringLiteral("Library/home.json")));
+    ASSERT_TRUE(snapshot.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QJsonDocument::fromJson(snapshot.readAll()).isObject());
 }
 
 } // namespace

@@ -80,4 +80,37 @@ QList<quint32> XServer::values(quint32 window, const char *name) const
     return values;
 }
 
+QByteArray XServer::pixels(quint32 window, const QRect &part) const
+{
+    struct Free {
+        void operator()(void *reply) const { std::free(reply); }
+    };
+    struct Disconnect {
+        void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
+    };
+    if (!isRunning())
+        return {};
+    const std::unique_ptr<xcb_connection_t, Disconnect> connection(
+        xcb_connect(m_display.toLocal8Bit().constData(), nullptr));
+    if (xcb_connection_has_error(connection.get()))
+        return {};
+    const std::unique_ptr<xcb_get_geometry_reply_t, Free> geometry(
+        xcb_get_geometry_reply(connection.get(), xcb_get_geometry(connection.get(), window), nullptr));
+    if (!geometry)
+        return {};
+    const QRect read = part.isEmpty() ? QRect(0, 0, geometry->width, geometry->height)
+                                      : part.intersected(QRect(0, 0, geometry->width, geometry->height));
+    if (read.isEmpty())
+        return {};
+    const std::unique_ptr<xcb_get_image_reply_t, Free> image(xcb_get_image_reply(
+        connection.get(),
+        xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(read.x()),
+                      int16_t(read.y()), uint16_t(read.width()), uint16_t(read.height()), ~0u),
+        nullptr));
+    if (!image)
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(xcb_get_image_data(image.get())),
+                      xcb_get_image_data_length(image.get()));
+}
+
 } // namespace orvane::testing

@@ -2,8 +2,10 @@
 // finds free, stopped with the object. Without Xvfb the object says why, and the test skips.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 
 namespace orvane::testing {
@@ -23,6 +25,9 @@ public:
     // The 32-bit values of the property `name` of `window` as any client of the display reads them
     // (none when the window has no such property).
     QList<quint32> values(quint32 window, const char *name) const;
+    // The bytes of what `part` of `window` shows now (the whole window when `part` is empty), as the
+    // server holds them; empty when they cannot be read. Enough to tell whether its picture changed.
+    QByteArray pixels(quint32 window, const QRect &part = {}) const;
 
 private:
     QProcess m_process;
