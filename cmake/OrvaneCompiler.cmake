@@ -34,9 +34,13 @@ endif()
 # build make) carries the hardening Debian builds its packages with: dpkg-buildflags' defaults
 # (fortified C library calls, the stronger stack protector, read-only relocations) and its bindnow
 # feature, so that every symbol is bound at start and the relocations can be made read-only whole.
-# Position-independent programs are clang's default. The sanitizer build leaves them out: fortified
-# calls need optimisation and AddressSanitizer already checks what they check.
-add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2;-fstack-protector-strong>")
+# The calls are fortified at level 3, the level newer dpkg-buildflags give: at level 2 clang proved
+# every call of the program whose buffer size it knew safe at compile time, so none was left checked
+# (lintian's hardening-no-fortify-functions), while level 3 also checks the sizes known only as the
+# program runs (glibc 2.36 and clang 16 both have it). Position-independent programs are clang's
+# default. The sanitizer build leaves them out: fortified calls need optimisation and AddressSanitizer
+# already checks what they check.
+add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=3;-fstack-protector-strong>")
 add_link_options("$<$<NOT:$<CONFIG:Debug>>:LINKER:-z,relro,-z,now>")
 
 if(ORVANE_FUZZ)
