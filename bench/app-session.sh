@@ -38,6 +38,8 @@ app_session_run() {
     body=$2
     shift 2
     dbus-run-session -- sh -c '
+        # This shell has not the awk of the options script, which reads and writes a decimal point.
+        awk() { LC_ALL=C command awk "$@"; }
         program=$1
         shift
         openbox >/dev/null 2>&1 &

@@ -144,6 +144,8 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 # figures go to a file of their own; everything else the session prints goes to its log.
 status=0
 dbus-run-session -- sh -c '
+    # This shell has not the awk of the options script, which reads and writes a decimal point.
+    awk() { LC_ALL=C command awk "$@"; }
     openbox >/dev/null 2>&1 &
     manager=$!
     # The exact map: every MapNotify on the root window is written down with the time it was read, by a

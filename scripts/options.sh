@@ -8,6 +8,12 @@
 #   options_none "$@"          in a script that takes no option: looks at every argument
 #   options_usage              in a script's own option loop, for -h and --help
 #   options_refuse WORD        there, for a word it does not know
+#
+# It also makes awk write and read numbers with a decimal point in every language of the desktop: the
+# scripts' figures are read by other scripts and by their tests, and under de_DE.UTF-8 awk's printf
+# would write "0,61".
+
+awk() { LC_ALL=C command awk "$@"; }
 
 options_usage() {
     sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p}}' "$0"
