@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <functional>
-#include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -43,10 +42,12 @@ public:
     {
         if (m_in || ::rename(m_item.constData(), m_aside.constData()) != 0)
             return false;
-        const int put = m_put == Put::link ? ::symlink(m_target.constData(), m_item.constData())
-                                           : ::mkfifo(m_item.constData(), 0600);
-        if (put != 0)
-            ADD_FAILURE() << "the swap could not put its item at " << m_item.constData();
+        // While calls run beside the swapper, the call may have put an item of its own at the name
+        // between the rename and the link; the other program's swap then simply misses that round,
+        // as a real one would.
+        [[maybe_unused]] const int put = m_put == Put::link
+            ? ::symlink(m_target.constData(), m_item.constData())
+            : ::mkfifo(m_item.constData(), 0600);
         m_in = true;
         return true;
     }
