@@ -17,12 +17,10 @@ QString shownAddress(const QString &address)
         if (const qsizetype at = address.indexOf(stop, start); at >= 0)
             end = std::min(end, at);
     const qsizetype at = address.lastIndexOf(u'@', end - 1);
-    if (at < start)
+    // No user information, or an empty one ("https://@host"): nothing to hide.
+    if (at <= start)
         return address;
-    const qsizetype colon = address.indexOf(u':', start);
-    if (colon < 0 || colon >= at || colon + 1 == at)
-        return address;
-    return address.left(colon + 1) + QStringLiteral("••••••") + address.mid(at);
+    return address.left(start) + QStringLiteral("••••••") + address.mid(at);
 }
 
 } // namespace orvane

@@ -1,8 +1,8 @@
 // Files that stand for an address: an internet shortcut (".url", its "[InternetShortcut]" group's URL), a
 // web location (".webloc", a property list's "URL") and a desktop entry of Type=Link (".desktop", its
 // URL). What such a file points at is shown as an address, never as the file's raw text, which may carry
-// more than the address shows (a password written into it). Pure rules over a name and bytes, the same
-// on every thread; reading the file is the caller's.
+// more than the address shows (a password or a token written into it). Pure rules over a name and bytes,
+// the same on every thread; reading the file is the caller's.
 #pragma once
 
 #include <QByteArrayView>

@@ -1,7 +1,8 @@
 // What a link file points at, as the previews show it (the preview window and the inspector's box): an
-// internet shortcut, a web location or a desktop entry of Type=Link is shown as its address, with a
-// password written into it hidden, never as its raw text. A desktop entry of another type is the text it
-// is. Read off the main thread; files not on this computer are never opened.
+// internet shortcut, a web location or a desktop entry of Type=Link is shown as its address, with the
+// user information written into it (a password, a token) hidden, never as its raw text. A desktop entry
+// of another type is the text it is. Read off the main thread; files not on this computer are never
+// opened.
 #pragma once
 
 #include <QObject>

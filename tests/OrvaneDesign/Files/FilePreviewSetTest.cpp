@@ -172,14 +172,14 @@ QStringList shownTexts(QQuickItem *root)
 
 class LinkPreviewTest : public FileViewsFixture { };
 
-// A link file in the preview window: what it points at is shown as an address with a password written
-// into it hidden, never the file's raw text; a desktop entry that starts an app is the text it is, and a
-// pipe at a link file's name is never waited on.
+// A link file in the preview window: what it points at is shown as an address with the user information
+// written into it hidden, never the file's raw text; a desktop entry that starts an app is the text it is,
+// and a pipe at a link file's name is never waited on.
 TEST_F(LinkPreviewTest, ALinkFileShowsItsAddressNeverItsText)
 {
     const QByteArray password = "pw2bob";
     const QByteArray address = "https://bob:" + password + "@example.org/x";
-    const QString shown = QStringLiteral("https://bob:••••••@example.org/x");
+    const QString shown = QStringLiteral("https://••••••@example.org/x");
     const struct {
         const char *name;
         QByteArray bytes;
