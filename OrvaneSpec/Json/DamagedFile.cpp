@@ -54,6 +54,7 @@ SettingsFileStart startSettingsFile(const QString &file, qint64 sizeLimit,
     SettingsFileStart start;
     if (!bytes && !isUnusable(bytes.error())) {
         start.writable = false;
+        start.unread = true;
         start.notice = QStringLiteral("The settings file “%1” could not be read (%2). It was left as it is, "
                                       "and changes to the settings are kept until the application quits.")
                            .arg(QDir::toNativeSeparators(file), bytes.error().reason);

@@ -30,6 +30,9 @@ struct SettingsFileStart {
     // only, so that the file is never overwritten.
     bool writable = true;
     std::optional<QString> notice; // said once: where a damaged file was kept
+    // The file is there but could not be read this time (descriptors used up, a read error, no permission):
+    // its values are not known, which is not the same as a store that holds none.
+    bool unread = false;
 };
 
 // Whether a failed read found something that can never be read as a kept file (no regular file, or one

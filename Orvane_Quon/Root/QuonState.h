@@ -52,8 +52,9 @@ private:
 };
 
 // The least root model the ready screens need until the full one exists: the window's state alone,
-// which reads whether the first-run welcome was seen (kept under "welcomed", false when absent) and
-// shows no confirmation until one is shown.
+// which reads whether the first-run welcome was seen (kept under "welcomed", false when absent; true
+// when the settings file is there but could not be read for the moment) and shows no confirmation
+// until one is shown.
 class WelcomeProduct : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -35,7 +35,9 @@ std::optional<QuonPage> quonPageNamed(const QString &name)
 QuonWindowState::QuonWindowState(SettingsStore &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
-    , m_welcomed(store.boolValue(settingsKey::welcomed).value_or(false))
+    // A settings file that is there but could not be read for the moment is no first run: what it holds
+    // is not known, and the welcome is not shown again over it.
+    , m_welcomed(store.boolValue(settingsKey::welcomed).value_or(store.isUnread()))
     , m_confirmationTimer(new QTimer(this))
 {
     m_confirmationTimer->setSingleShot(true);

@@ -56,8 +56,8 @@ public:
     static constexpr double sidebarReturnWidth = 900;
     static constexpr std::chrono::milliseconds confirmationTime { 4000 };
 
-    // Reads whether the welcome was seen from `store`, which it writes again with every change; Home is
-    // in front and made.
+    // Reads whether the welcome was seen from `store` (seen when the store's file could not be read for
+    // the moment), which it writes again with every change; Home is in front and made.
     explicit QuonWindowState(SettingsStore &store, QObject *parent = nullptr);
     ~QuonWindowState() override;
 

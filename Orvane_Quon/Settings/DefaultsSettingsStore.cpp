@@ -28,11 +28,13 @@ public:
                   return document.isObject();
               });
         m_writable = start.writable;
+        m_unread = start.unread;
         m_notice = std::move(start.notice);
     }
 
     QString file() const { return m_file; }
     std::optional<QString> notice() const { return m_notice; }
+    bool isUnread() const { return m_unread; }
     QJsonValue value(const QString &key) const { return m_values.value(key); }
 
     void set(const QString &key, const QJsonValue &value)
@@ -61,6 +63,7 @@ private:
     QString m_file;
     QJsonObject m_values;
     bool m_writable = true;
+    bool m_unread = false;
     std::optional<QString> m_notice;
 };
 
@@ -173,6 +176,11 @@ void DefaultsSettingsStore::remove(const QString &key)
 std::optional<QString> DefaultsSettingsStore::notice() const
 {
     return m_shared->notice();
+}
+
+bool DefaultsSettingsStore::isUnread() const
+{
+    return m_shared->isUnread();
 }
 
 } // namespace orvane::quon

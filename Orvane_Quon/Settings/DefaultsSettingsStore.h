@@ -35,6 +35,7 @@ public:
     bool setDate(const QDateTime &value, const QString &key) override;
     void remove(const QString &key) override;
     std::optional<QString> notice() const override;
+    bool isUnread() const override;
 
 private:
     std::shared_ptr<DefaultsFile> m_shared;

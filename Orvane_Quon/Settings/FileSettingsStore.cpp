@@ -37,6 +37,7 @@ FileSettingsStore::FileSettingsStore(QString file)
               return root && root->kind == PlistValue::Kind::dictionary && platform::writePropertyList(*root);
           });
     m_writable = start.writable;
+    m_unread = start.unread;
     m_notice = std::move(start.notice);
     if (start.usable)
         m_values = std::move(*root);

@@ -28,6 +28,7 @@ public:
     bool setDate(const QDateTime &value, const QString &key) override;
     void remove(const QString &key) override;
     std::optional<QString> notice() const override { return m_notice; }
+    bool isUnread() const override { return m_unread; }
 
 private:
     // Stores the value under the key and saves the whole list.
@@ -40,6 +41,7 @@ private:
     QString m_file;
     platform::PlistValue m_values; // a dictionary; entries of kinds the store does not use are kept as read
     bool m_writable = true;
+    bool m_unread = false;
     std::optional<QString> m_notice;
 };
 

@@ -45,6 +45,9 @@ public:
 
     // The sentence about a settings file that was damaged when the store started; none when it was not.
     virtual std::optional<QString> notice() const = 0;
+    // Whether the settings file was there when the store started but could not be read for the moment
+    // (descriptors used up, a read error, no permission): the store's values are then unknown, not absent.
+    virtual bool isUnread() const = 0;
 };
 
 // The keys the application stores.

@@ -1,5 +1,6 @@
 // Both settings stores: the contract they share, and what each does with its file.
 #include "OrvaneAgentUI/AgentPage/UnavailableFacts.h"
+#include "Orvane_Quon/Root/QuonWindowState.h"
 #include "Orvane_Quon/Settings/DefaultsSettingsStore.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 #include "Orvane_Quon/Settings/GettingReadySettings.h"
@@ -60,6 +61,8 @@ TEST_P(SettingsStoreContract, StartsEmptyWithoutAFileAndMakesItAtTheFirstChange)
     EXPECT_EQ(store->boolValue(settingsKey::welcomed), std::nullopt);
     EXPECT_EQ(store->strings(settingsKey::pinnedFolders), std::nullopt);
     EXPECT_FALSE(QFile::exists(file()));
+    EXPECT_FALSE(store->isUnread());
+    EXPECT_FALSE(QuonWindowState(*store).welcomed()) << "a first run";
 
     store->setBool(true, settingsKey::welcomed);
     EXPECT_TRUE(QFile::exists(file())) << "the folder and the file are made at the first change";
@@ -125,6 +128,8 @@ TEST_P(SettingsStoreContract, ADamagedFileIsMovedAsideOnceAndNeverOverwritten)
 
     auto store = make();
     EXPECT_EQ(store->boolValue(settingsKey::welcomed), std::nullopt);
+    EXPECT_FALSE(store->isUnread()) << "read, and found damaged";
+    EXPECT_FALSE(QuonWindowState(*store).welcomed()) << "new settings, and the welcome with them";
     const QStringList aside = setAside(file());
     ASSERT_EQ(aside.size(), 1) << "the damaged file is kept in the same folder under a dated name";
     EXPECT_EQ(test::readFileBytes(QFileInfo(file()).dir().filePath(aside.first())), damaged);
@@ -159,6 +164,7 @@ TEST_P(SettingsStoreContract, AFifoAtTheFileIsSetAsideAndTheStoreStarts)
 
 // With the descriptors used up at start, a valid settings file was set aside as damaged and new settings
 // started over it. It stays byte for byte, the store says so, and nothing is written over it this run.
+// Nor is it taken for a first run: the welcome, seen already, showed again.
 TEST_P(SettingsStoreContract, AFileThatCannotBeReadNowStaysAndIsNotWrittenOver)
 {
     {
@@ -176,6 +182,8 @@ TEST_P(SettingsStoreContract, AFileThatCannotBeReadNowStaysAndIsNotWrittenOver)
     ASSERT_TRUE(store->notice().has_value());
     EXPECT_TRUE(store->notice()->contains(QStringLiteral("It was left as it is")))
         << store->notice()->toStdString();
+    EXPECT_TRUE(store->isUnread());
+    EXPECT_TRUE(QuonWindowState(*store).welcomed()) << "no first run";
     EXPECT_TRUE(store->setStrings({ QStringLiteral("/a") }, settingsKey::pinnedFolders));
     EXPECT_EQ(store->strings(settingsKey::pinnedFolders), QStringList { QStringLiteral("/a") })
         << "kept in memory";
