@@ -9,6 +9,7 @@
 #include "Platform/Paths.h"
 #include "Platform/ThreadScheduling.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -116,8 +117,14 @@ QCoro::Task<LibrarySummary> Library::summary()
     if (const std::optional<QString> file = core->options.summaryFile) {
         const Expected<QByteArray, json::CodingError> bytes = json::encode(summary);
         if (bytes) {
+            // The folder's own failure shows in the write's.
             (void)json::makeFolder(QFileInfo(*file).absolutePath());
-            (void)json::writeFileWhole(*file, *bytes);
+            // A failed write leaves the file before it whole; the figures are still kept in memory and
+            // given, and the next reading writes them again.
+            if (const Expected<Done, json::FileError> written = json::writeFileWhole(*file, *bytes); !written)
+                qWarning().noquote() << written.error().sentence()
+                                     << QStringLiteral(
+                                            "The library's figures are kept until the next reading.");
         }
     }
     co_return summary;
@@ -130,9 +137,15 @@ std::optional<LibrarySummary> Library::lastSummary()
     const std::optional<QString> file = m_core->options.summaryFile;
     if (!file)
         return std::nullopt;
-    if (m_core->loaded.withLock([](bool &tried) { return std::exchange(tried, true); }))
+    if (m_core->loaded.withLock([](const bool &read) { return read; }))
         return std::nullopt;
+    // Opened without waiting: a FIFO at its name is set aside. A file that cannot be read now (descriptors
+    // used up, a read error, no permission) stays as it is and is tried again at the next ask; only a file
+    // that was read, is missing or was set aside counts as tried.
     const Expected<QByteArray, json::FileError> bytes = json::readKeptFile(*file, 256 * 1024 * 1024);
+    if (!bytes && !json::nameIsFree(bytes.error()))
+        return std::nullopt;
+    m_core->loaded.withLock([](bool &read) { read = true; });
     if (!bytes)
         return std::nullopt;
     Expected<LibrarySummary, json::CodingError> decoded = json::decode<LibrarySummary>(*bytes);

@@ -102,6 +102,8 @@ struct LibraryCore : std::enable_shared_from_this<LibraryCore> {
     Mutex<Desk> desk;
     Mutex<bool> stale { false };
     Mutex<std::optional<LibrarySummary>> kept;
+    // Whether the kept summary file was read, found missing or set aside: one that could not be read for
+    // the moment is tried again.
     Mutex<bool> loaded { false };
     // When the summary kept from an earlier run was read, once it is shown: the change watcher tells
     // what changed since then, while the application was closed, as a change.

@@ -4,6 +4,8 @@
 #include "HomeLibrary/Service/SmartLists.h"
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Json/JsonFile.h"
+#include "tests/Support/DescriptorsUsedUp.h"
+#include "tests/Support/FileBytes.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
 
@@ -204,6 +206,87 @@ TEST(LibraryService, SummaryAndItsFile)
     EXPECT_FALSE(third->lastSummary());
     ASSERT_TRUE(json::writeFileWhole(file, *json::encode(summary)));
     EXPECT_FALSE(third->lastSummary());
+}
+
+// The warnings the process logs while this lives, each as it was logged. One at a time.
+class LoggedWarnings {
+public:
+    LoggedWarnings()
+        : m_previous(qInstallMessageHandler(&LoggedWarnings::note))
+    {
+        current() = this;
+    }
+    ~LoggedWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    LoggedWarnings(const LoggedWarnings &) = delete;
+    LoggedWarnings &operator=(const LoggedWarnings &) = delete;
+
+    QStringList messages() const
+    {
+        const QMutexLocker locked(&m_lock);
+        return m_messages;
+    }
+
+private:
+    static LoggedWarnings *&current()
+    {
+        static LoggedWarnings *catcher = nullptr;
+        return catcher;
+    }
+    static void note(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        LoggedWarnings *catcher = current();
+        if (catcher && type == QtWarningMsg) {
+            const QMutexLocker locked(&catcher->m_lock);
+            catcher->m_messages.append(text);
+        }
+        if (catcher && catcher->m_previous)
+            catcher->m_previous(type, context, text);
+    }
+
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_lock;
+    QStringList m_messages;
+};
+
+// The kept summary is a stored file as the others are: one that cannot be read for the moment stays as
+// it is and is read at the next ask, and a write that fails is said, the figures still given.
+TEST(LibraryService, AKeptSummaryUnreadForTheMomentIsReadAgainAndAFailedWriteIsSaid)
+{
+    Fixture f;
+    f.home.file(QStringLiteral("Pictures/a.jpg"), 1000);
+    ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
+    const QString file = f.home.path(QStringLiteral(".support/Library/summary.json"));
+    LibraryOptions options = f.options();
+    options.summaryFile = file;
+    const LibrarySummary summary = QCoro::waitFor(f.make(options)->summary());
+    const QByteArray written = test::readFileBytes(file);
+    ASSERT_FALSE(written.isEmpty());
+
+    auto later = f.make(options);
+    {
+        const orvane::testing::DescriptorsUsedUp usedUp;
+        ASSERT_TRUE(usedUp.full());
+        EXPECT_FALSE(later->lastSummary());
+    }
+    EXPECT_EQ(test::readFileBytes(file), written) << "left as it is";
+    const std::optional<LibrarySummary> kept = later->lastSummary();
+    ASSERT_TRUE(kept) << "read again once it can be";
+    EXPECT_EQ(kept->categories, summary.categories);
+
+    // A folder at the file's name: the write fails, and says so; the reading is still given whole.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/in the way")));
+    const LoggedWarnings warnings;
+    const LibrarySummary fresh = QCoro::waitFor(later->summary());
+    EXPECT_EQ(fresh.categories, summary.categories);
+    EXPECT_EQ(later->lastSummary(), fresh);
+    const QStringList said = warnings.messages().filter(QStringLiteral("could not be written"));
+    ASSERT_EQ(said.size(), 1) << warnings.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(said.first().contains(file)) << said.first().toStdString();
 }
 
 // A later start shows the summary an earlier run kept. A file grown in place, or given an attribute,
