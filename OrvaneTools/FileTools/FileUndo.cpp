@@ -171,6 +171,15 @@ QString notTheTrashedItem(const QString &name)
                          "out, and a different item has its name now. Undo left it in the Trash.");
 }
 
+// The item this run trashed is still there under its name; what changed is the Trash's record of it (its
+// info file), which another program wrote again since.
+QString trashRecordRewritten(const QString &name)
+{
+    return name
+        + QStringLiteral(" is still in the Trash, but another program has changed the Trash's record of it "
+                         "since this run moved it there. Undo left it in the Trash.");
+}
+
 } // namespace
 
 FileUndo::FileUndo(FileMoves moves, platform::FreedesktopTrash desktop)
@@ -427,12 +436,20 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
                                            untrash->infoText.value_or(QString()).toUtf8() };
         else
             item = platform::FreedesktopTrash::itemNow(trashed);
+        // Not as this run left it: the same item under its name with its info file written again, or
+        // another item.
+        const auto notAsLeft = [&] {
+            const std::optional<platform::TrashedItem> now = platform::FreedesktopTrash::itemNow(trashed);
+            return ToolFailure { Kind::refused,
+                                 item && now && now->identity == item->identity ? trashRecordRewritten(name)
+                                                                                : notTheTrashedItem(name) };
+        };
         const Expected<bool, platform::SystemError> holds
             = item ? platform::FreedesktopTrash::holds(*item) : Expected<bool, platform::SystemError>(false);
         if (!holds)
             return unexpected(TrashBin::trashMoved());
         if (!*holds)
-            return unexpected(ToolFailure { Kind::refused, notTheTrashedItem(name) });
+            return unexpected(notAsLeft());
         const Result<Spot> target
             = placeBack(original, name, std::nullopt, true, door, verb, untrash->folder);
         if (!target)
@@ -440,7 +457,7 @@ Expected<std::optional<Change>, ToolFailure> FileUndo::undoOne(const UndoStep &s
         if (MoveResult<Done> done = bin.untrash(*item, *target, m_moves); !done) {
             if (const auto *failed = std::get_if<FileError>(&done.error());
                 failed && failed->error.code == ENOENT)
-                return unexpected(ToolFailure { Kind::refused, notTheTrashedItem(name) });
+                return unexpected(notAsLeft());
             return unexpected(moveFailure(done.error(), verb));
         }
         return std::optional(undoChange(Change::Kind::moved, target->path, trashed,

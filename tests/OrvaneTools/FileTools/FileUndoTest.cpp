@@ -186,6 +186,39 @@ TEST(FileUndoTest, ADifferentItemThatTookTheNameInTheTrashIsLeftThere)
     }
 }
 
+// Another program wrote the trashed item's info file again (a new deletion date, another path) and left
+// the item itself where it was: undo still refuses, as the record is not the one this run wrote, but it
+// says what happened, never that the item was taken out. Item and record stay as they are.
+TEST(FileUndoTest, AnItemWhoseTrashRecordWasRewrittenIsSaidToBeStillInTheTrash)
+{
+    ChangeHome h;
+    h.home.file("Documents/file.txt", QByteArray("first")).folder("Data");
+    const platform::FreedesktopTrash desktop(h.path("Data/Trash"), ::getuid());
+    h.scope.trash = Scope::MacTrash {};
+    h.context.scope = h.scope;
+    const QString trashed = h.path("Data/Trash/files/file.txt");
+    const QString info = h.path("Data/Trash/info/file.txt.trashinfo");
+    const QList<FileStep> steps { { FileStep::Trash { h.path("Documents/file.txt") }, Change::Kind::trashed,
+                                    "Trash", "Trashed", std::nullopt } };
+    const auto ran = FileSteps::run(steps, h.context, FileMoves::standard(), desktop);
+    ASSERT_TRUE(ran) << ran.error().message.toStdString();
+    const QByteArray rewritten = "[Trash Info]\nPath=" + QFile::encodeName(h.path("Documents/file.txt"))
+        + "\nDeletionDate=2026-12-19T08:00:00\n";
+    ASSERT_NE(ChangeHome::read(info), rewritten);
+    h.home.file("Data/Trash/info/file.txt.trashinfo", rewritten);
+
+    const UndoReport report
+        = FileUndo(FileMoves::standard(), desktop).replayAll(ran->undo, PathDoor(h.scope));
+    EXPECT_TRUE(report.restored.isEmpty());
+    EXPECT_EQ(report.remaining, ran->undo);
+    EXPECT_EQ(report.failures,
+              QStringList { "file.txt is still in the Trash, but another program has changed the Trash's "
+                            "record of it since this run moved it there. Undo left it in the Trash." });
+    EXPECT_EQ(ChangeHome::read(trashed), "first");
+    EXPECT_EQ(ChangeHome::read(info), rewritten);
+    EXPECT_FALSE(QFile::exists(h.path("Documents/file.txt")));
+}
+
 // Undo of a move puts back only the item the move left, and only into the folder it came from: a
 // different file under the moved item's name, or another folder made where the old one was, is refused.
 TEST(FileUndoTest, AMoveIsUndoneOnlyForTheSameItemIntoTheSameFolder)
