@@ -385,10 +385,16 @@ private:
             m_failure = entry.isEmpty() ? reason : shownName(entry) + QStringLiteral(": ") + reason;
     }
     // A name is stored as its bytes: marked UTF-8 when it is (a leading byte-order mark kept), else
-    // unmarked, which unzip on this computer makes again byte for byte.
+    // unmarked, which unzip on this computer makes again byte for byte. libzip refuses a name marked UTF-8
+    // that holds a control character other than a tab or a line end (EINVAL), so such a name goes unmarked
+    // too.
     static zip_flags_t encodingOf(const QByteArray &name)
     {
-        return platform::fileNameText(name) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437;
+        const bool control = std::any_of(name.begin(), name.end(), [](char each) {
+            const auto byte = static_cast<unsigned char>(each);
+            return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+        });
+        return !control && platform::fileNameText(name) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_CP437;
     }
     void setAttributes(zip_int64_t index, const struct stat &facts)
     {

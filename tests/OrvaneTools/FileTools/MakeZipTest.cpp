@@ -31,10 +31,14 @@ QStringList zipInfo(const QString &archive, const QString &form)
 
 // What unzip on this computer makes of the archive in the folder `into`: the files of the folder
 // `folder` in it, by their names as bytes, with their contents.
-QMap<QByteArray, QByteArray> unzipped(const QString &archive, const QString &into, const QString &folder)
+// With `controls`, names keep the control characters unzip would otherwise take out of them.
+QMap<QByteArray, QByteArray> unzipped(const QString &archive, const QString &into, const QString &folder,
+                                      bool controls = false)
 {
     QProcess unzip;
-    unzip.start(QStandardPaths::findExecutable("unzip"), { "-q", archive, "-d", into });
+    unzip.start(QStandardPaths::findExecutable("unzip"),
+                (controls ? QStringList { "-^" } : QStringList {})
+                    + QStringList { "-q", archive, "-d", into });
     unzip.waitForFinished(60'000);
     const auto opened = platform::openFolderRefusingLinks(into + u'/' + folder);
     if (!std::holds_alternative<platform::FolderRef>(opened))
@@ -267,4 +271,38 @@ TEST_F(MakeZipTest, KeepsEachNameAsItsBytes)
         unzipped(h.path("Desktop/two.zip"), h.path("Out"), "two"),
         (QMap<QByteArray, QByteArray> { { "\xEF\xBB\xBFnotes.txt", files.value("\xEF\xBB\xBFnotes.txt") },
                                         { "notes.txt", files.value("notes.txt") } }));
+}
+
+// A name with a control character in it (a bell, an escape; a tab too) is kept as its bytes, in a folder
+// zipped whole as in one of several items, where the archive refused the whole folder with "Invalid
+// argument", naming an entry of the archive the person never saw.
+TEST_F(MakeZipTest, KeepsANameWithAControlCharacterAsItsBytes)
+{
+    const QList<QByteArray> odd { "bell\x07.txt", "tab\there.txt", "esc\x1b[1m.txt", "caf\xC3\xA9\x01.txt" };
+    h.home.folder("Documents/Odd");
+    const auto folder = platform::openFolderRefusingLinks(h.path("Documents/Odd"));
+    ASSERT_TRUE(std::holds_alternative<platform::FolderRef>(folder));
+    QMap<QByteArray, QByteArray> files;
+    for (const QByteArray &name : odd) {
+        const QByteArray contents = "file " + name.toHex();
+        ASSERT_EQ(platform::writeNewFileAt(std::get<platform::FolderRef>(folder)->descriptor(), name,
+                                           contents, 0644),
+                  0);
+        files.insert(name, contents);
+    }
+    ASSERT_EQ(::mkdirat(std::get<platform::FolderRef>(folder)->descriptor(), "in\x02side", 0755), 0);
+
+    const auto made = run({ { "paths", "Documents/Odd" }, { "path", "Desktop/odd.zip" } });
+    ASSERT_TRUE(made) << made.error().failure().message.toStdString();
+    QMap<QByteArray, QByteArray> expected = files;
+    expected.insert("in\x02side", "<unreadable>");
+    EXPECT_EQ(unzipped(h.path("Desktop/odd.zip"), h.path("Out"), "Odd", true), expected);
+
+    const auto two
+        = run({ { "paths", zipPaths({ "Documents/Odd/bell\x07.txt", "Documents/Odd/in\x02side" }) },
+                { "path", "Desktop/two.zip" } });
+    ASSERT_TRUE(two) << two.error().failure().message.toStdString();
+    EXPECT_EQ(unzipped(h.path("Desktop/two.zip"), h.path("Out"), "two", true),
+              (QMap<QByteArray, QByteArray> { { "bell\x07.txt", files.value("bell\x07.txt") },
+                                              { "in\x02side", "<unreadable>" } }));
 }
