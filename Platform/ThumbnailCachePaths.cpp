@@ -62,6 +62,11 @@ QString failedPath(const QString &cacheRoot, const QString &path)
                     entryName(path));
 }
 
+QStringList earlierFailedFolders()
+{
+    return { helperName };
+}
+
 QString movieFrameProgram()
 {
     return QStandardPaths::findExecutable(QStringLiteral("ffmpegthumbnailer"));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace orvane::platform::thumbnails {
 
@@ -23,6 +24,9 @@ QString cachedPath(const QString &cacheRoot, const QString &path, int pixels);
 // "fail" folder, in a folder of the helper's own (other programs keep theirs). Its number goes up when the
 // helper learns to picture files it could not, so that older entries are not taken.
 QString failedPath(const QString &cacheRoot, const QString &path);
+// The folders in the cache's "fail" folder that earlier helpers kept and nothing takes any more: the
+// helper's own, removed so that they do not stay in a cache other programs share.
+QStringList earlierFailedFolders();
 // The program the helper has make a movie's frame (ffmpegthumbnailer), found on the PATH; empty when it is
 // not installed, and a movie then has no picture.
 QString movieFrameProgram();

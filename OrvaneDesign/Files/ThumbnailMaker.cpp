@@ -1,5 +1,6 @@
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 
+#include "OrvaneCore/FileDescriptor.h"
 #include "OrvaneCore/FileReading.h"
 #include "OrvaneDesign/Icons/IconPictures.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
@@ -12,11 +13,13 @@
 #include "Platform/Paths.h"
 #include "Platform/ThreadScheduling.h"
 #include "Platform/ThumbnailCachePaths.h"
+#include "Platform/TreeRemoval.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -411,6 +414,22 @@ ThumbnailMaker::ThumbnailMaker(Options options)
 {
 }
 
+void ThumbnailMaker::removeEarlierFailures(const QString &cacheRoot)
+{
+    if (cacheRoot.isEmpty())
+        return;
+    const FileDescriptor root(
+        ::open(QFile::encodeName(cacheRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root)
+        return;
+    const FileDescriptor fail(::openat(root.get(), "fail", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fail)
+        return;
+    // What could not go is tried again at the next start.
+    for (const QString &name : platform::thumbnails::earlierFailedFolders())
+        (void)platform::treeRemoval::removeEntry(fail.get(), QFile::encodeName(name));
+}
+
 int ThumbnailMaker::folderPixels(int pixels)
 {
     return platform::thumbnails::folderPixels(pixels);
@@ -582,28 +601,31 @@ void ThumbnailMaker::make(const QUrl &file, int pixels, bool iconMode, Cancellat
         done(image.isNull() ? std::nullopt : std::optional(image));
         return;
     }
-    poolFor(Quality::programs).start([options = m_options, path, pixels, cancel, done = std::move(done)] {
-        // Files that are not on this machine are never read, so never pictured; nor is a pipe, a socket or
-        // a device (a helper would wait on a pipe until its time ran out).
-        if (cancel.isCancelled() || !platform::isOnThisMachine(path) || platform::isFolder(path)
-            || platform::isSpecialFile(path)) {
-            done(std::nullopt);
-            return;
-        }
-        if (std::optional<QImage> cached = readCached(options.cacheRoot, path, pixels)) {
-            done(std::move(cached));
-            return;
-        }
-        // A file the helper could not picture as it is now, or a movie without the program that makes
-        // its frame: no helper is started for it.
-        if (knownWithoutPicture(options.cacheRoot, path)
-            || (platform::ContentType::forPath(path).conformsTo(QStringLiteral("public.movie"))
-                && platform::thumbnails::movieFrameProgram().isEmpty())) {
-            done(std::nullopt);
-            return;
-        }
-        done(runHelper(options, path, {}, pixels, cancel));
-    });
+    poolFor(Quality::programs)
+        .start([options = m_options, removed = m_earlierFailuresRemoved, path, pixels, cancel,
+                done = std::move(done)] {
+            std::call_once(*removed, [&options] { removeEarlierFailures(options.cacheRoot); });
+            // Files that are not on this machine are never read, so never pictured; nor is a pipe, a socket
+            // or a device (a helper would wait on a pipe until its time ran out).
+            if (cancel.isCancelled() || !platform::isOnThisMachine(path) || platform::isFolder(path)
+                || platform::isSpecialFile(path)) {
+                done(std::nullopt);
+                return;
+            }
+            if (std::optional<QImage> cached = readCached(options.cacheRoot, path, pixels)) {
+                done(std::move(cached));
+                return;
+            }
+            // A file the helper could not picture as it is now, or a movie without the program that makes
+            // its frame: no helper is started for it.
+            if (knownWithoutPicture(options.cacheRoot, path)
+                || (platform::ContentType::forPath(path).conformsTo(QStringLiteral("public.movie"))
+                    && platform::thumbnails::movieFrameProgram().isEmpty())) {
+                done(std::nullopt);
+                return;
+            }
+            done(runHelper(options, path, {}, pixels, cancel));
+        });
 }
 
 } // namespace orvane::design

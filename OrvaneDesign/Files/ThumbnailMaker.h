@@ -20,6 +20,8 @@
 #include <QStringList>
 
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace orvane::design {
@@ -80,8 +82,14 @@ public:
 
     const Options &options() const { return m_options; }
 
+    // Removes the fail folders of earlier helpers (platform::thumbnails::earlierFailedFolders) from the
+    // cache at `cacheRoot`, through its open "fail" folder: a link at their name goes as a link, and a
+    // "fail" that is a link is not entered. Blocking; a maker does it once, before its first picture.
+    static void removeEarlierFailures(const QString &cacheRoot);
+
 private:
     Options m_options;
+    std::shared_ptr<std::once_flag> m_earlierFailuresRemoved = std::make_shared<std::once_flag>();
 };
 
 } // namespace orvane::design

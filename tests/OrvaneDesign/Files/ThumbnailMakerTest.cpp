@@ -5,6 +5,7 @@
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 
 #include "OrvaneCore/AddressSanitizer.h"
+#include "Platform/ThumbnailCachePaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -275,6 +277,50 @@ TEST_F(ThumbnailMakerTest, TheMakerAnswersFromTheCacheAndTheHelperAndNeverForLib
     EXPECT_TRUE(QFile::exists(ThumbnailMaker::cachedPath(options.cacheRoot, path, 512)));
     EXPECT_FALSE(ask(inside, 128));
     EXPECT_FALSE(ask(files.filePath(QStringLiteral("missing.png")), 128));
+}
+
+// The fail folder the first helper kept in the shared cache is taken by nothing any more: a maker removes
+// it before its first picture, through the open "fail" folder. The current one and other programs' stay,
+// and a link at the old name goes as a link, what it points at untouched.
+TEST_F(ThumbnailMakerTest, TheFirstHelpersFailFolderIsRemovedAndNothingElse)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(QDir().mkpath(outside.filePath(QStringLiteral("kept"))));
+    const QString outsideFile = outside.filePath(QStringLiteral("kept/a.png"));
+    ASSERT_TRUE(QFile(outsideFile).open(QIODevice::WriteOnly));
+    const QString fail = options.cacheRoot + QStringLiteral("/fail/");
+    const QString current
+        = QFileInfo(platform::thumbnails::failedPath(options.cacheRoot, QStringLiteral("/x"))).path();
+    ASSERT_TRUE(current.startsWith(fail)) << current.toStdString();
+    const QString folders[] = { fail + QStringLiteral("orvane-thumbnailer/deeper"), current,
+                                fail + QStringLiteral("gnome-thumbnail-factory") };
+    for (const QString &folder : folders) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile(folder + QStringLiteral("/0123.png")).open(QIODevice::WriteOnly));
+    }
+    const auto askOnce = [this](ThumbnailMaker &maker) {
+        auto came = std::make_shared<std::atomic<bool>>(false);
+        maker.make(QUrl::fromLocalFile(files.filePath(QStringLiteral("missing.png"))), 128, false,
+                   CancellationFlag(), [came](ThumbnailMade) { *came = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return came->load(); }, 20'000));
+    };
+    {
+        ThumbnailMaker maker(options);
+        askOnce(maker);
+    }
+    EXPECT_FALSE(QFileInfo::exists(fail + QStringLiteral("orvane-thumbnailer"))) << "removed whole";
+    EXPECT_TRUE(QFileInfo::exists(current + QStringLiteral("/0123.png"))) << "the current one stays";
+    EXPECT_TRUE(QFileInfo::exists(fail + QStringLiteral("gnome-thumbnail-factory/0123.png")))
+        << "another program's stays";
+
+    ASSERT_TRUE(
+        QFile::link(outside.filePath(QStringLiteral("kept")), fail + QStringLiteral("orvane-thumbnailer")));
+    {
+        ThumbnailMaker maker(options);
+        askOnce(maker);
+    }
+    EXPECT_FALSE(QFileInfo(fail + QStringLiteral("orvane-thumbnailer")).isSymLink()) << "the link went";
+    EXPECT_TRUE(QFileInfo::exists(outsideFile)) << "what it pointed at stays";
 }
 
 // A file the helper could not picture is remembered in the cache while it stays as it is: a later start
