@@ -4,6 +4,8 @@
 #include "OrvaneDesign/Thumbnailer/TextReading.h"
 #include "Platform/ContentTypes.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -45,9 +47,9 @@ QImage drawnPage(const Poppler::Page &page)
 
 } // namespace
 
-std::optional<QString> pdfText(const QString &path)
+std::optional<QString> pdfText(QIODevice &file)
 {
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
     if (!document || document->isLocked())
         return QString();
     document->setRenderHint(Poppler::Document::Antialiasing);
@@ -84,13 +86,18 @@ bool isReadAsPdfByName(const QString &path)
     return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
 
-std::optional<QString> fileText(const QString &path)
+std::optional<QString> fileText(const QString &path, int descriptor)
 {
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return QString();
     // A name ending in ".pdf" is a PDF whatever else the catalogue knows: it is not loaded for those.
     if (isReadAsPdfByName(path)
         || platform::ContentType::forPath(path).conformsTo(QStringLiteral("com.adobe.pdf")))
-        return pdfText(path);
-    QImageReader reader(path);
+        return pdfText(file);
+    // The name's extension leads, as it does for a reader given the path; the contents decide when it is
+    // wrong.
+    QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
     const std::optional<helperPictures::UprightPicture> picture
         = helperPictures::decodeChecked(reader, pictureSide);
     if (!picture)

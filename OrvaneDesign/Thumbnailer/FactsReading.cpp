@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <exiv2/exiv2.hpp>
+#include <unistd.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -163,6 +164,13 @@ QString pngBase64(const uint8_t *data, int size, int side)
     return QString::fromLatin1(png.toBase64());
 }
 
+// The name that opens the file already open at `descriptor` again, whatever has been put at its own
+// name since: for the readers that open a file themselves and take no descriptor.
+QByteArray openedName(int descriptor)
+{
+    return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(descriptor);
+}
+
 struct FormatContextClose {
     const MediaLibraries *av = nullptr;
     void operator()(AVFormatContext *context) const { av->closeInput(&context); }
@@ -170,7 +178,7 @@ struct FormatContextClose {
 
 } // namespace
 
-QJsonObject pictureFacts(const QString &path)
+QJsonObject pictureFacts(int descriptor)
 {
     QJsonObject facts;
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
@@ -180,7 +188,7 @@ QJsonObject pictureFacts(const QString &path)
         // at every use of the library's own name for it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(std::string(QFile::encodeName(path))));
+        Exiv2::BasicIo::AutoPtr file(new Exiv2::FileIo(std::string(openedName(descriptor))));
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file);
 #pragma GCC diagnostic pop
         if (!image.get())
@@ -205,7 +213,11 @@ QJsonObject pictureFacts(const QString &path)
         // A file exiv2 cannot read still has a size when Qt's reader knows its header.
     }
     if (!facts.contains(QStringLiteral("width"))) {
-        QImageReader reader(path);
+        QFile input;
+        if (::lseek(descriptor, 0, SEEK_SET) != 0
+            || !input.open(descriptor, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            return facts;
+        QImageReader reader(&input);
         const QSize size = reader.size();
         if (size.isValid() && !size.isEmpty()) {
             facts.insert(QStringLiteral("width"), double(size.width()));
@@ -215,7 +227,7 @@ QJsonObject pictureFacts(const QString &path)
     return facts;
 }
 
-QJsonObject mediaFacts(const QString &path, int artworkSide)
+QJsonObject mediaFacts(int descriptor, int artworkSide)
 {
     QJsonObject facts;
     const MediaLibraries *libraries = mediaLibraries();
@@ -228,7 +240,7 @@ QJsonObject mediaFacts(const QString &path, int artworkSide)
     av.dictSet(&options, "format_whitelist", factsDemuxers, 0);
     AVFormatContext *opened = nullptr;
     // "file:" in front, so that no part of the name is ever taken for another protocol.
-    const QByteArray address = QByteArrayLiteral("file:") + QFile::encodeName(path);
+    const QByteArray address = QByteArrayLiteral("file:") + openedName(descriptor);
     const int status = av.openInput(&opened, address.constData(), nullptr, &options);
     av.dictFree(&options);
     if (status < 0)

@@ -10,11 +10,12 @@
 namespace orvane::design::helperFacts {
 
 // {"width", "height", "orientation", "make", "model", "lensModel", "fNumber", "exposureTime", "iso",
-// "dateTimeOriginal"}, each present only when the file holds it with the right type.
-QJsonObject pictureFacts(const QString &path);
+// "dateTimeOriginal"}, each present only when the file holds it with the right type. `descriptor` is the
+// file, opened and known to be a regular file; it is read from its start.
+QJsonObject pictureFacts(int descriptor);
 // {"duration", "width", "height", "title", "artist", "album", "artwork"}: artwork is the embedded cover
 // picture re-encoded as PNG (base64), at most `artworkSide` pixels on its longest side. Empty when the
 // file cannot be opened as media.
-QJsonObject mediaFacts(const QString &path, int artworkSide);
+QJsonObject mediaFacts(int descriptor, int artworkSide);
 
 } // namespace orvane::design::helperFacts

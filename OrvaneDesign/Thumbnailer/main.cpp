@@ -340,13 +340,19 @@ void storeFailure(const QString &cacheRoot, const QString &path, const struct st
 }
 
 // The facts of the kinds asked for ("picture", "media"), written to standard output.
+// Only a regular file, opened without waiting (as the thumbnail's file is): none is read at a FIFO or a
+// device put at the name, which would hold the helper or feed it without end.
 int writeFacts(const QString &path, const QStringList &kinds)
 {
+    const Expected<OpenedFile, FileReadFailure> opened = openFileToRead(path);
+    if (!opened)
+        return 2;
+    const int descriptor = opened->descriptor.get();
     QJsonObject facts;
     if (kinds.contains(QLatin1String("picture")))
-        facts.insert(QStringLiteral("picture"), orvane::design::helperFacts::pictureFacts(path));
+        facts.insert(QStringLiteral("picture"), orvane::design::helperFacts::pictureFacts(descriptor));
     if (kinds.contains(QLatin1String("media")))
-        facts.insert(QStringLiteral("media"), orvane::design::helperFacts::mediaFacts(path, 512));
+        facts.insert(QStringLiteral("media"), orvane::design::helperFacts::mediaFacts(descriptor, 512));
     QFile output;
     if (!output.open(stdout, QIODevice::WriteOnly))
         return 2;
@@ -354,11 +360,18 @@ int writeFacts(const QString &path, const QStringList &kinds)
     return output.write(json) == json.size() ? 0 : 2;
 }
 
-// The words in the picture of a file, written to standard output.
+// The words in the picture of a file, written to standard output. Only a regular file, opened without
+// waiting.
 int writeText(const QString &path)
 {
     constexpr int textSide = 2048;
-    QImageReader reader(path);
+    const Expected<OpenedFile, FileReadFailure> opened = openFileToRead(path);
+    if (!opened)
+        return 2;
+    QFile file;
+    if (!file.open(opened->descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return 2;
+    QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
     const QImage picture = readChecked(reader, textSide);
     if (picture.isNull())
         return 2;
@@ -372,10 +385,14 @@ int writeText(const QString &path)
     return output.write(json) == json.size() ? 0 : 2;
 }
 
-// The text of a picture or PDF file, written to standard output.
+// The text of a picture or PDF file, written to standard output. Only a regular file, opened without
+// waiting.
 int writeFileText(const QString &path)
 {
-    const std::optional<QString> text = orvane::design::helperText::fileText(path);
+    const Expected<OpenedFile, FileReadFailure> opened = openFileToRead(path);
+    if (!opened)
+        return 2;
+    const std::optional<QString> text = orvane::design::helperText::fileText(path, opened->descriptor.get());
     if (!text)
         return 2;
     QFile output;

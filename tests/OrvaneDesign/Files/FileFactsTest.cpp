@@ -14,6 +14,7 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace orvane::design {
 namespace {
@@ -245,6 +246,63 @@ TEST_F(FileFactsTest, AMediaFileNamingAnotherFileIsNotFollowed)
         EXPECT_EQ(facts.media->duration, std::nullopt) << path.toStdString();
         EXPECT_EQ(facts.media->title, std::nullopt) << path.toStdString();
     }
+}
+
+// The application asks about a file it looked at, and another program may put a FIFO or a link to a
+// device at its name before the helper opens it. Every mode that reads a named file (facts, a picture's
+// words, a document's text) opens only a regular file and never waits at the name: each fails at once,
+// where it waited for a writer until it was stopped, or read a device. A regular file is still read.
+TEST_F(FileFactsTest, EveryModeReadsOnlyARegularFileAndNeverWaitsAtItsName)
+{
+    QImage plain(40, 10, QImage::Format_ARGB32);
+    plain.fill(Qt::white);
+    ASSERT_TRUE(plain.save(files.filePath(QStringLiteral("plain.png"))));
+    const QString pipe = files.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString pdfPipe = files.filePath(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pdfPipe).constData(), 0600), 0);
+    const QString device = files.filePath(QStringLiteral("zero.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    const struct {
+        QStringList mode;
+        QString path;
+        bool read;
+    } cases[] = {
+        { { "--facts", "picture,media" }, files.filePath(QStringLiteral("plain.png")), true },
+        { { "--facts", "picture,media" }, pipe, false },
+        { { "--facts", "picture,media" }, device, false },
+        { { "--text" }, pipe, false },
+        { { "--text" }, device, false },
+        // No document poppler reads: read, and its text is empty.
+        { { "--read-text" }, write(QStringLiteral("notes.pdf"), "not a document"), true },
+        { { "--read-text" }, pipe, false },
+        { { "--read-text" }, pdfPipe, false },
+        { { "--read-text" }, device, false },
+    };
+    ThumbnailMaker::Options options;
+    options.helper = helper;
+    // Far past any start on a loaded machine: a helper that waits at the name is stopped here.
+    options.timeLimit = std::chrono::seconds(30);
+    for (const auto &each : cases) {
+        const auto run = ThumbnailMaker::runProgram(options, each.mode + QStringList { each.path }, {},
+                                                    CancellationFlag());
+        const std::string shown
+            = each.mode.join(u' ').toStdString() + " " + QFileInfo(each.path).fileName().toStdString();
+        if (each.read) {
+            EXPECT_EQ(run.end, ThumbnailMaker::HelperRun::End::finished) << shown;
+        } else {
+            EXPECT_EQ(run.end, ThumbnailMaker::HelperRun::End::failed) << shown;
+            EXPECT_TRUE(run.output.isEmpty()) << shown;
+        }
+    }
+    const FileFacts facts = FileFacts::fromJson(
+        ThumbnailMaker::runProgram(options,
+                                   { QStringLiteral("--facts"), QStringLiteral("picture"),
+                                     files.filePath(QStringLiteral("plain.png")) },
+                                   {}, CancellationFlag())
+            .output);
+    ASSERT_TRUE(facts.picture);
+    EXPECT_EQ(facts.picture->width, 40.0) << "the size from the opened file";
 }
 
 TEST_F(FileFactsTest, OnlyPicturesAndPlayableMediaAreAskedAbout)
