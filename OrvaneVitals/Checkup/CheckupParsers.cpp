@@ -291,6 +291,7 @@ CheckupParsers::Updates CheckupParsers::updates(const platform::PlistValue &plis
 {
     using Kind = platform::PlistValue::Kind;
     Updates result;
+    result.waiting.emplace();
     if (const platform::PlistValue *recommended = plist.find(QStringLiteral("RecommendedUpdates"));
         recommended && recommended->kind == Kind::array) {
         bool allDictionaries = true;
@@ -299,7 +300,7 @@ CheckupParsers::Updates CheckupParsers::updates(const platform::PlistValue &plis
         if (allDictionaries)
             for (const platform::PlistValue &item : recommended->items)
                 if (const auto name = item.stringAt(QStringLiteral("Display Name")))
-                    result.waiting.append(*name);
+                    result.waiting->append(*name);
     }
     result.lastCheck = plist.dateAt(QStringLiteral("LastSuccessfulDate"));
     if (!result.lastCheck)

@@ -49,7 +49,9 @@ struct CheckupParsers {
     };
 
     struct Updates {
-        QStringList waiting;
+        // The updates found and not installed yet; none when the list could not be read (the program
+        // that lists them did not run), which is no answer that nothing waits.
+        std::optional<QStringList> waiting;
         std::optional<bool> automaticCheck;
         std::optional<bool> automaticDownload;
         std::optional<bool> installsMacOS;

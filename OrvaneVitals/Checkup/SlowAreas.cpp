@@ -363,8 +363,10 @@ void security(Area &area)
 void updates(Area &area)
 {
     const CheckupParsers::Updates &updates = area.in.slow.updates;
+    // Not read (apt did not run): no answer about what waits, so neither "None" nor a good verdict.
+    const std::optional<QStringList> &waiting = updates.waiting;
     std::optional<QString> macOS;
-    for (const QString &name : updates.waiting)
+    for (const QString &name : waiting.value_or(QStringList()))
         if (name.toLower().startsWith(u"macos")) {
             macOS = name;
             break;
@@ -377,12 +379,15 @@ void updates(Area &area)
                  QStringLiteral("The version of the system this computer runs."), std::nullopt,
                  machine.systemVersion ? CheckupStatus::good : CheckupStatus::unknown,
                  QStringLiteral("/etc/os-release"));
-    const bool waits = !updates.waiting.isEmpty();
+    const bool waits = waiting && !waiting->isEmpty();
     area.reading(QStringLiteral("waiting"), QStringLiteral("Updates waiting"),
-                 waits ? waitingNames(updates.waiting) : QStringLiteral("None"),
+                 !waiting    ? QStringLiteral("Not readable")
+                     : waits ? waitingNames(*waiting)
+                             : QStringLiteral("None"),
                  QStringLiteral("Updates the system found and has not installed yet."),
                  QStringLiteral("Updates fix security holes; installing them soon keeps this computer safe."),
-                 macOS       ? CheckupStatus::attention
+                 !waiting    ? CheckupStatus::unknown
+                     : macOS ? CheckupStatus::attention
                      : waits ? CheckupStatus::note
                              : CheckupStatus::good,
                  area.source("/Library/Preferences/com.apple.SoftwareUpdate.plist", "apt list --upgradable"),
@@ -424,7 +429,7 @@ void updates(Area &area)
               softwareUpdate });
     } else if (waits) {
         area.findings.append({ QStringLiteral("update-other"), CheckupArea::updates, CheckupStatus::note,
-                               QStringLiteral("Updates are waiting"), waitingNames(updates.waiting),
+                               QStringLiteral("Updates are waiting"), waitingNames(*waiting),
                                QStringLiteral("Updates fix security holes and bugs."), softwareUpdate });
     }
     if (securityOff)
@@ -439,6 +444,7 @@ void updates(Area &area)
               softwareUpdate });
     area.section.verdict = macOS ? QStringLiteral("A system update is waiting.")
         : waits                  ? QStringLiteral("Updates are waiting.")
+        : !waiting               ? QStringLiteral("Orvane cannot read which updates are waiting.")
                                  : QStringLiteral("The system is up to date.");
 }
 

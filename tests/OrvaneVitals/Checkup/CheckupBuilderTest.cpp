@@ -46,6 +46,7 @@ CheckupInputs healthy()
     slow.latestBackup = now.addDays(-1);
     slow.readableKinds = { K::crash, K::hang, K::panic, K::outOfMemory, K::heavyUse };
     slow.updates.installsSecurity = true;
+    slow.updates.waiting = QStringList();
     return { snapshot, slow, std::nullopt, std::nullopt, std::nullopt, now };
 }
 
@@ -359,6 +360,13 @@ TEST(CheckupAreas, GoldenTable)
           "Updates are waiting.",
           S::note,
           { builderText("update-other") } },
+        { "the waiting updates not read",
+          slow([](CheckupSlow &sl) { sl.updates.waiting.reset(); }),
+          CheckupArea::updates,
+          0,
+          "Orvane cannot read which updates are waiting.",
+          S::unknown,
+          {} },
         { "backups cannot be read",
           slow([](CheckupSlow &sl) { sl.destinations.reset(); }),
           CheckupArea::backups,
@@ -569,9 +577,9 @@ TEST(CheckupAreas, ReadingsOfNote)
     in.snapshot->power.charge = 0.5;
     in.batteryProperties = QVariantMap { { builderText("Temperature"), 4000 } };
     in.wifi = WiFiReading::Link { builderText("wlan0"), true, -50, -65, 866.7 };
-    in.slow.updates.waiting = {};
+    in.slow.updates.waiting = QStringList();
     for (int i = 0; i < 14; ++i)
-        in.slow.updates.waiting.append(builderText("p") + QString::number(i));
+        in.slow.updates.waiting->append(builderText("p") + QString::number(i));
     const MacCheckup checkup = makeCheckup(in, machine());
     const auto value = [&](CheckupArea area, const char *id) {
         const auto reading = readingOf(sectionOf(checkup, area), id);

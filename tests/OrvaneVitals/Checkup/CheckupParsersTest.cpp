@@ -133,7 +133,7 @@ TEST(CheckupParsers, SoftwareUpdateSettings)
     const auto refused = P::updates(plist(R"(<dict><key>RecommendedUpdates</key><array><string>x</string>
         <dict><key>Display Name</key><string>A</string></dict></array>
         <key>CriticalUpdateInstall</key><false/><key>ConfigDataInstall</key><true/></dict>)"));
-    EXPECT_TRUE(refused.waiting.isEmpty());
+    EXPECT_EQ(refused.waiting, QStringList());
     EXPECT_EQ(refused.installsSecurity, false);
     EXPECT_EQ(refused.automaticCheck, std::nullopt);
 }

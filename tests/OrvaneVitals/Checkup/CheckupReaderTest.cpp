@@ -48,6 +48,9 @@ public:
 
     std::atomic<int> runs = 0;
     std::atomic<bool> hold = false;
+    // Programs that do not start (no descriptors left, not installed): their reads give nothing. Set
+    // before a gathering begins.
+    QList<SystemProgram::Program> notStarting;
     QSemaphore started;
     QSemaphore release;
 
@@ -60,6 +63,8 @@ private:
             release.acquire();
         }
         using P = SystemProgram::Program;
+        if (notStarting.contains(program))
+            return std::nullopt;
         if (program == P::coredumpctl && arguments.contains(checkupReaderText("--json=short")))
             return checkupReaderText(
                 "[{\"time\":1748772000000000,\"exe\":\"/usr/bin/gedit\"},{\"time\":1000,\"exe\":\"/usr/"
@@ -300,6 +305,30 @@ TEST(CheckupReader, LiveGathersOnceRereadsReportsAndForgets)
     QCoro::waitFor(reader.forgetSlowChecks());
     QCoro::waitFor(reader.checkup(std::nullopt));
     EXPECT_EQ(f.programs->runs, 6);
+}
+
+// apt that did not start (descriptors used up, as they were when 123 updates waited) told nothing of
+// what waits: the row is not readable and the area gives no verdict that the system is up to date, as a
+// coredumpctl that did not start leaves the crashes not readable. The settings apt-config read still show.
+TEST(CheckupReader, UpdatesAreNotReadableWhenAptDidNotStart)
+{
+    LiveFixture f;
+    f.facts->programs.set({ checkupReaderText("/usr/bin/unattended-upgrade") });
+    f.programs->notStarting = { SystemProgram::Program::apt, SystemProgram::Program::coredumpctl };
+    CheckupReader reader(f.home.root(), f.home.path(checkupReaderText("support/checkups.json")), false,
+                         f.clock, f.sources());
+    const MacCheckup checkup = QCoro::waitFor(reader.checkup(std::nullopt));
+    const CheckupSection updates = *checkup.section(CheckupArea::updates);
+    ASSERT_GE(updates.readings.size(), 3);
+    EXPECT_EQ(updates.readings[1].id, checkupReaderText("waiting"));
+    EXPECT_EQ(updates.readings[1].value, checkupReaderText("Not readable"));
+    EXPECT_EQ(updates.readings[1].status, CheckupStatus::unknown);
+    EXPECT_EQ(updates.verdict, checkupReaderText("Orvane cannot read which updates are waiting."));
+    EXPECT_EQ(updates.readings[2].value, checkupReaderText("On"));
+    for (const CheckupFinding &finding : checkup.findings)
+        EXPECT_NE(finding.area, CheckupArea::updates) << finding.id.toStdString();
+    EXPECT_EQ(checkup.section(CheckupArea::stability)->verdict,
+              checkupReaderText("Orvane cannot read this computer's problem reports."));
 }
 
 TEST(CheckupReader, ForgettingDuringAGatheringIsNotUndone)
