@@ -155,16 +155,32 @@ const std::shared_ptr<const RecentUses> &RecentlyUsed::keptUses() const
         const QDateTime modified = QFileInfo(path).lastModified();
         if (path == state.file && modified == state.modified)
             return state.uses;
-        state.file = path;
-        state.modified = modified;
         // Another program rewrites the list, and could put a FIFO in its place: opened without waiting
         // and read only as a regular file.
         const Expected<OpenedFile, FileReadFailure> opened = openFileToRead(path);
-        QFile input;
-        state.uses = std::make_shared<const RecentUses>(
-            opened && input.open(opened->descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
-                ? readRecentUses(input)
-                : RecentUses {});
+        std::optional<RecentUses> read;
+        if (!opened) {
+            if (opened.error().kind == FileReadFailure::Kind::missing)
+                read.emplace(); // no list: no file was opened lately
+        } else if (QFile input;
+                   input.open(opened->descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            read = readRecentUses(input);
+            if (input.error() != QFileDevice::NoError)
+                read.reset(); // a read that failed part of the way is not the list
+        }
+        // A list that could not be read for the moment (no descriptor left, a read error, something else
+        // at its name) is no answer that nothing was opened: the reading before stays (of this list; none
+        // of another) and the list is tried again at the next look, its time not taken as read.
+        if (!read) {
+            if (path != state.file) {
+                state.file.clear();
+                state.uses = std::make_shared<const RecentUses>();
+            }
+            return state.uses;
+        }
+        state.file = path;
+        state.modified = modified;
+        state.uses = std::make_shared<const RecentUses>(std::move(*read));
         return state.uses;
     });
     kept = Kept { m_serial, std::move(reading), now };

@@ -44,7 +44,9 @@ public:
 
     // The newest reading. The file is looked at again at most once a second, and read again only when
     // its modification time changed; each thread keeps the reading it got for that second, so a walk
-    // of many files neither looks at the list nor queues on its lock for each.
+    // of many files neither looks at the list nor queues on its lock for each. No list is an empty
+    // reading; a list that could not be read (no descriptor left, a read error, a FIFO at its name)
+    // leaves the reading before and is read again at the next look.
     std::shared_ptr<const RecentUses> uses() const;
 
 private:

@@ -89,7 +89,8 @@ struct LibraryCore : std::enable_shared_from_this<LibraryCore> {
     // The recent files without a walk: a file is recent only when the desktop's list of recent uses
     // names a visit to it, so that list names every file that can be one. Each file it names inside the
     // home is judged by the scope's rules for its path and read as a walk reads it, through its folder
-    // opened below the home without following a link. Blocks.
+    // opened below the home without following a link; a home that cannot be opened gives no complete
+    // reading. Blocks.
     RankedReading recentsFromUses(qint64 limit);
     void signalChange();
     void stopListeningIfIdle();

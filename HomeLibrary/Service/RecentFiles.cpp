@@ -50,7 +50,12 @@ RankedReading LibraryCore::recentsFromUses(qint64 limit)
     // The home folder is opened as a walk opens its root, by its path.
     platform::FileDescriptor homeDescriptor(
         ::open(QFile::encodeName(homePath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!homeDescriptor || !platform::isDescriptorOnThisMachine(homeDescriptor.get()))
+    // A home that could not be opened was not read: what it holds is not known to be no recent file.
+    if (!homeDescriptor) {
+        result.reading = Reading { false, false, false };
+        return result;
+    }
+    if (!platform::isDescriptorOnThisMachine(homeDescriptor.get()))
         return result;
     const auto home = std::make_shared<platform::Folder>(homeDescriptor.release());
     QHash<QString, platform::FolderRef> opened;

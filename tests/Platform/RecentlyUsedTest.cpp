@@ -1,12 +1,15 @@
 // The desktop's list of recently used files: visits, program uses, and the one cached reader.
 #include "Platform/RecentlyUsed.h"
 
+#include "tests/Support/DescriptorsUsedUp.h"
 #include "tests/Support/FifoWatch.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -104,4 +107,81 @@ TEST(RecentlyUsed, AListThatIsNoFileNamesNothingAndNothingWaits)
     const RecentlyUsed list(path);
     EXPECT_EQ(list.lastVisit("/home/ann/report.pdf"), std::nullopt);
     EXPECT_FALSE(watch.released()) << "the list's FIFO was opened waiting for a writer";
+}
+
+// One look that could not read the list emptied it until the desktop wrote it again: every file had no
+// last-opened date for hours. A list that cannot be read for the moment leaves the reading before and is
+// read again at the next look; only a list that is not there is an empty one.
+TEST(RecentlyUsed, AListThatCannotBeReadForAMomentKeepsTheReadingBeforeAndIsReadAgain)
+{
+    const QByteArray older = R"(<xbel version="1.0">
+<bookmark href="file:///home/ann/old.pdf" visited="2024-05-03T09:30:00Z"/></xbel>
+)";
+    const QByteArray newer = R"(<xbel version="1.0">
+<bookmark href="file:///home/ann/old.pdf" visited="2024-05-03T09:30:00Z"/>
+<bookmark href="file:///home/ann/new.pdf" visited="2024-06-01T08:00:00Z"/></xbel>
+)";
+    const auto write = [](const QString &path, const QByteArray &bytes, qint64 secondsLater) {
+        QFile::remove(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        // A time of its own, whatever the clock's grain: the reader sees a list written since.
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(secondsLater),
+                                     QFileDevice::FileModificationTime));
+    };
+    // The list is looked at again at most once a second.
+    const auto nextLook = [] { QThread::msleep(1100); };
+    const struct {
+        const char *name;
+        // What happens to the list, written anew meanwhile, as it is looked at; the look is made inside.
+        std::function<void(const QString &path, const std::function<void()> &look)> meanwhile;
+        bool keptBefore; // the look gives the reading before, not an empty one
+    } cases[] {
+        { "no descriptor left",
+          [&](const QString &path, const std::function<void()> &look) {
+              write(path, newer, 10);
+              const orvane::testing::DescriptorsUsedUp usedUp;
+              ASSERT_TRUE(usedUp.full());
+              look();
+          },
+          true },
+        { "a FIFO at its name",
+          [&](const QString &path, const std::function<void()> &look) {
+              QFile::remove(path);
+              ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+              const orvane::test::FifoWatch watch({ path });
+              look();
+              EXPECT_FALSE(watch.released()) << "the FIFO was opened waiting for a writer";
+              write(path, newer, 10);
+          },
+          true },
+        { "no list",
+          [&](const QString &path, const std::function<void()> &look) {
+              QFile::remove(path);
+              look();
+              write(path, newer, 10);
+          },
+          false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath("recently-used.xbel");
+        write(path, older, 0);
+        const RecentlyUsed list(path);
+        ASSERT_EQ(list.lastVisit("/home/ann/old.pdf"), utc("2024-05-03T09:30:00Z"));
+        nextLook();
+        std::shared_ptr<const RecentUses> looked;
+        c.meanwhile(path, [&] { looked = list.uses(); });
+        ASSERT_TRUE(looked);
+        EXPECT_EQ(looked->files.value("/home/ann/old.pdf"),
+                  c.keptBefore ? utc("2024-05-03T09:30:00Z") : QDateTime());
+        EXPECT_FALSE(looked->files.contains("/home/ann/new.pdf"));
+        // The list is there to be read again: the next look reads it.
+        nextLook();
+        EXPECT_EQ(list.lastVisit("/home/ann/new.pdf"), utc("2024-06-01T08:00:00Z"));
+        EXPECT_EQ(list.lastVisit("/home/ann/old.pdf"), utc("2024-05-03T09:30:00Z"));
+    }
 }

@@ -1,9 +1,11 @@
 #include "HomeLibrary/Service/Library.h"
 
 #include "HomeLibrary/ProjectCheck.h"
+#include "HomeLibrary/Service/LibraryCore.h"
 #include "HomeLibrary/Service/SmartLists.h"
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Json/JsonFile.h"
+#include "Platform/RecentlyUsed.h"
 #include "tests/Support/DescriptorsUsedUp.h"
 #include "tests/Support/FileBytes.h"
 #include "tests/Support/HomeBuilder.h"
@@ -137,16 +139,21 @@ struct RecentUsesList {
 
     RecentUsesList(HomeBuilder &home, const QString &bookmarks)
     {
+        write(home, bookmarks);
+        qputenv("XDG_DATA_HOME", home.path(QStringLiteral(".data")).toUtf8());
+        // The desktop's list is looked at again at most once a second (on each thread): a reading of the
+        // list of the data folder before, by a test run before this one, is given up.
+        QThread::msleep(1100);
+    }
+    // The list written (again) with `bookmarks`.
+    static void write(HomeBuilder &home, const QString &bookmarks)
+    {
         home.file(
             QStringLiteral(".data/recently-used.xbel"),
             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\" "
                            "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\">\n")
                     .toUtf8()
                 + bookmarks.toUtf8() + "</xbel>\n");
-        qputenv("XDG_DATA_HOME", home.path(QStringLiteral(".data")).toUtf8());
-        // The desktop's list is looked at again at most once a second (on each thread): a reading of the
-        // list of the data folder before, by a test run before this one, is given up.
-        QThread::msleep(1100);
     }
     ~RecentUsesList()
     {
@@ -1218,6 +1225,61 @@ TEST(LibraryService, RecentFilesRefreshedAfterAStartAreTheWalksWithoutAWalk)
     EXPECT_EQ(refreshed, walked);
     EXPECT_EQ(names(QCoro::waitFor(library->itemsInRefreshed(SmartList::recents, 1))),
               QStringList { "later.txt" });
+}
+
+// One look at the desktop's list while no descriptor was left emptied it until the desktop wrote it again:
+// Recents came back empty and a download opened yesterday was offered among the Forgotten Downloads. Both
+// now stay as they were, the list is read again once descriptors are back, and the recent files read
+// while the home itself cannot be opened are no complete reading.
+TEST(LibraryService, RecentsAndForgottenDownloadsStayWhenTheListCannotBeReadForAMoment)
+{
+    Fixture f;
+    *f.clock = QDateTime::currentDateTimeUtc().addDays(400); // every item was added long before "now"
+    const QDateTime now = *f.clock;
+    for (const char *download : { "Downloads/opened.pdf", "Downloads/unopened.pdf" })
+        f.home.file(QString::fromUtf8(download), 20).modified(QString::fromUtf8(download), now.addDays(-200));
+    f.home.file(QStringLiteral("Documents/later.txt"), 10);
+    const QString opened
+        = visitBookmark(f.home.path(QStringLiteral("Downloads/opened.pdf")), now.addDays(-1));
+    const RecentUsesList uses(f.home, opened);
+    ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
+    auto library = f.make(f.options());
+    const auto lists = [&] {
+        library->filesChanged(); // no kept walk: each item's last use is looked up again
+        return std::pair { names(QCoro::waitFor(library->itemsInRefreshed(SmartList::recents, 10))),
+                           names(QCoro::waitFor(library->itemsIn(SmartList::forgottenDownloads, 10))) };
+    };
+    const auto before = lists();
+    ASSERT_EQ(before.first, QStringList { "opened.pdf" });
+    ASSERT_EQ(before.second, QStringList { "unopened.pdf" });
+
+    // The desktop writes the list anew with one more visit, and it is looked at (once a second at most)
+    // while no descriptor is left.
+    RecentUsesList::write(f.home,
+                          opened + visitBookmark(f.home.path(QStringLiteral("Documents/later.txt")), now));
+    f.home.modified(QStringLiteral(".data/recently-used.xbel"), QDateTime::currentDateTimeUtc().addSecs(10));
+    ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
+    QThread::msleep(1100);
+    {
+        const orvane::testing::DescriptorsUsedUp usedUp;
+        ASSERT_TRUE(usedUp.full());
+        (void)platform::RecentlyUsed::ofUser().uses();
+    }
+    EXPECT_EQ(lists(), before);
+    QThread::msleep(1100);
+    const auto after = lists();
+    EXPECT_EQ(after.first, (QStringList { "later.txt", "opened.pdf" }));
+    EXPECT_EQ(after.second, before.second);
+
+    const auto core = std::make_shared<LibraryCore>(f.home.root(), QStringList {}, nullptr, f.options());
+    {
+        const orvane::testing::DescriptorsUsedUp usedUp;
+        ASSERT_TRUE(usedUp.full());
+        const RankedReading unread = core->recentsFromUses(10);
+        EXPECT_FALSE(unread.reading.isComplete);
+        EXPECT_FALSE(unread.reading.readDisk);
+    }
+    EXPECT_TRUE(core->recentsFromUses(10).reading.isComplete);
 }
 
 // A list read for a refresh nothing waits for gives what a read that someone waits for gives, but is
