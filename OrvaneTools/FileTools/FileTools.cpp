@@ -9,6 +9,7 @@
 #include "OrvaneTools/Wording/FileFailure.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 #include "Platform/Paths.h"
+#include "Platform/SystemError.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -669,6 +670,17 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
                                   : QStringLiteral(" changed while the search ran (links or other folders "
                                                    "took their places, or they were moved), so what they "
                                                    "hold was not searched.")));
+    // A folder that could not be read for the moment is no answer about what it holds: the answer says
+    // so, and why.
+    const qint64 unread = answer.unread.count;
+    const QString unreadNote = unread == 0
+        ? QString()
+        : QString(u' ' + counted(unread, "folder", "folders")
+                  + QStringLiteral(" could not be read just now (")
+                  + (unread == 1 ? QString() : QStringLiteral("the first: "))
+                  + platform::SystemError { answer.unread.firstError }.text()
+                  + (unread == 1 ? QStringLiteral("), so what it holds was not searched.")
+                                 : QStringLiteral("), so what they hold was not searched.")));
     ToolResult result;
     const qint64 c = hits.size();
     if (c == 0) {
@@ -677,11 +689,11 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
             + (answer.complete ? QString()
                    : answer.passedOver > 0
                    ? QString(passedOverNote + QStringLiteral(", so this is not certain."))
-                   : changed > 0
+                   : changed > 0 || unread > 0
                    ? QString()
                    : QStringLiteral(" The search ran out of time before it had looked everywhere, so this is "
                                     "not certain."))
-            + changedNote + cloudNote + cutShortNote;
+            + changedNote + unreadNote + cloudNote + cutShortNote;
         result.data = JSONValue::fromPairs({ { "total", JSONValue(0) },
                                              { "complete", JSONValue(answer.complete) },
                                              { "source", JSONValue(source) },
@@ -700,13 +712,13 @@ ToolResult FindFilesTool::result(const Request &request, FileSearch::Answer answ
         digest += QStringLiteral(", ") + byteCountText(total) + QStringLiteral(" in all");
     if (listed < c)
         digest += QStringLiteral("; the first ") + QString::number(listed) + QStringLiteral(" are listed");
-    digest += answer.complete || answer.passedOver > 0 || changed > 0
+    digest += answer.complete || answer.passedOver > 0 || changed > 0 || unread > 0
         ? QStringLiteral(".")
         : QStringLiteral(". The search stopped at its limit, so there are more: narrow it with words, a "
                          "folder or a date.");
     if (answer.passedOver > 0)
         digest += passedOverNote + u'.';
-    digest += changedNote + cloudNote + cutShortNote;
+    digest += changedNote + unreadNote + cloudNote + cutShortNote;
     QStringList lines;
     JSONValue::Array items;
     QList<FilesFound::File> cards;

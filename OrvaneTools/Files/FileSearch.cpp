@@ -32,6 +32,7 @@ struct FolderAnswer {
     QStringList cutShort;
     qint64 passedOver = 0;
     qint64 changedFolders = 0;
+    UnreadFolders unread;
 };
 
 class ItemTester {
@@ -257,6 +258,7 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries,
         size_t taking = walking.size();
         qint64 passedOver = 0;
         qint64 changedFolders = 0;
+        UnreadFolders unread;
         FolderWalk walk { 60'000, deadline,
                           holding.isEmpty() ? std::nullopt : std::optional<QString>(holding), now };
         const bool whole = walk.walkMeeting(
@@ -285,10 +287,11 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries,
                 }
                 return taking > 0;
             },
-            &passedOver, &changedFolders);
+            &passedOver, &changedFolders, &unread);
         for (size_t k = 0; k < walking.size(); ++k) {
             found[k].passedOver = passedOver;
             found[k].changedFolders = changedFolders;
+            found[k].unread = unread;
             found[k].complete = whole && !stoppedByTime[k] && !full[k];
         }
         return found;
@@ -298,9 +301,13 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries,
     const auto listFolder
         = [&](const ItemTester &tester, const QString &path, const platform::Folder &folder) {
               FolderAnswer found;
-              QStringList names
-                  = folderNames(folder, HiddenNames::skipped, &found.passedOver).valueOr(QStringList {});
-              found.complete = found.passedOver == 0;
+              const Expected<QStringList, platform::SystemError> listed
+                  = folderNames(folder, HiddenNames::skipped, &found.passedOver);
+              // A folder the account may not list gives no items; one not listed for the moment is not read.
+              if (!listed && !UnreadFolders::saysWhatTheFolderIs(listed.error().code))
+                  found.unread.note(listed.error().code);
+              QStringList names = listed.valueOr(QStringList {});
+              found.complete = found.passedOver == 0 && found.unread.count == 0;
               std::sort(names.begin(), names.end());
               bool stoppedByTime = false;
               for (const QString &name : names) {
@@ -326,16 +333,25 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries,
         std::vector<char> fromDisk;
     };
     const auto answerFolder = [&](FolderWalk::Root root) -> std::optional<FolderAnswers> {
-        if (!root.folder) {
-            auto opened = platform::openFolderRefusingLinks(root.path);
-            if (std::holds_alternative<int>(opened))
-                return std::nullopt;
-            root.folder = std::get<platform::FolderRef>(std::move(opened));
-        }
-        const QString &folder = root.path;
         FolderAnswers answered { std::vector<FolderAnswer>(size_t(queries.size())),
                                  std::vector<char>(size_t(queries.size()), 0) };
         std::vector<FolderAnswer> &found = answered.found;
+        if (!root.folder) {
+            auto opened = platform::openFolderRefusingLinks(root.path);
+            if (const int *error = std::get_if<int>(&opened)) {
+                // Not there, no folder, or not the account's to read: skipped without a word. Not opened
+                // for the moment: not read, and no search of it is whole.
+                if (UnreadFolders::saysWhatTheFolderIs(*error))
+                    return std::nullopt;
+                for (FolderAnswer &each : found) {
+                    each.unread.note(*error);
+                    each.complete = false;
+                }
+                return answered;
+            }
+            root.folder = std::get<platform::FolderRef>(std::move(opened));
+        }
+        const QString &folder = root.path;
         std::vector<qsizetype> walking;
         for (qsizetype i = 0; i < queries.size(); ++i) {
             const FileQuery &query = queries[i];
@@ -392,6 +408,7 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries,
             answer.cutShort += found.cutShort;
             answer.passedOver += found.passedOver;
             answer.changedFolders += found.changedFolders;
+            answer.unread.add(found.unread);
             for (FileHit &hit : found.hits) {
                 if (seen[i].contains(hit.facts.path))
                     continue;

@@ -63,6 +63,9 @@ struct FileSearch {
         // (a link or another folder in their place, or gone): what they hold was not searched, and the
         // answer is then not complete.
         qint64 changedFolders = 0;
+        // Folders that could not be read for the moment (no descriptor left, an I/O error): what they hold
+        // was not searched, and the answer is then not complete.
+        UnreadFolders unread;
     };
 
     QString holding;

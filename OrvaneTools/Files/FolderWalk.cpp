@@ -33,19 +33,32 @@ struct WalkEntry {
 };
 
 // The items of an open folder that are not hidden; those whose names are not UTF-8 are counted in
-// `notText` and left out.
-std::vector<WalkEntry> walkEntries(const platform::FolderStream &stream, qint64 &notText)
+// `notText` and left out. None when the listing failed (`error` then tells why): a listing cut short is
+// not the folder's contents.
+std::optional<std::vector<WalkEntry>> walkEntries(const platform::FolderStream &stream, qint64 &notText,
+                                                  int &error)
 {
     std::vector<WalkEntry> entries;
-    while (const dirent *entry = ::readdir(stream.get())) {
+    qint64 notTextHere = 0;
+    while (true) {
+        // readdir tells its end from a failure only through errno.
+        errno = 0;
+        const dirent *entry = ::readdir(stream.get());
+        if (!entry) {
+            error = errno;
+            break;
+        }
         const QByteArrayView name(entry->d_name);
         if (name.startsWith('.'))
             continue; // hidden, and the folder itself and its parent
         if (std::optional<QString> text = platform::fileNameText(name))
             entries.push_back({ std::move(*text), name.toByteArray() });
         else
-            ++notText;
+            ++notTextHere;
     }
+    if (error != 0)
+        return std::nullopt;
+    notText += notTextHere;
     return entries;
 }
 
@@ -77,6 +90,35 @@ platform::FolderRef enterFolder(const platform::Folder &from, const QList<QByteA
 }
 
 } // namespace
+
+bool UnreadFolders::saysWhatTheFolderIs(int error)
+{
+    switch (error) {
+    case EACCES: // the account may not read it
+    case EPERM:
+    case ENOENT: // gone, or not a folder (a link, a file, another folder in its place)
+    case ENOTDIR:
+    case ELOOP:
+    case ESTALE:
+    case ENAMETOOLONG: // deeper than the longest path the kernel opens
+        return true;
+    default:
+        return false;
+    }
+}
+
+void UnreadFolders::note(int error)
+{
+    if (count++ == 0)
+        firstError = error != 0 ? error : EIO;
+}
+
+void UnreadFolders::add(const UnreadFolders &other)
+{
+    if (count == 0)
+        firstError = other.firstError;
+    count += other.count;
+}
 
 platform::FolderRef WalkedPlace::openFolder() const
 {
@@ -139,17 +181,20 @@ bool FolderWalk::walkLooking(
 }
 
 bool FolderWalk::walkMeeting(const QList<Root> &roots, const std::function<bool(const Met &item)> &visit,
-                             qint64 *passedOver, qint64 *changed) const
+                             qint64 *passedOver, qint64 *changed, UnreadFolders *unread) const
 {
     qint64 count = 0;
     qint64 unreached = 0;
     qint64 unlike = 0;
+    UnreadFolders notRead;
     const auto finish = [&](bool whole) {
         if (passedOver)
             *passedOver += unreached;
         if (changed)
             *changed += unlike;
-        return whole && unreached == 0 && unlike == 0;
+        if (unread)
+            unread->add(notRead);
+        return whole && unreached == 0 && unlike == 0 && notRead.count == 0;
     };
     // A folder waiting to be listed: a root (opened already), or a subfolder with the identity its listing
     // showed, to be opened from its parent while that is held open, else again from its root.
@@ -168,8 +213,12 @@ bool FolderWalk::walkMeeting(const QList<Root> &roots, const std::function<bool(
         if (!folder) {
             auto opened = platform::openFolderRefusingLinks(root.path);
             if (const int *error = std::get_if<int>(&opened)) {
+                // Gone, no folder, or not the account's to read: passed over. Not opened for the moment:
+                // not read.
                 if (*error == ENAMETOOLONG)
                     ++unreached;
+                else if (!UnreadFolders::saysWhatTheFolderIs(*error))
+                    notRead.note(*error);
                 continue;
             }
             folder = std::get<platform::FolderRef>(std::move(opened));
@@ -190,25 +239,39 @@ bool FolderWalk::walkMeeting(const QList<Root> &roots, const std::function<bool(
                 const int error = errno;
                 pending.parent.reset();
                 if (!folder) {
-                    // Gone, or something else in its place: what it holds was not seen.
+                    // Gone, or something else in its place: what it holds was not seen. One the account
+                    // may not read is passed over; one not opened for the moment is not read.
                     if (error == ENAMETOOLONG)
                         ++unreached;
                     else if (error == ENOENT || error == ELOOP || error == ENOTDIR || error == ESTALE)
                         ++unlike;
+                    else if (!UnreadFolders::saysWhatTheFolderIs(error))
+                        notRead.note(error);
                     continue;
                 }
                 if (pending.onOtherDevice && !platform::isDescriptorOnThisMachine(folder->descriptor()))
                     continue;
             }
             const platform::FolderStream stream = platform::FolderStream::duplicateOf(folder->descriptor());
-            if (!stream)
+            if (!stream) {
+                notRead.note(errno);
                 continue;
-            std::vector<WalkEntry> entries = walkEntries(stream, unreached);
+            }
+            int listingError = 0;
+            std::optional<std::vector<WalkEntry>> listed = walkEntries(stream, unreached, listingError);
+            if (!listed) {
+                if (!UnreadFolders::saysWhatTheFolderIs(listingError))
+                    notRead.note(listingError);
+                continue;
+            }
+            std::vector<WalkEntry> &entries = *listed;
             std::sort(entries.begin(), entries.end(),
                       [](const WalkEntry &a, const WalkEntry &b) { return a.name < b.name; });
             struct stat folderStatus { };
-            if (::fstat(folder->descriptor(), &folderStatus) != 0)
+            if (::fstat(folder->descriptor(), &folderStatus) != 0) {
+                notRead.note(errno);
                 continue;
+            }
             const platform::FileIdentity folderIdentity { qint64(folderStatus.st_dev),
                                                           quint64(folderStatus.st_ino) };
             const QString &here = pending.path;

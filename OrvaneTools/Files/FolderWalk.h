@@ -47,6 +47,21 @@ struct WalkedPlace {
     Expected<platform::FileDescriptor, platform::SystemError> openFile() const;
 };
 
+// The folders a walk or a listing could not read for a reason that says nothing about the folder (no
+// descriptor left, an I/O error, no memory, a listing that failed part of the way): what they hold was not
+// seen, so the answer is not whole. A folder the account may not read, one gone or swapped meanwhile, are
+// answers about the folder, and are not among these.
+struct UnreadFolders {
+    qint64 count = 0;
+    int firstError = 0; // the errno value of the first
+
+    // Whether a failure to open or list a folder, by its errno value, is an answer about the folder.
+    static bool saysWhatTheFolderIs(int error);
+    void note(int error);
+    void add(const UnreadFolders &other);
+    bool operator==(const UnreadFolders &) const = default;
+};
+
 struct FolderWalk {
     qint64 entryLimit = 0;
     QDateTime deadline; // an invalid date means no deadline
@@ -93,9 +108,12 @@ struct FolderWalk {
                      qint64 *passedOver = nullptr) const;
     // The same from roots, handing over each item as met. A subfolder that is no longer the folder its
     // listing showed when it is entered (a link or another folder in its place, or gone) is not entered
-    // and counted in `changed`; the walk is then not whole either.
+    // and counted in `changed`; a root or subfolder that could not be opened or listed for the moment is
+    // counted in `unread`; the walk is then not whole either. A folder the account may not read is passed
+    // over, as are roots that are gone or no folders.
     bool walkMeeting(const QList<Root> &roots, const std::function<bool(const Met &item)> &visit,
-                     qint64 *passedOver = nullptr, qint64 *changed = nullptr) const;
+                     qint64 *passedOver = nullptr, qint64 *changed = nullptr,
+                     UnreadFolders *unread = nullptr) const;
 
     // The device and inode a status names.
     static platform::FileIdentity identityOf(const struct statx &status);

@@ -620,13 +620,15 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
         }
         folders += places;
         // Each folder is read through its descriptor, reached from its allowed folder as the run took it;
-        // one that is no longer that folder is not read, and the selection is then not complete.
+        // one that is no longer that folder, or that could not be opened for the moment (no descriptor
+        // left, an I/O error), is not read, and the selection is then not complete. One the account may
+        // not read adds nothing.
         QList<FolderWalk::Root> roots;
         for (const QString &folder : folders) {
             const auto held = door.openAllowed(folder);
             if (held)
                 roots.append({ folder, *held });
-            else if (held.error().changed)
+            else if (held.error().changed || !UnreadFolders::saysWhatTheFolderIs(held.error().error))
                 isComplete = false;
         }
         const auto take = [&](const FolderWalk::Met &item) {
@@ -651,9 +653,15 @@ FilesSelected FileSelector::selectNow(const FileSelection &selection, const Scop
                     break;
                 }
                 const std::optional<platform::FileIdentity> folderIdentity = root.folder->identity();
-                if (!folderIdentity)
+                if (!folderIdentity) {
+                    isComplete = false;
                     continue;
-                QStringList names = folderNames(*root.folder, HiddenNames::skipped).valueOr(QStringList {});
+                }
+                const Expected<QStringList, platform::SystemError> listed
+                    = folderNames(*root.folder, HiddenNames::skipped);
+                if (!listed && !UnreadFolders::saysWhatTheFolderIs(listed.error().code))
+                    isComplete = false;
+                QStringList names = listed.valueOr(QStringList {});
                 std::sort(names.begin(), names.end());
                 for (const QString &name : names) {
                     if (gathered.size() >= limit) {

@@ -1,16 +1,21 @@
 #include "OrvaneTools/FileTools/FileTools.h"
 
+#include "OrvaneTools/Selection/FileSelector.h"
 #include "OrvaneTools/Wording/ToolWording.h"
 #include "PdfMaker.h"
+#include "tests/Support/DescriptorsUsedUp.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/SteppedCall.h"
 
 #include <QCoroTask>
 #include <QFile>
 #include <QUrl>
 
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 using namespace orvane;
@@ -389,6 +394,87 @@ TEST_F(FileToolsTest, SaysWhatItCouldNotReach)
     EXPECT_TRUE(listed->digest.startsWith("Documents holds 10 items")) << listed->digest.toStdString();
     EXPECT_TRUE(listed->digest.endsWith(" 1 item is not listed: its name is in bytes that are not UTF-8."))
         << listed->digest.toStdString();
+}
+
+// find_files and the selector with no descriptor left from the moment their walk first looks at a
+// subfolder (so that it cannot be opened when the walk comes to enter it): a folder not read for the
+// moment is no answer about what it holds, and the answer says the search is not whole, and why. Before,
+// the walk dropped the folder without a word and the answer was whole. With descriptors to spare, each
+// finds the file inside.
+TEST(SearchNotWhole, AFolderNotReadForTheMomentIsSaidToBeNotSearched)
+{
+    if (const std::optional<QString> unavailable = steppingUnavailable())
+        GTEST_SKIP() << unavailable->toStdString();
+    HomeBuilder home;
+    home.file("Documents/zebra.txt", QByteArray("z")).file("Documents/Sub/zebra inside.txt", QByteArray("i"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const Scope scope = withRootTargets(Scope(QUrl::fromLocalFile(home.root()),
+                                              { QUrl::fromLocalFile(home.path("Documents")) }, {},
+                                              QUrl::fromLocalFile(home.path("Holding"))));
+    struct Caller {
+        const char *name;
+        std::function<QString()> call; // what the answer says: the names found, whether whole, its words
+        QString whole; // with descriptors to spare
+        QString notWhole; // with none left from the first look at Sub
+    };
+    const QList<Caller> callers {
+        { "find_files",
+          [&]() -> QString {
+              const auto answer = FindFilesTool().answer(call("find_files", { { "words", "zebra" } }), scope);
+              if (!answer)
+                  return answer.error().message;
+              QStringList names;
+              for (const JSONValue &item :
+                   answer->data->member("items")->arrayValue().value_or(JSONValue::Array {}))
+                  names.append(item.member("name")->stringValue().value_or(QString()));
+              names.sort(); // the order the answer ranks them in is not what this looks at
+              return names.join(u", ") + u'\n'
+                  + (answer->data->member("complete") == JSONValue(true) ? u"whole" : u"not whole") + u'\n'
+                  + answer->digest;
+          },
+          QStringLiteral(
+              "zebra inside.txt, zebra.txt\nwhole\nFound 2 items matching \"zebra\" in Documents, 2 "
+              "bytes in all."),
+          QStringLiteral(
+              "zebra.txt\nnot whole\nFound at least 1 item matching \"zebra\" in Documents, 1 byte "
+              "in all. 1 folder could not be read just now (Too many open files (EMFILE)), so what "
+              "it holds was not searched.") },
+        { "the selector",
+          [&]() -> QString {
+              FileSelection selection;
+              selection.deep = true;
+              selection.names = { "zebra" };
+              const FilesSelected chosen = FileSelector().selectNow(selection, scope, false);
+              QStringList names;
+              for (const SelectedFile &file : chosen.files)
+                  names.append(file.name);
+              names.sort();
+              return names.join(u", ") + u'\n' + (chosen.isComplete ? u"whole" : u"not whole");
+          },
+          QStringLiteral("zebra inside.txt, zebra.txt\nwhole"), QStringLiteral("zebra.txt\nnot whole") },
+    };
+    for (const Caller &caller : callers) {
+        SCOPED_TRACE(caller.name);
+        QString said;
+        Stepped stepped = stepThrough([&] { said = caller.call(); }, [](int) {});
+        ASSERT_FALSE(stepped.startedThread);
+        EXPECT_EQ(said, caller.whole) << said.toStdString();
+        // Whether none was left is looked at as they are used up: the call gives back what it held later.
+        std::unique_ptr<DescriptorsUsedUp> usedUp;
+        bool full = false;
+        stepped = stepThrough([&] { said = caller.call(); },
+                              [&](int moment) {
+                                  if (moment == 0) {
+                                      usedUp = std::make_unique<DescriptorsUsedUp>();
+                                      full = usedUp->full();
+                                  }
+                              },
+                              home.path("Documents/Sub"));
+        usedUp.reset();
+        ASSERT_TRUE(full) << "no descriptor was used up: the call never looked at Sub";
+        ASSERT_FALSE(stepped.startedThread);
+        EXPECT_EQ(said, caller.notWhole) << said.toStdString();
+    }
 }
 
 TEST_F(FileToolsTest, WordsTheCloudNote)

@@ -6,12 +6,15 @@
 #include "OrvaneTools/Files/LocalOnly.h"
 #include "OrvaneTools/Files/PathDoor.h"
 #include "OrvaneTools/Files/Spotlight.h"
+#include "tests/Support/DescriptorsUsedUp.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QUrl>
 
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace orvane;
 using namespace orvane::tools;
@@ -88,6 +91,58 @@ TEST(FolderWalk, StopsAtItsLimits)
     int count = 0;
     EXPECT_FALSE(walk.walk({ home.path("four") }, [&](const QString &) { return ++count < 2; }));
     EXPECT_EQ(count, 2);
+}
+
+// A folder the account may not read is passed over, and the walk is whole without it; one that could not
+// be opened for the moment (no descriptor left as the walk came to it) is no answer about what it holds:
+// it counts as not read, with why, and the walk is not whole. Before, both were dropped without a word.
+TEST(FolderWalk, AFolderNotReadForTheMomentLeavesTheWalkNotWhole)
+{
+    HomeBuilder home;
+    home.shareWithUnprivilegedUser()
+        .file("top.txt", QByteArray("t"))
+        .file("sub/inner.txt", QByteArray("i"))
+        .file("sub/deeper/deepest.txt", QByteArray("d"));
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const FolderWalk walk { 100, QDateTime(), std::nullopt };
+    // Walks the home; `atSub` runs as the walk meets sub, before it enters it.
+    const auto walkHome = [&](const std::function<void()> &atSub) -> QByteArray {
+        QByteArray seen;
+        UnreadFolders unread;
+        const bool whole = walk.walkMeeting(
+            { { home.root(), nullptr } },
+            [&](const FolderWalk::Met &item) {
+                seen += item.path.mid(home.root().size() + 1).toUtf8() + ' ';
+                if (item.path == home.path("sub"))
+                    atSub();
+                return true;
+            },
+            nullptr, nullptr, &unread);
+        return seen + (whole ? "whole" : "not whole") + ' ' + QByteArray::number(unread.count) + ' '
+            + QByteArray::number(unread.firstError);
+    };
+
+    // With nothing in the way: everything, and whole.
+    EXPECT_EQ(walkHome([] {}), "sub top.txt sub/deeper sub/inner.txt sub/deeper/deepest.txt whole 0 0");
+
+    // Whether none was left is looked at once they are used up: the walk gives back what it held later.
+    std::unique_ptr<DescriptorsUsedUp> usedUp;
+    bool full = false;
+    const QByteArray noDescriptors = walkHome([&] {
+        usedUp = std::make_unique<DescriptorsUsedUp>();
+        full = usedUp->full();
+    });
+    usedUp.reset();
+    ASSERT_TRUE(full);
+    EXPECT_EQ(noDescriptors, "sub top.txt not whole 1 " + QByteArray::number(EMFILE));
+
+    home.unreadable("sub");
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+    const UnprivilegedResult refused = HomeBuilder::runUnprivileged([&] { return walkHome([] {}); });
+    ASSERT_TRUE(refused.succeeded()) << refused.error.toStdString();
+    if (!refused.inChild && HomeBuilder::isRoot())
+        GTEST_SKIP() << "root reads every folder";
+    EXPECT_EQ(refused.output, "sub top.txt whole 0 0");
 }
 
 TEST(FolderWalk, TellsWhatItWouldSkip)
