@@ -398,7 +398,7 @@ int removeTree(const QString &path)
 }
 
 int removeTreeAsCopied(int folder, const QByteArray &name, const TreeIdentities &copied,
-                       QList<QByteArray> *removed)
+                       QList<QByteArray> *removed, QList<QByteArray> *leftAside)
 {
     return treeRemoval::removeEntry(
         folder, name,
@@ -407,7 +407,7 @@ int removeTreeAsCopied(int folder, const QByteArray &name, const TreeIdentities 
             const auto found = copied.constFind(relative);
             return found != copied.constEnd() && *found == seenOf(facts);
         },
-        removed);
+        removed, leftAside);
 }
 
 int writeNewFileAt(int folder, const QByteArray &name, const QByteArray &bytes, mode_t mode)

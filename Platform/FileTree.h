@@ -74,9 +74,11 @@ bool isAsCopied(int folder, const QByteArray &name, const TreeIdentities &copied
 // made or removed in a folder), or one the copy never saw, stays, and so do the folders holding it. A
 // file written to between its last look and its removal stays too (treeRemoval::removeEntry).
 // 0 when everything went, ESTALE when something stayed for that reason, else the errno value of the first
-// failure. `removed` gets the relative paths of what went, each folder after what it held.
+// failure. `removed` gets the relative paths of what went, each folder after what it held; `leftAside`
+// the paths, relative to `folder`, of files written to meanwhile that could not be put back under their
+// own names and are under hidden ones.
 int removeTreeAsCopied(int folder, const QByteArray &name, const TreeIdentities &copied,
-                       QList<QByteArray> *removed);
+                       QList<QByteArray> *removed, QList<QByteArray> *leftAside = nullptr);
 
 // Removes the item and everything inside it. 0, or the errno value of the first failure.
 int removeTree(const QString &path);

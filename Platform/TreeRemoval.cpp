@@ -8,9 +8,11 @@
 #include <QUuid>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -107,38 +109,132 @@ struct stat judgedStatus(const struct stat &facts, const OwnUnlinks &unlinks)
     return judged;
 }
 
+// A new hidden name for an entry set aside in its folder.
+QByteArray asideName()
+{
+    return QByteArrayLiteral(".orvane-") + QUuid::createUuid().toByteArray(QUuid::WithoutBraces).left(13);
+}
+
+// Writes what the open file `held` holds, from its start, as a new file `name` of `folder`, with its
+// permissions and modification time. 0 when whole, else the errno value (the part written is removed).
+int writeBack(int held, const struct stat &facts, int folder, const QByteArray &name)
+{
+    const platform::FileDescriptor out(
+        ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out)
+        return errno;
+    int error = 0;
+    char buffer[1 << 16];
+    for (off_t at = 0; error == 0;) {
+        const ssize_t read = ::pread(held, buffer, sizeof buffer, at);
+        if (read == 0)
+            break;
+        if (read < 0) {
+            if (errno != EINTR)
+                error = errno;
+            continue;
+        }
+        for (ssize_t done = 0; done < read && error == 0;) {
+            const ssize_t written = ::write(out.get(), buffer + done, size_t(read - done));
+            if (written < 0 && errno != EINTR)
+                error = errno;
+            else if (written > 0)
+                done += written;
+        }
+        at += read;
+    }
+    if (error == 0 && ::fsync(out.get()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlinkat(folder, name.constData(), 0);
+        return error;
+    }
+    ::fchmod(out.get(), facts.st_mode & 07777);
+    const struct timespec times[2] = { facts.st_atim, facts.st_mtim };
+    ::futimens(out.get(), times);
+    return 0;
+}
+
+// Puts a file this removal took from its name back: the same file at `name` while another name keeps it,
+// else its bytes as a new file; where `name` is taken or the bytes cannot be written there, under a new
+// hidden name beside it. Empty when it is back at `name`, else the name it is under; none when it could
+// not be kept at all.
+std::optional<QByteArray> putBack(int folder, const QByteArray &name, int held, const struct stat &facts)
+{
+    if (facts.st_nlink > 0) {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", held);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const QByteArray target = attempt == 0 ? name : asideName();
+            if (::linkat(AT_FDCWD, link, folder, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+                return attempt == 0 ? QByteArray() : target;
+        }
+    }
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const QByteArray target = attempt == 0 ? name : asideName();
+        if (writeBack(held, facts, folder, target) == 0)
+            return attempt == 0 ? QByteArray() : target;
+    }
+    return std::nullopt;
+}
+
 // Removes the entry `name` of `folder`, not a folder, which was judged by `judged`: set aside under a
-// hidden name first, so that a write between the judging and the removal is seen there. 0 when it went,
-// ESTALE when it was written to and is back under its name, else the errno value.
-int removeJudged(int folder, const QByteArray &name, const struct stat &judged, OwnUnlinks &unlinks)
+// hidden name first, so that a write between the judging and the removal is seen there, and held open
+// across its removal, so that a write between that look and the removal is seen after it. 0 when it went,
+// ESTALE when it was written to and is kept, else the errno value. A file kept that could not be put back
+// at `name` has its hidden name in `leftAside`.
+int removeJudged(int folder, const QByteArray &name, const struct stat &judged, OwnUnlinks &unlinks,
+                 QByteArray &leftAside)
 {
     QByteArray aside;
     int moved = EEXIST;
     for (int attempt = 0; attempt < 4 && moved == EEXIST; ++attempt) {
-        aside
-            = QByteArrayLiteral(".orvane-") + QUuid::createUuid().toByteArray(QUuid::WithoutBraces).left(13);
+        aside = asideName();
         moved = platform::moveWithoutReplacingAt(folder, name, folder, aside);
     }
     if (moved != 0 && moved != ENOTSUP)
         return moved;
     const QByteArray gone = moved == 0 ? aside : name; // without an exclusive rename: by its name
-    struct stat now { };
-    const int looked = ::fstatat(folder, gone.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
-    if (looked != 0 || !sameContents(now, judged)) {
-        const int back = gone == name ? 0 : platform::moveWithoutReplacingAt(folder, gone, folder, name);
-        return back != 0 ? back : looked != 0 ? looked : ESTALE;
-    }
-    // Another name of the file keeps it: the change time this removal gives it is remembered.
+    // Back under its name, when it was set aside; where that fails, it stays under the hidden one.
+    const auto moveBack = [&] {
+        if (gone == name)
+            return;
+        // Gone from there too (another program took it away): nothing is left to say where.
+        if (const int back = platform::moveWithoutReplacingAt(folder, gone, folder, name);
+            back != 0 && back != ENOENT)
+            leftAside = gone;
+    };
+    // A regular file is held open for reading, so that its bytes can be written back should a write land
+    // after the look; the rest cannot be written to, and are held only to be looked at.
     const platform::FileDescriptor held(
-        now.st_nlink > 1 ? ::openat(folder, gone.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1);
+        ::openat(folder, gone.constData(),
+                 S_ISREG(judged.st_mode) ? O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC
+                                         : O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat now { };
+    const int looked = !held ? errno : ::fstat(held.get(), &now) == 0 ? 0 : errno;
+    if (looked != 0 || !sameContents(now, judged)) {
+        moveBack();
+        return looked != 0 ? looked : ESTALE;
+    }
     if (::unlinkat(folder, gone.constData(), 0) != 0) {
         const int error = errno;
-        if (gone != name)
-            platform::moveWithoutReplacingAt(folder, gone, folder, name);
+        moveBack();
         return error;
     }
+    // A write that landed after the look and before the removal: the file is put back, never lost.
     struct stat after { };
-    if (held && ::fstat(held.get(), &after) == 0 && after.st_nlink > 0)
+    const bool lookedAfter = ::fstat(held.get(), &after) == 0;
+    if (!lookedAfter)
+        after = now; // kept as it was last seen, as it cannot be told unchanged
+    if (!lookedAfter || !sameContents(after, judged)) {
+        if (const std::optional<QByteArray> kept = putBack(folder, name, held.get(), after); !kept)
+            return EIO;
+        else if (!kept->isEmpty())
+            leftAside = *kept;
+        return ESTALE;
+    }
+    // Another name of the file keeps it: the change time this removal gives it is remembered.
+    if (after.st_nlink > 0)
         unlinks.insert(identityOf(after), { nanoseconds(after.st_ctim), judged });
     return 0;
 }
@@ -150,7 +246,8 @@ int removeEntry(int folder, const QByteArray &name)
     return removeEntry(folder, name, {}, nullptr);
 }
 
-int removeEntry(int folder, const QByteArray &name, const MayGo &mayGo, QList<QByteArray> *removed)
+int removeEntry(int folder, const QByteArray &name, const MayGo &mayGo, QList<QByteArray> *removed,
+                QList<QByteArray> *leftAside)
 {
     struct stat status { };
     if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
@@ -169,15 +266,22 @@ int removeEntry(int folder, const QByteArray &name, const MayGo &mayGo, QList<QB
             removed->append(relative);
     };
     // A file, link or pipe: removed by its name, or with `mayGo` only while it is what was judged.
-    const auto removeOne = [&](int parent, const QByteArray &entry, const struct stat &judged) {
-        if (mayGo)
-            return removeJudged(parent, entry, judged, unlinks);
-        return ::unlinkat(parent, entry.constData(), 0) == 0 ? 0 : errno;
-    };
+    // `within` is the path of the folder `parent`, relative to `folder`.
+    const auto removeOne
+        = [&](int parent, const QByteArray &within, const QByteArray &entry, const struct stat &judged) {
+              if (mayGo) {
+                  QByteArray hidden;
+                  const int result = removeJudged(parent, entry, judged, unlinks, hidden);
+                  if (!hidden.isEmpty() && leftAside)
+                      leftAside->append(joined(within, hidden));
+                  return result;
+              }
+              return ::unlinkat(parent, entry.constData(), 0) == 0 ? 0 : errno;
+          };
     if (!mayRemove({}, status))
         return ESTALE;
     if (!S_ISDIR(status.st_mode)) {
-        if (const int removedOne = removeOne(folder, name, status); removedOne != 0)
+        if (const int removedOne = removeOne(folder, {}, name, status); removedOne != 0)
             return removedOne;
         went({});
         return 0;
@@ -211,7 +315,9 @@ int removeEntry(int folder, const QByteArray &name, const MayGo &mayGo, QList<QB
             if (!mayRemove(relative, childStatus)) {
                 levels.back().emptied = false;
             } else if (!S_ISDIR(childStatus.st_mode)) {
-                if (const int removedOne = removeOne(here, child, childStatus); removedOne == ESTALE) {
+                if (const int removedOne
+                    = removeOne(here, joined(name, levels.back().relative), child, childStatus);
+                    removedOne == ESTALE) {
                     kept = true;
                     levels.back().emptied = false;
                 } else if (removedOne != 0) {

@@ -26,11 +26,16 @@ using MayGo = std::function<bool(const QByteArray &relative, const struct stat &
 //
 // An entry that is not a folder is allowed and removed as one step as far as a writer can tell: it is
 // first renamed aside under a hidden name in its folder (".orvane-" and 13 characters of a new UUID),
-// looked at again there, and goes only when its modification time and size are still those `mayGo`
-// judged; one written to in between is renamed back and kept. (Where the file system has no exclusive
-// rename it is removed by its name, after the one look.) Removing one name of a file with several links
-// moves the file's change time: its other names are judged as they were before, while nothing but that
-// removal changed it.
-int removeEntry(int folder, const QByteArray &name, const MayGo &mayGo, QList<QByteArray> *removed);
+// opened there and looked at again, and goes only when its modification time and size are still those
+// `mayGo` judged; one written to in between is renamed back and kept. It is held open across its removal
+// and looked at once more after it: one written to after the look is put back (the same file while
+// another name keeps it, else its bytes as a new file) and kept. (Where the file system has no exclusive
+// rename it is removed by its name, after the first look, and looked at after it the same way.) A file
+// kept that could not be put back under its own name (the rename back failed, or something else took the
+// name) stays under a hidden name: its path relative to `folder` is added to `leftAside`, when given.
+// Removing one name of a file with several links moves the file's change time: its other names are judged
+// as they were before, while nothing but that removal changed it.
+int removeEntry(int folder, const QByteArray &name, const MayGo &mayGo, QList<QByteArray> *removed,
+                QList<QByteArray> *leftAside = nullptr);
 
 } // namespace orvane::platform::treeRemoval

@@ -261,9 +261,31 @@ MoveResult<Done> FileMoves::moveAcrossVolumesAt(const Spot &from, const Spot &to
         return made;
     // Only what is still what was copied goes: whatever took an entry's place since stays where it is.
     QList<QByteArray> removed;
-    const int removal = platform::removeTreeAsCopied(from.folder->descriptor(), from.name, copied, &removed);
+    QList<QByteArray> leftAside;
+    const int removal
+        = platform::removeTreeAsCopied(from.folder->descriptor(), from.name, copied, &removed, &leftAside);
     if (removal == 0)
         return Done {};
+    if (!leftAside.isEmpty()) {
+        // A file written to as it went, kept, but not under its own name: the person is told where.
+        const bool undone
+            = (removed.isEmpty() || rebuildSourceAt(from, to, &removed)) && removeOwn(to.through());
+        const QString folder = from.path.left(from.path.lastIndexOf(u'/') + 1);
+        QStringList places;
+        for (const QByteArray &relative : std::as_const(leftAside))
+            places.append(folder + QFile::decodeName(relative));
+        const bool inside = leftAside.size() > 1 || leftAside.first().contains('/');
+        return unexpected(MoveFailure(Stranded {
+            name + QStringLiteral(" changed while it was being moved, and what was written to ")
+            + (inside ? QStringLiteral("a file inside it") : QStringLiteral("it"))
+            + QStringLiteral(" could not be put back under its own name: it is at ") + places.join(u", ")
+            + (undone ? inside
+                       ? QStringLiteral(". The copy was removed and the rest of the original left as it is.")
+                       : QStringLiteral(". The copy was removed.")
+                      : QStringLiteral(". A copy of what was moved is at ") + to.path
+                       + QStringLiteral(" and the rest of the original is still at ") + from.path + u'.')
+            + QStringLiteral(" Nothing was lost. Tell the user exactly this.") }));
+    }
     // Where nothing went, nothing is to be put back.
     if ((removed.isEmpty() || rebuildSourceAt(from, to, &removed)) && removeOwn(to.through())) {
         // An entry gone, or of another kind, between its look and its removal, or a folder that gained an
