@@ -8,6 +8,7 @@
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/DesktopApps.h"
+#include "Platform/DesktopScreenshots.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileNames.h"
 #include "Platform/RecentlyUsed.h"
@@ -395,7 +396,7 @@ void Facts::fromStatus(std::optional<Facts> &into, QString itemPath, QString ite
             at = stop + 1;
         }
     }
-    facts.isScreenshot = platform::isLibraryScreenshotName(name);
+    facts.isScreenshot = platform::isLibraryScreenshot(path, name);
     if (facts.isPackage && !isPackageFolder) {
         // An entry's uses are its program's, but for Flatpak's launcher, which starts every Flatpak app.
         std::optional<platform::DesktopEntry> entry;

@@ -18,9 +18,14 @@ std::optional<QString> fileNameText(QByteArrayView name)
     return text;
 }
 
-bool isLibraryScreenshotName(const QString &name)
+bool isScreenshotFileName(const QString &name)
 {
     static const QStringList extensions { "png", "jpg", "jpeg", "heic", "mov" };
+    return extensions.contains(extensionOf(name).toLower());
+}
+
+bool isLibraryScreenshotName(const QString &name)
+{
     static const QStringList prefixes { "Screenshot ", "Screen Shot ", "Screen Recording ", "Screenshot_" };
     // The start every prefix shares ("Screen").
     static const QStringView shared = [] {
@@ -39,7 +44,7 @@ bool isLibraryScreenshotName(const QString &name)
             return name.startsWith(p);
         }))
         return false;
-    return extensions.contains(extensionOf(name).toLower());
+    return isScreenshotFileName(name);
 }
 
 bool isToolScreenshotName(const QString &foldedName)
@@ -49,6 +54,37 @@ bool isToolScreenshotName(const QString &foldedName)
         if (foldedName.startsWith(prefix))
             return true;
     return false;
+}
+
+std::optional<ScreenshotNameForm> ScreenshotNameForm::of(const QString &translation)
+{
+    const qsizetype at = translation.indexOf(QStringLiteral("%s"));
+    if (at < 0 || translation.indexOf(QStringLiteral("%s"), at + 2) >= 0)
+        return std::nullopt;
+    ScreenshotNameForm form { translation.left(at), translation.mid(at + 2) };
+    if (form.before.isEmpty() && form.after.isEmpty())
+        return std::nullopt;
+    return form;
+}
+
+bool ScreenshotNameForm::names(const QString &name) const
+{
+    if (before.isEmpty() && after.isEmpty())
+        return false;
+    const QString base = withoutExtension(name);
+    if (!base.startsWith(before))
+        return false;
+    QStringView rest = QStringView(base).sliced(before.size());
+    // A name already taken gets "-1", "-2" … after the whole name.
+    qsizetype digits = 0;
+    while (digits < rest.size() && rest[rest.size() - 1 - digits].isDigit())
+        ++digits;
+    if (digits > 0 && digits < rest.size() && rest[rest.size() - 1 - digits] == u'-') {
+        const QStringView numbered = rest.first(rest.size() - 1 - digits);
+        if (numbered.endsWith(after) && numbered.size() > after.size())
+            return true;
+    }
+    return rest.endsWith(after) && rest.size() > after.size();
 }
 
 } // namespace orvane::platform

@@ -24,10 +24,27 @@ using orvane::withoutExtension;
 
 // The two screenshot rules, which differ on purpose.
 //
-// The library's: a picture or recording ("png", "jpg", "jpeg", "heic", "mov", any case) whose name
-// begins with "Screenshot ", "Screen Shot ", "Screen Recording " (letter case counts) or, as GNOME
-// names them, "Screenshot_".
+// The library's: a picture or recording (`isScreenshotFileName`) whose name begins with "Screenshot ",
+// "Screen Shot ", "Screen Recording " (letter case counts) or, as GNOME names them, "Screenshot_".
 bool isLibraryScreenshotName(const QString &name);
+// A name whose extension is a picture's or a recording's as screenshots are saved: "png", "jpg", "jpeg",
+// "heic", "mov", any case.
+bool isScreenshotFileName(const QString &name);
+
+// One form of the names a screenshot tool gives, around the moment it writes into them: the text before
+// it and the text after it ("Bildschirmfoto vom " and ""), as a translation of "Screenshot from %s"
+// reads. A name has the form when, without its extension, it begins with `before` and ends with
+// `after` (or with `after`, "-" and digits, as the tool numbers a name already taken), with something
+// between them; a form with neither text names nothing.
+struct ScreenshotNameForm {
+    QString before;
+    QString after;
+
+    // The form of a translation that holds "%s" once; none for any other.
+    static std::optional<ScreenshotNameForm> of(const QString &translation);
+    bool names(const QString &name) const;
+    bool operator==(const ScreenshotNameForm &) const = default;
+};
 // The file tools': a name, already folded for matching (lower case, every kind of space a plain
 // space), that begins with "screenshot ", "screen shot " or "screen recording "; the tools check the
 // type themselves.

@@ -1,7 +1,9 @@
 // Reads a typed search sentence ("big videos from last month", "pdfs in documents") into a library
-// query and the "Understood as" chips, by fixed English word tables only. Words no rule places are
-// handed on: as name words (terms) or, when they look meaningful, as unplaced words for the model
-// reader. Runs on every keystroke: the tables are made once, and a reading does no input or output.
+// query and the "Understood as" chips, by fixed English word tables and by the names the desktop gives
+// the user folders, in whatever language. Words no rule places are handed on: as name words (terms) or,
+// when they look meaningful, as unplaced words for the model reader. Runs on every keystroke: the tables
+// are made once, and a reading reads nothing but the user folders' names, once for a parser and only
+// when a folder is named.
 #pragma once
 
 #include "HomeLibrary/LibraryScope.h"
@@ -90,6 +92,10 @@ private:
     int readSource(int i, SearchState &s) const;
     int readCamera(int i, SearchState &s) const;
     int readFolder(int i, SearchState &s) const;
+    // The user folders' own names (the desktop's, in the person's language, on the real home folder) as
+    // folder words after an introducer ("in Dokumente"), when no English one is read: `p` is the word
+    // after it. Only an introduced name is looked up, so that a sentence without one reads nothing.
+    int readOwnFolderName(int i, int p, SearchState &s) const;
     int readKind(int i, SearchState &s) const;
     int readOrder(int i, SearchState &s) const;
 
@@ -118,9 +124,20 @@ private:
     QString finalDateLabel(const QString &label, const SearchState &s) const;
     void finish(Reading &reading, SearchState &s) const;
 
+    // A user folder by the name the desktop gives it: its words as a sentence's are read, its path and
+    // the name itself.
+    struct OwnFolder {
+        QStringList words;
+        QString path;
+        QString label;
+    };
+    // The home folder's user folders, read once for the parser, when a word first needs them.
+    const QList<OwnFolder> &ownFolders() const;
+
     QDateTime m_now;
     LibraryCalendar m_calendar;
     QString m_home;
+    mutable std::optional<QList<OwnFolder>> m_ownFolders;
 };
 
 // The month of a month word ("january", "jan"; never "mar"), or none.

@@ -2,6 +2,7 @@
 // iphone", "in documents", "newest first", "by size".
 #include "HomeLibrary/Search/SearchParser.h"
 #include "HomeLibrary/Search/SearchState.h"
+#include "HomeLibrary/SearchWords.h"
 #include "HomeLibrary/Sources.h"
 #include "Platform/UserFolders.h"
 
@@ -191,7 +192,7 @@ int SearchParser::readFolder(int i, SearchState &s) const
     const QString &word = s.at(p);
     const auto found = folderWords().constFind(word);
     if (found == folderWords().cend())
-        return 0;
+        return introduced ? readOwnFolderName(i, p, s) : 0;
     if (!introduced && word != u"desktop" && word != u"downloads")
         return 0;
     if (word == u"icloud") {
@@ -208,6 +209,49 @@ int SearchParser::readFolder(int i, SearchState &s) const
                            found->path == found->label ? platform::folderName(folder, found->label)
                                                        : found->label };
     return p - i + 1;
+}
+
+const QList<SearchParser::OwnFolder> &SearchParser::ownFolders() const
+{
+    if (!m_ownFolders) {
+        QList<OwnFolder> folders;
+        const platform::UserFolderPlaces places = platform::UserFolderPlaces::of(m_home);
+        const std::pair<const QString &, const char *> standard[] = {
+            { places.desktop, "Desktop" },     { places.downloads, "Downloads" },
+            { places.documents, "Documents" }, { places.pictures, "Pictures" },
+            { places.videos, "Movies" },       { places.music, "Music" },
+        };
+        for (const auto &[place, plain] : standard) {
+            if (place.isEmpty())
+                continue;
+            OwnFolder folder { {}, place, platform::folderName(place, QString::fromLatin1(plain)) };
+            // The name is read as a typed sentence's words are, so that "Vidéos" is found as "videos".
+            for (const SearchWord &part : splitSearchWords(folder.label))
+                folder.words.append(part.text);
+            if (!folder.words.isEmpty())
+                folders.append(std::move(folder));
+        }
+        m_ownFolders = std::move(folders);
+    }
+    return *m_ownFolders;
+}
+
+int SearchParser::readOwnFolderName(int i, int p, SearchState &s) const
+{
+    for (const OwnFolder &folder : ownFolders()) {
+        const int size = int(folder.words.size());
+        bool matches = true;
+        for (int k = 0; k < size && matches; ++k)
+            matches = s.at(p + k) == folder.words.at(k);
+        if (!matches)
+            continue;
+        int last = p + size - 1;
+        if (s.at(last + 1) == u"folder")
+            ++last;
+        s.folder = std::pair { folder.path, folder.label };
+        return last - i + 1;
+    }
+    return 0;
 }
 
 int SearchParser::readOrder(int i, SearchState &s) const

@@ -29,6 +29,7 @@
 #include "OrvaneVitals/HealthRecorder.h"
 #include "OrvaneVitals/VitalsSampler.h"
 #include "Platform/DesktopHandOver.h"
+#include "Platform/DesktopScreenshots.h"
 #include "Platform/DesktopSettings.h"
 #include "Platform/Machine.h"
 #include "Platform/Paths.h"
@@ -205,6 +206,10 @@ void makeLibrary(Making &m)
     library::LibraryOptions libraryOptions = OrvaneQuon::libraryOptions(quon.support);
     libraryOptions.cameras = m.options.cameras;
     libraryOptions.changeSetUpDelay = m.options.changeSetUpDelay;
+    // What the desktop's screenshot tool saved is known by its words in the person's language, read now
+    // for the run about to start (a sandbox keeps the Mac's names, which need no reading).
+    if (!quon.isSandbox)
+        platform::readDesktopScreenshots();
     m.appFolders = quon.isSandbox ? QStringList { QDir(quon.home).filePath(QStringLiteral("Applications")) }
                                   : library::LibraryScope::defaultAppFolders(quon.home);
     quon.library = std::make_shared<library::Library>(quon.home, m.appFolders, nullptr, libraryOptions);

@@ -9,15 +9,13 @@
 #include "Platform/DesktopApps.h"
 #include "Platform/DesktopLaunching.h"
 #include "Platform/DesktopPortal.h"
+#include "Platform/DesktopScreenshots.h"
 #include "Platform/DesktopSettings.h"
 #include "Platform/FreedesktopTrash.h"
 #include "Platform/SessionControl.h"
 #include "Platform/SoundOutput.h"
 #include "Platform/TrashFolders.h"
-#include "Platform/UserFolders.h"
 #include "Platform/WifiSwitch.h"
-
-#include <QDir>
 
 #include <cmath>
 #include <unistd.h>
@@ -74,9 +72,7 @@ SystemMac::Desktop SystemMac::Desktop::live(std::shared_ptr<MacWorkspace> worksp
     desktop.trashFolders = [homeTrash = platform::FreedesktopTrash::ofThisUser().homeTrash()] {
         return platform::localTrashFolders(homeTrash, ::getuid());
     };
-    desktop.picturesFolder = platform::UserFolderPlaces::of(home).pictures;
-    if (desktop.picturesFolder.isEmpty())
-        desktop.picturesFolder = platform::UserFolderPlaces::plain(home).pictures;
+    desktop.screenshotFolder = platform::screenshotFolderOf(home);
     desktop.clock = std::shared_ptr<Clock>(std::shared_ptr<void>(), &Clock::system());
     return desktop;
 }
@@ -166,7 +162,7 @@ std::optional<SettingValue> SystemMac::readSetting(MacSetting setting) const
     case MacSetting::statusBar:
         return std::nullopt;
     case MacSetting::screenshotFolder:
-        return SettingValue::text(QDir(m_desktop.picturesFolder).filePath(QStringLiteral("Screenshots")));
+        return SettingValue::text(m_desktop.screenshotFolder);
     case MacSetting::screenshotFormat:
         return SettingValue::text(QStringLiteral("png"));
     case MacSetting::wallpaper:

@@ -50,7 +50,7 @@ public:
         // The Trash folders, the home Trash first, of the drives mounted at the moment of asking (a drive
         // mounted after start is counted and emptied too). Asked off the caller's thread.
         std::function<QStringList()> trashFolders;
-        QString picturesFolder; // where the desktop saves screenshots, in its "Screenshots"
+        QString screenshotFolder; // where the desktop saves screenshots
         std::shared_ptr<Clock> clock;
 
         // This machine's desktop for the user's home folder.

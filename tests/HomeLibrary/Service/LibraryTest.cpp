@@ -5,11 +5,13 @@
 #include "HomeLibrary/Service/SmartLists.h"
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneSpec/Json/JsonFile.h"
+#include "Platform/DesktopScreenshots.h"
 #include "Platform/RecentlyUsed.h"
 #include "tests/Support/DescriptorsUsedUp.h"
 #include "tests/Support/FileBytes.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/ScopedVariable.h"
 
 #include <QCoroTask>
 #include <QFile>
@@ -115,6 +117,15 @@ struct Fixture {
         return std::make_unique<Library>(home.root(), QStringList {}, nullptr, std::move(o));
     }
 };
+
+// A reading's chips as "label=value;…".
+QString chipsText(const QList<Chip> &chips)
+{
+    QStringList parts;
+    for (const Chip &chip : chips)
+        parts.append(chip.label + u'=' + chip.value);
+    return parts.join(u';');
+}
 
 QStringList names(const QList<FileItem> &items)
 {
@@ -930,6 +941,72 @@ TEST(LibraryService, SearchesThatLeaveFilesOutListNothing)
         QCoro::waitFor(library->search(QStringLiteral("pdfs not in Downloads"))).note,
         QStringLiteral("The word “not” could not be read, so nothing is listed: this search cannot leave "
                        "files out. Take it out and search again."));
+}
+
+// A German desktop: its screenshot tool saves "Bildschirmfoto vom …" into "Bilder/Bildschirmfotos", by
+// the words of its own message catalogue (the test's), and its user folders are named in German.
+TEST(LibraryService, AGermanDesktopsScreenshotsAndFoldersAreKnownByTheirOwnNames)
+{
+    Fixture f;
+    const QDateTime now = *f.clock;
+    f.home
+        .file(QStringLiteral(".config/user-dirs.dirs"),
+              QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                         "XDG_MUSIC_DIR=\"$HOME/Musik\"\n"))
+        .file(QStringLiteral("Bilder/Bildschirmfotos/Bildschirmfoto vom 2026-01-02 10-00-00.png"), 10)
+        .file(QStringLiteral("Bilder/Bildschirmfotos/Ausschnitt.png"), 20)
+        .file(QStringLiteral("Dokumente/Bildschirmfoto vom 2025-06-01 09-00-00.png"), 30)
+        .modified(QStringLiteral("Dokumente/Bildschirmfoto vom 2025-06-01 09-00-00.png"), now.addDays(-200))
+        .file(QStringLiteral("Bilder/Urlaub.png"), 40)
+        .file(QStringLiteral("Dokumente/bericht.pdf"), 50)
+        .file(QStringLiteral("Musik/lied.mp3"), 60)
+        .file(QStringLiteral("Downloads/anleitung.pdf"), 70);
+    ASSERT_TRUE(f.home.ok()) << f.home.errorText().toStdString();
+    const orvane::test::ScopedVariable home("HOME", QFile::encodeName(f.home.root()));
+    const orvane::test::ScopedVariable config("XDG_CONFIG_HOME", QFile::encodeName(f.home.path(".config")));
+    // The desktop's words are read for the run, from the person's language and the desktop's catalogues;
+    // the process's own are read again after, whatever the test found.
+    struct ReadAgain {
+        ~ReadAgain() { orvane::platform::readDesktopScreenshots(); }
+    } readAgain;
+    {
+        const orvane::test::ScopedVariable all("LC_ALL", QByteArray("de_DE.UTF-8"));
+        const orvane::test::ScopedVariable language("LANGUAGE", std::nullopt);
+        const orvane::test::ScopedVariable data("XDG_DATA_DIRS", QByteArray(ORVANE_TEST_DATA_DIR));
+        orvane::platform::readDesktopScreenshots();
+    }
+    ASSERT_EQ(orvane::platform::desktopScreenshots()->folder, f.home.path("Bilder/Bildschirmfotos"));
+    auto library = f.make(f.options());
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    EXPECT_EQ(sorted(names(QCoro::waitFor(library->itemsIn(SmartList::screenshots, 100)))),
+              (QStringList { "Ausschnitt.png", "Bildschirmfoto vom 2025-06-01 09-00-00.png",
+                             "Bildschirmfoto vom 2026-01-02 10-00-00.png" }));
+    EXPECT_EQ(names(QCoro::waitFor(library->itemsIn(SmartList::oldScreenshots, 100))),
+              QStringList { "Bildschirmfoto vom 2025-06-01 09-00-00.png" });
+    const struct {
+        const char *sentence;
+        QStringList listed;
+        const char *chips;
+    } cases[] = {
+        { "screenshots",
+          { "Ausschnitt.png", "Bildschirmfoto vom 2025-06-01 09-00-00.png",
+            "Bildschirmfoto vom 2026-01-02 10-00-00.png" },
+          "Kind=Screenshots" },
+        { "pdfs in Dokumente", { "bericht.pdf" }, "Kind=PDFs;Folder=Dokumente" },
+        { "pdfs in Documents", { "bericht.pdf" }, "Kind=PDFs;Folder=Dokumente" },
+        { "music in Musik", { "lied.mp3" }, "Kind=Music;Folder=Musik" },
+        { "screenshots in my Bilder folder",
+          { "Ausschnitt.png", "Bildschirmfoto vom 2026-01-02 10-00-00.png" },
+          "Kind=Screenshots;Folder=Bilder" },
+    };
+    for (const auto &c : cases) {
+        const SearchResult result = QCoro::waitFor(library->search(QString::fromUtf8(c.sentence)));
+        EXPECT_EQ(sorted(names(result.items)), c.listed) << c.sentence;
+        EXPECT_EQ(chipsText(result.parsed.chips), QString::fromUtf8(c.chips)) << c.sentence;
+    }
 }
 
 TEST(LibraryService, Searches)

@@ -92,7 +92,7 @@ protected:
         desktop.holds = holds;
         desktop.launcher = launcher;
         desktop.trashFolders = [this] { return trashFolders; };
-        desktop.picturesFolder = home.path("Pictures");
+        desktop.screenshotFolder = home.path("Pictures/Screenshots");
         desktop.clock = clock;
         return std::make_unique<SystemMac>(home.root(), desktop);
     }
