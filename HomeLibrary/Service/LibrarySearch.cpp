@@ -183,6 +183,18 @@ std::pair<Rule, Place> Library::ruleAndPlace(const FileQuery &query)
     return { Rule::all(rules), place };
 }
 
+namespace {
+
+// The chips a reading shows. A sentence that leaves files out with a word nothing read has none: the
+// query holds only what it asks for, and its chips would state the very filter it was to leave out
+// ("Folder Downloads" for "not in Downloads"); its line says why nothing is listed instead.
+QList<Chip> chipsShown(const QList<Chip> &chips, const std::optional<QString> &unreadExclusion)
+{
+    return unreadExclusion ? QList<Chip> {} : chips;
+}
+
+} // namespace
+
 SearchParser Library::parser() const
 {
     return SearchParser(m_core->options.now(), m_core->options.calendar, m_core->scope.home());
@@ -193,8 +205,8 @@ ParsedSearch Library::understand(const QString &sentence)
     QElapsedTimer timer;
     timer.start();
     const SearchReading reading = parser().parse(sentence);
-    return ParsedSearch { reading.query, reading.chips, DecisionRecord::Source::rule,
-                          elapsedMilliseconds(timer) };
+    return ParsedSearch { reading.query, chipsShown(reading.chips, reading.unreadExclusion),
+                          DecisionRecord::Source::rule, elapsedMilliseconds(timer) };
 }
 
 namespace {
@@ -297,6 +309,7 @@ QCoro::Task<SearchResult> Library::searchWithLimit(QString sentence, std::option
     // The query holds what the sentence asks for without what it leaves out: its files would be the
     // very ones the person excluded.
     if (read.unreadExclusion) {
+        result.parsed.chips = chipsShown(parsed.chips, read.unreadExclusion);
         result.note = unreadExclusionNote(*read.unreadExclusion);
         co_return result;
     }

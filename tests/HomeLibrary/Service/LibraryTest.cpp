@@ -923,6 +923,9 @@ TEST(LibraryService, SearchesThatLeaveFilesOutListNothing)
         EXPECT_TRUE(result.note->startsWith(QString::fromUtf8(c.words) + " could not be read"))
             << result.note->toStdString();
         EXPECT_TRUE(QCoro::waitFor(library->quickSearch(sentence, 8)).isEmpty());
+        // No chip: each would state the very filter the sentence was to leave out ("Folder Downloads").
+        EXPECT_EQ(chipsText(result.parsed.chips), QString());
+        EXPECT_EQ(chipsText(library->understand(sentence).chips), QString());
         // The line the tray panel's search shows in place of its files.
         EXPECT_EQ(library->listsNothingBecause(sentence), result.note);
         EXPECT_EQ(library->listsNothingBecause(QString::fromUtf8(c.without)), std::nullopt);
@@ -936,7 +939,15 @@ TEST(LibraryService, SearchesThatLeaveFilesOutListNothing)
         QStringList expected = c.listed;
         expected.sort();
         EXPECT_EQ(listed, expected) << c.without;
+        EXPECT_NE(chipsText(kept.parsed.chips), QString());
     }
+    // A search that simply finds nothing keeps its chips, and no line.
+    const SearchResult none = QCoro::waitFor(library->search(QStringLiteral("pdfs in Music")));
+    EXPECT_TRUE(none.items.isEmpty());
+    EXPECT_EQ(none.note, std::nullopt);
+    EXPECT_EQ(chipsText(none.parsed.chips), QStringLiteral("Kind=PDFs;Folder=Music"));
+    EXPECT_EQ(chipsText(library->understand(QStringLiteral("pdfs in Music")).chips),
+              QStringLiteral("Kind=PDFs;Folder=Music"));
     EXPECT_EQ(
         QCoro::waitFor(library->search(QStringLiteral("pdfs not in Downloads"))).note,
         QStringLiteral("The word “not” could not be read, so nothing is listed: this search cannot leave "
