@@ -29,6 +29,7 @@ Item {
         // qmllint disable unqualified
         sourceComponent: QuonWelcome {
             everydayFolders: ready.product && ready.product.everydayFolders ? ready.product.everydayFolders : ""
+            checksForUpdates: ready.product ? ready.product.updatesSetUp === true : false
             onContinued: {
                 if (ready.windowState)
                     ready.windowState.welcomed = true

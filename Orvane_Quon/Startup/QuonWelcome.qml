@@ -10,6 +10,8 @@ FocusScope {
 
     // The folders Home shows first, by the names the desktop gives them; the plain names when not given.
     property string everydayFolders
+    // Whether this copy checks for updates on its own: without a feed nothing goes online by itself.
+    property bool checksForUpdates
 
     signal continued()
 
@@ -25,7 +27,9 @@ FocusScope {
         { symbol: "gauge.with.dots.needle.67percent", title: qsTr("Health"),
           text: qsTr("Reads this computer's processor, memory, storage, battery and security, and says what to do about anything that needs it.") },
         { symbol: "lock.shield", title: qsTr("Private"),
-          text: qsTr("Everything is read on this computer and stays here. Only the update check goes online, and the Privacy page lists every request that leaves this computer.") }
+          text: welcome.checksForUpdates
+                ? qsTr("Everything is read on this computer and stays here. Only the update check goes online, and the Privacy page lists every request that leaves this computer.")
+                : qsTr("Everything is read on this computer and stays here. Nothing goes online on its own, and the Privacy page lists every request that leaves this computer.") }
     ]
 
     Flickable {

@@ -116,9 +116,10 @@ TEST_F(QuonRootTest, TheWelcomeShowsUntilContinueAndStoresWelcomed)
     EXPECT_EQ(count(root, "Welcome to Orvane Quon"), 1);
     EXPECT_EQ(count(root, "Your files and your computer's health, in one calm place."), 1);
     EXPECT_EQ(count(root, "Private"), 1);
+    // A root model that says nothing of updates has no feed: nothing goes online on its own.
     EXPECT_EQ(count(root,
-                    "Everything is read on this computer and stays here. Only the update check goes "
-                    "online, and the Privacy page lists every request that leaves this computer."),
+                    "Everything is read on this computer and stays here. Nothing goes online on its own, "
+                    "and the Privacy page lists every request that leaves this computer."),
               1);
 
     // Return acts as Continue.
@@ -133,6 +134,34 @@ TEST_F(QuonRootTest, TheWelcomeShowsUntilContinueAndStoresWelcomed)
     const auto fading = visibleItemsWithText(root, "Continue");
     ASSERT_EQ(fading.size(), 1) << "the welcome did not fade";
     EXPECT_FALSE(fading.constFirst()->isEnabled());
+}
+
+// The welcome's privacy line says what goes online on its own: the update check only where an update
+// feed is set up, and nothing without one.
+TEST_F(QuonRootTest, TheWelcomeSaysTheUpdateCheckGoesOnlineOnlyWithAFeed)
+{
+    const QString withFeed = QStringLiteral(
+        "Everything is read on this computer and stays here. Only the update check goes online, and the "
+        "Privacy page lists every request that leaves this computer.");
+    const QString withoutFeed = QStringLiteral(
+        "Everything is read on this computer and stays here. Nothing goes online on its own, and the "
+        "Privacy page lists every request that leaves this computer.");
+    for (const bool feed : { true, false }) {
+        QQmlPropertyMap windowState;
+        windowState.insert(QStringLiteral("welcomed"), false);
+        QQmlPropertyMap product;
+        product.insert(QStringLiteral("window"), QVariant::fromValue<QObject *>(&windowState));
+        product.insert(QStringLiteral("updatesSetUp"), feed);
+        QuonState state;
+        QQuickItem *root = show(state);
+        ASSERT_TRUE(root);
+        state.becomeReady(&product);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(count(root, "Welcome to Orvane Quon"), 1) << feed;
+        EXPECT_EQ(count(root, withFeed), feed ? 1 : 0) << feed;
+        EXPECT_EQ(count(root, withoutFeed), feed ? 0 : 1) << feed;
+        delete root;
+    }
 }
 
 TEST_F(QuonRootTest, ContinueButtonAndAnAlreadyWelcomedStart)
