@@ -342,6 +342,11 @@ QString HealthFigures::sleepPane()
     return QStringLiteral("Power");
 }
 
+QUrl HealthFigures::sleepSettingsLink()
+{
+    return QUrl(QStringLiteral("x-apple.systempreferences:com.apple.Battery-Settings.extension"));
+}
+
 MemoryFigure HealthFigures::makeMemory(const VitalsSnapshot::Memory &memory, const QLocale &locale)
 {
     const auto part = [&](const char16_t *id, const char16_t *title, quint64 bytes) {
@@ -379,7 +384,8 @@ DiskFigure HealthFigures::makeDisk(quint64 total, quint64 available, const QLoca
     return figure;
 }
 
-QList<HealthFooter> HealthFigures::makeFooters(const VitalsSnapshot &snapshot, const QLocale &locale)
+QList<HealthFooter> HealthFigures::makeFooters(const VitalsSnapshot &snapshot, const QLocale &locale,
+                                               const std::optional<QString> &sleepPane)
 {
     QList<HealthFooter> footers;
     for (VitalsSnapshot::Pressure pressure : allCases<VitalsSnapshot::Pressure>()) {
@@ -389,7 +395,7 @@ QList<HealthFooter> HealthFigures::makeFooters(const VitalsSnapshot &snapshot, c
     footers.append({ std::nullopt,
                      QStringLiteral("The space your account can use now, as the file manager counts it."),
                      std::nullopt });
-    if (const auto settings = VitalsWords::sleepSettings(snapshot.awake, sleepPane(), locale))
+    if (const auto settings = VitalsWords::sleepSettings(snapshot.awake, sleepPane, locale))
         footers.append({ std::nullopt, *settings, std::nullopt });
     if (snapshot.power.hasBattery) {
         footers.append({ std::nullopt,
@@ -426,11 +432,25 @@ void HealthFigures::update(const std::optional<VitalsSnapshot> &latest,
                                    VitalsWords::formatByteRate(out, locale), networkHistory });
     m_memory->set(makeMemory(s.memory, locale));
     m_disk->set(makeDisk(s.disk.totalBytes, s.disk.availableBytes, locale));
-    m_sleep->set(SleepFigure { s.awake, sleepPane() });
+    const std::optional<QString> pane = m_settingsApp ? std::optional(sleepPane()) : std::nullopt;
+    m_sleep->set(SleepFigure { s.awake, pane });
     m_battery->set(s.power.hasBattery ? std::optional(s.power) : std::nullopt);
-    m_footers->set(makeFooters(s, locale));
+    m_footers->set(makeFooters(s, locale, pane));
     m_using->set(UsingFigure { using_, VitalsWords::usingNote(ranking, s, locale), ranking,
                                std::max<qint64>(1, s.cpu.perCore.size()) });
+    m_latest = s;
+}
+
+void HealthFigures::setSettingsAppInstalled(bool installed)
+{
+    if (installed == m_settingsApp)
+        return;
+    m_settingsApp = installed;
+    if (!m_latest)
+        return;
+    const std::optional<QString> pane = installed ? std::optional(sleepPane()) : std::nullopt;
+    m_sleep->set(SleepFigure { m_latest->awake, pane });
+    m_footers->set(makeFooters(*m_latest, QLocale(), pane));
 }
 
 } // namespace orvane::agentui

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -79,7 +80,7 @@ struct DiskFigure {
 
 struct SleepFigure {
     std::optional<VitalsSnapshot::Awake> awake;
-    QString pane;
+    std::optional<QString> pane; // none without a settings application (VitalsWords::sleepSettings)
     bool operator==(const SleepFigure &) const = default;
 };
 
@@ -231,13 +232,21 @@ public:
 
     static MemoryFigure makeMemory(const VitalsSnapshot::Memory &memory, const QLocale &locale = QLocale());
     static DiskFigure makeDisk(quint64 total, quint64 available, const QLocale &locale = QLocale());
-    static QList<HealthFooter> makeFooters(const VitalsSnapshot &snapshot, const QLocale &locale = QLocale());
+    // `sleepPane`: where the sleep settings are (`sleepPane()`), none without a settings application.
+    static QList<HealthFooter> makeFooters(const VitalsSnapshot &snapshot, const QLocale &locale = QLocale(),
+                                           const std::optional<QString> &sleepPane
+                                           = HealthFigures::sleepPane());
     // A part's count in steps of 1/4096 of the total (exact below 4096 bytes).
     static quint64 rounded(quint64 bytes, quint64 total);
     // "Live, every second" at 1 s, else "Live, every N seconds".
     static QString liveWords(std::chrono::milliseconds interval);
-    // The pane that holds the sleep settings.
+    // The pane that holds the sleep settings, and the settings link that opens it.
     static QString sleepPane();
+    static QUrl sleepSettingsLink();
+    // Whether the desktop has the settings application the sleep words send the person to (taken as
+    // yes until told); without one they state the fact alone. Rewrites the sleep card and the footers
+    // from the last reading.
+    void setSettingsAppInstalled(bool installed);
 
 private:
     Figure *shapeFigure() const { return m_shape; }
@@ -265,6 +274,8 @@ private:
     FigureOf<std::optional<VitalsSnapshot::Power>> *m_battery;
     FigureOf<QList<HealthFooter>> *m_footers;
     FigureOf<UsingFigure> *m_using;
+    std::optional<VitalsSnapshot> m_latest; // the last reading the figures show
+    bool m_settingsApp = true;
 };
 
 } // namespace orvane::agentui

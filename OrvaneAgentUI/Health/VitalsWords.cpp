@@ -137,15 +137,16 @@ QString VitalsWords::awakeHolders(const std::optional<VitalsSnapshot::Awake> &aw
 }
 
 std::optional<QString> VitalsWords::sleepSettings(const std::optional<VitalsSnapshot::Awake> &awake,
-                                                  const QString &pane, const QLocale &locale)
+                                                  const std::optional<QString> &pane, const QLocale &locale)
 {
     if (!awake)
         return std::nullopt;
-    const QString settings = QStringLiteral("Set in Settings, under ") + pane;
+    const QString settings = pane ? QStringLiteral("Set in Settings, under ") + *pane + QStringLiteral(".")
+                                  : QStringLiteral("Set by this computer's power settings.");
     if (awake->holders.isEmpty() && !awake->holdersRead)
-        return settings + QStringLiteral(".");
+        return settings;
     if (awake->holders.isEmpty())
-        return settings + QStringLiteral(".\nApps keep it awake only while they work.");
+        return settings + QStringLiteral("\nApps keep it awake only while they work.");
     QString sleep;
     if (!awake->sleepMinutes)
         sleep = QStringLiteral("Then it sleeps as set.\n");
@@ -156,7 +157,7 @@ std::optional<QString> VitalsWords::sleepSettings(const std::optional<VitalsSnap
             + QStringLiteral(" without use.\n");
     QString display;
     if (!awake->displaySleepMinutes)
-        display = settings + QStringLiteral(".");
+        display = settings;
     else if (*awake->displaySleepMinutes == 0)
         display = QStringLiteral("The display stays on.");
     else

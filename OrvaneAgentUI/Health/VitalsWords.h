@@ -49,9 +49,12 @@ struct VitalsWords {
 
     static QString awakeWord(const std::optional<VitalsSnapshot::Awake> &awake);
     static QString awakeHolders(const std::optional<VitalsSnapshot::Awake> &awake);
-    // `pane`: where the sleep settings are ("Battery" with a battery, else "Energy").
+    // `pane`: where the sleep settings are, in the desktop's settings application ("Power"); none where
+    // no settings application is installed: the words then say who sets the timers, and send no one
+    // to settings that are not there.
     static std::optional<QString> sleepSettings(const std::optional<VitalsSnapshot::Awake> &awake,
-                                                const QString &pane, const QLocale &locale = QLocale());
+                                                const std::optional<QString> &pane,
+                                                const QLocale &locale = QLocale());
 
     static QString batterySymbol(bool charging, double charge);
     static QString batteryState(const VitalsSnapshot::Power &power, const QLocale &locale = QLocale());

@@ -25,6 +25,7 @@
 #include "OrvaneSpec/Concurrency/SerialExecutor.h"
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
+#include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Orvane_Quon/Root/PinnedFolders.h"
 #include "Orvane_Quon/Root/SavedSearches.h"
 #include "Orvane_Quon/Settings/GettingReadySettings.h"
@@ -285,6 +286,20 @@ void QuonProduct::makeHealthModels()
         agentui::BalanceModel::engineOver(m_live.balancing),
         [this](QList<BalanceCandidate> candidates) { return askBalance(std::move(candidates)); });
     m_processLook = std::make_unique<agentui::ProcessLook>(agentui::ProcessLook::live());
+    [[maybe_unused]] QCoro::Task<> looking = lookForSettingsApp();
+}
+
+QCoro::Task<> QuonProduct::lookForSettingsApp()
+{
+    if (!m_live.workspace)
+        co_return;
+    const QPointer<QuonProduct> self(this);
+    const std::shared_ptr<tools::MacWorkspace> workspace = m_live.workspace;
+    // A settings link is opened by the desktop's settings program: none answers where none is installed.
+    const std::optional<QUrl> app
+        = co_await workspace->defaultAppForLink(agentui::HealthFigures::sleepSettingsLink());
+    if (self)
+        self->m_vitals->figures()->setSettingsAppInstalled(app.has_value());
 }
 
 QCoro::Task<bool> QuonProduct::askBalance(QList<BalanceCandidate> candidates)

@@ -266,6 +266,9 @@ private:
     // The question before Balance the Load, in the balance model's own words.
     QCoro::Task<bool> askBalance(QList<BalanceCandidate> candidates);
     void makeHealthModels();
+    // Asks the desktop whether it has the settings application the sleep card's words send the person
+    // to, and tells the health figures.
+    QCoro::Task<> lookForSettingsApp();
     void makeHomeWindow();
     // Waits for the workers' work and hands its answers to the waiting readings, round after round,
     // until the workers are idle and `busy` answers false, or ten seconds have passed.

@@ -135,6 +135,35 @@ TEST_F(HealthFiguresTest, FootersWithAndWithoutABattery)
     }
 }
 
+// Without a settings application the sleep words state who sets the timers, and send no one to
+// settings that are not there; the card and the footers follow when one is found again.
+TEST_F(HealthFiguresTest, WithoutASettingsAppTheSleepWordsSendNoOneToSettings)
+{
+    const VitalsSnapshot::Awake nobody { {}, 10, 5 };
+    const VitalsSnapshot::Awake timersUnread { { VitalsSnapshot::Awake::Holder { "Music" } }, 30, {} };
+    HealthFigures figures;
+    FigureReading card;
+    card.setFigure(&figures.sleep());
+    const auto shown = [&] {
+        return std::pair { card.value().toMap().value("footer").toString(),
+                           figures.footers().value()[4].line.value_or(QString()) };
+    };
+    figures.update(machine(false, nobody), std::nullopt, {}, {}, HealthRanking::processor, 2s);
+    const QString withApp = "Set in Settings, under Power.\nApps keep it awake only while they work.";
+    EXPECT_EQ(shown(), std::pair(withApp, withApp));
+    figures.setSettingsAppInstalled(false);
+    const QString without
+        = "Set by this computer's power settings.\nApps keep it awake only while they work.";
+    EXPECT_EQ(figures.sleep().value()->pane, std::nullopt);
+    EXPECT_EQ(shown(), std::pair(without, without));
+    figures.update(machine(false, nobody), std::nullopt, {}, {}, HealthRanking::processor, 2s);
+    EXPECT_EQ(shown(), std::pair(without, without)) << "a later reading keeps it";
+    EXPECT_EQ(VitalsWords::sleepSettings(timersUnread, std::nullopt),
+              "Then it sleeps after 30 minutes without use.\nSet by this computer's power settings.");
+    figures.setSettingsAppInstalled(true);
+    EXPECT_EQ(shown(), std::pair(withApp, withApp));
+}
+
 TEST_F(HealthFiguresTest, UpdatesWriteOnlyChangesAndAMissingReadingKeepsTheCards)
 {
     HealthFigures figures;
