@@ -250,7 +250,8 @@ Rectangle {
     Action {
         id: maximizeAction
 
-        text: qsTr("Maximize")
+        // As the desktop's own window menu words it: what is offered is what can be done now.
+        text: bar.window.visibility === Window.Maximized ? qsTr("Restore") : qsTr("Maximize")
         onTriggered: bar.window.visibility === Window.Maximized ? bar.window.showNormal() : bar.window.showMaximized()
     }
 

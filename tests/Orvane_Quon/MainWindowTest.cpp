@@ -1323,5 +1323,59 @@ TEST_F(QuonMainWindowTest, EachMenuTitleOpensOnOneClickAndEachItemShowsItsKeys)
     }
 }
 
+// The Window menu offers what can be done to the window as it is: to restore it while it is
+// maximised, and to maximise it when it is not.
+TEST_F(QuonMainWindowTest, TheWindowMenuOffersToRestoreAMaximisedWindow)
+{
+    // The menus are there from the first frame; the start-up stays where it is.
+    delegate.setHoldsStartup(true);
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(QuonLaunch {}));
+    QQuickWindow *window = delegate.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto *bar = window->property("menuBar").value<QQuickItem *>();
+    ASSERT_TRUE(bar);
+    const int last = bar->property("count").toInt() - 1;
+    QVariant titleItem;
+    QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QVariant, titleItem), Q_ARG(QVariant, last));
+    auto *title = titleItem.value<QQuickItem *>();
+    ASSERT_TRUE(title);
+    ASSERT_EQ(title->property("text").toString(), QStringLiteral("Window"));
+    const auto menu = [title] { return title->property("menu").value<QObject *>(); };
+    // The menu's entries as it shows them, opened by a click on its title.
+    const auto entries = [&] {
+        const QPoint centre = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre);
+        QList<QQuickItem *> shown;
+        if (!QTest::qWaitFor([&] { return menu() && menu()->property("opened").toBool(); }, 5'000))
+            return shown;
+        for (int i = 0; i < menu()->property("count").toInt(); ++i) {
+            QQuickItem *entry = nullptr;
+            QMetaObject::invokeMethod(menu(), "itemAt", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, i));
+            if (entry && entry->inherits("QQuickMenuItem"))
+                shown.append(entry);
+        }
+        return shown;
+    };
+    const auto texts = [](const QList<QQuickItem *> &shown) {
+        QStringList words;
+        for (const QQuickItem *entry : shown)
+            words.append(entry->property("text").toString());
+        return words;
+    };
+    window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->visibility() == QWindow::Maximized; }));
+    const QList<QQuickItem *> maximised = entries();
+    ASSERT_EQ(texts(maximised), (QStringList { "Minimize", "Restore" }));
+    // Its entry does what it says: the window is as it was before it was maximised.
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      maximised.last()
+                          ->mapToScene(QPointF(maximised.last()->width() / 2, maximised.last()->height() / 2))
+                          .toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->visibility() == QWindow::Windowed; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu()->property("visible").toBool(); }, 5'000));
+    EXPECT_EQ(texts(entries()), (QStringList { "Minimize", "Maximize" }));
+    QTest::keyClick(window, Qt::Key_Escape);
+}
+
 } // namespace
 } // namespace orvane::quon
