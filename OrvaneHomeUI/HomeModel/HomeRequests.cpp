@@ -128,6 +128,13 @@ QString noun(const QList<FileItem> &files, std::optional<qint64> count)
         return word("file", "files");
     if (std::all_of(files.cbegin(), files.cend(), [](const FileItem &file) { return file.isScreenshot; }))
         return word("screenshot", "screenshots");
+    // A disk image is one of the library's archives, but a person knows it by its own kind, as the file
+    // manager names it (an ".iso" as much as a ".dmg").
+    if (std::all_of(files.cbegin(), files.cend(), [](const FileItem &file) {
+            const auto type = platform::ContentType::withIdentifier(file.contentType);
+            return type && type->conformsTo(QStringLiteral("public.disk-image"));
+        }))
+        return word("disk image", "disk images");
     const std::optional<LibraryKind> first = files.first().kind;
     const bool shared = first && std::all_of(files.cbegin(), files.cend(), [&first](const FileItem &file) {
                             return file.kind == first;

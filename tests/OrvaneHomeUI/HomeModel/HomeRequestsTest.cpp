@@ -137,6 +137,12 @@ TEST(HomeRequestsTest, SuggestionsFollowTheChosenKinds)
 TEST(HomeRequestsTest, NounNamesWhatTheFilesShare)
 {
     const FileItem twoShot = requestFile("/Users/a/Desktop/t.png", LibraryKind::images, true);
+    const FileItem iso
+        = requestFile("/home/a/Downloads/debian.iso", LibraryKind::archives, false, "public.iso-image");
+    const FileItem dmg = requestFile("/Users/a/Downloads/Tool.dmg", LibraryKind::archives, false,
+                                     "com.apple.disk-image-udif");
+    const FileItem zip
+        = requestFile("/home/a/Downloads/photos.zip", LibraryKind::archives, false, "public.zip-archive");
     const QList<std::tuple<QList<FileItem>, std::optional<qint64>, QString>> cases = {
         { { videoItem, looseItem }, std::nullopt, "files" },
         { { photoItem, twoShot }, std::nullopt, "screenshots" },
@@ -147,9 +153,13 @@ TEST(HomeRequestsTest, NounNamesWhatTheFilesShare)
         { { videoItem }, 3, "videos" },
         { {}, std::nullopt, "files" },
         { {}, 1, "file" },
+        { { iso }, std::nullopt, "disk image" },
+        { { iso, dmg }, std::nullopt, "disk images" },
+        { { iso, zip }, std::nullopt, "archives" },
+        { { zip }, std::nullopt, "archive" },
     };
     for (const auto &[files, count, noun] : cases)
-        EXPECT_EQ(HomeRequests::noun(files, count), noun);
+        EXPECT_EQ(HomeRequests::noun(files, count), noun) << noun.toStdString();
     EXPECT_FALSE(isPlainFolder(bundle));
     EXPECT_FALSE(isPlainFolder(requestFile("/x", std::nullopt, false, QString())));
     EXPECT_TRUE(isPlainFolder(projectsFolder));
