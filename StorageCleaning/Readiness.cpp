@@ -189,13 +189,19 @@ Readiness Readiness::assess(const ItemFacts &facts, const Rule &rule, const QStr
         return notNow(reason("It was written to in the last few minutes, so something is using it.",
                              "The rest was written to in the last few minutes, so something is using it."));
     if (const auto name = ownerNameInPath(pre.owner, parts)) {
-        if (looksLikeBundleID(*name)) {
+        // An installed app's desktop-entry id or program name tells its app, as a bundle identifier does.
+        const std::optional<RunningApps::InstalledApp> installed = running.installedApp(*name);
+        if (installed && running.runs(*installed)) {
+            return notNow(
+                reason(installed->name + QStringLiteral(" is running."),
+                       QStringLiteral("The rest is in use by ") + installed->name + QLatin1Char('.')));
+        } else if (looksLikeBundleID(*name)) {
             if (running.hasApp(*name))
                 return notNow(reason("Its app is running.", "The rest is in use by the app it belongs to."));
         } else if (running.hasProcess(*name)) {
             return notNow(reason(*name + QStringLiteral(" is running."),
                                  QStringLiteral("The rest is in use by ") + *name + QLatin1Char('.')));
-        } else if (newest > 0 && nowSeconds - newest <= 86399) {
+        } else if (!installed && newest > 0 && nowSeconds - newest <= 86399) {
             return unknown(
                 reason("It was written to in the last day and its name does not say which app owns it.",
                        "The rest changed in the last day, and its name does not say which app owns it."));

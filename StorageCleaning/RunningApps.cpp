@@ -1,10 +1,12 @@
 #include "StorageCleaning/RunningApps.h"
 
 #include "OrvaneCore/FileReading.h"
+#include "Platform/DesktopApps.h"
 #include "Platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -193,6 +195,26 @@ bool RunningApps::isInUse(const QString &absolutePath) const
             return true;
     }
     return false;
+}
+
+void RunningApps::setInstalledApps(const platform::DesktopAppIndex &index)
+{
+    m_installed.clear();
+    for (const platform::DesktopApp &app : index.apps()) {
+        const InstalledApp installed { app.name, QFileInfo(app.executable).fileName() };
+        // The first of two apps of one name counts.
+        for (const QString &name : { app.id, installed.program })
+            if (!name.isEmpty() && !m_installed.contains(name.toLower()))
+                m_installed.insert(name.toLower(), installed);
+    }
+}
+
+std::optional<RunningApps::InstalledApp> RunningApps::installedApp(const QString &name) const
+{
+    const auto found = m_installed.constFind(name.toLower());
+    if (found == m_installed.cend())
+        return std::nullopt;
+    return *found;
 }
 
 } // namespace orvane::storage

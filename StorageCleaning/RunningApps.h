@@ -3,11 +3,16 @@
 // from, works in or holds open. Read from /proc: "exe", "cmdline", "cwd" and the links of "fd".
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+namespace orvane::platform {
+class DesktopAppIndex;
+}
 
 namespace orvane::storage {
 
@@ -23,6 +28,20 @@ public:
     bool hasApp(const QString &bundleID) const;
     bool hasProcess(const QString &name) const;
     bool isInUse(const QString &absolutePath) const;
+
+    // An app installed on this computer, as a cache's name can tell it: its shown name and the file name
+    // of its program (empty for an app no process runs as itself, as Flatpak's).
+    struct InstalledApp {
+        QString name;
+        QString program;
+        bool operator==(const InstalledApp &) const = default;
+    };
+    // Takes the desktop's installed apps, each known by its desktop-entry id and by its program's file
+    // name (letter case aside), as a bundle identifier tells a Mac app.
+    void setInstalledApps(const platform::DesktopAppIndex &index);
+    // The installed app that `name` names, if any; and whether its program runs.
+    std::optional<InstalledApp> installedApp(const QString &name) const;
+    bool runs(const InstalledApp &app) const { return !app.program.isEmpty() && hasProcess(app.program); }
 
     const QSet<QString> &bundleIDs() const { return m_bundleIDs; }
     const QSet<QString> &processNames() const { return m_processNames; }
@@ -46,6 +65,7 @@ private:
     QStringList m_openPaths;
     bool m_seesOpenFiles = false;
     QStringList m_folded; // openPaths lower-cased and sorted, for bisection
+    QHash<QString, InstalledApp> m_installed; // by lower-cased desktop-entry id and program name
 };
 
 } // namespace orvane::storage

@@ -215,14 +215,31 @@ void makeLibrary(Making &m)
     quon.library = std::make_shared<library::Library>(quon.home, m.appFolders, nullptr, libraryOptions);
 }
 
+// The machine the readings are taken of: the options' own, else this computer.
+void makeMachine(Making &m)
+{
+    m.machine = m.options.machine;
+    if (!m.machine)
+        m.machine = std::make_shared<const platform::Machine>(platform::Machine::live());
+}
+
 // Storage: the scanner, its suggestions (which never free, set aside or put back) and the reader.
 void makeStorage(Making &m)
 {
     OrvaneQuon &quon = m.quon;
     const QString holding = m.support.filePath(QStringLiteral("Holding"));
+    // What runs, and on the real home folder the apps installed, by whose names their caches tell their
+    // app; a sandbox's apps are its own bundles.
+    storage::RunningReader running = [] { return storage::RunningApps::read(); };
+    if (!quon.isSandbox && m.machine->apps)
+        running = [apps = m.machine->apps] {
+            storage::RunningApps now = storage::RunningApps::read();
+            now.setInstalledApps(apps->index());
+            return now;
+        };
     // Items set aside in the holding folder are listed by its shelf whenever a scan is given that folder.
     auto scanner = std::make_shared<storage::StorageScanner>(
-        [] { return storage::RunningApps::read(); }, &Making::wallClock,
+        std::move(running), &Making::wallClock,
         quon.isSandbox ? std::nullopt : std::optional(QStringLiteral("/")), 6, nullptr,
         &storage::HoldingShelf::heldItems);
     quon.storageScanner = scanner;
@@ -266,9 +283,6 @@ void makeHealth(Making &m)
 {
     OrvaneQuon &quon = m.quon;
     const OrvaneQuon::Options &options = m.options;
-    m.machine = options.machine;
-    if (!m.machine)
-        m.machine = std::make_shared<const platform::Machine>(platform::Machine::live());
     m.clock = std::shared_ptr<Clock>(std::shared_ptr<void>(), &Clock::system());
     auto record = std::make_shared<vitals::HealthRecord>(m.support.filePath(QStringLiteral("Health")));
     // The health record and the activity list read the same processes: each footprint is measured once,
@@ -404,6 +418,7 @@ Expected<OrvaneQuon, OrvaneQuon::Failure> OrvaneQuon::make(Options options)
     Making making { options, quon, QDir(quon.support), {}, nullptr, nullptr, nullptr, nullptr };
     makeLedger(making);
     makeLibrary(making);
+    makeMachine(making);
     makeStorage(making);
     makeHealth(making);
     makeDesktop(making);

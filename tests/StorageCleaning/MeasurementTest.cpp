@@ -1,3 +1,4 @@
+#include "Platform/DesktopApps.h"
 #include "StorageCleaning/Readiness.h"
 #include "StorageCleaning/TreeSizer.h"
 #include "tests/Support/HomeBuilder.h"
@@ -414,6 +415,66 @@ TEST(StorageReadiness, EachCheckInOrder)
                   .saidOfTheRest(),
               "The rest is in use by the Android emulator.");
     EXPECT_EQ(Readiness::notNow({ "same", "one" }), Readiness::notNow({ "same", "two" }));
+}
+
+// A cache named by an installed app's desktop-entry id or by its program's name tells its app, as a
+// bundle identifier does: the desktop's own entries, in a fixture folder, say which.
+TEST(StorageReadiness, ACacheNamedAsAnInstalledAppTellsItsApp)
+{
+    HomeBuilder data;
+    data.file("applications/gimp.desktop",
+              QByteArray("[Desktop Entry]\nType=Application\nName=GNU Image Manipulation Program\nExec=")
+                  + data.path("bin/gimp-2.10").toUtf8() + " %U\n")
+        .file("bin/gimp-2.10", QByteArray("#!/bin/sh\n"))
+        .mode("bin/gimp-2.10", 0755)
+        .file("applications/org.example.Notes.desktop",
+              QByteArray("[Desktop Entry]\nType=Application\nName=Notes\nExec=")
+                  + data.path("bin/notes").toUtf8() + "\n")
+        .file("bin/notes", QByteArray("#!/bin/sh\n"))
+        .mode("bin/notes", 0755);
+    ASSERT_TRUE(data.ok()) << data.errorText().toStdString();
+    const orvane::platform::DesktopAppIndex index
+        = orvane::platform::XdgDesktopApps::scan({ data.root() }, QString());
+    ASSERT_EQ(index.apps().size(), 2);
+
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+    const qint64 today = now.toSecsSinceEpoch() - 7200;
+    const Rule &caches = *RuleTable::builtIn().rule("tool_caches");
+    const auto running = [&](QSet<QString> processes) {
+        RunningApps apps({}, std::move(processes), {}, true);
+        apps.setInstalledApps(index);
+        return apps;
+    };
+    const struct {
+        const char *name;
+        QSet<QString> processes;
+        Readiness::Case expected;
+        const char *said;
+    } cases[] = {
+        { "gimp", {}, Readiness::Case::ready, "" }, // its desktop-entry id
+        { "GIMP-2.10", {}, Readiness::Case::ready, "" }, // its program's name
+        { "gimp", { "gimp-2.10" }, Readiness::Case::notNow, "GNU Image Manipulation Program is running." },
+        { "gimp-2.10",
+          { "gimp-2.10" },
+          Readiness::Case::notNow,
+          "GNU Image Manipulation Program is running." },
+        { "org.example.Notes", { "notes" }, Readiness::Case::notNow, "Notes is running." },
+        { "org.example.Notes", {}, Readiness::Case::ready, "" },
+        // A name no installed app has says nothing of its owner.
+        { "mozilla",
+          {},
+          Readiness::Case::unknown,
+          "It was written to in the last day and its name does not say which app owns it." },
+        { "mozilla", { "mozilla" }, Readiness::Case::notNow, "mozilla is running." },
+    };
+    for (const auto &c : cases) {
+        const QStringList parts { ".cache", c.name };
+        const Readiness readiness
+            = Readiness::assess(folderFacts(today), caches, parts,
+                                "/home/u/.cache/" + QString::fromUtf8(c.name), running(c.processes), now, 7);
+        EXPECT_EQ(readiness.kind(), c.expected) << c.name;
+        EXPECT_EQ(readiness.said().value_or(QString()), QString::fromUtf8(c.said)) << c.name;
+    }
 }
 
 TEST(StorageReadiness, OwnersAndAllowedReasons)
