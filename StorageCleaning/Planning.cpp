@@ -65,7 +65,7 @@ QString StorageCleaner::neverFreedReason(const Rule &rule)
         + rule.method.instruction;
 }
 
-QString StorageCleaner::allowedBecause(const Rule &rule, const QStringList &parts)
+QString StorageCleaner::allowedBecause(const Rule &rule, const QStringList &parts, const RunningApps &running)
 {
     const QString clause = rule.method.kind == FreeMethod::Kind::hold
         ? QStringLiteral(
@@ -74,7 +74,7 @@ QString StorageCleaner::allowedBecause(const Rule &rule, const QStringList &part
         : QStringLiteral("it is deleted for good, which ")
             + rule.cost.value_or(QStringLiteral("nothing brings back")) + QStringLiteral(" (class A)");
     return QStringLiteral("The rule for ") + titleInSentence(rule.title) + QStringLiteral(" matches it: ")
-        + clause + QStringLiteral(". Checked now: ") + storage::allowedBecause(rule, parts)
+        + clause + QStringLiteral(". Checked now: ") + storage::allowedBecause(rule, parts, running)
         + QLatin1Char('.');
 }
 
@@ -277,7 +277,7 @@ StorageCleaner::Planned StorageCleaner::planCandidates(const QList<Candidate> &c
                                         rule.method.kind == FreeMethod::Kind::hold
                                             ? CleanPlan::Action::hold
                                             : CleanPlan::Action::remove,
-                                        allowedBecause(rule, item.parts),
+                                        allowedBecause(rule, item.parts, running),
                                         item.parts,
                                         measurement,
                                         measuredAt };

@@ -240,19 +240,24 @@ Readiness Readiness::assess(const ItemFacts &facts, const Rule &rule, const QStr
                              + QString::number(limit) + QStringLiteral(" days.")));
 }
 
-QString allowedBecause(const Rule &rule, const QStringList &parts)
+QString allowedBecause(const Rule &rule, const QStringList &parts, const RunningApps &running)
 {
     const Precondition &pre = rule.precondition;
     QStringList phrases;
     if (pre.ownerName && (!pre.apps.isEmpty() || !pre.processes.isEmpty()))
         phrases << QStringLiteral("no ") + *pre.ownerName + QStringLiteral(" process was found running");
     const auto name = ownerNameInPath(pre.owner, parts);
-    if (name)
+    const std::optional<RunningApps::InstalledApp> installed
+        = name ? running.installedApp(*name) : std::nullopt;
+    if (installed)
+        phrases << installed->name + QStringLiteral(" is not running");
+    else if (name)
         phrases << (looksLikeBundleID(*name)
                         ? QString(QStringLiteral("the app ") + *name + QStringLiteral(" is not running"))
                         : QString(QStringLiteral("no running program is named ") + *name));
     phrases << QStringLiteral("no program has a file open in it, runs from it or works in it");
-    phrases << (name && !looksLikeBundleID(*name)
+    // A name that tells its app is checked as a bundle identifier is; another is given a quiet day.
+    phrases << (name && !installed && !looksLikeBundleID(*name)
                     ? QStringLiteral("nothing in it changed in the last day")
                     : QStringLiteral("nothing in it changed in the last 10 minutes"));
     if (rule.takesUnknownFolders)

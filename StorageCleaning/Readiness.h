@@ -56,6 +56,8 @@ std::optional<QDateTime> lastUsed(const ItemFacts &facts, Precondition::AgeSigna
 std::optional<QString> ownerNameInPath(const Precondition::Owner &owner, const QStringList &parts);
 bool looksLikeBundleID(const QString &name);
 // Why an item that passed is allowed to go.
-QString allowedBecause(const Rule &rule, const QStringList &parts);
+// `running`: what runs, whose installed apps tell which app a name is (`RunningApps::installedApp`).
+QString allowedBecause(const Rule &rule, const QStringList &parts,
+                       const RunningApps &running = RunningApps());
 
 } // namespace orvane::storage

@@ -86,7 +86,8 @@ public:
     // None when the holding folder can serve, else the sentence why not (worded for planning).
     static std::optional<QString> holdingProblem(const QString &holding, const QString &home,
                                                  bool needsSameDisk, const RuleTable &table);
-    static QString allowedBecause(const Rule &rule, const QStringList &parts);
+    static QString allowedBecause(const Rule &rule, const QStringList &parts,
+                                  const RunningApps &running = RunningApps());
 
 private:
     std::variant<Checked, QString> freshChecks(const CleanPlan::Item &item, const CleanPlan &plan,

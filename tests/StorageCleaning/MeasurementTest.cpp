@@ -475,6 +475,15 @@ TEST(StorageReadiness, ACacheNamedAsAnInstalledAppTellsItsApp)
         EXPECT_EQ(readiness.kind(), c.expected) << c.name;
         EXPECT_EQ(readiness.said().value_or(QString()), QString::fromUtf8(c.said)) << c.name;
     }
+    // What a plan says was checked is what was: the app's own check, not a quiet day.
+    EXPECT_EQ(allowedBecause(caches, { ".cache", "gimp" }, running({})),
+              "GNU Image Manipulation Program is not running; no program has a file open in it, runs from it "
+              "or works in it; nothing in it changed in the last 10 minutes; nothing in it is named like a "
+              "login");
+    EXPECT_EQ(
+        allowedBecause(caches, { ".cache", "mozilla" }, running({})),
+        "no running program is named mozilla; no program has a file open in it, runs from it or works in "
+        "it; nothing in it changed in the last day; nothing in it is named like a login");
 }
 
 TEST(StorageReadiness, OwnersAndAllowedReasons)
