@@ -6,6 +6,12 @@
 // wall time and in processor time (this process and the programs it ran, helpers included). Takes a
 // folder of pictures, or makes 500 of its own.
 //   ThumbnailBench [FOLDER]
+// The first fill's bound is `wallBound` × the peer's wall time, measured in the same run: it holds only
+// while the helpers work side by side (one helper at a time makes the pictures in about half the
+// peer's time, the desktop's thumbnailer being started once a picture). The program ends with status 1
+// when the first fill is over it, and says so. Its counters tell the helpers' processor time over the
+// fill's wall time (`side_by_side`: about the processors given where the helpers work side by side, 1
+// where one waits for another) and the time the helpers took to end once the fill was done (`ending_s`).
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 
@@ -22,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace orvane::design;
@@ -35,6 +42,10 @@ QString g_peerOutput;
 // The peer's wall and processor time, once it ran.
 double g_peerWallSeconds = 0;
 double g_peerProcessorSeconds = 0;
+
+constexpr double wallBound = 0.25;
+// The first fill's wall time over the peer's, once both ran.
+std::optional<double> g_wallVsPeer;
 
 double seconds(const timeval &time)
 {
@@ -153,15 +164,20 @@ void FirstFillThroughTheHelper(benchmark::State &state)
             auto cache = freshCache();
             fill(state, *cache);
         }
+        const double fillSeconds = double(wall.nsecsElapsed()) / 1e9;
         // The helpers that stay for the next pictures end here, so that their time is counted.
         ThumbnailMaker::endIdleHelpers();
         const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
         const double processor = processorSeconds(true) - processorBefore;
         state.counters["wall_s"] = wallSeconds;
         state.counters["processor_s"] = processor;
-        state.counters["helpers_processor_s"] = processorSeconds(false) - helpersBefore;
+        const double helpers = processorSeconds(false) - helpersBefore;
+        state.counters["helpers_processor_s"] = helpers;
+        state.counters["side_by_side"] = fillSeconds > 0 ? helpers / fillSeconds : 0;
+        state.counters["ending_s"] = wallSeconds - fillSeconds;
         if (g_peerWallSeconds > 0) {
-            state.counters["wall_vs_peer"] = wallSeconds / g_peerWallSeconds;
+            g_wallVsPeer = wallSeconds / g_peerWallSeconds;
+            state.counters["wall_vs_peer"] = *g_wallVsPeer;
             state.counters["processor_vs_peer"] = processor / g_peerProcessorSeconds;
         }
     }
@@ -210,5 +226,10 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("FromMemory", FromMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     g_warm.reset();
+    if (g_wallVsPeer && *g_wallVsPeer > wallBound) {
+        std::printf("the first fill took %.2f x the peer's wall time: over the bound of %.2f\n",
+                    *g_wallVsPeer, wallBound);
+        return 1;
+    }
     return 0;
 }

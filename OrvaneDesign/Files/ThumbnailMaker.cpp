@@ -116,31 +116,44 @@ std::optional<Server> startServer(const QString &program, bool fonts)
     return server;
 }
 
-// Ends a helper: killed when it may be busy, else told by the end of its input, and killed too when it
-// has not ended two seconds later.
-void endServer(const Server &server, bool kill)
+// Ends helpers: killed where they may be busy, else told by the end of their input, and killed too when
+// they have not ended after `grace`. All are told first, so that they end side by side. An idle helper's
+// socket is closed only once the reaper was woken: a socket that another thread's poll waits on stays
+// open until that poll returns, and the helper would not see the end of its input until it was killed.
+void endServers(const std::vector<Server> &servers, bool kill,
+                std::chrono::milliseconds grace = ThumbnailMaker::endingGrace)
 {
-    if (kill)
-        ::kill(server.pid, SIGKILL);
-    ::close(server.socket);
+    for (const Server &server : servers) {
+        if (kill)
+            ::kill(server.pid, SIGKILL);
+        ::close(server.socket);
+    }
     QElapsedTimer waited;
     waited.start();
-    for (;;) {
-        const pid_t ended = ::waitpid(server.pid, nullptr, kill ? 0 : WNOHANG);
-        if (ended == server.pid || (ended < 0 && errno != EINTR))
-            return;
-        if (ended == 0 && waited.elapsed() > 2'000) {
-            ::kill(server.pid, SIGKILL);
-            kill = true;
-        } else if (ended == 0) {
-            QThread::msleep(5);
+    for (const Server &server : servers) {
+        bool killed = kill;
+        for (;;) {
+            const pid_t ended = ::waitpid(server.pid, nullptr, killed ? 0 : WNOHANG);
+            if (ended == server.pid || (ended < 0 && errno != EINTR))
+                break;
+            if (ended == 0 && waited.elapsed() > grace.count()) {
+                ::kill(server.pid, SIGKILL);
+                killed = true;
+            } else if (ended == 0) {
+                QThread::msleep(5);
+            }
         }
     }
 }
 
-// The serving helpers of one helper program: at most as many as the machine has processors, each
-// serving one picture at a time. A helper that crashed, ran out of time or was stopped is ended, and the
-// next request goes to another.
+void endServer(const Server &server, bool kill)
+{
+    endServers({ server }, kill);
+}
+
+// The serving helpers of one helper program: at most as many as the processors the process may run on
+// (those on their way out not counted), each serving one picture at a time. A helper that crashed, ran
+// out of time or was stopped is ended, and the next request goes to another.
 class Servers {
 public:
     static Servers &of(const QString &program)
@@ -154,11 +167,17 @@ public:
             servers = std::make_unique<Servers>(program);
         return *servers;
     }
-    static void endAllIdle()
+    static void endAllIdle(std::chrono::milliseconds grace)
     {
-        const QMutexLocker locked(&registryLock());
-        for (Servers *servers : registered())
-            servers->endIdle();
+        // Each is kept for the process: the list is copied so that a helper program asked for the first
+        // time meanwhile does not wait for these ends.
+        std::vector<Servers *> all;
+        {
+            const QMutexLocker locked(&registryLock());
+            all = registered();
+        }
+        for (Servers *servers : all)
+            servers->endIdle(grace);
     }
 
     explicit Servers(QString program)
@@ -174,7 +193,8 @@ public:
     }
 
     // A helper for one request, started when none is idle and there is room; waits for one to be free
-    // otherwise. None when cancelled, or when the helper cannot be started.
+    // otherwise. None when cancelled, or when the helper cannot be started. A helper is never ended with
+    // the lock held: its end may take up to its grace, and every other request would wait for it.
     std::optional<Server> take(bool fonts, const CancellationFlag &cancel)
     {
         QMutexLocker locked(&m_lock);
@@ -190,8 +210,10 @@ public:
                 wakeReaper();
                 if (isAlive(server))
                     return server;
+                leave(1);
+                locked.unlock();
                 endServer(server, true);
-                --m_live;
+                locked.relock();
                 at = m_idle.end();
             }
             if (m_live < platform::processorsToRunOn()) {
@@ -203,15 +225,18 @@ public:
                     ++s_started;
                     return server;
                 }
-                --m_live;
-                m_free.wakeAll();
+                leave(1);
                 return std::nullopt;
             }
             // All the room is taken by idle helpers without fonts: one of them makes way.
             if (fonts && !m_idle.empty()) {
-                endServer(m_idle.front(), false);
+                const Server leaving = m_idle.front();
                 m_idle.erase(m_idle.begin());
-                --m_live;
+                wakeReaper();
+                leave(1);
+                locked.unlock();
+                endServer(leaving, false);
+                locked.relock();
                 continue;
             }
             m_free.wait(&m_lock, 100);
@@ -227,19 +252,22 @@ public:
     }
     void end(const Server &server, bool kill)
     {
+        {
+            const QMutexLocker locked(&m_lock);
+            leave(1);
+        }
         endServer(server, kill);
-        const QMutexLocker locked(&m_lock);
-        --m_live;
-        m_free.wakeAll();
     }
-    void endIdle()
+    void endIdle(std::chrono::milliseconds grace)
     {
-        const QMutexLocker locked(&m_lock);
-        for (const Server &server : m_idle)
-            endServer(server, false);
-        m_live -= int(m_idle.size());
-        m_idle.clear();
-        m_free.wakeAll();
+        std::vector<Server> leaving;
+        {
+            const QMutexLocker locked(&m_lock);
+            leaving.swap(m_idle);
+            wakeReaper();
+            leave(int(leaving.size()));
+        }
+        endServers(leaving, false, grace);
     }
 
     static inline std::atomic<int> s_started { 0 };
@@ -272,19 +300,29 @@ private:
             eventfd_t woken = 0;
             ::eventfd_read(m_wake.get(), &woken);
             // A socket polled above may have been taken since: only the helpers idle now are judged.
-            const QMutexLocker locked(&m_lock);
-            for (auto at = m_idle.begin(); at != m_idle.end();) {
-                pollfd state { at->socket, POLLIN, 0 };
-                if (::poll(&state, 1, 0) == 0) {
-                    ++at;
-                    continue;
+            std::vector<Server> leaving;
+            {
+                const QMutexLocker locked(&m_lock);
+                for (auto at = m_idle.begin(); at != m_idle.end();) {
+                    pollfd state { at->socket, POLLIN, 0 };
+                    if (::poll(&state, 1, 0) == 0) {
+                        ++at;
+                        continue;
+                    }
+                    leaving.push_back(*at);
+                    at = m_idle.erase(at);
                 }
-                endServer(*at, true);
-                at = m_idle.erase(at);
-                --m_live;
-                m_free.wakeAll();
+                leave(int(leaving.size()));
             }
+            endServers(leaving, true);
         }
+    }
+    // Helpers on their way out leave their room to others at once: they serve no more, and one may take
+    // its grace to end. Called with the lock held.
+    void leave(int count)
+    {
+        m_live -= count;
+        m_free.wakeAll();
     }
     void wakeReaper() { ::eventfd_write(m_wake.get(), 1); }
 
@@ -574,9 +612,9 @@ ThumbnailMade ThumbnailMaker::runHelper(const Options &options, const QString &p
     return image;
 }
 
-void ThumbnailMaker::endIdleHelpers()
+void ThumbnailMaker::endIdleHelpers(std::chrono::milliseconds grace)
 {
-    Servers::endAllIdle();
+    Servers::endAllIdle(grace);
 }
 
 int ThumbnailMaker::helpersStarted()

@@ -75,8 +75,11 @@ public:
     // while it was read).
     static ThumbnailMade runHelper(const Options &options, const QString &path, const QByteArray &bytes,
                                    int pixels, const CancellationFlag &cancel);
-    // Ends the serving helpers that wait for a request (they end by themselves after a while idle).
-    static void endIdleHelpers();
+    // How long a helper told to end is given before it is killed.
+    static constexpr std::chrono::milliseconds endingGrace { 2'000 };
+    // Ends the serving helpers that wait for a request (they end by themselves after a while idle), and
+    // waits for their ends; one that has not ended after `grace` is killed.
+    static void endIdleHelpers(std::chrono::milliseconds grace = endingGrace);
     // How many serving helpers this process started.
     static int helpersStarted();
 

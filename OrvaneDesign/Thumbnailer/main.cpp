@@ -566,6 +566,20 @@ void testHooks(const QString &path)
         for (;;)
             ::pause();
 }
+
+// Where the tests ask, a helper told to end (the end of its input) does not: it marks the file the variable
+// names and waits to be killed, to see that a helper slow to end holds up no other request.
+void lingerWhenTold()
+{
+    const QByteArray mark = qgetenv("ORVANE_THUMBNAILER_TEST_LINGER");
+    if (mark.isEmpty())
+        return;
+    QFile marked(QFile::decodeName(mark));
+    (void)marked.open(QIODevice::WriteOnly);
+    marked.close();
+    for (;;)
+        ::pause();
+}
 #endif
 
 // How long a serving helper waits for its next request before it ends; the tests make it short, to see the
@@ -594,8 +608,12 @@ int serve(bool withFonts, int &argc, char **argv)
         if (ready <= 0)
             return 0;
         quint32 header[4] = {};
-        if (!readExactly(reinterpret_cast<char *>(header), sizeof header))
+        if (!readExactly(reinterpret_cast<char *>(header), sizeof header)) {
+#ifdef ORVANE_THUMBNAILER_TEST_HOOKS
+            lingerWhenTold();
+#endif
             return 0;
+        }
         const auto [side, rootLength, pathLength, bytesLength] = header;
         if (side < 1 || side > 1024 || rootLength > 65'536 || pathLength > 65'536
             || bytesLength > largestInput)

@@ -17,8 +17,10 @@
 #include <QTest>
 
 #include <atomic>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utime.h>
 
@@ -488,6 +490,57 @@ TEST_F(ThumbnailMakerTest, AHelperThatEndsItselfIsReaped)
         << "left behind: " << QString::number(helperChildren().value(0)).toStdString();
     EXPECT_TRUE(make(picture(QStringLiteral("second.png"), QSize(20, 20), "png")));
     EXPECT_EQ(ThumbnailMaker::helpersStarted(), before + 2) << "a fresh helper served the next";
+}
+
+// An idle helper told to end ends by itself, at once: the end of its input reaches it although the
+// thread that reaps the idle helpers waits on their sockets meanwhile (a socket another thread waits on
+// stays open until that wait returns). Given a minute before it is killed, it is gone long before.
+TEST_F(ThumbnailMakerTest, AnIdleHelperToldToEndEndsAtOnce)
+{
+    ThumbnailMaker::endIdleHelpers();
+    ASSERT_EQ(helperChildren(), QList<qint32> {}) << "no helper is left from before";
+    ASSERT_TRUE(make(picture(QStringLiteral("first.png"), QSize(20, 20), "png")));
+    ASSERT_EQ(helperChildren().size(), 1);
+    std::thread ending([] { ThumbnailMaker::endIdleHelpers(std::chrono::minutes(1)); });
+    const bool gone = QTest::qWaitFor([] { return helperChildren().isEmpty(); }, 20'000);
+    for (const qint32 pid : helperChildren())
+        ::kill(pid, SIGKILL);
+    ending.join();
+    EXPECT_TRUE(gone) << "the helper did not see the end of its input";
+}
+
+// A helper that is slow to end holds up no other request: while one is given its time to end, the
+// next picture is made by another. The helper, built with the tests, is told to linger at its end
+// (until killed) and marks when it has been told; the end is given a minute, so that the request that
+// comes meanwhile is over long before it.
+TEST_F(ThumbnailMakerTest, AHelperSlowToEndHoldsUpNoOtherRequest)
+{
+    ThumbnailMaker::endIdleHelpers();
+    ASSERT_EQ(helperChildren(), QList<qint32> {}) << "no helper is left from before";
+    const QString told = files.filePath(QStringLiteral("told to end"));
+    qputenv("ORVANE_THUMBNAILER_TEST_LINGER", QFile::encodeName(told));
+    const auto restore = qScopeGuard([] { qunsetenv("ORVANE_THUMBNAILER_TEST_LINGER"); });
+    ASSERT_TRUE(make(picture(QStringLiteral("first.png"), QSize(20, 20), "png")));
+    const QList<qint32> lingering = helperChildren();
+    ASSERT_EQ(lingering.size(), 1);
+    qunsetenv("ORVANE_THUMBNAILER_TEST_LINGER"); // the next helper ends when told
+
+    std::atomic<bool> ended = false;
+    std::thread ending([&ended] {
+        ThumbnailMaker::endIdleHelpers(std::chrono::minutes(1));
+        ended = true;
+    });
+    const auto join = qScopeGuard([&] {
+        ::kill(lingering.first(), SIGKILL);
+        ending.join();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(told); }, 20'000)) << "the helper was told";
+
+    const int before = ThumbnailMaker::helpersStarted();
+    EXPECT_TRUE(make(picture(QStringLiteral("second.png"), QSize(20, 20), "png")));
+    EXPECT_EQ(ThumbnailMaker::helpersStarted(), before + 1) << "made by a helper of its own";
+    EXPECT_FALSE(ended.load()) << "the lingering helper was still given its time";
+    EXPECT_EQ(::kill(lingering.first(), 0), 0) << "and still ran";
 }
 
 } // namespace
