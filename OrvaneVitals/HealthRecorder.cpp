@@ -120,7 +120,10 @@ QCoro::Task<void> HealthRecorder::start()
     if (!started)
         co_return;
     // Runs on its own; it holds the recorder weakly and ends when its flag is cancelled.
-    loop(weak_from_this(), m_source->subscribe(std::chrono::seconds(intervalSeconds), true), *started);
+    loop(
+        weak_from_this(),
+        m_source->subscribe(std::chrono::seconds(intervalSeconds), VitalsProviding::ProcessFigures::resident),
+        *started);
 }
 
 QCoro::Task<> HealthRecorder::loop(std::weak_ptr<HealthRecorder> recorder,

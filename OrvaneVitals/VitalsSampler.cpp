@@ -114,6 +114,7 @@ struct VitalsSampler::Core {
         Duration interval;
         Instant due;
         bool processes = false;
+        bool footprints = false; // its view shows the processes' memory
         std::shared_ptr<LatestValueChannel<VitalsSnapshot>> channel;
     };
     // What the first half of a sweep hands to the second.
@@ -158,6 +159,8 @@ struct VitalsSampler::Core {
         std::optional<VitalsSnapshot> latest;
         std::shared_ptr<SharedSampling> sampling;
         bool samplingSweeps = false;
+        bool samplingMeasures = false; // the sampling under way measures the footprints due
+        bool listsMeasured = false; // the latest lists were read with the footprints due measured
         std::optional<ProcessTable> processes;
         std::optional<ProcessTable> otherUsers;
         std::optional<QList<ProcessUsage>> otherUsage;
@@ -282,13 +285,16 @@ struct VitalsSampler::Core {
         }
 
         // The process step up to reading other users' processes; none when it does not read.
-        std::optional<ProcessStep> processStepBegin()
+        // `measure`: whether the footprints due are measured; where not, a process reads its resident size
+        // unless a measurement within the cache's rules stands, and nothing is left due.
+        std::optional<ProcessStep> processStepBegin(bool measure)
         {
             const Configuration &config = core->configuration;
             if (!config.processInterval || config.topProcessCount <= 0)
                 return std::nullopt;
             const Instant at = now();
-            if (processes && top && (at - processes->at + allowance) < *config.processInterval)
+            if (processes && top && (at - processes->at + allowance) < *config.processInterval
+                && (listsMeasured || !measure))
                 return std::nullopt;
             // Another reader's reading of the table is taken while it is no older than half the interval
             // and later than this sampler's last: the figures and rates are then of its time.
@@ -298,6 +304,8 @@ struct VitalsSampler::Core {
             const Instant readAt = reading->at();
             // The footprints due are measured once the lists are known (measureShownFootprints).
             footprints.deferMeasurements = true;
+            footprints.measuring = measure;
+            listsMeasured = measure;
             auto table = ProcessCounters::readAll(*reading, &footprints);
             if (!table)
                 return std::nullopt;
@@ -687,16 +695,19 @@ struct VitalsSampler::Core {
         state.post([this](State &s) { s.core = this; });
     }
 
-    static QCoro::Task<VitalsSnapshot> sample(std::shared_ptr<Core> core, bool processes, bool awake);
-    static QCoro::Task<> takeSample(std::shared_ptr<Core> core, bool processes, bool awake,
+    // `measures`: whether the footprints that the lists may show are measured (a view shows them).
+    static QCoro::Task<VitalsSnapshot> sample(std::shared_ptr<Core> core, bool processes, bool awake,
+                                              bool measures);
+    static QCoro::Task<> takeSample(std::shared_ptr<Core> core, bool processes, bool awake, bool measures,
                                     std::shared_ptr<SharedSampling> sampling);
-    static QCoro::Task<VitalsSnapshot> sweep(std::shared_ptr<Core> core, bool processes, bool awake);
-    static QCoro::Task<> readProcesses(std::shared_ptr<Core> core);
+    static QCoro::Task<VitalsSnapshot> sweep(std::shared_ptr<Core> core, bool processes, bool awake,
+                                             bool measures);
+    static QCoro::Task<> readProcesses(std::shared_ptr<Core> core, bool measures);
     static QCoro::Task<> readOtherUsers(std::shared_ptr<Core> core, QList<platform::ProcessEntry> pids,
                                         std::shared_ptr<const ProcessTableReading> table);
     static QCoro::Task<> refreshAwake(std::shared_ptr<Core> core);
     static QCoro::Task<> addSubscriber(std::shared_ptr<Core> core, QUuid id, Duration interval,
-                                       bool processes,
+                                       ProcessFigures processes,
                                        std::shared_ptr<LatestValueChannel<VitalsSnapshot>> channel);
     static QCoro::Task<> runLoop(std::shared_ptr<Core> core, CancellationFlag cancel);
 
@@ -712,33 +723,36 @@ struct VitalsSampler::Core {
 };
 
 QCoro::Task<VitalsSnapshot> VitalsSampler::Core::sample(std::shared_ptr<Core> core, bool processes,
-                                                        bool awake)
+                                                        bool awake, bool measures)
 {
     struct Join {
         std::shared_ptr<SharedSampling> sampling;
         bool sweeps = false;
+        bool measures = false;
         bool started = false;
     };
+    measures = measures && processes;
     for (;;) {
-        auto job1 = [processes](State &s) {
+        auto job1 = [processes, measures](State &s) {
             if (s.sampling)
-                return Join { s.sampling, s.samplingSweeps, false };
+                return Join { s.sampling, s.samplingSweeps, s.samplingMeasures, false };
             s.sampling = std::make_shared<SharedSampling>();
             s.samplingSweeps = processes;
-            return Join { s.sampling, processes, true };
+            s.samplingMeasures = measures;
+            return Join { s.sampling, processes, measures, true };
         };
         const Join join = co_await core->state.run(std::move(job1));
         if (join.started)
-            takeSample(core, processes, awake, join.sampling); // runs to its end on its own
+            takeSample(core, processes, awake, measures, join.sampling); // runs to its end on its own
         VitalsSnapshot snapshot = co_await join.sampling->wait();
-        if (join.started || !processes || join.sweeps)
+        if (join.started || !processes || (join.sweeps && (join.measures || !measures)))
             co_return snapshot;
-        // That sampling had no process tables: take one that has.
+        // That sampling had no process tables, or none with the footprints shown: take one that has.
     }
 }
 
 QCoro::Task<> VitalsSampler::Core::takeSample(std::shared_ptr<Core> core, bool processes, bool awake,
-                                              std::shared_ptr<SharedSampling> sampling)
+                                              bool measures, std::shared_ptr<SharedSampling> sampling)
 {
     const Configuration &config = core->configuration;
     const bool withTables = processes && config.processInterval && config.topProcessCount > 0;
@@ -746,10 +760,11 @@ QCoro::Task<> VitalsSampler::Core::takeSample(std::shared_ptr<Core> core, bool p
         std::optional<VitalsSnapshot> unchanged;
         bool warmUp = false;
     };
-    auto job2 = [withTables, sampling, &config](State &s) {
+    const bool measuring = withTables && measures;
+    auto job2 = [withTables, measuring, sampling, &config](State &s) {
         if (s.baseline && s.latest) {
             const Duration elapsed = s.now() - s.baseline->at;
-            if (elapsed < allowance && (!withTables || s.top)) {
+            if (elapsed < allowance && (!withTables || (s.top && (s.listsMeasured || !measuring)))) {
                 if (s.sampling == sampling)
                     s.sampling.reset();
                 return Plan { s.latest, false };
@@ -765,10 +780,10 @@ QCoro::Task<> VitalsSampler::Core::takeSample(std::shared_ptr<Core> core, bool p
         co_return;
     }
     if (plan.warmUp) {
-        co_await sweep(core, withTables, false);
+        co_await sweep(core, withTables, false, measuring);
         co_await core->clock->sleep(config.warmUp);
     }
-    const VitalsSnapshot snapshot = co_await sweep(core, withTables, awake);
+    const VitalsSnapshot snapshot = co_await sweep(core, withTables, awake, measuring);
     auto job3 = [snapshot, sampling](State &s) {
         s.latest = snapshot;
         s.remember(snapshot);
@@ -779,12 +794,13 @@ QCoro::Task<> VitalsSampler::Core::takeSample(std::shared_ptr<Core> core, bool p
     sampling->deliver(snapshot);
 }
 
-QCoro::Task<VitalsSnapshot> VitalsSampler::Core::sweep(std::shared_ptr<Core> core, bool processes, bool awake)
+QCoro::Task<VitalsSnapshot> VitalsSampler::Core::sweep(std::shared_ptr<Core> core, bool processes, bool awake,
+                                                       bool measures)
 {
     auto job4 = [](State &s) { return s.sweepStart(); };
     const SweepStart start = co_await core->state.run(std::move(job4));
     if (processes) {
-        co_await readProcesses(core);
+        co_await readProcesses(core, measures);
         if (awake)
             co_await refreshAwake(core);
     }
@@ -792,9 +808,9 @@ QCoro::Task<VitalsSnapshot> VitalsSampler::Core::sweep(std::shared_ptr<Core> cor
     co_return co_await core->state.run(std::move(job5));
 }
 
-QCoro::Task<> VitalsSampler::Core::readProcesses(std::shared_ptr<Core> core)
+QCoro::Task<> VitalsSampler::Core::readProcesses(std::shared_ptr<Core> core, bool measures)
 {
-    auto job6 = [](State &s) { return s.processStepBegin(); };
+    auto job6 = [measures](State &s) { return s.processStepBegin(measures); };
     const auto step = co_await core->state.run(std::move(job6));
     if (!step)
         co_return;
@@ -843,12 +859,14 @@ QCoro::Task<> VitalsSampler::Core::refreshAwake(std::shared_ptr<Core> core)
 }
 
 QCoro::Task<> VitalsSampler::Core::addSubscriber(std::shared_ptr<Core> core, QUuid id, Duration interval,
-                                                 bool processes,
+                                                 ProcessFigures processes,
                                                  std::shared_ptr<LatestValueChannel<VitalsSnapshot>> channel)
 {
     auto job12 = [=](State &s) {
-        s.subscribers.insert(
-            id, Subscriber { std::max<Duration>(interval, allowance), s.now(), processes, channel });
+        s.subscribers.insert(id,
+                             Subscriber { std::max<Duration>(interval, allowance), s.now(),
+                                          processes != ProcessFigures::none,
+                                          processes == ProcessFigures::footprints, channel });
         if (s.loop)
             s.loop->cancel();
         s.loop = CancellationFlag();
@@ -865,6 +883,7 @@ QCoro::Task<> VitalsSampler::Core::runLoop(std::shared_ptr<Core> core, Cancellat
         Duration wait {};
         bool processes = false;
         bool awake = false;
+        bool measures = false;
     };
     while (!cancel.isCancelled()) {
         auto job13 = [cancel](State &s) {
@@ -893,6 +912,7 @@ QCoro::Task<> VitalsSampler::Core::runLoop(std::shared_ptr<Core> core, Cancellat
                     continue;
                 due.processes = true;
                 due.awake = due.awake || subscriber.interval <= 2500ms;
+                due.measures = due.measures || subscriber.footprints;
             }
             return due;
         };
@@ -906,7 +926,7 @@ QCoro::Task<> VitalsSampler::Core::runLoop(std::shared_ptr<Core> core, Cancellat
                 co_return;
             continue;
         }
-        const VitalsSnapshot snapshot = co_await sample(core, turn.processes, turn.awake);
+        const VitalsSnapshot snapshot = co_await sample(core, turn.processes, turn.awake, turn.measures);
         if (cancel.isCancelled())
             co_return;
         auto job14 = [snapshot](State &s) {
@@ -960,15 +980,22 @@ const VitalsSampler::Configuration &VitalsSampler::configuration() const
 
 QCoro::Task<VitalsSnapshot> VitalsSampler::snapshot()
 {
-    co_return co_await Core::sample(m_core, true, true);
+    co_return co_await Core::sample(m_core, true, true, true);
 }
 
 QCoro::Task<VitalsSnapshot> VitalsSampler::sample(bool processes, bool awake)
 {
-    co_return co_await Core::sample(m_core, processes, awake);
+    co_return co_await Core::sample(m_core, processes, awake, true);
 }
 
-LatestValueStream<VitalsSnapshot> VitalsSampler::subscribe(std::chrono::milliseconds every, bool processes)
+QCoro::Task<VitalsSnapshot> VitalsSampler::sample(ProcessFigures processes, bool awake)
+{
+    co_return co_await Core::sample(m_core, processes != ProcessFigures::none, awake,
+                                    processes == ProcessFigures::footprints);
+}
+
+LatestValueStream<VitalsSnapshot> VitalsSampler::subscribe(std::chrono::milliseconds every,
+                                                           ProcessFigures processes)
 {
     auto channel = std::make_shared<LatestValueChannel<VitalsSnapshot>>();
     LatestValueStream<VitalsSnapshot> stream = channel->subscribe();

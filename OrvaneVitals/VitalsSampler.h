@@ -54,14 +54,17 @@ public:
 
     QCoro::Task<VitalsSnapshot> snapshot() override;
     // A stream served on the calling thread's event loop; it ends when the reader cancels or drops it.
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every, bool processes) override;
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every,
+                                                ProcessFigures processes) override;
     using VitalsProviding::subscribe;
     QCoro::Task<QList<VitalsSample>> recentSamples() override;
     std::shared_ptr<HealthRecordReading> record() const override { return m_record; }
 
-    // A snapshot, sharing a sampling under way: `processes` asks for the process tables, `awake` for
-    // renewed keep-awake holders.
+    // A snapshot, sharing a sampling under way: `processes` asks for the process tables (with the
+    // footprints the lists may show), `awake` for renewed keep-awake holders.
     QCoro::Task<VitalsSnapshot> sample(bool processes, bool awake);
+    // The same, with the process tables `processes` asks for.
+    QCoro::Task<VitalsSnapshot> sample(ProcessFigures processes, bool awake);
 
     const Configuration &configuration() const;
 

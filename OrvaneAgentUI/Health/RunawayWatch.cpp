@@ -197,7 +197,8 @@ void RunawayAlerts::follow()
     if (m_stream)
         return;
     m_stream = std::make_shared<LatestValueStream<VitalsSnapshot>>(
-        m_source.subscribe(std::chrono::duration_cast<std::chrono::milliseconds>(interval), true));
+        m_source.subscribe(std::chrono::duration_cast<std::chrono::milliseconds>(interval),
+                           VitalsProviding::ProcessFigures::resident));
     [[maybe_unused]] QCoro::Task<> following = runawayFollow(QPointer<RunawayAlerts>(this), m_stream);
 }
 

@@ -52,6 +52,19 @@ VitalsModel::~VitalsModel()
     stopSampling();
 }
 
+namespace {
+
+// The processes' memory is measured only while it is on screen; out of sight the lists follow at the
+// record's pace with the resident sizes, and the first reading once seen measures what is due.
+VitalsProviding::ProcessFigures processFigures(bool showsProcesses, bool seen)
+{
+    if (!showsProcesses)
+        return VitalsProviding::ProcessFigures::none;
+    return seen ? VitalsProviding::ProcessFigures::footprints : VitalsProviding::ProcessFigures::resident;
+}
+
+} // namespace
+
 std::chrono::milliseconds VitalsModel::interval() const
 {
     const std::chrono::milliseconds own = m_fixed
@@ -75,7 +88,7 @@ void VitalsModel::startSampling()
 {
     stopSampling();
     m_stream = std::make_shared<LatestValueStream<VitalsSnapshot>>(
-        m_source.subscribe(interval(), m_showsProcesses));
+        m_source.subscribe(interval(), processFigures(m_showsProcesses, m_seen)));
     [[maybe_unused]] QCoro::Task<> following = vitalsFollow(QPointer<VitalsModel>(this), m_stream);
 }
 

@@ -151,7 +151,7 @@ void MenuBarReadouts::follow()
     if (m_following)
         return;
     m_following = std::make_shared<LatestValueStream<VitalsSnapshot>>(
-        m_source.subscribe(std::chrono::seconds(2), false));
+        m_source.subscribe(std::chrono::seconds(2), VitalsProviding::ProcessFigures::none));
     [[maybe_unused]] QCoro::Task<> running = following(m_following);
 }
 

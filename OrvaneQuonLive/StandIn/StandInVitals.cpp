@@ -167,7 +167,7 @@ QCoro::Task<VitalsSnapshot> StandInVitals::snapshot()
     return Core::snapshot(m_core);
 }
 
-LatestValueStream<VitalsSnapshot> StandInVitals::subscribe(std::chrono::milliseconds every, bool)
+LatestValueStream<VitalsSnapshot> StandInVitals::subscribe(std::chrono::milliseconds every, ProcessFigures)
 {
     auto channel = std::make_shared<LatestValueChannel<VitalsSnapshot>>();
     LatestValueStream<VitalsSnapshot> stream = channel->subscribe();

@@ -24,8 +24,9 @@ public:
     ~StandInVitals() override;
 
     QCoro::Task<VitalsSnapshot> snapshot() override;
-    // The first snapshot at once, then one per interval; the process flag is ignored.
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every, bool processes) override;
+    // The first snapshot at once, then one per interval; what is asked of the processes is ignored.
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every,
+                                                ProcessFigures processes) override;
     using VitalsProviding::subscribe;
     QCoro::Task<QList<VitalsSample>> recentSamples() override;
     std::shared_ptr<HealthRecordReading> record() const override { return m_record; }

@@ -30,12 +30,20 @@ public:
     // One full snapshot with the process tables.
     virtual QCoro::Task<VitalsSnapshot> snapshot() = 0;
 
+    // What a subscriber's snapshots carry of the processes: no fresh process tables; fresh tables with
+    // each process's resident size, the cheap figure, for what watches or records the processes; or
+    // fresh tables with the processes' footprints, for a view that shows their memory at that moment.
+    // Linux measures a footprint by walking the process's page tables, which costs more than all the
+    // other figures together, and more the more memory the other programs have.
+    enum class ProcessFigures { none, resident, footprints };
     // Snapshots every `every` (at least 0.1 s); the stream keeps only the newest one the reader has not
-    // read, and ends when it is cancelled or dropped. `processes`: whether fresh process tables are wanted.
-    virtual LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every, bool processes) = 0;
+    // read, and ends when it is cancelled or dropped.
+    virtual LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every,
+                                                        ProcessFigures processes)
+        = 0;
     LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every)
     {
-        return subscribe(every, true);
+        return subscribe(every, ProcessFigures::footprints);
     }
 
     // The pace of the health record's readings (with the process tables), taken for as long as the

@@ -28,7 +28,7 @@ namespace orvane::testing {
 class QuietVitals final : public VitalsProviding {
 public:
     QCoro::Task<VitalsSnapshot> snapshot() override { co_return VitalsSnapshot {}; }
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds, bool) override
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds, ProcessFigures) override
     {
         return m_channel.subscribe();
     }

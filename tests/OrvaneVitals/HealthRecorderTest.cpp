@@ -47,11 +47,12 @@ VitalsSnapshot reading(double cpu, quint64 used = 50, quint64 total = 100)
 class FakeSource final : public VitalsProviding {
 public:
     QCoro::Task<VitalsSnapshot> snapshot() override { co_return VitalsSnapshot {}; }
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every, bool processes) override
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every,
+                                                ProcessFigures processes) override
     {
         ++subscriptions;
         interval = every;
-        withProcesses = processes;
+        figures = processes;
         return channel.subscribe();
     }
     using VitalsProviding::subscribe;
@@ -61,7 +62,7 @@ public:
     LatestValueChannel<VitalsSnapshot> channel;
     std::atomic<int> subscriptions = 0;
     std::chrono::milliseconds interval {};
-    bool withProcesses = false;
+    ProcessFigures figures = ProcessFigures::none;
 };
 
 // A recorder over a fresh record, a fake source and a wall clock the test sets.
@@ -214,7 +215,8 @@ TEST(HealthRecorderTest, SubscribesOnceStopsAndHalts)
     QCoro::waitFor(r.recorder->start());
     EXPECT_EQ(r.source->subscriptions, 1);
     EXPECT_EQ(r.source->interval, std::chrono::milliseconds(5'000));
-    EXPECT_TRUE(r.source->withProcesses);
+    EXPECT_EQ(r.source->figures, VitalsProviding::ProcessFigures::resident)
+        << "the record keeps the resident sizes: no view shows its readings as they are taken";
     EXPECT_TRUE(QCoro::waitFor(r.recorder->isRecording()));
 
     // Stop right after start writes nothing, and ends the subscription.

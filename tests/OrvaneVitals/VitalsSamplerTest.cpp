@@ -289,8 +289,10 @@ TEST(VitalsSamplerReadings, SubscribersGetOnlyTheNewestAtTheirOwnIntervals)
 {
     FixtureMachine machine;
     Sampler s(machine.sources());
-    LatestValueStream<VitalsSnapshot> everySecond = s.sampler->subscribe(1s, false);
-    LatestValueStream<VitalsSnapshot> everyTwo = s.sampler->subscribe(2s, false);
+    LatestValueStream<VitalsSnapshot> everySecond
+        = s.sampler->subscribe(1s, VitalsProviding::ProcessFigures::none);
+    LatestValueStream<VitalsSnapshot> everyTwo
+        = s.sampler->subscribe(2s, VitalsProviding::ProcessFigures::none);
 
     // The first delivery comes at once, after the warm-up. The second subscriber's loop may find the
     // warm-up's first sweep and wait the 0.1 s that keeps sweeps apart: move the clock on until both
@@ -711,6 +713,73 @@ TEST(VitalsSamplerReadings, OnlyTheFootprintsTheListsMayShowAreMeasured)
         EXPECT_EQ(lists(mine), lists(theirs)) << i;
     }
     EXPECT_LT(bounded.table->footprintReads(), everyOne.table->footprintReads());
+}
+
+// A footprint is measured only for a reading whose lists a view shows: a reading for what watches or
+// records the processes takes their resident sizes and measures none, and a view that asks after such
+// a reading, within the process interval, gets lists read again with the footprints measured.
+TEST(VitalsSamplerReadings, AFootprintIsMeasuredOnlyForListsAViewShows)
+{
+    constexpr quint64 mib = 1 << 20;
+    using Figures = VitalsProviding::ProcessFigures;
+    const auto table = std::make_shared<platform::FakeProcessTable>();
+    table->setOwnUid(1000);
+    quint64 tick = 0;
+    const auto step = [&] {
+        tick += 25;
+        for (const qint32 pid : { 10, 20 }) {
+            platform::FakeProcessTable::Process entry;
+            entry.effectiveUid = 1000;
+            entry.stat = platform::ProcessStat {
+                pid == 10 ? "editor" : "player",     'S', 1, pid == 10 ? tick : 7, 0, quint64(pid) * 10, 1,
+                (pid == 10 ? 300 : 100) * mib / 4096
+            };
+            entry.anonymousBytes = 50 * mib;
+            entry.footprint = (pid == 10 ? 200 : 60) * mib;
+            table->setProcess(pid, entry);
+        }
+    };
+    FixtureMachine machine;
+    platform::Machine sources = machine.sources();
+    sources.processes = table;
+    Sampler s(sources);
+    const auto editor = [](const VitalsSnapshot &snapshot) -> std::optional<VitalsSnapshot::AppUsage> {
+        for (const VitalsSnapshot::AppUsage &app : snapshot.apps.value_or(QList<VitalsSnapshot::AppUsage> {}))
+            if (app.name == QLatin1String("editor"))
+                return app;
+        return std::nullopt;
+    };
+    const auto reading = [&](Figures figures, std::chrono::milliseconds after) {
+        s.clock->advance(after);
+        auto task = s.sampler->sample(figures, false);
+        return finish(task);
+    };
+    step();
+    const VitalsSnapshot first = s.warmUp(s.sampler->sample(Figures::resident, false), step);
+    for (const VitalsSnapshot &resident : { first, reading(Figures::resident, 2s) }) {
+        const auto app = editor(resident);
+        ASSERT_TRUE(app);
+        EXPECT_TRUE(app->memoryIsResident);
+        EXPECT_EQ(app->memoryBytes, 300 * mib);
+    }
+    EXPECT_EQ(table->footprintReads(), 0) << "no view shows these lists";
+
+    // A view asks 0.2 s after that reading: the lists are read again, their footprints measured.
+    const VitalsSnapshot shown = reading(Figures::footprints, 200ms);
+    ASSERT_TRUE(editor(shown));
+    EXPECT_FALSE(editor(shown)->memoryIsResident);
+    EXPECT_EQ(editor(shown)->memoryBytes, 200 * mib);
+    const int measured = table->footprintReads();
+    EXPECT_EQ(measured, 2) << "both processes, once each";
+
+    // Readings for the record measure nothing more; a measurement that stands still serves them.
+    for (int i = 0; i < 3; ++i) {
+        step();
+        const VitalsSnapshot recorded = reading(Figures::resident, 2s);
+        ASSERT_TRUE(editor(recorded)) << i;
+        EXPECT_EQ(editor(recorded)->memoryBytes, 200 * mib) << i;
+    }
+    EXPECT_EQ(table->footprintReads(), measured);
 }
 
 TEST(VitalsSamplerReadings, ShortSamplesKeepNinetySeconds)

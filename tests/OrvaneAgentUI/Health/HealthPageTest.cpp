@@ -314,7 +314,10 @@ TEST(HealthPageTest, BannerWords)
 class PageVitals final : public VitalsProviding {
 public:
     QCoro::Task<VitalsSnapshot> snapshot() override { co_return VitalsSnapshot {}; }
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds, bool) override { return {}; }
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds, ProcessFigures) override
+    {
+        return {};
+    }
     QCoro::Task<QList<VitalsSample>> recentSamples() override { co_return {}; }
     std::shared_ptr<HealthRecordReading> record() const override { return nullptr; }
 };

@@ -263,11 +263,12 @@ TEST(RunawayWatchTest, StoredForm)
 
 class RunawaySource final : public VitalsProviding {
 public:
-    QList<std::pair<std::chrono::milliseconds, bool>> subscriptions;
+    QList<std::pair<std::chrono::milliseconds, ProcessFigures>> subscriptions;
     Channel<VitalsSnapshot, Keep::newest> channel;
 
     QCoro::Task<VitalsSnapshot> snapshot() override { co_return VitalsSnapshot {}; }
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every, bool processes) override
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every,
+                                                ProcessFigures processes) override
     {
         subscriptions.append({ every, processes });
         return channel.subscribe();
@@ -293,7 +294,8 @@ TEST(RunawayWatchTest, FollowingWhileOn)
     ASSERT_TRUE(alerts.isFollowing());
     EXPECT_EQ(settingsSpy.count(), 1);
     ASSERT_EQ(source.subscriptions.size(), 1);
-    EXPECT_EQ(source.subscriptions.first(), std::pair(std::chrono::milliseconds(5000), true));
+    EXPECT_EQ(source.subscriptions.first(),
+              std::pair(std::chrono::milliseconds(5000), VitalsProviding::ProcessFigures::resident));
 
     QList<RunawayAlert> handed;
     alerts.setOnAlert([&handed](const RunawayAlert &alert) { handed.append(alert); });
@@ -452,7 +454,7 @@ TEST(RunawayWatchTest, FiguresOfASnapshot)
 class ReadingsVitals final : public VitalsProviding {
 public:
     QCoro::Task<VitalsSnapshot> snapshot() override { co_return VitalsSnapshot {}; }
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds, bool) override
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds, ProcessFigures) override
     {
         return LatestValueStream<VitalsSnapshot>();
     }

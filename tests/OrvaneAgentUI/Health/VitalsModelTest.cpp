@@ -24,7 +24,7 @@ class FedVitals final : public VitalsProviding {
 public:
     struct Subscription {
         std::chrono::milliseconds every;
-        bool processes = false;
+        ProcessFigures processes = ProcessFigures::none;
         bool operator==(const Subscription &) const = default;
     };
     QList<Subscription> subscriptions;
@@ -32,7 +32,8 @@ public:
     VitalsSnapshot now;
 
     QCoro::Task<VitalsSnapshot> snapshot() override { co_return std::as_const(now); }
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every, bool processes) override
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every,
+                                                ProcessFigures processes) override
     {
         subscriptions.append({ every, processes });
         return channel.subscribe();
@@ -91,9 +92,10 @@ TEST(VitalsModelTest, IntervalsAndResubscribing)
         model.ensureSampling();
         model.ensureSampling();
         model.setShowsProcesses(false);
-        EXPECT_EQ(
-            source.subscriptions,
-            (QList<FedVitals::Subscription> { { c.withProcesses, true }, { c.withoutProcesses, false } }));
+        EXPECT_EQ(source.subscriptions,
+                  (QList<FedVitals::Subscription> {
+                      { c.withProcesses, VitalsProviding::ProcessFigures::footprints },
+                      { c.withoutProcesses, VitalsProviding::ProcessFigures::none } }));
         model.stopSampling();
         EXPECT_FALSE(model.isSampling());
         model.setShowsProcesses(true);
@@ -105,16 +107,22 @@ TEST(VitalsModelTest, IntervalsAndResubscribing)
 
 // While nothing draws the readings the model follows at the health record's pace, or at its own where
 // that is slower, and at its own again once they are seen; each change while sampling subscribes anew.
+// The processes' footprints are asked for only while they are seen: out of sight their resident sizes
+// serve, as the record's do.
 TEST(VitalsModelTest, UnseenReadingsFollowTheRecordsPace)
 {
+    using Figures = VitalsProviding::ProcessFigures;
     const struct {
         std::optional<std::chrono::milliseconds> fixed;
         bool processes;
         std::chrono::milliseconds seen;
         std::chrono::milliseconds unseen;
-    } cases[] = { { 2000ms, false, 2000ms, VitalsProviding::recordPace },
-                  { std::nullopt, true, 1000ms, VitalsProviding::recordPace },
-                  { 10'000ms, false, 10'000ms, 10'000ms } };
+        Figures seenFigures;
+        Figures unseenFigures;
+    } cases[] = { { 2000ms, false, 2000ms, VitalsProviding::recordPace, Figures::none, Figures::none },
+                  { std::nullopt, true, 1000ms, VitalsProviding::recordPace, Figures::footprints,
+                    Figures::resident },
+                  { 10'000ms, false, 10'000ms, 10'000ms, Figures::none, Figures::none } };
     for (const auto &c : cases) {
         FedVitals source;
         ModelClock clock;
@@ -127,8 +135,9 @@ TEST(VitalsModelTest, UnseenReadingsFollowTheRecordsPace)
         model.setSeen(true);
         model.setSeen(false);
         EXPECT_EQ(source.subscriptions,
-                  (QList<FedVitals::Subscription> {
-                      { c.unseen, c.processes }, { c.seen, c.processes }, { c.unseen, c.processes } }));
+                  (QList<FedVitals::Subscription> { { c.unseen, c.unseenFigures },
+                                                    { c.seen, c.seenFigures },
+                                                    { c.unseen, c.unseenFigures } }));
         model.stopSampling();
         QCoreApplication::processEvents();
     }

@@ -10,10 +10,11 @@ namespace orvane::agentui {
 class ReadoutsFakeVitals final : public VitalsProviding {
 public:
     QCoro::Task<VitalsSnapshot> snapshot() override { co_return VitalsSnapshot {}; }
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every, bool processes) override
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds every,
+                                                ProcessFigures processes) override
     {
         interval = every;
-        withProcesses = processes;
+        withProcesses = processes != ProcessFigures::none;
         ++subscriptions;
         return channel.subscribe();
     }

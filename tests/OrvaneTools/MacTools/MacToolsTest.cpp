@@ -1278,7 +1278,7 @@ public:
         ++snapshots;
         co_return next;
     }
-    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds, bool) override
+    LatestValueStream<VitalsSnapshot> subscribe(std::chrono::milliseconds, ProcessFigures) override
     {
         return m_channel.subscribe();
     }
