@@ -1,12 +1,14 @@
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
 
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
+#include "OrvaneTools/Files/PathDoor.h"
 #include "Platform/Paths.h"
 #include "Platform/UserFolders.h"
 
 #include <QFile>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace orvane::live {
 
@@ -89,6 +91,15 @@ platform::FreedesktopTrash heldTrash(const platform::FreedesktopTrash &trash, co
     return trash.pinnedNow();
 }
 
+// The folder at `path` now, links followed; none when it leads to no folder.
+std::optional<platform::FileIdentity> folderAt(const QString &path)
+{
+    struct stat facts { };
+    if (::stat(QFile::encodeName(path).constData(), &facts) != 0 || !S_ISDIR(facts.st_mode))
+        return std::nullopt;
+    return platform::identityOf(facts);
+}
+
 QString applicationsIn(const QString &home)
 {
     return platform::joinPath(platform::lexicalPath(home), QStringLiteral("Applications"));
@@ -100,7 +111,7 @@ HomeTrash::HomeTrash(Options options)
     : m_settings {
         platform::resolvedPath(options.home), realPaths(options.appFolders),           options.place,
         realPaths(options.standardFolders),   heldTrash(options.trash, options.place), std::move(options.now),
-        std::move(options.fileSystemOf)
+        std::move(options.fileSystemOf),      platform::lexicalPath(options.home),     folderAt(options.home)
     }
 {
 }
@@ -130,14 +141,24 @@ QStringList HomeTrash::userStandardFolders(const QString &home)
     return folders;
 }
 
+bool HomeTrash::Settings::homeChanged() const
+{
+    return folderAt(homeNamed) != homeIdentity;
+}
+
 std::optional<QString> HomeTrash::Settings::refusalOf(const QString &real, const QString &name) const
 {
     for (const QString &folder : appFolders) {
         if (platform::isInside(real, folder) && isAppName(real))
             return std::nullopt;
     }
-    if (!platform::isInside(real, home))
+    if (!platform::isInside(real, home)) {
+        // Resolved through a home folder swapped or moved since the start, the item's path leads
+        // elsewhere: the item itself is in the home folder as named, and its way changed.
+        if (homeChanged())
+            return tools::PathDoor::wayChanged(name);
         return name + QStringLiteral(" is not in your home folder, so Orvane Quon leaves it alone.");
+    }
     for (const QString &library : Sandboxes::libraryFolders()) {
         if (platform::isSameOrInside(real, platform::joinPath(home, library)))
             return name + QStringLiteral(" is in your Library, where apps keep their own files.");
@@ -163,7 +184,10 @@ Expected<HomeTrash::Back, QString> HomeTrash::Settings::moveOne(const QString &g
         return unexpected(*refused);
     const QString lexical = platform::lexicalPath(given);
     const QString name = platform::itemName(lexical);
-    const QString gone = name + QStringLiteral(" is no longer there.");
+    const auto gone = [&] {
+        return homeChanged() ? tools::PathDoor::wayChanged(name)
+                             : name + QStringLiteral(" is no longer there.");
+    };
     const auto failed = [&name](const platform::SystemError &error) -> QString {
         return name + QStringLiteral(" could not be moved to the Trash: ") + error.description() + u'.';
     };
@@ -172,21 +196,21 @@ Expected<HomeTrash::Back, QString> HomeTrash::Settings::moveOne(const QString &g
     auto opened = platform::openFolderRefusingLinks(platform::resolvedPath(platform::parentPath(lexical)));
     if (const int *error = std::get_if<int>(&opened)) {
         if (*error == ENOENT || *error == ENOTDIR || *error == ELOOP)
-            return unexpected(gone);
+            return unexpected(gone());
         return unexpected(failed(platform::SystemError { *error }));
     }
     const FolderRef folder = std::get<FolderRef>(std::move(opened));
     const std::optional<QString> folderPath = folder->currentPath();
     const std::optional<platform::FileIdentity> folderIdentity = folder->identity();
     if (!folderPath || !folderIdentity)
-        return unexpected(gone);
+        return unexpected(gone());
     if (const std::optional<QString> refused = refusalOf(platform::joinPath(*folderPath, name), name))
         return unexpected(*refused);
     const Expected<QByteArray, QString> bytes = bytesOf(name, *folder);
     if (!bytes)
         return unexpected(bytes.error());
     if (!folder->entryIdentity(*bytes))
-        return unexpected(gone);
+        return unexpected(gone());
     // Items on FUSE or network file systems are not on this machine: never moved.
     if (!platform::isOnThisMachine(fileSystemOf(folder->descriptor())))
         return unexpected(name + QStringLiteral(" is not on this computer, so Orvane Quon leaves it alone."));

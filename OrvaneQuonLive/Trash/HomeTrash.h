@@ -106,6 +106,13 @@ private:
         platform::FreedesktopTrash trash;
         std::function<QDateTime()> now;
         std::function<platform::FileSystemKind(int)> fileSystemOf;
+        // The home folder as named, and the folder it led to when the service was made.
+        QString homeNamed;
+        std::optional<platform::FileIdentity> homeIdentity;
+        // The home folder no longer leads to the folder it led to when the service was made (it was
+        // moved or removed, or a link or another folder took its place): what its paths show now is not
+        // the person's, and no sentence read through it is true of an item.
+        bool homeChanged() const;
 
         // The rules on a real path (its folder resolved, its own name kept).
         std::optional<QString> refusalOf(const QString &real, const QString &name) const;

@@ -106,24 +106,31 @@ Result<FileBatch> transferBatch(const Transfer &words, const ToolSpec &spec, con
 }
 
 // What trash_items says of a folder, and the bytes of its plain files; refused when part of it cannot
-// be read, since the count would then be a guess.
+// be read, since the count would then be a guess. The folder is walked from its allowed folder through
+// open folders: by its path, with the home or a folder on its way swapped meanwhile, the walk would count
+// a folder elsewhere, or say of the person's folder that it could not be read.
 using Phrase = std::pair<QString, std::optional<quint64>>;
 Result<Phrase> folderPhrase(const QString &path, const PathDoor &door)
 {
     const QString name = platform::itemName(path);
+    const auto opened = door.openAllowed(path);
+    if (!opened && opened.error().changed)
+        return unexpected(door.changedRefusal(path));
     qsizetype count = 0;
     quint64 bytes = 0;
     std::optional<platform::TreeTrouble> unreadable;
-    const bool tooMany = platform::walkTree(
-        path,
-        [&](const QString &, const struct stat &facts) {
-            if (++count > TrashItemsTool::countedEntries)
-                return platform::WalkStep::stop;
-            if (S_ISREG(facts.st_mode) && facts.st_size > 0)
-                bytes += quint64(facts.st_size);
-            return platform::WalkStep::into;
-        },
-        &unreadable);
+    if (!opened)
+        unreadable = platform::TreeTrouble { {}, opened.error().error };
+    const bool tooMany = opened
+        && platform::walkFolder((*opened)->descriptor(),
+                                [&](const QByteArray &, const struct stat &facts, int, const QByteArray &) {
+                                    if (++count > TrashItemsTool::countedEntries)
+                                        return platform::WalkStep::stop;
+                                    if (S_ISREG(facts.st_mode) && facts.st_size > 0)
+                                        bytes += quint64(facts.st_size);
+                                    return platform::WalkStep::into;
+                                },
+                                &unreadable);
     if (unreadable && !tooMany)
         return unexpected(unreadableFailure(door.shownPath(path), *unreadable,
                                             QStringLiteral("it was not moved to the Trash: what it holds "
@@ -137,6 +144,21 @@ Result<Phrase> folderPhrase(const QString &path, const PathDoor &door)
     return Phrase { QStringLiteral("the folder ") + name + QStringLiteral(" and the ")
                         + plural(count, "item", "items") + QStringLiteral(" in it"),
                     bytes };
+}
+
+// The open folder holds an item named `name` other than the one named `own`: on a file system that
+// takes two spellings for one name (letter case), the new name may find the item itself, which is no
+// other item; a second hard link of a file under the new name is one.
+bool isTakenBesides(const platform::Folder &folder, const QByteArray &name, const QByteArray &own)
+{
+    struct stat taken { };
+    if (::fstatat(folder.descriptor(), name.constData(), &taken, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    struct stat itself { };
+    const bool isItself = ::fstatat(folder.descriptor(), own.constData(), &itself, AT_SYMLINK_NOFOLLOW) == 0
+        && platform::identityOf(taken) == platform::identityOf(itself)
+        && (S_ISDIR(taken.st_mode) || taken.st_nlink == 1);
+    return !isItself;
 }
 
 } // namespace
@@ -331,7 +353,16 @@ Result<FileBatch> RenameItemTool::batch(const ToolCall &call, const ToolContext 
         return unexpected(kept.error());
     const QString folder = platform::parentPath(item->path);
     const QString newPath = platform::joinPath(folder, finalName);
-    if (platform::itemExists(newPath) && resolveUnlessLink(newPath) != item->path)
+    // The name is looked up in the item's own folder, reached through open folders from its allowed
+    // folder: by its path, with the home or a folder on the way swapped for a link meanwhile, it would be
+    // looked up in a folder elsewhere, and what that folder holds said of this one.
+    const auto opened = door.openAllowed(folder);
+    if (!opened && opened.error().changed)
+        return unexpected(door.changedRefusal(item->path));
+    if (!opened)
+        return unexpected(
+            fileFailure(platform::SystemError { opened.error().error }, QStringLiteral("rename ") + shown));
+    if (isTakenBesides(**opened, QFile::encodeName(finalName), QFile::encodeName(current)))
         return unexpected(
             ToolFailure { Kind::precondition,
                           door.shownPath(folder) + QStringLiteral(" already holds an item named ") + finalName

@@ -50,10 +50,9 @@ bool sameAs(const std::optional<platform::FileIdentity> &now, const std::optiona
 // meanwhile is refused with the sentence of `verb`), inside the allowed folders and, where the step kept
 // it, still the item the change left there. `absent`, when given, is set instead of refusing an item
 // that is not there.
-Result<std::pair<PathDoor::Item, Spot>> currentItem(const QString &path, const PathDoor &door,
-                                                    const QString &verb,
-                                                    const std::optional<undo::Identity> &kept,
-                                                    bool *absent = nullptr)
+Result<std::pair<PathDoor::Item, Spot>> itemAsLooked(const QString &path, const PathDoor &door,
+                                                     const QString &verb,
+                                                     const std::optional<undo::Identity> &kept, bool *absent)
 {
     const QString standard = platform::lexicalPath(path);
     const QString name = platform::itemName(standard);
@@ -97,6 +96,21 @@ Result<std::pair<PathDoor::Item, Spot>> currentItem(const QString &path, const P
     return std::pair { item, std::move(spot).value() };
 }
 
+// The same, but a refusal met while a folder on the item's way changed (the home or a folder above it
+// swapped or set aside for a moment) says that, never a cause read through the changed way: that a
+// folder is gone, or is another one.
+Result<std::pair<PathDoor::Item, Spot>> currentItem(const QString &path, const PathDoor &door,
+                                                    const QString &verb,
+                                                    const std::optional<undo::Identity> &kept,
+                                                    bool *absent = nullptr)
+{
+    const QList<PathDoor::Look> way = door.looksOnTheWay(platform::lexicalPath(path));
+    Result<std::pair<PathDoor::Item, Spot>> found = itemAsLooked(path, door, verb, kept, absent);
+    if (!found)
+        return unexpected(door.unlessChanged(way, platform::lexicalPath(path), found.error()));
+    return found;
+}
+
 // "The holding folder no longer leads …", for an undo that would set an item aside there.
 ToolFailure holdingMoved()
 {
@@ -106,10 +120,10 @@ ToolFailure holdingMoved()
 // Where an item goes back to: its old place in its open folder, which must be free (or hold the item
 // itself) and lie in the allowed folders, in the very folder the change saw when that was kept; a
 // missing folder is made again when `remake` says so.
-Result<Spot> placeBack(const QString &old, const QString &name,
-                       const std::optional<platform::FileIdentity> &allowedItem, bool remake,
-                       const PathDoor &door, const QString &verb,
-                       const std::optional<undo::Identity> &keptFolder)
+Result<Spot> placeAsLooked(const QString &old, const QString &name,
+                           const std::optional<platform::FileIdentity> &allowedItem, bool remake,
+                           const PathDoor &door, const QString &verb,
+                           const std::optional<undo::Identity> &keptFolder)
 {
     const QString target = platform::lexicalPath(old);
     const QString folder = platform::parentPath(target);
@@ -148,6 +162,20 @@ Result<Spot> placeBack(const QString &old, const QString &name,
                                  "undo again.") });
     if (!sameAs(spot->folder->identity(), keptFolder))
         return unexpected(ToolFailure { Kind::precondition, replaced });
+    return spot;
+}
+
+// The same, a refusal met while a folder on the way changed said as that.
+Result<Spot> placeBack(const QString &old, const QString &name,
+                       const std::optional<platform::FileIdentity> &allowedItem, bool remake,
+                       const PathDoor &door, const QString &verb,
+                       const std::optional<undo::Identity> &keptFolder)
+{
+    const QString target = platform::lexicalPath(old);
+    const QList<PathDoor::Look> way = door.looksOnTheWay(target);
+    Result<Spot> spot = placeAsLooked(old, name, allowedItem, remake, door, verb, keptFolder);
+    if (!spot)
+        return unexpected(door.unlessChanged(way, target, spot.error()));
     return spot;
 }
 

@@ -1,11 +1,12 @@
 #include "OrvaneTools/Files/CloudFiles.h"
 
-#include "OrvaneTools/Files/Listing.h"
 #include "Platform/OnThisMachine.h"
+#include "Platform/OpenFolder.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace orvane::tools {
@@ -34,18 +35,22 @@ bool CloudFiles::standardMayHoldPlaceholders(const QString &folder)
 
 namespace {
 
+// Each folder is listed open, opened from the one above without following a link: by its path, with a
+// folder on its way swapped for a link meanwhile, the walk would list a folder elsewhere.
 struct PlaceholderWalk {
     const CloudFiles &cloud;
     const QString &asked;
     qint64 count = 0;
 
     // Depth first, as an enumerator goes: each item, then what lies inside it.
-    std::optional<CloudFiles::Finding> below(const QString &folder)
+    std::optional<CloudFiles::Finding> below(const platform::Folder &folder, const QString &path)
     {
-        QStringList inside = folderNames(folder, HiddenNames::included).valueOr(QStringList {});
+        QList<std::pair<QString, QByteArray>> inside;
+        for (const QByteArray &name : folder.entryNameBytes().value_or(QList<QByteArray> {}))
+            inside.append({ QFile::decodeName(name), name });
         std::sort(inside.begin(), inside.end());
-        for (const QString &name : inside) {
-            const QString item = folder == u"/" ? QString(u'/' + name) : QString(folder + u'/' + name);
+        for (const auto &[name, bytes] : inside) {
+            const QString item = path == u"/" ? QString(u'/' + name) : QString(path + u'/' + name);
             if (count + 1 > cloud.walkLimit) {
                 if (cloud.mayHoldPlaceholders(asked))
                     return CloudFiles::TooMany {};
@@ -55,8 +60,12 @@ struct PlaceholderWalk {
             if (cloud.isPlaceholder(item))
                 return CloudFiles::Found { item };
             struct stat status { };
-            if (::lstat(QFile::encodeName(item).constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
-                if (std::optional<CloudFiles::Finding> found = below(item))
+            if (::fstatat(folder.descriptor(), bytes.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+                || !S_ISDIR(status.st_mode))
+                continue;
+            const auto opened = platform::openBelow(folder, name);
+            if (const auto *inner = std::get_if<platform::FolderRef>(&opened)) {
+                if (std::optional<CloudFiles::Finding> found = below(**inner, item))
                     return found;
             }
         }
@@ -73,8 +82,12 @@ std::optional<CloudFiles::Finding> CloudFiles::firstPlaceholder(const QString &p
         return Found { path };
     if (!isFolder || isLink)
         return std::nullopt;
+    const auto opened = platform::openFolderRefusingLinks(path);
+    const auto *folder = std::get_if<platform::FolderRef>(&opened);
+    if (!folder)
+        return std::nullopt;
     PlaceholderWalk walk { *this, path };
-    std::optional<Finding> found = walk.below(path);
+    std::optional<Finding> found = walk.below(**folder, path);
     // A walk that ran out of its limit outside the cloud places found nothing.
     if (found && std::holds_alternative<Found>(*found) && std::get<Found>(*found).path.isEmpty())
         return std::nullopt;

@@ -223,12 +223,16 @@ ToolFailure PathDoor::movedRefusal(const QString &folder) const
 
 ToolFailure PathDoor::changedRefusal(const QString &path) const
 {
-    return failure(
-        Kind::precondition,
-        shownPath(path)
-            + QStringLiteral(" could not be looked at: a folder on its way changed while this ran (it "
-                             "was moved or removed, or a link or another folder took its place), so "
-                             "it was left alone. Ask again once it is settled."));
+    return failure(Kind::precondition, wayChanged(shownPath(path)));
+}
+
+QString PathDoor::wayChanged(const QString &shown)
+{
+    return shown
+        + QStringLiteral(
+               " could not be looked at: a folder on its way changed while this ran (it was moved or "
+               "removed, or a link or another folder took its place), so it was left alone. Ask "
+               "again once it is settled.");
 }
 
 std::optional<ToolFailure> PathDoor::changedOnTheWay(const QString &path) const
@@ -276,6 +280,13 @@ QList<PathDoor::Look> PathDoor::looksOnTheWay(const QString &path) const
                             qint64(facts.st_mtim.tv_sec) * 1'000'000'000 + facts.st_mtim.tv_nsec });
     }
     return looks;
+}
+
+ToolFailure PathDoor::unlessChanged(const QList<Look> &before, const QString &path, ToolFailure refusal) const
+{
+    if (!isSettled(before, looksOnTheWay(path)))
+        return changedRefusal(path);
+    return refusal;
 }
 
 bool PathDoor::isSettled(const QList<Look> &before, const QList<Look> &after)

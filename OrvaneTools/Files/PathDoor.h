@@ -120,19 +120,14 @@ public:
     Result<Anchor> anchorOf(const QString &folder) const;
     // "<what> no longer leads to the folder it led to when this run began …": a folder of the run swapped.
     static QString noLongerLeads(const QString &what);
-
-private:
-    QString example() const;
-    std::optional<ToolFailure> sealedRefusal(const QString &path, const QString &real) const;
-    ToolFailure notFound(const Part &part, Want want, bool searchComplete) const;
-    std::optional<QString> outwardLink(const QString &path) const;
-    ToolFailure movedRefusal(const QString &folder) const;
-    // The refusal of an item named inside an allowed folder that a folder on its way kept from being
-    // looked at: it changed while the call looked (a second look finds it, or finds it allowed), or is a
-    // link leading out now; none when the item is simply not named inside an allowed folder.
-    std::optional<ToolFailure> changedOnTheWay(const QString &path) const;
+    // "<shown> could not be looked at: a folder on its way changed while this ran …": the home or a folder
+    // on the item's path was moved, removed, or swapped for a link or another folder while the call
+    // looked, so what its path shows now says nothing of the item. Every road that meets such a moment
+    // says so in these words, never a cause read through the changed way.
+    static QString wayChanged(const QString &shown);
+    // The same as a refusal, the item shown as this door shows it.
     ToolFailure changedRefusal(const QString &path) const;
-    ToolFailure linkOutRefusal(const QString &link) const;
+
     // One item on the way to a path as lstat sees it: which it is and when it, or what it holds, last
     // changed. Every rename, removal or link made in a folder moves its times on, and a renamed item's own.
     struct Look {
@@ -144,8 +139,25 @@ private:
         qint64 modified = 0;
         bool operator==(const Look &) const = default;
     };
-    // The looks from the home, or the allowed folder the path lies in, down to the path's item.
+    // The looks from the home, or the allowed folder the path lies in, down to the path's item: taken
+    // before a step looks at an item, so that a refusal it meets can be told from a moment of a change.
     QList<Look> looksOnTheWay(const QString &path) const;
+    // The refusal a step met, or, when the way to `path` is not as `before` found it (or its start was
+    // missing then), that a folder on its way changed while it ran: the refusal rests on what stood
+    // there for a moment only.
+    ToolFailure unlessChanged(const QList<Look> &before, const QString &path, ToolFailure refusal) const;
+
+private:
+    QString example() const;
+    std::optional<ToolFailure> sealedRefusal(const QString &path, const QString &real) const;
+    ToolFailure notFound(const Part &part, Want want, bool searchComplete) const;
+    std::optional<QString> outwardLink(const QString &path) const;
+    ToolFailure movedRefusal(const QString &folder) const;
+    // The refusal of an item named inside an allowed folder that a folder on its way kept from being
+    // looked at: it changed while the call looked (a second look finds it, or finds it allowed), or is a
+    // link leading out now; none when the item is simply not named inside an allowed folder.
+    std::optional<ToolFailure> changedOnTheWay(const QString &path) const;
+    ToolFailure linkOutRefusal(const QString &link) const;
     // Nothing moved between two looks at one way, and the way's start was there.
     static bool isSettled(const QList<Look> &before, const QList<Look> &after);
     Result<Item> lookUp(const Given &given, Want want) const;

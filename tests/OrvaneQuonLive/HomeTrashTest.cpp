@@ -540,6 +540,57 @@ TEST_F(HomeTrashTest, ATrashFolderSwappedForALinkSinceTheStartTakesNothing)
         QDir(elsewhere.path("share")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
+// The home folder itself swapped for a link to a folder elsewhere laid out as it is, or set aside with
+// nothing at its name, after the service was made (as another program on this computer could do for a
+// moment): Move to Trash says that a folder on the item's way changed while it ran, never that the item
+// is outside the home folder or gone, and moves nothing, here or there. Once the home folder is back the
+// same call moves the item.
+TEST_F(HomeTrashTest, AHomeFolderSwappedSinceTheStartIsSaidToHaveChanged)
+{
+    const QString changed = "report.pdf could not be looked at: a folder on its way changed while this ran "
+                            "(it was moved or removed, or a link or another folder took its place), so it "
+                            "was left alone. Ask again once it is settled.";
+    elsewhere.file("Home/Documents/report.pdf", QByteArray("outside"));
+    ASSERT_TRUE(elsewhere.ok());
+    const QByteArray root = QFile::encodeName(home.root());
+    const QByteArray aside = root + ".aside";
+    const QByteArray target = QFile::encodeName(elsewhere.path("Home"));
+    const QString given = home.path("Documents/report.pdf");
+    for (const bool link : { true, false }) {
+        for (const bool receipt : { true, false }) {
+            SCOPED_TRACE(std::string(link ? "swapped for a link" : "set aside")
+                         + (receipt ? ", moveToTrash" : ", trashItem"));
+            HomeTrash trash(options());
+            ASSERT_EQ(::rename(root.constData(), aside.constData()), 0);
+            if (link)
+                ASSERT_EQ(::symlink(target.constData(), root.constData()), 0);
+            QString refused;
+            if (receipt) {
+                const HomeTrash::Receipt made = QCoro::waitFor(trash.moveToTrash({ given }));
+                EXPECT_TRUE(made.moved.isEmpty());
+                refused = made.refused.value(given);
+            } else {
+                const auto one = QCoro::waitFor(trash.trashItem(given));
+                EXPECT_FALSE(one);
+                refused = one ? QString() : one.error();
+            }
+            if (link)
+                ::unlink(root.constData());
+            ASSERT_EQ(::rename(aside.constData(), root.constData()), 0);
+            EXPECT_EQ(refused, changed);
+            EXPECT_EQ(contents(elsewhere.path("Home/Documents/report.pdf")), "outside");
+            EXPECT_EQ(QDir(elsewhere.path("Home"))
+                          .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList { "Documents" });
+            EXPECT_EQ(contents(given), "pdf");
+            const HomeTrash::Receipt again = QCoro::waitFor(trash.moveToTrash({ given }));
+            ASSERT_EQ(again.moved.size(), 1) << again.refused.value(given).toStdString();
+            EXPECT_EQ(contents(again.moved[0].to), "pdf");
+            EXPECT_EQ(QCoro::waitFor(trash.putBack(again.id)), QStringList { given });
+        }
+    }
+}
+
 // Putting back goes into the folder the item left; a link put in that folder's place since leads
 // elsewhere, and the item stays in the Trash.
 TEST_F(HomeTrashTest, PutsBackIntoTheFolderItLeftAndNeverThroughALinkMadeSince)

@@ -19,10 +19,13 @@
 
 namespace orvane::testing {
 
-enum class Put { link, pipe };
+// What the swap puts at the item's name: a link to its target, a named pipe, or nothing (the moment
+// between setting the item aside and putting the link there).
+enum class Put { link, pipe, nothing };
 
 // One swap as the other program makes it: the item renamed to "<item>.aside" beside itself and a link to
-// `target` (or a named pipe) put at its name; put back by removing that and renaming the item back.
+// `target` (or a named pipe, or nothing) put at its name; put back by removing that and renaming the item
+// back.
 class ItemSwap {
 public:
     ItemSwap(const QString &item, const QString &target, Put put = Put::link)
@@ -47,7 +50,8 @@ public:
         // as a real one would.
         [[maybe_unused]] const int put = m_put == Put::link
             ? ::symlink(m_target.constData(), m_item.constData())
-            : ::mkfifo(m_item.constData(), 0600);
+            : m_put == Put::pipe ? ::mkfifo(m_item.constData(), 0600)
+                                 : 0;
         m_in = true;
         return true;
     }
@@ -55,7 +59,8 @@ public:
     {
         if (!m_in)
             return;
-        ::unlink(m_item.constData());
+        if (m_put != Put::nothing)
+            ::unlink(m_item.constData());
         ::rename(m_aside.constData(), m_item.constData());
         m_in = false;
     }
