@@ -233,6 +233,92 @@ TEST(HomeRaceTest, NothingReachesAnOutsideFolderWhenTheHomeIsSwappedForALink)
     }
 }
 
+// The moments the race above meets by chance, each one made to happen: the home folder swapped for a
+// link to the outside folder at one moment of the call (each system call that looks up a name in it), from
+// there to the call's end or for that moment alone, and the same for its undo, the call made with the home
+// in place. Nothing reaches the outside folder; a call that goes through made its change in the home and a
+// refused one changed nothing there; an undo that puts nothing back leaves the item where the call left it
+// and says that a folder changed, or no longer leads where it led, and with the home in place the same undo
+// puts it back. The call and the undo made with nothing swapped go through.
+TEST(HomeRaceTest, TheHomeSwappedAtEachMomentOfACallOrItsUndoSendsNothingElsewhere)
+{
+    for (const homeRace::Race &race : homeRace::races()) {
+        for (const bool ofUndo : { false, true }) {
+            const std::string what = std::string(race.name) + (ofUndo ? ", its undo" : ", the call");
+            SCOPED_TRACE(what);
+            homeRace::SwappedHome home;
+            ASSERT_TRUE(home.h.home.ok() && home.elsewhere.ok());
+            const FileUndo undo(FileMoves::standard(), home.desktop);
+            ToolContext context = home.h.context;
+            Expected<FileSteps::Ran, ToolFailure> ran = unexpected(ToolFailure {});
+            QMap<QString, QByteArray> before; // the home as the round's call or undo found it
+            UndoReport report;
+            homeRace::Tally tally;
+            QString first; // the first untrue refusal
+            const auto makeCall = [&] {
+                const auto batch = race.batch(race.call, context);
+                ran = batch ? FileSteps::run(batch->steps, context, FileMoves::standard(), home.desktop)
+                            : Expected<FileSteps::Ran, ToolFailure>(unexpected(batch.error()));
+                return ran.hasValue();
+            };
+            ItemSwap swap(home.h.home.root(), home.outside());
+            const MomentRace stepped = raceEveryMoment(
+                swap,
+                [&] {
+                    home.resetHome();
+                    // Each round is a run: it takes its folders as it begins, while the home is itself.
+                    context.scope = withRootTargets(home.h.scope, home.desktop);
+                    if (ofUndo)
+                        EXPECT_TRUE(makeCall()) << ran.error().message.toStdString();
+                    before = homeRace::everythingBelow(home.h.home.root());
+                },
+                [&] {
+                    if (!ofUndo)
+                        return makeCall();
+                    report = undo.replayAll(ran->undo, PathDoor(context.scope));
+                    return report.isComplete();
+                },
+                [&](bool done) {
+                    ++tally.calls;
+                    tally.escapes += home.outsideUntouched() ? 0 : 1;
+                    if (!ofUndo) {
+                        tally.done += done ? 1 : 0;
+                        const bool right = done ? race.changed(home)
+                                                : homeRace::everythingBelow(home.h.home.root()) == before;
+                        tally.misplaced += right ? 0 : 1;
+                        return;
+                    }
+                    ++tally.undos;
+                    if (done) {
+                        ++tally.undone;
+                        tally.misplaced += race.undone(home) ? 0 : 1;
+                        return;
+                    }
+                    const QString sentence = report.failures.join(u' ');
+                    const bool stayed = race.changed(home);
+                    const UndoReport again = undo.replayAll(ran->undo, PathDoor(context.scope));
+                    if (!stayed || !homeRace::namesTheSwap(sentence) || !again.isComplete()
+                        || !race.undone(home)) {
+                        ++tally.untrue;
+                        if (first.isEmpty())
+                            first = sentence + QStringLiteral(" / again: ") + again.failures.join(u' ');
+                    }
+                });
+            ASSERT_FALSE(stepped.unavailable) << stepped.unavailable->toStdString();
+            EXPECT_TRUE(stepped.plainDone) << "with nothing swapped";
+            EXPECT_GT(stepped.moments, 0);
+            EXPECT_FALSE(stepped.startedThread);
+            EXPECT_EQ(tally.escapes, 0);
+            EXPECT_EQ(tally.misplaced, 0);
+            EXPECT_EQ(tally.untrue, 0) << first.toStdString();
+            std::printf("[race] home swapped at each moment of %s: %d moments, %d calls swapped at one, %d "
+                        "carried out, %d escapes, %d misplaced, %d untrue refusals\n",
+                        what.c_str(), stepped.moments, stepped.rounds, stepped.done, tally.escapes,
+                        tally.misplaced, tally.untrue);
+        }
+    }
+}
+
 namespace homeRace {
 
 // A folder swapped for a link to a folder elsewhere for as long as this lives, as another program
