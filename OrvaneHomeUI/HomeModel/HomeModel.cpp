@@ -495,6 +495,19 @@ QFuture<void> HomeModel::save()
         return QtFuture::makeReadyFuture();
     const QString path = *m_options.snapshotFile;
     const HomeSnapshot made = snapshot();
+    m_pictureRead = made.read;
+    const std::optional<QByteArray> bytes = made.encoded();
+    return offload(Quality::background,
+                   [path, bytes, read = made.read] { HomeSnapshot::writeFile(path, bytes, read); });
+}
+
+QFuture<void> HomeModel::keep()
+{
+    if (!m_options.snapshotFile || !m_pictureRead)
+        return QtFuture::makeReadyFuture();
+    const QString path = *m_options.snapshotFile;
+    HomeSnapshot made = snapshot();
+    made.read = *m_pictureRead;
     const std::optional<QByteArray> bytes = made.encoded();
     return offload(Quality::background,
                    [path, bytes, read = made.read] { HomeSnapshot::writeFile(path, bytes, read); });

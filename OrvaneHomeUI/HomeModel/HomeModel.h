@@ -172,6 +172,10 @@ public:
 
     // Writes the snapshot from a worker thread; the future ends when the file is written (or not).
     QFuture<void> save();
+    // As the application quits: the picture last written this run, written again dated as it was, so
+    // that a quit keeps the page's picture whole (a write cut short by a signal or a crash before is
+    // made good) and never makes it look newer than its reading. Nothing when none was written.
+    QFuture<void> keep();
     // Fills from a kept snapshot the parts the model does not hold yet.
     void applySnapshot(const HomeSnapshot &snapshot);
     HomeSnapshot snapshot() const;
@@ -234,6 +238,8 @@ private:
     // The model holds a whole picture of the page (a kept snapshot or a finished pass), which alone
     // may be written as the snapshot by a storage reading.
     bool m_holdsPicture = false;
+    // When the picture last written this run was taken; none before the first write.
+    std::optional<QDateTime> m_pictureRead;
     // The change signals run() follows; destroying the model ends them.
     LatestValueStream<std::monostate> m_changes;
     // Raised by stop(): the start's refresh delay ends with it, not after it.

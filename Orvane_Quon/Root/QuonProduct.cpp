@@ -366,6 +366,8 @@ void QuonProduct::finish()
         return;
     m_finished = true;
     m_home->stop();
+    // Written as a quit leaves it: the settling below waits for the write.
+    static_cast<void>(m_home->keep());
     m_vitals->stopSampling();
     m_checkup->setWindowVisible(false);
     m_window->refuseQuestions();

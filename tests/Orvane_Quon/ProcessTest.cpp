@@ -22,6 +22,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -361,6 +362,26 @@ std::optional<timespec> modifiedAt(const QString &path)
     return status.st_mtim;
 }
 
+// A time no write of this run can give a file: set as the last write of a file just before the signal,
+// it is still there afterwards unless the file was written as the application quit.
+const timespec markedTime { 1'000'000'000, 0 };
+
+// Marks the file at `path` as last written at `markedTime`; false when there is no file to mark.
+bool markWritten(const QString &path)
+{
+    const timespec times[2] = { markedTime, markedTime };
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+// The file at `path` was written since it was marked (or made since): it is there, and its last write is
+// not the mark.
+bool writtenSinceMarked(const QString &path)
+{
+    struct stat status { };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0
+        && (status.st_mtim.tv_sec != markedTime.tv_sec || status.st_mtim.tv_nsec != markedTime.tv_nsec);
+}
+
 // Whether the health record at `file` is a whole database that holds at least one minute.
 bool isWholeRecord(const QString &file)
 {
@@ -402,8 +423,14 @@ TEST(QuonSessionEndTest, QuitSignalsQuitAsTheQuitCommandDoes)
         ASSERT_TRUE(run.start());
         ASSERT_TRUE(run.becomesReady())
             << QString::fromLocal8Bit(run.process.readAllStandardError()).toStdString();
+        // Just before the signal the snapshot (there since "ready") is marked, and so is the health
+        // record when its first minute made it already: what is read after the end is then what the quit
+        // wrote, never what the start or a reading pass wrote before it. A record not there yet must be
+        // there after.
         const QString record = run.support(QStringLiteral("Health/record.sqlite"));
-        const std::optional<timespec> before = modifiedAt(record);
+        const QString snapshotFile = run.support(QStringLiteral("Library/home.json"));
+        ASSERT_TRUE(markWritten(snapshotFile)) << name;
+        ASSERT_TRUE(markWritten(record) || !QFileInfo::exists(record)) << name;
         bool ended = false;
         if (c.repeated) {
             // Until this thread takes in the end, the number stays the child's (as a zombie at the last).
@@ -430,12 +457,10 @@ TEST(QuonSessionEndTest, QuitSignalsQuitAsTheQuitCommandDoes)
         // frame a normal launch keeps left alone by a sandbox run.
         for (const QString &folder : { QString(), QStringLiteral("Library"), QStringLiteral("Health") })
             EXPECT_EQ(leftOver(run.support(folder)), QStringList()) << name << " " << folder.toStdString();
-        const std::optional<timespec> after = modifiedAt(record);
-        ASSERT_TRUE(after) << name;
-        EXPECT_TRUE(!before || before->tv_sec != after->tv_sec || before->tv_nsec != after->tv_nsec)
-            << name << ": written as it quit";
+        EXPECT_TRUE(writtenSinceMarked(record)) << name << ": the health record written as it quit";
         EXPECT_TRUE(isWholeRecord(record)) << name;
-        QFile snapshot(run.support(QStringLiteral("Library/home.json")));
+        EXPECT_TRUE(writtenSinceMarked(snapshotFile)) << name << ": the snapshot written as it quit";
+        QFile snapshot(snapshotFile);
         ASSERT_TRUE(snapshot.open(QIODevice::ReadOnly)) << name;
         EXPECT_TRUE(QJsonDocument::fromJson(snapshot.readAll()).isObject()) << name;
         const QFileInfo settings(run.support(QStringLiteral("settings.plist")));

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -440,6 +441,28 @@ TEST_F(HomeModelTest, AnOlderSnapshotFinishingLastDoesNotReplaceANewerOne)
     ASSERT_TRUE(read);
     EXPECT_EQ(read->freeable, 9u);
     EXPECT_EQ(read->read, clock.wallNow());
+}
+
+// As the application quits the picture last written is written again, dated as it was read, so that a
+// quit makes good a snapshot cut short (or removed) since and never makes the picture look newer; before
+// anything was written this run, nothing is.
+TEST_F(HomeModelTest, KeepingAsItQuitsWritesThePictureAgainDatedAsItWasRead)
+{
+    QTemporaryDir support;
+    options.snapshotFile = support.path() + QStringLiteral("/Library/home.json");
+    HomeModel model(library, nullptr, options, clock);
+    model.apply(HomeModel::FreeablePart { 7 });
+    model.keep().waitForFinished();
+    EXPECT_FALSE(QFileInfo::exists(*options.snapshotFile)) << "nothing was written this run";
+    model.save().waitForFinished();
+    const QDateTime taken = clock.wallNow();
+    ASSERT_TRUE(QFile::remove(*options.snapshotFile));
+    clock.advance(std::chrono::hours(10));
+    model.keep().waitForFinished();
+    const std::optional<HomeSnapshot> read = HomeSnapshot::readFile(*options.snapshotFile);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->freeable, 7u);
+    EXPECT_EQ(read->read, taken);
 }
 
 } // namespace
