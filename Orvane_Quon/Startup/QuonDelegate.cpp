@@ -330,7 +330,12 @@ bool QuonDelegate::showMainWindow()
 {
     if (!m_window && !makeMainWindow())
         return false;
-    m_window->show();
+    // Brought forward in the state it is in: `QWindow::show()` is `showNormal()`, which takes a maximised
+    // window out of its state (and the placement kept for the next launch with it). A minimised window
+    // gets back the state it had before.
+    if (m_window->windowStates() & Qt::WindowMinimized)
+        m_window->setWindowStates(m_shownStates);
+    m_window->setVisible(true);
     m_window->raise();
     m_window->requestActivate();
     return true;
@@ -358,6 +363,13 @@ bool QuonDelegate::makeMainWindow()
     if (!m_launch.sandbox && !m_launch.sizeAsked)
         frameStore = std::make_unique<DefaultsSettingsStore>();
     m_placer = new WindowPlacer(*window, std::move(frameStore), size, minimumWindowSize, this);
+    // The state a minimised window comes back to: the last it had while not minimised (minimising may
+    // drop the maximised flag, as `showMinimized()` does).
+    m_shownStates = window->windowStates() & ~Qt::WindowMinimized;
+    connect(window, &QWindow::windowStateChanged, this, [this] {
+        if (m_window && !(m_window->windowStates() & Qt::WindowMinimized))
+            m_shownStates = m_window->windowStates();
+    });
     const QSize placed = window->size();
     // The window manager's frame is known once it has framed the shown window; fit again with it when
     // the frame then reaches outside the free area.

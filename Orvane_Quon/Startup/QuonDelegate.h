@@ -60,7 +60,9 @@ public:
     // made (its QML failed to load; the reasons have been logged).
     bool applicationDidFinishLaunching(const QuonLaunch &launch);
 
-    // Brings the main window forward, making it the first time. False when it could not be made.
+    // Brings the main window forward, making it the first time, and raises it in the state it is in
+    // (maximised stays maximised); a minimised window gets back the state it had. False when it could
+    // not be made.
     bool showMainWindow();
 
     const QuonLaunch &launch() const { return m_launch; }
@@ -135,6 +137,8 @@ private:
     QPointer<QQmlComponent> m_shell;
     // Where the window goes when made, and what a normal launch keeps of its placement.
     QPointer<WindowPlacer> m_placer;
+    // The window's state the last time it was not minimised, which showing a minimised window brings back.
+    Qt::WindowStates m_shownStates;
     // The wait after the page changes before what the page left behind is handed back.
     QTimer *m_pageRelief = nullptr;
     std::unique_ptr<platform::ScreenLock> m_screenLock;

@@ -1152,6 +1152,73 @@ TEST_F(QuonMainWindowTest, ANormalLaunchBringsBackItsPlacementAndASandboxRunLeav
     EXPECT_EQ(kept(), QList { placement(moved, true) });
 }
 
+// Every road that brings the window forward leaves its state as it is: the Go menu's keys, Settings and
+// Clean Up, the tray panel's ways to the window and a second launch keep a maximised window maximised
+// (so the placement kept for the next launch stays maximised too), and bring a window minimised from
+// maximised back maximised.
+TEST_F(QuonMainWindowTest, BringingTheWindowForwardKeepsItsState)
+{
+    QuonProduct *welcomed = welcomedIn(sandboxFolder.path());
+    ASSERT_TRUE(welcomed);
+    QuonProduct &product = *welcomed;
+    QQuickWindow *window = delegate.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->showMaximized();
+    ASSERT_EQ(window->visibility(), QWindow::Maximized);
+    const PanelServices tray = delegate.panelServices();
+    const auto keys = [window](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return [window, key, modifiers] { QTest::keyClick(window, key, modifiers); };
+    };
+    const struct {
+        const char *road;
+        std::function<void()> take;
+        std::optional<QuonPage> page; // where it leads
+        bool fromMinimised; // a road a person can take while the window is minimised
+    } roads[] = {
+        { "Go › Health", keys(Qt::Key_2, Qt::ControlModifier | Qt::AltModifier), QuonPage::health, false },
+        { "Go › Storage", keys(Qt::Key_3, Qt::ControlModifier | Qt::AltModifier), QuonPage::storage, false },
+        { "Go › Privacy", keys(Qt::Key_4, Qt::ControlModifier | Qt::AltModifier), QuonPage::privacy, false },
+        { "Go › Home", keys(Qt::Key_1, Qt::ControlModifier | Qt::AltModifier), QuonPage::home, false },
+        { "Settings", keys(Qt::Key_Comma, Qt::ControlModifier), QuonPage::settings, false },
+        { "Clean Up", keys(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier), QuonPage::home, false },
+        { "the tray's Open", tray.openWindow, std::nullopt, true },
+        { "the tray's page", [&tray] { tray.showPage(QStringLiteral("health")); }, QuonPage::health, true },
+        { "the tray's folder", [&tray, &product] { tray.showFolder(product.live().home); }, QuonPage::home,
+          true },
+        { "a second launch", [this] { delegate.showMainWindow(); }, std::nullopt, true },
+    };
+    for (const auto &each : roads) {
+        for (const bool minimised : { false, true }) {
+            if (minimised && !each.fromMinimised)
+                continue;
+            SCOPED_TRACE(std::string(each.road) + (minimised ? " from minimised" : ""));
+            if (window->visibility() != QWindow::Maximized)
+                window->showMaximized(); // the road before failed: this one starts as the others do
+            if (minimised) {
+                window->showMinimized();
+                ASSERT_EQ(window->visibility(), QWindow::Minimized);
+            } else {
+                window->requestActivate();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5'000));
+            }
+            // Anything but maximised on the way would be kept as the window's placement.
+            QList<Qt::WindowState> states;
+            const QMetaObject::Connection watching
+                = QObject::connect(window, &QWindow::windowStateChanged, window,
+                                   [&states](Qt::WindowState state) { states.append(state); });
+            each.take();
+            QObject::disconnect(watching);
+            if (each.page)
+                EXPECT_TRUE(QTest::qWaitFor([&] { return product.window().page() == *each.page; }, 5'000));
+            EXPECT_EQ(window->visibility(), QWindow::Maximized);
+            EXPECT_FALSE(states.contains(Qt::WindowNoState)) << "passed through the normal state";
+            EXPECT_TRUE(window->isVisible());
+        }
+    }
+    // The pages' readings may still run; the test process must not end under them.
+    poolFor(Quality::userInitiated).waitForDone();
+}
+
 // A frame kept for another screen, or in the earlier form that named none (an offscreen run's 796 × 796
 // among them), is not brought back: the window opens at its own size.
 TEST_F(QuonMainWindowTest, AFrameKeptForAnotherScreenIsNotBroughtBack)
