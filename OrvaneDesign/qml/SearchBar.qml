@@ -5,7 +5,7 @@ import QtQuick.Controls
 import OrvaneDesign
 
 // The search field: a capsule with a magnifying glass, the text, and a clear button, or a spinner
-// while a search runs. Return submits whatever the text holds.
+// while a search runs, ringed while it has the keys. Return submits whatever the text holds.
 Item {
     id: searchBar
 
@@ -26,6 +26,13 @@ Item {
     DrawnSurface {
         anchors.fill: parent
         radius: height / 2
+    }
+
+    // Around the whole capsule while the field has the keys: a text field's caret alone is hard to
+    // find after Tab.
+    FocusRing {
+        control: field
+        controlRadius: searchBar.height / 2
     }
 
     Row {

@@ -20,7 +20,7 @@ HomeShell::HomeShell(HomeFacts facts, HomeNavigation *navigation, HomeCommands *
     m_query = m_navigation->currentText();
     connect(m_navigation, &HomeNavigation::currentChanged, this, &HomeShell::destinationChanged);
     connect(m_navigation, &HomeNavigation::choiceRequestsChanged, this, &HomeShell::applyChoice);
-    connect(m_navigation, &HomeNavigation::searchRequestsChanged, this, [this] { setSearchFocused(true); });
+    connect(m_navigation, &HomeNavigation::searchRequestsChanged, this, &HomeShell::focusSearch);
     connect(m_commands, &HomeCommands::asked, this, [this](const HomeRequest &request) {
         if (m_facts.ask)
             m_facts.ask(request);
@@ -212,6 +212,12 @@ void HomeShell::setSearchFocused(bool focused)
     emit searchFocusedChanged();
     if (shown != showsLiveChips())
         emit liveChipsShownChanged();
+}
+
+void HomeShell::focusSearch()
+{
+    setSearchFocused(true);
+    emit searchFocusRequested();
 }
 
 bool HomeShell::showsLiveChips() const

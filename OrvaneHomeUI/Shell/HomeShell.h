@@ -108,6 +108,10 @@ public:
     QVariantList liveChips() const;
     bool searchFocused() const { return m_searchFocused; }
     void setSearchFocused(bool focused);
+    // Gives the search field the keys, wherever they are: the field's own focus within its scope can
+    // stay set while another part of the window has the keys, so a change of `searchFocused` alone
+    // would not always reach it.
+    Q_INVOKABLE void focusSearch();
     bool showsLiveChips() const;
     bool isSearching();
     Q_INVOKABLE void submitSearch();
@@ -119,6 +123,8 @@ public:
 signals:
     void queryChanged();
     void searchFocusedChanged();
+    // The search field is to take the keys now (focusSearch).
+    void searchFocusRequested();
     void liveChipsShownChanged();
     void pageChanged();
     // A search started or ended; the page in front stays the same page.

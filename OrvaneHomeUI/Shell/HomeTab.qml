@@ -38,19 +38,12 @@ Item {
 
     Shortcut {
         sequence: "Ctrl+F"
-        onActivated: tab.shell.searchFocused = true
+        onActivated: tab.shell.focusSearch()
     }
 
     Shortcut {
         sequence: "Ctrl+I"
         onActivated: tab.commands.toggleInspector()
-    }
-
-    Connections {
-        target: tab.navigation
-        function onSearchRequestsChanged() {
-            tab.shell.searchFocused = true;
-        }
     }
 
     HomeSidebarView {

@@ -112,6 +112,9 @@ Item {
                     if (search.fieldFocus !== toolbar.shell.searchFocused)
                         search.fieldFocus = toolbar.shell.searchFocused;
                 }
+                function onSearchFocusRequested() {
+                    search.takeFocus();
+                }
             }
         }
 

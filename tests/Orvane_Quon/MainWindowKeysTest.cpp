@@ -436,5 +436,66 @@ TEST_F(MainWindowKeysTest, TheMenusKeysWorkBeforeAnyMenuIsMade)
     EXPECT_EQ(menuOf(3), go) << "the menu is kept";
 }
 
+// Ctrl+F gives the search field the keys wherever they were: at the start, in the files after a
+// click in the field and then one on a file (the field kept its own focus then, and the shortcut found
+// nothing to change), and after the Go menu's keys went to Storage and back. The field shows its ring
+// while it has the keys, reached by Ctrl+F or by Tab.
+TEST_F(MainWindowKeysTest, CtrlFGivesTheSearchFieldTheKeysWhereverTheyWere)
+{
+    homeui::FilesModel *page = downloadsIn(QStringLiteral("list"));
+    ASSERT_TRUE(page);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5'000));
+    const auto searchHasKeys = [&] {
+        const QQuickItem *field = named(QStringLiteral("searchField"));
+        for (const QQuickItem *at = window->activeFocusItem(); field && at; at = at->parentItem())
+            if (at == field)
+                return true;
+        return false;
+    };
+    const auto ringed = [&] {
+        return !test::visibleItemsOfType(named(QStringLiteral("searchField")), "FocusRing").isEmpty();
+    };
+    const struct {
+        const char *before;
+        std::function<void()> take; // where the keys go first
+    } cases[] = {
+        { "the start", [] {} },
+        { "a click in the field, then on a file",
+          [&] {
+              click(named(QStringLiteral("searchField")));
+              ASSERT_TRUE(searchHasKeys());
+              click(cellOf(page->listedPaths().first()));
+              ASSERT_EQ(focusName().toStdString(), "fileArea");
+          } },
+        { "a click on a file, then Storage and back by the Go menu's keys",
+          [&] {
+              click(cellOf(page->listedPaths().first()));
+              press(Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
+              ASSERT_TRUE(
+                  QTest::qWaitFor([&] { return product().window().page() == QuonPage::storage; }, 5'000));
+              press(Qt::Key_1, Qt::ControlModifier | Qt::AltModifier);
+              ASSERT_TRUE(
+                  QTest::qWaitFor([&] { return product().window().page() == QuonPage::home; }, 5'000));
+          } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        c.take();
+        ASSERT_FALSE(searchHasKeys());
+        EXPECT_FALSE(ringed());
+        press(Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(searchHasKeys());
+        EXPECT_TRUE(ringed());
+    }
+
+    click(cellOf(page->listedPaths().first()));
+    ASSERT_FALSE(ringed());
+    for (int step = 0; step < 30 && !searchHasKeys(); ++step)
+        press(Qt::Key_Tab);
+    ASSERT_TRUE(searchHasKeys()) << "Tab reaches the field";
+    EXPECT_TRUE(ringed());
+}
+
 } // namespace
 } // namespace orvane::quon
