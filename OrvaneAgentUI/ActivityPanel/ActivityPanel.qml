@@ -105,6 +105,8 @@ Item {
                         id: help
 
                         objectName: "activity.helpPopup"
+                        // The keys come into it, so Escape closes it (a popup without them never sees Escape).
+                        focus: true
                         y: helpButton.height + 6
                         x: Math.min(0, panel.width - helpButton.mapToItem(panel, 0, 0).x - width)
                         padding: 18

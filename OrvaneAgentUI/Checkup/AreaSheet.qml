@@ -182,6 +182,9 @@ Dialog {
                                     Popup {
                                         id: whyPopup
 
+                                        // The keys come into it, so Escape closes it (a popup without
+                                        // them never sees Escape).
+                                        focus: true
                                         y: -height - 6
                                         width: 300
                                         padding: 14

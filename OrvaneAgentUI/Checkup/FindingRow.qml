@@ -82,6 +82,8 @@ Item {
                 id: why
 
                 objectName: "finding.why"
+                // The keys come into it, so Escape closes it (a popup without them never sees Escape).
+                focus: true
                 y: -height - 6
                 width: 300
                 padding: 14

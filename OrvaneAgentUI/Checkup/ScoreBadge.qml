@@ -104,6 +104,8 @@ Item {
         id: explanation
 
         objectName: "score.explanation"
+        // The keys come into it, so Escape closes it (a popup without them never sees Escape).
+        focus: true
         y: badge.height + 6
         x: badge.width - width
         width: 340

@@ -115,6 +115,8 @@ Item {
                                        ? badge.face.explanation(badge.canBalance, badge.canStorage) : ({})
 
         objectName: "score.why"
+        // The keys come into it, so Escape closes it (a popup without them never sees Escape).
+        focus: true
         y: badge.height + 8
         x: 0
         width: 420

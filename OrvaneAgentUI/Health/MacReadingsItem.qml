@@ -112,6 +112,8 @@ Item {
         readonly property var figures: readings.details
 
         objectName: "readings.details"
+        // The keys come into it, so Escape closes it (a popup without them never sees Escape).
+        focus: true
         y: item.height + 6
         x: Math.round((item.width - width) / 2)
         width: 320

@@ -125,6 +125,8 @@ Item {
                 id: popup
 
                 objectName: "storageKind.about"
+                // The keys come into it, so Escape closes it (a popup without them never sees Escape).
+                focus: true
                 // Above the button, its arrow edge at the bottom: a column 300 wide with 14 around it,
                 // moved along the button's edge as far as it takes to keep 8 from the window's edges.
                 y: -height - 6

@@ -497,5 +497,37 @@ TEST_F(MainWindowKeysTest, CtrlFGivesTheSearchFieldTheKeysWhereverTheyWere)
     EXPECT_TRUE(ringed());
 }
 
+// Escape closes an info popover opened by a click on its button: the popover takes the keys when it
+// opens (the button kept them before, and the popover never saw Escape).
+TEST_F(MainWindowKeysTest, EscapeClosesAnInfoPopover)
+{
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5'000));
+    // An app's cache gives Storage a row with its ⓘ.
+    ASSERT_TRUE(QDir(sandbox.path()).mkpath(QStringLiteral("Library/Caches/com.example.app")));
+    QFile cache(sandbox.path() + QStringLiteral("/Library/Caches/com.example.app/cache.db"));
+    ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+    cache.write(QByteArray(300'000, 'c'));
+    cache.close();
+    product().window().setPage(QuonPage::storage);
+    QObject *popover = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<QQuickItem *> rows
+                = test::visibleItemsOfType(window->contentItem(), "StorageKindRow");
+            popover = rows.isEmpty()
+                ? nullptr
+                : rows.first()->findChild<QObject *>(QStringLiteral("storageKind.about"));
+            return popover != nullptr;
+        },
+        30'000));
+    auto *button = qobject_cast<QQuickItem *>(popover->parent());
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(window, 10'000));
+    click(button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popover->property("opened").toBool(); }, 5'000));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popover->property("visible").toBool(); }, 5'000));
+}
+
 } // namespace
 } // namespace orvane::quon
