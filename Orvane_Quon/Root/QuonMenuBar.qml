@@ -13,15 +13,18 @@ import OrvaneQuon
 // menu is open; while a menu is open, the pointer coming onto another title opens that title's menu
 // instead. What is open is read from the menus themselves, so no way of closing a menu (Escape, a
 // choice, a click elsewhere) leaves a title that a click no longer opens: Qt's own bar opened a menu
-// when the pointer slid onto its title and closed it again on the click that followed.
+// when the pointer slid onto its title and closed it again on the click that followed. From the
+// keyboard, F10 opens the first menu and Alt with a title's underlined letter opens that title's menu,
+// its first item marked.
 Rectangle {
     id: bar
 
     property QuonMenu commands: null
     required property ApplicationWindow window
-    // The menus' titles, in the bar's order, and what makes each menu.
+    // The menus' titles, in the bar's order, each with its letter for Alt (after the "&"), and what
+    // makes each menu.
     readonly property list<string> titles: [
-        "Orvane Quon", qsTr("File"), qsTr("Edit"), qsTr("Go"), qsTr("Window")]
+        "&Orvane Quon", qsTr("&File"), qsTr("&Edit"), qsTr("&Go"), qsTr("&Window")]
     readonly property list<QtObject> makers: [applicationMenu, fileMenu, editMenu, goMenu, windowMenu]
     // The title whose menu is open; -1 while none is.
     property int openIndex: -1
@@ -52,6 +55,26 @@ Rectangle {
         if (shown >= 0 && shown !== index)
             bar.menuAt(shown).dismiss()
         menu.open()
+    }
+
+    // The menu's title as read, without the mark of its letter.
+    function plainTitle(index) {
+        return bar.titles[index].replace("&", "")
+    }
+
+    // The title's letter for Alt, and the title drawn with that letter underlined.
+    function letterOf(index) {
+        const title = bar.titles[index]
+        return title.charAt(title.indexOf("&") + 1)
+    }
+    function drawnTitle(index) {
+        return bar.titles[index].replace(/&(.)/, "<u>$1</u>")
+    }
+
+    // Opens the menu at `index` from the keyboard, its first item marked so the arrows start there.
+    function openFromKeys(index) {
+        bar.open(index)
+        bar.menuAt(index).currentIndex = 0
     }
 
     // A menu as wide as its widest item, title and keys in full; never narrower than the style's 200.
@@ -96,7 +119,16 @@ Rectangle {
                 // press close it. One the pointer opened on its way stays open under the click.
                 property bool openOnArrival: false
 
-                text: title.modelData
+                // The button's own text carries no "&": its letter is the Shortcut's below, which a
+                // mnemonic of the button's own would make ambiguous.
+                text: bar.plainTitle(title.index)
+                contentItem: Text {
+                    text: bar.drawnTitle(title.index)
+                    textFormat: Text.StyledText
+                    font: title.font
+                    color: title.palette.buttonText
+                    verticalAlignment: Text.AlignVCenter
+                }
                 // Null until the menu first opens.
                 // qmllint disable
                 menu: bar.makers[title.index].object
@@ -115,6 +147,14 @@ Rectangle {
                         bar.open(title.index)
                 }
 
+                Shortcut {
+                    sequence: "Alt+" + bar.letterOf(title.index)
+                    onActivated: {
+                        if (bar.openIndex !== title.index)
+                            bar.openFromKeys(title.index)
+                    }
+                }
+
                 Connections {
                     target: title.menu
 
@@ -125,6 +165,12 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // F10 opens the first menu, as in the desktop's other applications.
+    Shortcut {
+        sequence: "F10"
+        onActivated: bar.openFromKeys(0)
     }
 
     // The menus' actions are the bar's own, not their menus': an action takes its keys from the moment
@@ -267,7 +313,7 @@ Rectangle {
             id: applicationShown
 
             width: bar.widthOf(applicationShown)
-            title: bar.titles[0]
+            title: bar.plainTitle(0)
 
             QuonMenuItem {
                 action: aboutAction
@@ -296,7 +342,7 @@ Rectangle {
             id: fileShown
 
             width: bar.widthOf(fileShown)
-            title: bar.titles[1]
+            title: bar.plainTitle(1)
 
             QuonMenuItem {
                 action: closeAction
@@ -313,7 +359,7 @@ Rectangle {
             id: editShown
 
             width: bar.widthOf(editShown)
-            title: bar.titles[2]
+            title: bar.plainTitle(2)
 
             QuonMenuItem {
                 action: undoAction
@@ -343,7 +389,7 @@ Rectangle {
             id: goShown
 
             width: bar.widthOf(goShown)
-            title: bar.titles[3]
+            title: bar.plainTitle(3)
 
             QuonMenuItem {
                 action: homeAction
@@ -373,7 +419,7 @@ Rectangle {
             id: windowShown
 
             width: bar.widthOf(windowShown)
-            title: bar.titles[4]
+            title: bar.plainTitle(4)
 
             QuonMenuItem {
                 action: minimizeAction

@@ -529,5 +529,57 @@ TEST_F(MainWindowKeysTest, EscapeClosesAnInfoPopover)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !popover->property("visible").toBool(); }, 5'000));
 }
 
+// The menus open from the keyboard: F10 opens the first with its first item marked, so Return opens
+// About; Alt with a title's letter opens that title's menu, and Escape closes it.
+TEST_F(MainWindowKeysTest, F10AndTheTitlesLettersOpenTheMenus)
+{
+    auto *bar = window->property("menuBar").value<QQuickItem *>();
+    ASSERT_TRUE(bar);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5'000));
+    const auto menuOf = [bar](int n) {
+        QVariant menu;
+        QMetaObject::invokeMethod(bar, "menuAt", Q_RETURN_ARG(QVariant, menu), Q_ARG(QVariant, n));
+        return menu.value<QObject *>();
+    };
+    const auto opened = [&](int n) {
+        return QTest::qWaitFor([&] { return menuOf(n)->property("opened").toBool(); }, 5'000);
+    };
+    const auto closed = [&](int n) {
+        return QTest::qWaitFor([&] { return !menuOf(n)->property("visible").toBool(); }, 5'000);
+    };
+
+    press(Qt::Key_F10);
+    ASSERT_TRUE(opened(0));
+    EXPECT_EQ(menuOf(0)->property("currentIndex").toInt(), 0);
+    press(Qt::Key_Return);
+    QWindow *about = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            about = QGuiApplication::focusWindow();
+            return about && about->objectName() == QStringLiteral("about-window");
+        },
+        5'000))
+        << "F10, then Return opens About";
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !about->isVisible(); }, 5'000));
+    test::releaseSceneGraphTextures(*qobject_cast<QQuickWindow *>(about));
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5'000));
+
+    const struct {
+        Qt::Key letter;
+        int menu;
+    } letters[]
+        = { { Qt::Key_O, 0 }, { Qt::Key_F, 1 }, { Qt::Key_E, 2 }, { Qt::Key_G, 3 }, { Qt::Key_W, 4 } };
+    for (const auto &each : letters) {
+        SCOPED_TRACE(each.menu);
+        press(each.letter, Qt::AltModifier);
+        ASSERT_TRUE(opened(each.menu));
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(closed(each.menu));
+    }
+}
+
 } // namespace
 } // namespace orvane::quon
