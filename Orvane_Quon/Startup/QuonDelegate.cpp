@@ -204,6 +204,13 @@ QCoro::Task<> QuonDelegate::finishStartup()
             std::make_unique<design::IconPictures>(design::IconPictures::folderForHome()));
     }
     m_product = std::make_unique<QuonProduct>(std::move(quon), std::move(settings), std::move(homeOptions));
+    // A question is asked in the main window, whichever window the act that asks it came from (the
+    // tray's panel's Balance among them): the window comes forward and takes the keys, so the question's
+    // ring and Return answer it.
+    connect(&m_product->window(), &QuonWindowState::questionChanged, this, [this] {
+        if (!m_going && m_product && m_product->window().question().isValid())
+            showMainWindow();
+    });
     handServicesToViews();
     m_product->start();
     m_product->window().setWindowVisible(windowCanBeSeen());

@@ -358,6 +358,41 @@ TEST_F(MainWindowKeysTest, ReturnAndEnterPressTheButtonTheQuestionsRingMarks)
     }
 }
 
+// A question asked while another of the application's windows has the keys (the tray's panel, whose
+// Balance asks in the main window): the main window comes forward with the keys, the ring is on the
+// question's own button and Return answers it, from a hidden window and from one behind the other.
+TEST_F(MainWindowKeysTest, AQuestionAskedFromAnotherWindowTakesTheKeys)
+{
+    const auto ringOn = [&](const char *button) {
+        for (QQuickItem *each : test::visibleItemsOfType(window->contentItem(), "SurfaceButton"))
+            if (each->objectName() == QLatin1String(button))
+                return !test::visibleItemsOfType(each, "FocusRing").isEmpty();
+        return false;
+    };
+    QQuickWindow panel; // stands in for the tray's panel, a window of its own
+    panel.resize(360, 480);
+    for (const bool hidden : { false, true }) {
+        SCOPED_TRACE(hidden ? "the main window hidden" : "the main window behind");
+        if (hidden)
+            window->hide();
+        panel.show();
+        panel.requestActivate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &panel; }, 5'000));
+        QFuture<bool> answer = product().window().ask(QStringLiteral("Balance the load?"), QString(),
+                                                      QStringLiteral("Balance"), false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5'000))
+            << "the keys stayed in the other window";
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ringOn("confirmButton"); }, 5'000));
+        press(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.isFinished(); }, 5'000));
+        if (answer.isFinished())
+            EXPECT_TRUE(answer.result());
+        else
+            product().window().answerQuestion(false);
+    }
+}
+
 // The About window closes with Escape and with Close Window's Ctrl+W while it is in front; the main
 // window stays.
 TEST_F(MainWindowKeysTest, EscapeAndCtrlWCloseTheAboutWindow)
