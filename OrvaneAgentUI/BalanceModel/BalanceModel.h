@@ -102,6 +102,9 @@ public:
     void setPresented(bool presented);
     // Reading or working, or waiting for the user's answer.
     bool isBusy() const;
+    // Waiting for the user's answer to the question about the chosen processes (busyChanged or
+    // phaseChanged follows its end).
+    bool isAsking() const { return m_asking; }
 
     QCoro::Task<> check();
     void toggle(const QString &id);

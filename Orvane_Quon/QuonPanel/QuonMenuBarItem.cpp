@@ -1,6 +1,7 @@
 #include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
 
 #include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
 #include "OrvaneAgentUI/MenuBarItem/StillOrb.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
@@ -87,6 +88,19 @@ QuonMenuBarItem::QuonMenuBarItem(Made made, QObject *parent)
         if (item)
             item->closePanel();
     });
+    // The card's Balance asks in the main window, which takes the keys and so closes the panel; the
+    // answer (and then the done card with its sentence and Undo) would otherwise never be seen here.
+    if (agentui::BalanceModel *balance = m_model->balance()) {
+        const auto reopen = [this, balance] {
+            if (!m_reopensAfterQuestion || balance->isAsking())
+                return;
+            m_reopensAfterQuestion = false;
+            if (!isOpen())
+                openPanel(m_anchor);
+        };
+        connect(balance, &agentui::BalanceModel::busyChanged, this, reopen);
+        connect(balance, &agentui::BalanceModel::phaseChanged, this, reopen);
+    }
     OwnProcessorMeter::start();
 }
 
@@ -197,6 +211,8 @@ void QuonMenuBarItem::openPanel(std::optional<QRectF> anchor)
     const PanelPlacement::Placed placed = PanelPlacement::place(anchor, available, size);
     m_growsUp = placed.growsUp;
     m_panel->setGeometry(placed.frame.toAlignedRect());
+    m_anchor = anchor;
+    m_reopensAfterQuestion = false;
     m_panel->show();
     m_panel->raise();
     m_panel->requestActivate();
@@ -205,6 +221,8 @@ void QuonMenuBarItem::openPanel(std::optional<QRectF> anchor)
 
 void QuonMenuBarItem::closePanel()
 {
+    const agentui::BalanceModel *balance = m_model->balance();
+    m_reopensAfterQuestion = isOpen() && balance && balance->isAsking();
     if (m_panel)
         m_panel->hide();
     m_session->closed();

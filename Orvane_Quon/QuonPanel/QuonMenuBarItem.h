@@ -84,6 +84,11 @@ private:
     bool m_growsUp = false;
     // When the panel last closed because it lost the focus.
     QElapsedTimer m_focusLost;
+    // Where the panel last opened.
+    std::optional<QRectF> m_anchor;
+    // The panel closed while its Balance the Load asked its question in the main window: it opens
+    // again where it was once the question is answered, to show what was done.
+    bool m_reopensAfterQuestion = false;
 };
 
 } // namespace orvane::quon

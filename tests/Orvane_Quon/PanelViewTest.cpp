@@ -1,6 +1,7 @@
 // The menu bar panel's view in a window over a model with three recent downloads: the arrow keys move
 // the selection, Return opens the selected file one of three ways by the keys held, the pointer over a
-// row selects it, Escape closes the panel, and a busy app is asked to quit only after a yes.
+// row selects it, Escape closes the panel, and a busy app is asked to quit only after a yes. The tray
+// icon's panel itself comes back at the done card once its Balance is answered in the main window.
 #include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
 #include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
@@ -10,14 +11,17 @@
 #include "tests/Orvane_Quon/PanelLibrary.h"
 #include "tests/Support/FakeWorkspace.h"
 #include "tests/Support/LayoutFaults.h"
+#include "tests/Support/SceneGraphRelease.h"
 #include "tests/Support/VisibleItems.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
+#include <qcoro/qcorofuture.h>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -277,6 +281,112 @@ TEST_F(PanelViewTest, ABusyAppIsAskedToQuitOnlyAfterTheQuestionIsAnsweredYes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.workspace.acts.isEmpty(); }, 5000));
     EXPECT_EQ(panel.workspace.acts, QStringList { QStringLiteral("quit Firefox") });
     EXPECT_TRUE(panel.model->quitAsk().isEmpty());
+}
+
+// Balance from the tray icon's panel asks in the main window, which takes the keys, and the panel
+// closes as it does whenever it loses them. Once the question is answered the panel opens again, where
+// it was, on the done card with what was done and Undo; an answer of no brings it back to the choice.
+TEST(QuonMenuBarItemTest, ThePanelComesBackToItsBalanceOnceTheQuestionIsAnswered)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    LoadProcess render;
+    render.pid = 512;
+    render.started = 7200;
+    render.name = QStringLiteral("render");
+    BalanceCandidate slow;
+    slow.action = BalanceCandidate::Slow { render };
+    slow.why = QStringLiteral("Busy for a while");
+    slow.preferred = true;
+    const QString sentence = QStringLiteral("Moved render to a lower priority.");
+    QQuickWindow main; // the main window, where the question is asked
+    main.resize(600, 400);
+    std::optional<QPromise<bool>> answer;
+    int asked = 0;
+    agentui::BalanceModel balance {
+        agentui::BalanceModel::Engine {
+            [slow]() -> QCoro::Task<std::optional<BalanceFound>> {
+                co_return BalanceFound { { slow }, {}, {} };
+            },
+            [render, sentence](QList<BalanceCandidate>, LoadReading) -> QCoro::Task<BalanceOutcome> {
+                co_return BalanceOutcome { sentence, { render } };
+            },
+            [](QList<LoadProcess>) -> QCoro::Task<QString> { co_return QString(); } },
+        [&](QList<BalanceCandidate>) -> QCoro::Task<bool> {
+            ++asked;
+            answer.emplace();
+            answer->start();
+            QFuture<bool> future = answer->future();
+            main.show();
+            main.requestActivate();
+            const bool yes = co_await future;
+            co_return yes;
+        }
+    };
+    agentui::ProcessLook look { { [](qint32, const QString &) { return QString(); },
+                                  [](qint32) { return QString(); }, [](qint32) { return false; } } };
+    testing::FakeWorkspace workspace;
+    PanelLibrary library;
+    ManualClock clock;
+    QuonMenuBarItem::Made made;
+    made.services.balance = &balance;
+    made.services.look = &look;
+    made.services.workspace = &workspace;
+    made.library = &library;
+    made.downloadsFolder = QStringLiteral("/home/ann/Downloads");
+    made.home = QStringLiteral("/home/ann");
+    made.clock = &clock;
+    made.reading.lastSample = [] { return std::optional<QDateTime>(); };
+    made.reading.read = []() -> QCoro::Task<> { co_return; };
+    made.setPanelOpen = [](bool) {};
+    QuonMenuBarItem item(std::move(made));
+
+    const auto button = [&](const char *name) -> QQuickItem * {
+        QQuickItem *found = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                found = item.panel() && item.panel()->rootObject()
+                    ? item.panel()->rootObject()->findChild<QQuickItem *>(QLatin1String(name))
+                    : nullptr;
+                return found && found->isVisible() && found->width() > 0 && found->isEnabled();
+            },
+            5'000);
+        return shown ? found : nullptr;
+    };
+    for (const bool yes : { false, true }) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        item.openPanel(QRectF(40, 0, 0, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(item.panel()));
+        if (balance.phaseName() != QStringLiteral("found")) {
+            balance.startCheck();
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return balance.phaseName() == QStringLiteral("found"); }, 5'000));
+        }
+        const QRect frame = item.panel()->geometry();
+        QQuickItem *apply = button("balance");
+        ASSERT_TRUE(apply);
+        QTest::mouseClick(item.panel(), Qt::LeftButton, {},
+                          apply->mapToScene(QPointF(apply->width() / 2, apply->height() / 2)).toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !item.isOpen(); }, 5'000))
+            << "the main window took the keys";
+        answer->addResult(yes);
+        answer->finish();
+        answer.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item.isOpen(); }, 5'000)) << "the panel came back";
+        EXPECT_EQ(item.panel()->geometry().topLeft(), frame.topLeft());
+        if (!yes) {
+            EXPECT_TRUE(button("balance")) << "back to the choice";
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return balance.phaseName() == QStringLiteral("done"); }, 5'000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return test::visibleTexts(item.panel()->contentItem()).contains(sentence); }, 5'000));
+        EXPECT_TRUE(button("undo"));
+    }
+    EXPECT_EQ(asked, 2);
+    item.closePanel();
+    item.panel()->setSource(QUrl());
+    test::releaseSceneGraphTextures(*item.panel());
 }
 
 } // namespace
