@@ -75,6 +75,10 @@ FocusScope {
             view.followedPath = path;
             view.positionViewAtIndex(row, centred ? GridView.Center : GridView.Contain);
         }
+        onRevealed: {
+            if (browser.visible)
+                fileArea.forceActiveFocus(Qt.OtherFocusReason);
+        }
     }
 
     Keys.onPressed: event => event.accepted = browserState.press(event.key, event.modifiers)

@@ -57,8 +57,10 @@ void FileBrowserState::setPage(FilePage *page)
         });
         connect(m_page, &FilePage::itemsChanged, this, &FileBrowserState::report);
         connect(m_page, &FilePage::revealsChanged, this, [this] {
-            if (!m_page->focusPath().isEmpty())
-                emit scrollTo(m_page->focusPath(), true);
+            if (m_page->focusPath().isEmpty())
+                return;
+            emit scrollTo(m_page->focusPath(), true);
+            emit revealed();
         });
     }
     report();

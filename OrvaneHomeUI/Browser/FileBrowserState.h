@@ -137,6 +137,9 @@ signals:
     void revealFiles(const QList<QUrl> &files);
     // Scroll so the file shows: centred after a reveal, by the least amount after an arrow key.
     void scrollTo(const QString &path, bool centred);
+    // Files were chosen from outside the page (shown in their folder, put back from the Trash): the
+    // arrows and Space are to move from them, so the files take the keys.
+    void revealed();
 
 private:
     // Hands the previewed file and the page's files to the preview window.

@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace orvane::homeui {
 
 FilesModel::~FilesModel()
@@ -159,11 +161,14 @@ void FilesModel::startWatching()
 
 void FilesModel::reveal(const QSet<QString> &paths)
 {
-    if (!m_hasLoaded) {
+    const QStringList listed = listedPaths();
+    // Files the page does not list yet (put back from the Trash a moment ago, before the library read
+    // the folder again) are chosen once a reading lists them.
+    if (!m_hasLoaded
+        || std::ranges::none_of(listed, [&](const QString &path) { return paths.contains(path); })) {
         m_pending = paths;
         return;
     }
-    const QStringList listed = listedPaths();
     changeSelection([&](FileSelection &s) { s.reveal(paths, listed); }, true);
 }
 

@@ -89,7 +89,8 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
             return m_window->ask(title, message, confirm, destructive);
         },
         [this](const design::Confirmation &confirmation) { m_window->show(confirmation); },
-        [this] { return m_checkup->readCheckup(); } });
+        [this] { return m_checkup->readCheckup(); },
+        [this](const QStringList &paths) { m_navigation->choose(m_navigation->current(), paths); } });
     agentui::gettingReady::setSharedStore(m_gettingReady.get());
     m_homePage = std::make_unique<homeui::HomePageState>();
     m_homePage->setModel(m_home.get());

@@ -186,6 +186,8 @@ QCoro::Task<> QuonRemovals::undo()
             co_return;
         static_cast<void>(m_sources.home->libraryDidChange()); // Home reads again on its own
         const qsizetype count = back.size();
+        if (count >= 1 && m_sources.putBack)
+            m_sources.putBack(back);
         m_sources.confirm(design::Confirmation::announce(
             count >= 1 ? QStringLiteral("Put back ")
                     + design::OrvaneFormat::count(count, QStringLiteral("item"), QStringLiteral("items"),

@@ -52,6 +52,8 @@ public:
         std::function<void(const design::Confirmation &)> confirm;
         // The startup items changed: the checkup reads again.
         std::function<QCoro::Task<>()> startupChanged;
+        // Files Undo put back from the Trash: the page in front chooses them and gives them the keys.
+        std::function<void(const QStringList &paths)> putBack;
     };
     explicit QuonRemovals(Sources sources, QObject *parent = nullptr);
 

@@ -358,6 +358,45 @@ TEST_F(MainWindowKeysTest, ReturnAndEnterPressTheButtonTheQuestionsRingMarks)
     }
 }
 
+// Undo of a move to the Trash chooses the files it put back and gives the list the keys on the first
+// of them, so the arrows move on from there; the keys went to the sidebar, whose ring they moved.
+TEST_F(MainWindowKeysTest, UndoOfATrashGivesTheListTheKeysOnTheFirstFilePutBack)
+{
+    homeui::FilesModel *page = downloadsIn(QStringLiteral("list"));
+    ASSERT_TRUE(page);
+    const QStringList listed = page->listedPaths();
+    click(cellOf(listed[1]));
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    const QStringList trashed = { listed[1], listed[2] };
+    ASSERT_EQ(page->chosenPaths(), trashed);
+    QQuickItem *trash = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            trash = named(QStringLiteral("trashButton"));
+            const QQuickItem *bar = named(QStringLiteral("selectionBar"));
+            return trash && bar && bar->opacity() == 1.0
+                && trash->mapToScene(QPointF(0, trash->height())).y() <= window->height();
+        },
+        5'000));
+    click(trash);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return product().window().question().isValid(); }, 10'000));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !QFileInfo::exists(trashed[0]) && !QFileInfo::exists(trashed[1]); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->listedPaths().size() == fileCount - 2; }, 10'000));
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(trashed[0]) && QFileInfo::exists(trashed[1]); }, 10'000))
+        << "Ctrl+Z put them back";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->chosenPaths() == trashed; }, 10'000));
+    EXPECT_EQ(page->focusPath(), trashed[0]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("fileArea"); }, 5'000))
+        << focusName().toStdString();
+    press(Qt::Key_Up);
+    EXPECT_EQ(page->chosenPaths(), QStringList { listed[0] }) << "the arrows move on from the first put back";
+}
+
 // A question asked while another of the application's windows has the keys (the tray's panel, whose
 // Balance asks in the main window): the main window comes forward with the keys, the ring is on the
 // question's own button and Return answers it, from a hidden window and from one behind the other.

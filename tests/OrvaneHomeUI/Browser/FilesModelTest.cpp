@@ -169,6 +169,27 @@ TEST(FilesModelTest, SelectionFollowsTheListedFiles)
     EXPECT_EQ(model->selection().focus, std::nullopt);
 }
 
+// Files revealed before the page lists them (put back from the Trash while the library has not read
+// the folder again) are chosen by the reading that lists them, not dropped for being absent now.
+TEST(FilesModelTest, FilesRevealedBeforeTheyAreListedAreChosenOnceTheyAre)
+{
+    Page page;
+    const auto model = page.make(HomeDestination::list(SmartList::largeFiles));
+    model->load();
+    QList<FileItem> without = files(4);
+    without.remove(1, 2);
+    page.library->fileCalls[0].release(without);
+    ASSERT_TRUE(test::settle([&] { return model->hasLoaded(); }));
+
+    model->reveal({ QStringLiteral("/f/0001.txt"), QStringLiteral("/f/0002.txt") });
+    model->load();
+    page.library->fileCalls[1].release(files(4));
+    ASSERT_TRUE(test::settle([&] { return model->items().size() == 4; }));
+    EXPECT_EQ(model->selection().ids, (QSet<QString> { "/f/0001.txt", "/f/0002.txt" }));
+    EXPECT_EQ(model->selection().focus, QStringLiteral("/f/0001.txt"));
+    EXPECT_EQ(model->selection().reveals, 1);
+}
+
 TEST(FilesModelTest, OrderChangesSortLocallyExceptOnKindPages)
 {
     Page page;
