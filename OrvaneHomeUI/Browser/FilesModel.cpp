@@ -123,7 +123,10 @@ QCoro::Task<> FilesModel::load(CancellationFlag task)
     setItems(std::move(result));
     const QStringList listed = listedPaths();
     changeSelection([&listed](FileSelection &s) { s.keepListed(listed); }, true);
-    if (m_pending) {
+    // A reading that lists none of the files waiting to be chosen leaves them waiting: it may have
+    // started before they were put back, and the one their return starts lists them.
+    if (m_pending
+        && std::ranges::any_of(listed, [this](const QString &path) { return m_pending->contains(path); })) {
         const QSet<QString> pending = *std::exchange(m_pending, std::nullopt);
         changeSelection([&](FileSelection &s) { s.reveal(pending, listed); }, true);
     }

@@ -170,7 +170,8 @@ TEST(FilesModelTest, SelectionFollowsTheListedFiles)
 }
 
 // Files revealed before the page lists them (put back from the Trash while the library has not read
-// the folder again) are chosen by the reading that lists them, not dropped for being absent now.
+// the folder again) are chosen by the reading that lists them, not dropped for being absent now, nor by
+// a reading that was under way before they came back and so lists them not.
 TEST(FilesModelTest, FilesRevealedBeforeTheyAreListedAreChosenOnceTheyAre)
 {
     Page page;
@@ -181,9 +182,13 @@ TEST(FilesModelTest, FilesRevealedBeforeTheyAreListedAreChosenOnceTheyAre)
     page.library->fileCalls[0].release(without);
     ASSERT_TRUE(test::settle([&] { return model->hasLoaded(); }));
 
+    model->load(); // under way before they came back
     model->reveal({ QStringLiteral("/f/0001.txt"), QStringLiteral("/f/0002.txt") });
+    page.library->fileCalls[1].release(without);
+    ASSERT_TRUE(test::settle([&] { return !model->isLoading(); }));
+    EXPECT_TRUE(model->selection().ids.isEmpty());
     model->load();
-    page.library->fileCalls[1].release(files(4));
+    page.library->fileCalls[2].release(files(4));
     ASSERT_TRUE(test::settle([&] { return model->items().size() == 4; }));
     EXPECT_EQ(model->selection().ids, (QSet<QString> { "/f/0001.txt", "/f/0002.txt" }));
     EXPECT_EQ(model->selection().focus, QStringLiteral("/f/0001.txt"));
