@@ -155,8 +155,11 @@ FreedesktopTrash FreedesktopTrash::pinnedNow() const
 {
     FreedesktopTrash pinned = *this;
     pinned.m_pinned.reset();
+    // The folder above the Trash is the one held, not the Trash itself: the person, another cleaner or
+    // the file manager may remove the Trash and make it again, and the Trash that stands inside the held
+    // folder then is still this home's own; only a swap above it can lead elsewhere.
     const QString real = resolvedPath(m_homeTrash);
-    for (QString folder = real;; folder = parentPath(folder)) {
+    for (QString folder = parentPath(real);; folder = parentPath(folder)) {
         auto opened = openFolderRefusingLinks(folder);
         if (const auto *held = std::get_if<FolderRef>(&opened)) {
             if (const std::optional<FileIdentity> identity = (*held)->identity())
@@ -196,6 +199,9 @@ Expected<FreedesktopTrash::Opened, SystemError> FreedesktopTrash::openHomeTrash(
     for (const QString &name :
          pathInside(m_pinned->trashPath, folderPath).value_or(QString()).split(u'/', Qt::SkipEmptyParts)) {
         Expected<FolderRef, SystemError> below = openOrMakeBelow(*trash.folder, name);
+        // A link (or a file) put at a name on the way is no Trash of this home's.
+        if (!below && below.error().code == ENOTDIR)
+            return unexpected(SystemError { ESTALE });
         if (!below)
             return unexpected(below.error());
         trash = Opened { *below, joinPath(trash.path, name) };

@@ -58,9 +58,10 @@ public:
     // call): the home Trash is used only while its path leads to that folder without a link on the way,
     // else a call fails with ESTALE and nothing is made or moved.
     FreedesktopTrash pinnedTo(std::optional<FileIdentity> folder) const;
-    // This Trash held to the home Trash as it is now, without making anything: to its folder, or where it
-    // is missing, to the nearest folder above it that exists, inside which it is made when first needed.
-    // The home Trash is then never found by its path again.
+    // This Trash held to the home Trash as it is now, without making anything: to the folder that holds
+    // it (or, where that is missing, the nearest folder above it that exists), inside which the Trash is
+    // opened at each call, made when missing. The home Trash is then never found by its path again: a
+    // Trash removed and made again is used, a link at its name or at a folder on the way is ESTALE.
     FreedesktopTrash pinnedNow() const;
 
     // Moves the entry `name` of `from` (whose real path is `fromPath`) into the Trash of its file

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -588,6 +589,58 @@ TEST_F(HomeTrashTest, AHomeFolderSwappedSinceTheStartIsSaidToHaveChanged)
             EXPECT_EQ(contents(again.moved[0].to), "pdf");
             EXPECT_EQ(QCoro::waitFor(trash.putBack(again.id)), QStringList { given });
         }
+    }
+}
+
+// The Trash folder removed since the service was made (by the person, another cleaner or the file
+// manager), and maybe made again: Move to Trash goes on into the Trash that stands in the folder above
+// it now, made when missing. A link put at its name leads nowhere.
+TEST_F(HomeTrashTest, MovesIntoATrashFolderRemovedAndMadeAgainSinceTheStart)
+{
+    elsewhere.folder("Trash");
+    home.folder(".local/share/Trash/files").folder(".local/share/Trash/info");
+    ASSERT_TRUE(home.ok() && elsewhere.ok());
+    const QString given = home.path("Documents/report.pdf");
+    const QString refused = "report.pdf could not be moved to the Trash: the Trash folder is not the one it "
+                            "was when Orvane Quon started (a link or another folder took its place), so "
+                            "nothing was moved.";
+    struct Case {
+        const char *name;
+        std::function<void()> after; // what another program does to the removed Trash
+        bool moves;
+    };
+    const QList<Case> cases {
+        { "removed", [] {}, true },
+        { "made again empty", [&] { home.folder(".local/share/Trash"); }, true },
+        { "made again whole",
+          [&] { home.folder(".local/share/Trash/files").folder(".local/share/Trash/info"); }, true },
+        { "a link in its place", [&] { home.symlink(".local/share/Trash", elsewhere.path("Trash")); },
+          false },
+    };
+    HomeTrash trash(options());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(trashFolder()).removeRecursively());
+        c.after();
+        home.file("Documents/report.pdf", QByteArray("pdf"));
+        ASSERT_TRUE(home.ok());
+        const HomeTrash::Receipt receipt = QCoro::waitFor(trash.moveToTrash({ given }));
+        if (!c.moves) {
+            EXPECT_TRUE(receipt.moved.isEmpty());
+            EXPECT_EQ(receipt.refused.value(given), refused);
+            EXPECT_EQ(contents(given), "pdf");
+            EXPECT_TRUE(QDir(elsewhere.path("Trash"))
+                            .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+            continue;
+        }
+        const QString files = trashFolder() + "/files/report.pdf";
+        EXPECT_EQ(receipt.moved, (QList<HomeTrash::Moved> { { given, files } }))
+            << receipt.refused.value(given).toStdString();
+        EXPECT_EQ(contents(files), "pdf");
+        EXPECT_TRUE(exists(trashFolder() + "/info/report.pdf.trashinfo"));
+        EXPECT_FALSE(exists(given));
+        EXPECT_EQ(QCoro::waitFor(trash.putBack(receipt.id)), QStringList { given });
+        EXPECT_EQ(contents(given), "pdf");
     }
 }
 
