@@ -1,10 +1,9 @@
 #include "OrvaneCore/Wording.h"
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
+#include "StorageCleaning/HoldingFolder.h"
 #include "StorageCleaning/HoldingShelf.h"
 #include "StorageCleaning/StorageCleaner.h"
-
-#include <QDir>
 
 #include <chrono>
 #include <fcntl.h>
@@ -79,13 +78,6 @@ QString StorageCleaner::problemSentence(int error)
         return QStringLiteral("This computer did not allow it (error ") + QString::number(error)
             + QStringLiteral(").");
     }
-}
-
-void removeEmptiedFolders(const QString &path, const QString &stop)
-{
-    QString current = path;
-    while (platform::isInside(current, stop) && ::rmdir(current.toUtf8().constData()) == 0)
-        current = platform::parentPath(current);
 }
 
 std::optional<QString> StorageCleaner::grewPastShown(qint64 planned, qint64 fresh)
@@ -260,23 +252,20 @@ CleanReceipt::ItemResult StorageCleaner::deleteForGood(const ItemGuard::Admitted
 CleanReceipt::ItemResult StorageCleaner::setAside(const ItemGuard::Admitted &item, const QStringList &parts,
                                                   const CleanPlan &plan) const
 {
-    // Only the holding folder itself is made by path (it is the support folder's, made at start-up);
-    // everything below it is made from the open "Storage" folder's descriptor, so a link planted on the
-    // way can never make folders elsewhere.
-    QString holdingPath = plan.holding;
-    if (holdingPath.endsWith(QLatin1Char('/')))
-        holdingPath.chop(1);
-    if (!realPath(holdingPath) && !QDir().mkpath(holdingPath))
-        return CleanReceipt::LeftAlone { text(couldNotPrepare) };
-    const auto realHolding = realPath(holdingPath);
-    if (!realHolding)
+    // The holding folder is reached from the home folder the plan was made for, held open, each level
+    // inside the one above (made when missing) and never through a link, and used only while it is the
+    // folder the plan was made for: a home or a folder on the way swapped for a link while this runs can
+    // never lead the item out of the home. Everything below it is made from its descriptor the same way.
+    const std::optional<FolderRef> home = openPinnedHome(plan.home, plan.holdingPin);
+    if (!home)
         return CleanReceipt::LeftAlone { text(couldNotOpen) };
-    auto holdingOpened = openFolderRefusingLinks(*realHolding);
-    if (std::holds_alternative<int>(holdingOpened))
-        return CleanReceipt::LeftAlone { text(couldNotOpen) };
+    const Expected<OpenedHolding, HoldingFault> holding
+        = openHolding(*home, plan.home, plan.holding, plan.holdingPin, true);
+    if (!holding)
+        return CleanReceipt::LeftAlone { text(holding.error() == HoldingFault::notMade ? couldNotPrepare
+                                                                                       : couldNotOpen) };
     QList<Made> made;
-    const auto storage
-        = makeBelow(std::get<FolderRef>(holdingOpened), QStringLiteral("Storage"), false, made);
+    const auto storage = makeBelow(holding->folder, QStringLiteral("Storage"), false, made);
     if (!storage)
         return CleanReceipt::LeftAlone { text(couldNotPrepare) };
     made.clear(); // "Storage" stays, whatever happens below
@@ -294,19 +283,14 @@ CleanReceipt::ItemResult StorageCleaner::setAside(const ItemGuard::Admitted &ite
         removeMade(made);
         ::unlinkat((*storage)->descriptor(), bytes(planName).constData(), AT_REMOVEDIR);
     };
-    const QString slotPath
-        = *realHolding + QStringLiteral("/Storage/") + planName + QLatin1Char('/') + slotName;
-    if ((*slot)->currentPath() != slotPath) {
-        undoMade();
-        return CleanReceipt::LeftAlone { text(couldNotOpen) };
-    }
     if (deviceOf((*slot)->descriptor()) != qint64(item.status.st_dev)) {
         undoMade();
         return CleanReceipt::LeftAlone { text(
             "The holding folder is on another disk, so it was left where it is.") };
     }
     FolderRef current = *slot;
-    QString currentPath = slotPath;
+    QString currentPath
+        = holding->path + QStringLiteral("/Storage/") + planName + QLatin1Char('/') + slotName;
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         const auto next = makeBelow(current, parts[i], false, made);
         if (!next) {

@@ -76,7 +76,7 @@ size_t qHash(const CleanPlan::LeftAlone &e, size_t seed)
 
 size_t qHash(const CleanPlan &p, size_t seed)
 {
-    return hashFields(seed, p.id, p.createdAt, p.home, p.holding, p.items, p.leftAlone);
+    return hashFields(seed, p.id, p.createdAt, p.home, p.holding, p.holdingPin, p.items, p.leftAlone);
 }
 
 size_t qHash(const CleanRefusal &r, size_t seed)

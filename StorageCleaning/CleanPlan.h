@@ -5,6 +5,7 @@
 
 #include "OrvaneCore/Enumeration.h"
 #include "OrvaneSpec/Tools/UndoStep.h"
+#include "StorageCleaning/HoldingFolder.h"
 #include "StorageCleaning/Rules.h"
 #include "StorageCleaning/TreeSizer.h"
 
@@ -47,6 +48,8 @@ struct CleanPlan {
     QDateTime createdAt;
     QString home; // real path
     QString holding; // as the scope gives it
+    // The home and holding folders the plan was made for: carrying it out sets items aside only there.
+    HoldingPin holdingPin;
     QList<Item> items;
     QList<LeftAlone> leftAlone;
 

@@ -1,4 +1,5 @@
 #include "Platform/Paths.h"
+#include "StorageCleaning/HoldingFolder.h"
 #include "StorageCleaning/StorageCleaner.h"
 #include "StorageCleaning/StoragePolicy.h"
 #include "StorageCleaning/Wording.h"
@@ -13,6 +14,26 @@ namespace {
 CleanRefusal refuse(CleanRefusal::Kind kind, const QString &message)
 {
     return CleanRefusal { kind, message };
+}
+
+const char *const onAnotherDisk
+    = "The holding folder is on another disk, so items cannot be set aside there. Nothing was planned.";
+
+// Whether the holding folder the plan was made for lies on another disk than its home folder, as both are
+// reached now without a path through the home; false when either cannot be reached so (each item's
+// set-aside then says why) or the holding folder is still to be made (its slot's disk is judged then).
+bool holdingOnAnotherDisk(const CleanPlan &plan)
+{
+    const std::optional<FolderRef> home = openPinnedHome(plan.home, plan.holdingPin);
+    if (!home)
+        return false;
+    const Expected<OpenedHolding, HoldingFault> holding
+        = openHolding(*home, plan.home, plan.holding, plan.holdingPin, false);
+    if (!holding)
+        return false;
+    const std::optional<FileIdentity> homeIdentity = (*home)->identity();
+    const std::optional<FileIdentity> holdingIdentity = holding->folder->identity();
+    return homeIdentity && holdingIdentity && homeIdentity->device != holdingIdentity->device;
 }
 
 bool isFresh(const QDateTime &at, const QDateTime &now, qint64 lifetime)
@@ -115,8 +136,7 @@ std::optional<QString> StorageCleaner::holdingProblem(const QString &holding, co
         struct stat homeStatus { };
         if (::stat(nearest.toUtf8().constData(), &status) != 0
             || ::stat(home.toUtf8().constData(), &homeStatus) != 0 || status.st_dev != homeStatus.st_dev)
-            return QStringLiteral("The holding folder is on another disk, so items cannot be set aside "
-                                  "there. Nothing was planned.");
+            return QString::fromUtf8(onAnotherDisk);
     }
     return std::nullopt;
 }
@@ -286,6 +306,7 @@ StorageCleaner::Planned StorageCleaner::planCandidates(const QList<Candidate> &c
     plan.createdAt = now;
     plan.home = *home;
     plan.holding = holding;
+    plan.holdingPin = HoldingPin::of(scope, *home);
     return plan;
 }
 
@@ -301,10 +322,16 @@ StorageCleaner::CarriedOut StorageCleaner::carryOut(const CleanPlan &plan) const
     const bool holds = std::any_of(plan.items.begin(), plan.items.end(), [](const CleanPlan::Item &item) {
         return item.action == CleanPlan::Action::hold;
     });
-    if (holds)
-        if (auto problem = holdingProblem(plan.holding, plan.home, true, *m_table))
+    if (holds) {
+        // The disks are compared through the folders themselves: a look by path through the home folder
+        // could meet a link swapped in, or nothing at all, and call the holding folder's disk another.
+        std::optional<QString> problem = holdingProblem(plan.holding, plan.home, false, *m_table);
+        if (!problem && holdingOnAnotherDisk(plan))
+            problem = QString::fromUtf8(onAnotherDisk);
+        if (problem)
             return unexpected(refuse(CleanRefusal::Kind::holdingUnusable,
                                      problem->replace(QStringLiteral("planned"), QStringLiteral("touched"))));
+    }
     return carryOutItems(plan);
 }
 

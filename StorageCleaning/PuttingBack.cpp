@@ -1,5 +1,6 @@
 #include "Platform/FileSystem.h"
 #include "Platform/Paths.h"
+#include "StorageCleaning/HoldingFolder.h"
 #include "StorageCleaning/HoldingShelf.h"
 #include "StorageCleaning/StorageCleaner.h"
 #include "StorageCleaning/Wording.h"
@@ -34,20 +35,22 @@ QList<HeldItem> StorageCleaner::heldItems(const Scope &scope) const
 UndoReport StorageCleaner::putBack(const QList<UndoStep> &steps, const Scope &scope) const
 {
     UndoReport report;
+    // The home and holding folders are held to the ones the run took when it began (else to what they are
+    // now), and reached once, from the home folder held open: never again by a path through the home.
     const auto home = realPath(platform::urlPath(scope.home));
-    auto homeOpened = home ? openFolderRefusingLinks(*home) : std::variant<FolderRef, int>(ENOENT);
-    if (std::holds_alternative<int>(homeOpened)) {
+    const HoldingPin pin = home ? HoldingPin::of(scope, *home) : HoldingPin();
+    const std::optional<FolderRef> homeFolder = home ? openPinnedHome(*home, pin) : std::nullopt;
+    if (!homeFolder) {
         report.remaining = steps;
         for (qsizetype i = 0; i < steps.size(); ++i)
             report.failures << QStringLiteral(
                 "The home folder could not be opened, so nothing was put back.");
         return report;
     }
-    const FolderRef homeFolder = std::get<FolderRef>(homeOpened);
-    QString holdingPath = platform::urlPath(scope.holding);
-    if (holdingPath.endsWith(QLatin1Char('/')))
-        holdingPath.chop(1);
-    const auto holding = realPath(holdingPath);
+    const Expected<OpenedHolding, HoldingFault> reached
+        = openHolding(*homeFolder, *home, platform::urlPath(scope.holding), pin, false);
+    const std::optional<OpenedHolding> holding
+        = reached ? std::optional<OpenedHolding>(*reached) : std::nullopt;
     for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
         const auto *step = std::get_if<undo::Restore>(&*it);
         if (!step) {
@@ -56,7 +59,7 @@ UndoReport StorageCleaner::putBack(const QList<UndoStep> &steps, const Scope &sc
                 QStringLiteral("One step was not a storage step and was left for the tool that made it."));
             continue;
         }
-        auto restored = restore(step->held, step->original, *home, homeFolder, holding);
+        auto restored = restore(step->held, step->original, *home, *homeFolder, holding);
         if (restored) {
             report.restored << *restored;
         } else {
@@ -70,7 +73,7 @@ UndoReport StorageCleaner::putBack(const QList<UndoStep> &steps, const Scope &sc
 
 Expected<Change, QString> StorageCleaner::restore(const QString &held, const QString &original,
                                                   const QString &home, const FolderRef &homeFolder,
-                                                  const std::optional<QString> &holding) const
+                                                  const std::optional<OpenedHolding> &holding) const
 {
     const std::optional<QString> inHome = platform::pathInside(original, home);
     if (!inHome)
@@ -84,22 +87,31 @@ Expected<Change, QString> StorageCleaner::restore(const QString &held, const QSt
         return failure("Its place is not one Orvane sets items aside from.");
     const Rule &rule = *match->rule;
 
-    // The held item must still sit where the cleaner left it: Storage / plan / slot / its folder chain.
-    const char *gone = "It is no longer in the holding folder.";
+    // The held item must still sit where the cleaner left it: Storage / plan / slot / its folder chain,
+    // each folder opened inside the one before without following a link.
     if (!holding)
+        return failure("The holding folder could not be opened, so it was left where it is.");
+    const char *gone = "It is no longer in the holding folder.";
+    std::optional<QString> inStorage;
+    for (const QString &named : { holding->path, holding->named }) {
+        if (!inStorage)
+            inStorage = platform::pathInside(platform::lexicalPath(held), HoldingShelf::storagePath(named));
+    }
+    const QStringList below = inStorage ? splitPath(*inStorage) : QStringList();
+    if (below.size() != parts.size() + 2 || below.mid(2) != parts)
         return failure(gone);
-    const auto heldFolderPath = realPath(platform::parentPath(held));
-    const QString storagePrefix = *holding + QStringLiteral("/Storage/");
-    if (!heldFolderPath || !heldFolderPath->startsWith(storagePrefix))
+    auto storageOpened = openBelow(*holding->folder, QStringLiteral("Storage"));
+    if (std::holds_alternative<int>(storageOpened))
         return failure(gone);
-    const QStringList below = splitPath(heldFolderPath->mid(storagePrefix.size()));
-    if (below.size() != parts.size() + 1 || below.mid(2) != parts.mid(0, parts.size() - 1)
-        || platform::itemName(held) != parts.last())
-        return failure(gone);
-    auto heldOpened = openFolderRefusingLinks(*heldFolderPath);
-    if (std::holds_alternative<int>(heldOpened))
-        return failure(gone);
-    const FolderRef heldFolder = std::get<FolderRef>(heldOpened);
+    // The folders from "Storage" down to the one that holds the item, and each one's name in the one above.
+    QList<FolderRef> levels { std::get<FolderRef>(std::move(storageOpened)) };
+    for (qsizetype i = 0; i + 1 < below.size(); ++i) {
+        auto opened = openBelow(*levels.last(), below[i]);
+        if (std::holds_alternative<int>(opened))
+            return failure(gone);
+        levels << std::get<FolderRef>(std::move(opened));
+    }
+    const FolderRef heldFolder = levels.last();
     const QByteArray name = parts.last().toUtf8();
     struct stat status { };
     if (::fstatat(heldFolder->descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
@@ -124,7 +136,11 @@ Expected<Change, QString> StorageCleaner::restore(const QString &held, const QSt
     if (moved != 0)
         return unexpected(QStringLiteral("This computer did not allow the move (error ")
                           + QString::number(moved) + QStringLiteral(")."));
-    removeEmptiedFolders(*heldFolderPath, *holding + QStringLiteral("/Storage"));
+    // The slot's folders left empty go, from the item's own up to its plan's; "Storage" stays.
+    for (qsizetype i = levels.size() - 1; i > 0; --i) {
+        if (::unlinkat(levels[i - 1]->descriptor(), below[i - 1].toUtf8().constData(), AT_REMOVEDIR) != 0)
+            break;
+    }
     Change change;
     change.id = QUuid::createUuid();
     change.kind = Change::Kind::moved;

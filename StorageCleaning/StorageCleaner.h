@@ -9,6 +9,7 @@
 #include "OrvaneSpec/Tools/Scope.h"
 #include "OrvaneSpec/Tools/UndoStep.h"
 #include "StorageCleaning/CleanPlan.h"
+#include "StorageCleaning/HoldingFolder.h"
 #include "StorageCleaning/ItemGuard.h"
 #include "StorageCleaning/StorageScanner.h"
 
@@ -74,10 +75,12 @@ public:
     // Puts held items back by their restore steps; what could not be put back stays held and its step
     // comes back unchanged. Never fails as a whole.
     UndoReport putBack(const QList<UndoStep> &steps, const Scope &scope) const;
-    // One item back in its place, or the sentence saying why not.
+    // One item back in its place, or the sentence saying why not. `home` is the home folder's real path
+    // and `homeFolder` that folder held open; `holding` the holding folder reached from it, none when it
+    // could not be reached.
     Expected<Change, QString> restore(const QString &held, const QString &original, const QString &home,
                                       const FolderRef &homeFolder,
-                                      const std::optional<QString> &holding) const;
+                                      const std::optional<OpenedHolding> &holding) const;
     static bool isStorageStep(const UndoStep &step, const Scope &scope);
     QList<HeldItem> heldItems(const Scope &scope) const;
 
@@ -97,8 +100,5 @@ private:
     RunningReader m_running;
     WallClock m_now;
 };
-
-// Removes the folder at `path`, then its parents, while each lies strictly inside `stop` and is empty.
-void removeEmptiedFolders(const QString &path, const QString &stop);
 
 } // namespace orvane::storage

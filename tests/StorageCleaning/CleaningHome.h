@@ -21,7 +21,9 @@ namespace orvane::storage::testing {
 
 class CleaningHome {
 public:
-    CleaningHome()
+    // The home is made inside `parent` (by default the temporary folder).
+    explicit CleaningHome(const QString &parent = QString())
+        : home(parent)
     {
         home.macHome().folder(".orvane-quon/Holding");
         clock = std::make_shared<QDateTime>(QDateTime::currentDateTimeUtc().addDays(40));
