@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -312,6 +314,59 @@ TEST_F(CarryingOut, SetsItemsAsideInSlotsOfThePlanFolder)
     EXPECT_EQ(held[0].original, c.home.path("Downloads/Tool.dmg"));
     EXPECT_EQ(held[1].original, c.home.path("Downloads/Other.dmg"));
     EXPECT_EQ(held[0].category, "old_installers");
+}
+
+// The holding folder, or the support folder above it, is not the one the plan was made for by the time
+// it is carried out: the item stays where it is, with the sentence that says so, and nothing is made or
+// moved in the folder elsewhere that a link leads to.
+TEST_F(CarryingOut, SetsAsideOnlyIntoTheHoldingFolderThePlanWasMadeFor)
+{
+    HomeBuilder elsewhere;
+    elsewhere.folder(".orvane-quon/Holding");
+    ASSERT_TRUE(elsewhere.ok());
+    const QString support = c.home.path(".orvane-quon");
+    const auto aside = [](const QString &path) { return QFile::rename(path, path + ".aside"); };
+    struct Case {
+        const char *name;
+        std::function<bool()> change;
+    };
+    const QList<Case> cases {
+        { "the holding folder gone", [&] { return aside(c.holding()); } },
+        // The new folder is made before the old one goes, so that it cannot be given the old one's inode.
+        { "the holding folder made again",
+          [&] {
+              return QDir().mkdir(c.holding() + ".new") && aside(c.holding())
+                  && QFile::rename(c.holding() + ".new", c.holding());
+          } },
+        { "the holding folder a link elsewhere",
+          [&] {
+              return aside(c.holding()) && QFile::link(elsewhere.path(".orvane-quon/Holding"), c.holding());
+          } },
+        { "its support folder a link elsewhere",
+          [&] { return aside(support) && QFile::link(elsewhere.path(".orvane-quon"), support); } },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        const CleanPlan shown = planItems({ "Downloads/Tool.dmg" });
+        ASSERT_EQ(shown.items.size(), 1);
+        ASSERT_TRUE(each.change());
+        const QStringList before = c.tree();
+        const CleanReceipt receipt = carryOut(shown);
+        ASSERT_EQ(receipt.outcomes.size(), 1);
+        EXPECT_EQ(described(receipt.outcomes[0].result),
+                  "alone The holding folder could not be opened, so it was left where it is.");
+        EXPECT_EQ(c.tree(), before);
+        EXPECT_EQ(
+            QDir(elsewhere.path(".orvane-quon/Holding")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList());
+        // The home as it was for the next: its own support and holding folders back in their places.
+        for (const QString &path : { c.holding(), support }) {
+            if (QFileInfo::exists(path + ".aside")) {
+                ASSERT_TRUE(QFile::remove(path) || QDir(path).removeRecursively());
+                ASSERT_TRUE(QFile::rename(path + ".aside", path));
+            }
+        }
+    }
 }
 
 TEST_F(CarryingOut, NeverSetsAsideOntoAnotherDisk)

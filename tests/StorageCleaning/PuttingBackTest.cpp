@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -152,6 +153,57 @@ TEST_F(PuttingBack, RebuildsTheWayAndClearsTheEmptiedSlots)
     const UndoReport none = cleaner().putBack({ tool, two }, lost);
     EXPECT_EQ(none.remaining, (QList<UndoStep> { tool, two }));
     EXPECT_EQ(none.failures, QStringList(2, "The home folder could not be opened, so nothing was put back."));
+}
+
+// The holding folder, or the support folder above it, swapped for a link to a folder elsewhere that holds
+// an item at the very place of the held one: whether the run pinned its folders when it began or not, the
+// put-back takes nothing from there, says why, and puts the item back once its own folder is back.
+TEST_F(PuttingBack, NeverTakesFromAHoldingFolderThatALinkLeadsTo)
+{
+    orvane::testing::HomeBuilder elsewhere;
+    elsewhere.file(".orvane-quon/Holding/Storage/P3/S/Downloads/Two.dmg", QByteArray(200, 'o'));
+    ASSERT_TRUE(elsewhere.ok());
+    const auto targetOf = [](const QString &path) {
+        struct stat status { };
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+        return orvane::Scope::RootTarget { qint64(status.st_dev), quint64(status.st_ino) };
+    };
+    orvane::Scope pinned = c.scope();
+    pinned.homeTarget = targetOf(c.home.root());
+    pinned.holdingTarget = targetOf(c.holding());
+    const QList<std::pair<const char *, orvane::Scope>> scopes { { "pinned", pinned },
+                                                                 { "as given", c.scope() } };
+    const QList<std::pair<const char *, QString>> swaps { { "the holding folder", ".orvane-quon/Holding" },
+                                                          { "its support folder", ".orvane-quon" } };
+    const UndoStep two
+        = orvane::undo::Restore { held("P3/S/Downloads/Two.dmg"), original("Downloads/Two.dmg") };
+    for (const auto &[scopeName, scope] : scopes)
+        for (const auto &[swapName, swapped] : swaps) {
+            SCOPED_TRACE(std::string(swapName) + ", " + scopeName);
+            const QString at = c.home.path(swapped);
+            ASSERT_TRUE(QFile::rename(at, at + ".aside"));
+            ASSERT_TRUE(QFile::link(elsewhere.path(swapped), at));
+            const QStringList before = c.tree();
+            const UndoReport refused = cleaner().putBack({ two }, scope);
+            EXPECT_TRUE(refused.restored.isEmpty());
+            EXPECT_EQ(refused.remaining, QList<UndoStep> { two });
+            EXPECT_EQ(refused.failures,
+                      QStringList { "Two.dmg could not be put back. The holding folder could not be opened, "
+                                    "so it was left where it is." });
+            EXPECT_EQ(c.tree(), before);
+            EXPECT_TRUE(
+                QFileInfo(elsewhere.path(".orvane-quon/Holding/Storage/P3/S/Downloads/Two.dmg")).isFile());
+
+            ASSERT_TRUE(QFile::remove(at));
+            ASSERT_TRUE(QFile::rename(at + ".aside", at));
+            const UndoReport back = cleaner().putBack({ two }, scope);
+            ASSERT_EQ(back.restored.size(), 1) << back.failures.join(' ').toStdString();
+            EXPECT_EQ(QFileInfo(original("Downloads/Two.dmg")).size(), 200);
+            EXPECT_FALSE(QFileInfo::exists(held("P3/S/Downloads/Two.dmg")));
+            // Held again for the next round.
+            ASSERT_TRUE(QDir().mkpath(held("P3/S/Downloads")));
+            ASSERT_TRUE(QFile::rename(original("Downloads/Two.dmg"), held("P3/S/Downloads/Two.dmg")));
+        }
 }
 
 TEST_F(PuttingBack, TellsItsOwnStepsFromOthers)
