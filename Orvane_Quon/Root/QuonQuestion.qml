@@ -40,13 +40,18 @@ Popup {
         radius: 16
     }
 
+    // The words take the dialog's width less its padding, which the dialog's own width alone sets: a
+    // width read from the column, which the popup sizes from the words' own widths, went round in a
+    // loop and left the title wrapped at half the dialog.
     contentItem: Column {
+        width: dialog.availableWidth
         spacing: Spacing.section
         Accessible.role: Accessible.AlertMessage
         Accessible.name: dialog.asked ? dialog.question.title : ""
 
         Text {
-            width: parent.width
+            objectName: "questionTitle"
+            width: dialog.availableWidth
             text: dialog.asked ? dialog.question.title : ""
             wrapMode: Text.Wrap
             font.family: Appearance.fontFamily
@@ -56,7 +61,8 @@ Popup {
         }
 
         Text {
-            width: parent.width
+            objectName: "questionMessage"
+            width: dialog.availableWidth
             text: dialog.asked ? dialog.question.message : ""
             visible: text.length > 0
             wrapMode: Text.Wrap
@@ -66,7 +72,7 @@ Popup {
         }
 
         Item {
-            width: parent.width
+            width: dialog.availableWidth
             height: 8
         }
 

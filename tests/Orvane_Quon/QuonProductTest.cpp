@@ -650,5 +650,43 @@ TEST_F(QuonShellTest, QuestionAnswersFromItsButtons)
     EXPECT_FALSE(escaped.result());
 }
 
+// A question's words take the dialog's width: the title of a trash question stays on one line and the
+// message wraps at the dialog's edge, never at half of it, and laying them out logs no binding loop
+// (the program's message handler fails the test on one).
+TEST_F(QuonShellTest, AQuestionsWordsTakeTheWholeDialog)
+{
+    QFuture<bool> answer = product->window().ask(
+        QStringLiteral("Move \u201CDSC_0042.jpg\u201D to the Trash?"),
+        QStringLiteral("It goes to the Trash, where it stays until the Trash is emptied, so you can put it "
+                       "back with Undo."),
+        QStringLiteral("Move to Trash"), true);
+    QQuickItem *title = nullptr;
+    QQuickItem *message = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        title = window.findChild<QQuickItem *>(QStringLiteral("questionTitle"));
+        message = window.findChild<QQuickItem *>(QStringLiteral("questionMessage"));
+        return title && message && title->isVisible()
+            && title->property("text").toString().startsWith("Move");
+    }));
+    QObject *dialog = title->parent();
+    while (dialog && !dialog->property("availableWidth").isValid())
+        dialog = dialog->parent();
+    ASSERT_TRUE(dialog);
+    const qreal available = dialog->property("availableWidth").toReal();
+    EXPECT_GT(available, 300);
+    static_cast<void>(
+        QTest::qWaitFor([&] { return title->width() == available && message->width() == available; }, 2000));
+    for (QQuickItem *words : { title, message })
+        EXPECT_EQ(words->width(), available) << words->objectName().toStdString();
+    EXPECT_EQ(title->property("lineCount").toInt(), 1);
+    EXPECT_LE(message->property("contentWidth").toReal(), available);
+    EXPECT_GT(message->property("contentWidth").toReal(), available * 0.75);
+    auto *cancel = window.findChild<QQuickItem *>(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(cancel);
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isFinished(); }));
+}
+
 } // namespace
 } // namespace orvane::quon
