@@ -47,6 +47,7 @@ CoreTicks::Usage CoreTicks::usage(const QList<CoreTicks> &older, const QList<Cor
         totalAll += all;
     }
     usage.total = totalAll > 0 ? totalBusy / totalAll : 0;
+    usage.ticked = totalAll > 0;
     return usage;
 }
 

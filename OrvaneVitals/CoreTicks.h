@@ -30,6 +30,7 @@ struct CoreTicks {
     struct Usage {
         QList<double> perCore; // one per core of the newer reading, 0 to 1
         double total = 0; // 0 to 1
+        bool ticked = false; // whether any tick passed on any core between the readings
     };
     // From the older reading to the newer one.
     static Usage usage(const QList<CoreTicks> &older, const QList<CoreTicks> &newer);

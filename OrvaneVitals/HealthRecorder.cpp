@@ -30,9 +30,14 @@ void MinuteBuilder::add(const VitalsSnapshot &snapshot, double w)
     if (!(w > 0))
         return;
     m_seconds += w;
-    const double c = snapshot.cpu.total;
-    m_cpu += w * c;
-    m_cpuPeak = std::max(m_cpuPeak, c);
+    // A reading with no processor figure (the first of a sampler) counts for everything but the
+    // processor: its 0 would pull the minute's mean down at every start.
+    if (snapshot.cpu.measured) {
+        const double c = snapshot.cpu.total;
+        m_cpu += w * c;
+        m_cpuTime += w;
+        m_cpuPeak = std::max(m_cpuPeak, c);
+    }
     const double m = snapshot.memory.totalBytes == 0
         ? 0
         : static_cast<double>(snapshot.memory.usedBytes) / static_cast<double>(snapshot.memory.totalBytes);
@@ -60,13 +65,14 @@ void MinuteBuilder::add(const VitalsSnapshot &snapshot, double w)
 
 std::optional<HealthPoint> MinuteBuilder::point() const
 {
-    if (!(m_seconds > 0))
+    if (!(m_seconds > 0) || !(m_cpuTime > 0))
         return std::nullopt;
-    // Every mean divides by the gathered seconds; only the stored figure is capped at a minute.
+    // Every mean divides by the gathered seconds (the processor's by those of readings with a figure);
+    // only the stored figure is capped at a minute.
     HealthPoint point;
     point.start = m_start;
     point.seconds = std::min(m_seconds, 60.0);
-    point.cpu = m_cpu / m_seconds;
+    point.cpu = m_cpu / m_cpuTime;
     point.cpuPeak = m_cpuPeak;
     point.memory = m_memory / m_seconds;
     point.memoryPeak = m_memoryPeak;

@@ -26,8 +26,9 @@ public:
 
     // Adds one snapshot; a weight that is not above 0 (or not a number) changes nothing.
     void add(const VitalsSnapshot &snapshot, double seconds);
-    // The minute's point: means over the gathered seconds, `seconds` itself capped at 60; none
-    // without weight.
+    // The minute's point: means over the gathered seconds, `seconds` itself capped at 60, the
+    // processor's over the readings that measured it; none without weight or without such a reading
+    // (a point always has a processor figure, and a 0 would be one nobody measured).
     std::optional<HealthPoint> point() const;
 
     const QDateTime &start() const { return m_start; }
@@ -37,6 +38,7 @@ private:
     QDateTime m_start;
     double m_seconds = 0;
     double m_cpu = 0;
+    double m_cpuTime = 0;
     double m_cpuPeak = 0;
     double m_memory = 0;
     double m_memoryPeak = 0;

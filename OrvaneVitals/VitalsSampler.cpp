@@ -229,18 +229,30 @@ struct VitalsSampler::Core {
             const auto ticks = CoreTicks::readAll(*core->machine->ticks);
             const auto interfaces = InterfaceCounters::readAll(*core->machine->network);
             const std::optional<Baseline> previous = baseline;
-            baseline
-                = Baseline { at, ticks ? ticks : (previous ? previous->cores : std::nullopt), interfaces };
+            std::optional<QList<CoreTicks>> counted
+                = ticks ? ticks : (previous ? previous->cores : std::nullopt);
 
+            // Without an earlier reading to measure from there is no figure: the last one stands, and
+            // with none the reading says it has none rather than an idle processor.
+            start.cpu.measured = false;
             if (latest) {
                 start.cpu.total = latest->cpu.total;
                 start.cpu.perCore = latest->cpu.perCore;
+                start.cpu.measured = latest->cpu.measured;
             }
             if (previous && previous->cores && ticks) {
                 const CoreTicks::Usage usage = CoreTicks::usage(*previous->cores, *ticks);
-                start.cpu.total = usage.total;
-                start.cpu.perCore = usage.perCore;
+                if (usage.ticked) {
+                    start.cpu.total = usage.total;
+                    start.cpu.perCore = usage.perCore;
+                    start.cpu.measured = true;
+                } else {
+                    // No tick since the last reading (a sweep a moment after another): the next one
+                    // measures from the older ticks.
+                    counted = previous->cores;
+                }
             }
+            baseline = Baseline { at, counted, interfaces };
             if (previous) {
                 const auto [in, out]
                     = InterfaceCounters::rates(previous->interfaces, interfaces, seconds(at - previous->at));

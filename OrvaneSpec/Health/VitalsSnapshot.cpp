@@ -81,7 +81,7 @@ bool VitalsSnapshot::busiestAppFirst(const AppUsage &a, const AppUsage &b)
 
 size_t qHash(const VitalsSnapshot::CPU &v, size_t seed)
 {
-    return hashFields(seed, v.total, v.perCore, v.kinds, v.performanceCores, v.efficiencyCores);
+    return hashFields(seed, v.total, v.measured, v.perCore, v.kinds, v.performanceCores, v.efficiencyCores);
 }
 
 size_t qHash(const VitalsSnapshot::Memory &v, size_t seed)

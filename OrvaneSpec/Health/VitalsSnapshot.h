@@ -35,6 +35,9 @@ struct VitalsSnapshot {
 
     struct CPU {
         double total = 0; // busy ticks of all cores over all ticks since the previous reading
+        // False for a reading with no earlier one to measure from (the first of a sampler, or one no
+        // tick after it): total and perCore are then 0 and say nothing of how busy the processor is.
+        bool measured = true;
         QList<double> perCore; // the same share per logical core, in core order
         // One per entry of perCore; all `unknown` when the layout read does not match the cores
         // measured. Linux: from /sys/devices/cpu_core/cpus and cpu_atom/cpus, else per-core

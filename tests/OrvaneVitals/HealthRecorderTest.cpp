@@ -172,6 +172,23 @@ TEST(MinuteBuilderTest, WeighsSnapshotsBySecondsAndCapsTheStoredSeconds)
     EXPECT_EQ(point->apps[0].memoryBytes, 900u);
     EXPECT_NEAR(*point->apps[0].watts, 3.0 * 10 / 20, 1e-12);
     EXPECT_NEAR(point->apps[1].cpu, 60 * 5 / 20.0, 1e-12) << "present a quarter of the minute";
+
+    // A reading with no processor figure (a sampler's first) counts for the memory but not for the
+    // processor, whose mean and peak are those of the measured readings; a minute of such readings
+    // alone has no point, as it has no processor figure to give.
+    VitalsSnapshot first = reading(0, 90);
+    first.cpu.measured = false;
+    MinuteBuilder started(start);
+    started.add(first, 5);
+    EXPECT_FALSE(started.point());
+    started.add(reading(0.5), 5);
+    started.add(reading(0.4), 10);
+    const auto afterStart = started.point();
+    ASSERT_TRUE(afterStart);
+    EXPECT_DOUBLE_EQ(afterStart->seconds, 20);
+    EXPECT_NEAR(afterStart->cpu, (0.5 * 5 + 0.4 * 10) / 15, 1e-12);
+    EXPECT_DOUBLE_EQ(afterStart->cpuPeak, 0.5);
+    EXPECT_NEAR(afterStart->memory, (0.9 * 5 + 0.5 * 15) / 20, 1e-12);
 }
 
 TEST(HealthRecorderTest, WritesEachMinuteWhenTheNextBegins)

@@ -265,6 +265,17 @@ TEST(VitalsSamplerReadings, ASnapshotAfterASamplingWithoutTablesTakesOneWithThem
     EXPECT_FALSE(second.heaviestProcesses) << "its process step had no earlier table to measure against";
     EXPECT_TRUE(second.awake) << "a snapshot renews the keep-awake holders";
     EXPECT_FALSE(first.awake);
+    // No tick passed between the two sweeps: the second keeps the first's processor figure instead
+    // of an idle 0, and the next reading measures from the ticks the first read.
+    EXPECT_DOUBLE_EQ(first.cpu.total, 40.0 / 200);
+    EXPECT_TRUE(first.cpu.measured);
+    EXPECT_DOUBLE_EQ(second.cpu.total, first.cpu.total);
+    EXPECT_EQ(second.cpu.perCore, first.cpu.perCore);
+    EXPECT_TRUE(second.cpu.measured);
+    s.clock->advance(1s);
+    machine.set(3);
+    auto third = s.sampler->snapshot();
+    EXPECT_DOUBLE_EQ(finish(third).cpu.total, 80.0 / 400) << "over the two steps since the first";
 }
 
 // A computer without logind cannot say what keeps it awake: the snapshot still carries the sleep
