@@ -85,7 +85,7 @@ QVariantList PanelModel::tiles() const
     const std::optional<VitalsSnapshot> snapshot
         = m_services.vitals ? m_services.vitals->latest() : std::optional<VitalsSnapshot>();
     const QLocale locale;
-    const QString none = PanelWords::percentText(std::nullopt, locale);
+    const QString none = PanelWords::percentText(std::nullopt);
     if (!snapshot)
         return { panelTile(QStringLiteral("CPU"), none, QVariant(), QVariant()),
                  panelTile(QStringLiteral("Memory"), none, QVariant(), QVariant()),
@@ -94,9 +94,9 @@ QVariantList PanelModel::tiles() const
     const double memory = PanelWords::share(snapshot->memory.usedBytes, snapshot->memory.totalBytes);
     const double free = PanelWords::share(snapshot->disk.availableBytes, snapshot->disk.totalBytes);
     const std::optional<VitalsSnapshot::Thermal> thermal = snapshot->thermal;
-    return { panelTile(QStringLiteral("CPU"), PanelWords::percentText(snapshot->cpu.total, locale),
+    return { panelTile(QStringLiteral("CPU"), PanelWords::percentText(snapshot->cpu.total),
                        snapshot->cpu.total, QVariant()),
-             panelTile(QStringLiteral("Memory"), PanelWords::percentText(memory, locale), memory, QVariant()),
+             panelTile(QStringLiteral("Memory"), PanelWords::percentText(memory), memory, QVariant()),
              panelTile(QStringLiteral("Heat"), agentui::VitalsWords::heat(thermal).word, QVariant(),
                        PanelWords::heatLevel(thermal), thermal.has_value()),
              panelTile(QStringLiteral("Free"),

@@ -45,11 +45,11 @@ QString PanelWords::statusLine(const std::optional<VitalsSnapshot> &snapshot, co
     return word;
 }
 
-QString PanelWords::percentText(std::optional<double> share, const QLocale &locale)
+QString PanelWords::percentText(std::optional<double> share)
 {
     if (!share || !std::isfinite(*share))
         return QStringLiteral("—");
-    return agentui::VitalsWords::percent(*share * 100, locale);
+    return QString::number(qint64(std::round(*share * 100))) + u'%';
 }
 
 QString PanelWords::freeSpaceText(quint64 bytes, const QLocale &locale)

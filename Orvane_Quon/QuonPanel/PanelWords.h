@@ -25,8 +25,9 @@ struct PanelWords {
                               int activeCores, const ProcessNaming &naming,
                               const std::optional<QString> &checkupHeadline);
 
-    // A share (1 is all) as a whole percent in the locale's style; "—" for none.
-    static QString percentText(std::optional<double> share, const QLocale &locale);
+    // A share (1 is all) as a whole percent, halves away from zero, and "%" right after it in every
+    // language ("47%", as the tiles' own form has it); "—" for none.
+    static QString percentText(std::optional<double> share);
     // The free space of the disk: the size rounded to a whole number in its unit, in the locale.
     static QString freeSpaceText(quint64 bytes, const QLocale &locale);
     // The heat level the dots light, 1 (normal) to 4 (very hot); 0, none lit, where it cannot be read.

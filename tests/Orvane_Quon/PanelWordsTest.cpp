@@ -86,10 +86,23 @@ TEST(PanelWordsTest, TilesWriteTheirFiguresInTheLocale)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(PanelWords::percentText(0.456, english), QStringLiteral("46%"));
-    EXPECT_EQ(PanelWords::percentText(0.005, english), QStringLiteral("1%"));
-    EXPECT_EQ(PanelWords::percentText(std::nullopt, english), QStringLiteral("—"));
-    EXPECT_EQ(PanelWords::percentText(std::nan(""), english), QStringLiteral("—"));
+    // The tiles' percentages keep their one form in every language: no space before the sign.
+    const QLocale french(QLocale::French, QLocale::France);
+    struct Share {
+        std::optional<double> share;
+        QString text;
+    };
+    const QList<Share> shares = { { 0.456, QStringLiteral("46%") },     { 0.47, QStringLiteral("47%") },
+                                  { 0.005, QStringLiteral("1%") },      { 0.0049, QStringLiteral("0%") },
+                                  { 1.0, QStringLiteral("100%") },      { std::nullopt, QStringLiteral("—") },
+                                  { std::nan(""), QStringLiteral("—") } };
+    const QLocale before;
+    for (const QLocale &desktop : { english, german, french }) {
+        QLocale::setDefault(desktop);
+        for (const Share &each : shares)
+            EXPECT_EQ(PanelWords::percentText(each.share), each.text) << desktop.name().toStdString();
+    }
+    QLocale::setDefault(before);
     struct Case {
         quint64 bytes;
         QString english;
