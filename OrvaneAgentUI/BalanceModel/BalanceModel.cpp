@@ -75,6 +75,12 @@ QCoro::Task<> BalanceModel::check()
     setPhase(std::move(offered));
 }
 
+void BalanceModel::shownAgain()
+{
+    if (std::holds_alternative<Nothing>(m_phase))
+        startCheck();
+}
+
 void BalanceModel::toggle(const QString &id)
 {
     const auto *found = std::get_if<Found>(&m_phase);

@@ -112,6 +112,10 @@ public:
     QCoro::Task<> undo();
     // Back to idle unless busy: the card's Cancel and Done.
     Q_INVOKABLE void reset();
+    // The card comes into sight again (the tray panel reopens): a "nothing to balance" sentence gives
+    // the figures of a reading gone by, beside tiles that read now, so the load is read again. Any
+    // other phase stays as it is.
+    void shownAgain();
 
     // The title and message of the question about `candidates`. Without efficiency cores a slowed
     // process only goes to a lower priority, and the words say so.

@@ -217,6 +217,8 @@ void QuonMenuBarItem::openPanel(std::optional<QRectF> anchor)
     m_panel->raise();
     m_panel->requestActivate();
     m_session->opened();
+    if (agentui::BalanceModel *balance = m_model->balance())
+        balance->shownAgain();
 }
 
 void QuonMenuBarItem::closePanel()

@@ -127,6 +127,32 @@ TEST(BalanceModelTest, ACheckEndsInNothingOrInChoicesTickedAsPreferred)
     }
 }
 
+// A card shown again reads the load again only where its sentence gives an old reading's figures.
+TEST(BalanceModelTest, ShownAgainReadsAgainOnlyANothingCard)
+{
+    Fixture f;
+    f.model.shownAgain();
+    EXPECT_EQ(f.model.phaseName(), "idle");
+    EXPECT_EQ(f.findCalls, 0);
+
+    BalanceFound quiet = found({});
+    quiet.nothing = QStringLiteral("Nothing to balance. The processor is 45% in use.");
+    offer(f, quiet);
+    quiet.nothing = QStringLiteral("Nothing to balance. The processor is 55% in use.");
+    f.model.shownAgain();
+    EXPECT_EQ(f.findCalls, 2);
+    EXPECT_EQ(f.model.phaseName(), "reading");
+    f.finds.answer(quiet);
+    ASSERT_TRUE(balanceSettles([&] { return !f.model.isBusy(); }));
+    EXPECT_EQ(f.model.sentence(), quiet.nothing);
+
+    offer(f, found({ quit(10, "Mail") }));
+    const BalanceModel::Phase offered = f.model.phase();
+    f.model.shownAgain();
+    EXPECT_EQ(f.findCalls, 3) << "the choices stay as they were ticked";
+    EXPECT_EQ(f.model.phase(), offered);
+}
+
 TEST(BalanceModelTest, BalancingAsksCarriesOutTheTickedInOrderAndUndoesOnce)
 {
     Fixture f;
