@@ -142,6 +142,9 @@ struct Making {
     std::shared_ptr<Clock> clock;
     // The sandbox's made-up Mac: its keep-awake state is also what its sleep reading answers.
     std::shared_ptr<StandInMac> standInMac;
+    // The sandbox's made-up processes the health readings tell of; Balance the Load quits and slows
+    // the same ones, so that what it did shows on every page.
+    std::shared_ptr<StandInProcesses> standInTable;
 
     static QDateTime wallClock() { return QDateTime::currentDateTimeUtc(); }
 };
@@ -299,6 +302,7 @@ void makeHealth(Making &m)
         auto vitalsTable = std::make_shared<StandInProcesses>(
             StandInProcesses::Scene::busy,
             RecordFile(m.support.filePath(QStringLiteral("stand-in-processes.json"))));
+        m.standInTable = vitalsTable;
         standInVitals = std::make_shared<StandInVitals>(vitalsTable, record,
                                                         [mac = m.standInMac] { return isKeptAwake(mac); });
         quon.vitals = standInVitals;
@@ -398,7 +402,10 @@ std::optional<Failure> makeBalancing(Making &m)
         quon.processes = std::make_shared<StandInLiveProcesses>(
             options.standInProcesses, std::make_shared<vitals::LiveProcesses>(m.machine, *m.clock),
             *m.machine->processes);
+    } else if (m.standInTable) {
+        quon.processes = m.standInTable;
     } else {
+        // With this computer's readings on the pages, Balance the Load keeps a made-up table of its own.
         quon.processes = std::make_shared<StandInProcesses>(
             StandInProcesses::Scene::busy,
             RecordFile(m.support.filePath(QStringLiteral("stand-in-balance.json"))));

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -91,7 +92,7 @@ TEST_F(OrvaneQuonTest, EachServiceIsRealOrAStandInAsTheOptionsSay)
           false,
           true,
           Case::madeUp,
-          { "stand-in-balance.json", "stand-in-mac.json", "stand-in-processes.json" } },
+          { "stand-in-mac.json", "stand-in-processes.json" } },
         { "sandbox with named processes",
           true,
           { 4242 },
@@ -263,6 +264,26 @@ TEST_F(OrvaneQuonTest, ASandboxsStandInsAgreeWithEachOther)
               localeMemorySize(memory.totalBytes, locale));
     EXPECT_TRUE(reading(CheckupArea::memory, QStringLiteral("used"))
                     .endsWith(QStringLiteral(" of ") + localeMemorySize(memory.totalBytes, locale)));
+
+    // Balance the Load quits one of the made-up apps: the memory tile, the activity and Balance's own
+    // next reading all tell of the computer without it.
+    const std::optional<LoadReading> load = QCoro::waitFor(made->processes->readLoad(1));
+    ASSERT_TRUE(load);
+    EXPECT_EQ(load->memoryUsed, memory.usedBytes);
+    ASSERT_FALSE(load->apps.isEmpty());
+    const LoadApp heaviest
+        = *std::max_element(load->apps.cbegin(), load->apps.cend(),
+                            [](const LoadApp &a, const LoadApp &b) { return a.memoryBytes < b.memoryBytes; });
+    ASSERT_GT(heaviest.memoryBytes, 0u);
+    ASSERT_TRUE(QCoro::waitFor(made->processes->quitApp(heaviest)));
+    const std::optional<LoadReading> after = QCoro::waitFor(made->processes->readLoad(1));
+    ASSERT_TRUE(after);
+    EXPECT_LT(after->memoryUsed, load->memoryUsed);
+    EXPECT_EQ(QCoro::waitFor(made->vitals->snapshot()).memory.usedBytes, after->memoryUsed)
+        << "the memory tile still tells of the app Balance quit";
+    const std::optional<ActivitySample> afterSample = QCoro::waitFor(made->activity->sample({}));
+    ASSERT_TRUE(afterSample);
+    EXPECT_EQ(afterSample->totals.memoryUsed, after->memoryUsed);
 }
 
 } // namespace
