@@ -186,8 +186,12 @@ Readiness Readiness::assess(const ItemFacts &facts, const Rule &rule, const QStr
     const qint64 nowSeconds = now.toSecsSinceEpoch();
     const qint64 newest = std::max({ tally.newestWrite, tally.newestFolderChange, facts.modified });
     if (newest > 0 && nowSeconds - newest <= 599)
-        return notNow(reason("It was written to in the last few minutes, so something is using it.",
-                             "The rest was written to in the last few minutes, so something is using it."));
+        // Said of the check, not of now: the page keeps a check's rows while its heading ages, and "in
+        // the last few minutes" read half an hour later would be false.
+        return notNow(
+            reason("It was written to in the few minutes before this check, so something was using it.",
+                   "The rest was written to in the few minutes before this check, so something was "
+                   "using it."));
     if (const auto name = ownerNameInPath(pre.owner, parts)) {
         // An installed app's desktop-entry id or program name tells its app, as a bundle identifier does.
         const std::optional<RunningApps::InstalledApp> installed = running.installedApp(*name);

@@ -329,7 +329,7 @@ TEST(StorageReadiness, EachCheckInOrder)
         { "in use", folderFacts(old), &pip, parts, RunningApps({}, {}, { path + "/x.whl" }, true),
           Readiness::Case::notNow, "A running program has a file open in it, runs from it or works in it." },
         { "written 599 s ago", folderFacts(t - 599), &pip, parts, quiet, Readiness::Case::notNow,
-          "It was written to in the last few minutes, so something is using it." },
+          "It was written to in the few minutes before this check, so something was using it." },
         { "written 600 s ago", folderFacts(t - 600), &pip, parts, quiet, Readiness::Case::ready, "" },
         { "bundle app runs",
           folderFacts(old),
