@@ -430,6 +430,13 @@ QCoro::Task<> HomeModel::readStorage()
         save();
 }
 
+void HomeModel::storageDidChange()
+{
+    if (!m_storage || !m_storageWanted)
+        return;
+    [[maybe_unused]] QCoro::Task<> reading = readStorage();
+}
+
 void HomeModel::setStorageWanted(bool wanted)
 {
     if (m_storageWanted == wanted)

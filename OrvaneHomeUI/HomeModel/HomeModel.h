@@ -169,6 +169,9 @@ public:
 
     void setStorageWanted(bool wanted);
     void setActive(bool active);
+    // The storage overview changed elsewhere (the Storage page scanned again): where Home shows the
+    // storage part, it reads the provider's overview again, so its caches card tells of that scan.
+    void storageDidChange();
 
     // Writes the snapshot from a worker thread; the future ends when the file is written (or not).
     QFuture<void> save();

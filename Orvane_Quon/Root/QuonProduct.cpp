@@ -99,6 +99,9 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
     m_pins = std::make_unique<PinnedFolders>(*m_store, m_home->options().home, m_home->options().locations);
     makeHomeWindow();
     m_storage = std::make_unique<agentui::StorageModel>(*m_live.storage);
+    // Home's caches card and the Storage page tell of the same scan, whichever page made it.
+    connect(m_storage.get(), &agentui::StorageModel::overviewChanged, m_home.get(),
+            [home = m_home.get()] { home->storageDidChange(); });
     m_storagePage = std::make_unique<agentui::StoragePageState>(
         *m_storage, QCoreApplication::applicationName(), Clock::system());
     // The Storage page's requests go to Home's clean-up; its permission links to their settings pane.

@@ -7,6 +7,7 @@
 #include "tests/OrvaneHomeUI/HomeFakes.h"
 #include "tests/Support/HomeBuilder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -174,6 +175,29 @@ TEST_F(HomeModelTest, FreeableTotalWaitsForTheStoragePart)
         EXPECT_EQ(model.freeableTotal(), c.total);
         EXPECT_EQ(model.rebuildable().has_value(), c.storagePart && c.overview.has_value());
     }
+}
+
+// A scan made elsewhere (the Storage page's Scan again) reaches Home's caches card, but only where Home
+// shows the storage part at all.
+TEST_F(HomeModelTest, AScanElsewhereReachesTheCachesCard)
+{
+    HomeModel::Options onDemand = options;
+    onDemand.storageOnDemand = true;
+    HomeModel model(library, &storage, onDemand, clock);
+    storage.last = overviewWith(30, 20);
+    model.storageDidChange();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storage.overviewCalls, 0) << "Home does not show the storage part yet";
+    EXPECT_FALSE(model.rebuildable());
+
+    model.setStorageWanted(true);
+    model.apply(HomeModel::StoragePart { std::nullopt, true });
+    EXPECT_FALSE(model.rebuildable()) << "Home's own reading found no overview";
+    const qsizetype before = storage.overviewCalls;
+    model.storageDidChange();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rebuildable().has_value(); }, 5'000));
+    EXPECT_EQ(storage.overviewCalls, before + 1);
+    EXPECT_EQ(model.rebuildable()->categories, storage.last->categories);
 }
 
 TEST_F(HomeModelTest, KnownCardsCategoriesAndSources)
