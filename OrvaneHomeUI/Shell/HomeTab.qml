@@ -22,6 +22,10 @@ Item {
     readonly property FileCommandsValue fileCommands: PageContext.fileCommands
     // qmllint enable
 
+    // The toolbar's band at the top: what floats over the window (a confirmation) keeps below it, so
+    // that it never covers the search field.
+    readonly property real toolbarHeight: toolbar.height
+
     signal refreshRequested
 
     Shortcut {

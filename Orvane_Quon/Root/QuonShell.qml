@@ -12,6 +12,10 @@ Item {
     id: shell
 
     required property QuonProduct product
+    // The band at the top of the page in front that holds its toolbar (Home's), which nothing floating
+    // over the window may cover; 0 on the pages without one.
+    readonly property real toolbarHeight: shell.product.window.page === "home" && homeLayer.item
+        ? (homeLayer.item as HomeTab).toolbarHeight : 0
 
     // Files and request words shown in two places of the window glide from one to the other.
     PageContext.travelSpace: travelSpace

@@ -43,6 +43,8 @@ Item {
     }
 
     Loader {
+        id: shellLoader
+
         anchors.fill: parent
         active: ready.welcomed && ready.shell !== null
         focus: ready.welcomed
@@ -55,8 +57,10 @@ Item {
         }
     }
 
-    // The confirmation: text and symbol on a drawn surface, a row's spacing below the top. It keeps
-    // the last confirmation's words while it fades, so that it does not shrink to an empty pill.
+    // The confirmation: text and symbol on a drawn surface, a row's spacing below the top of the
+    // content; here the page's toolbar is part of the window's content, so below that toolbar, never
+    // over its search field. It keeps the last confirmation's words while it fades, so that it does not
+    // shrink to an empty pill.
     Item {
         id: banner
 
@@ -73,7 +77,10 @@ Item {
 
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
-        anchors.topMargin: Spacing.row
+        anchors.topMargin: {
+            const shown = ready.welcomed ? shellLoader.item as QuonShell : null;
+            return Spacing.row + (shown ? shown.toolbarHeight : 0);
+        }
         width: bannerRow.implicitWidth + 2 * Spacing.card
         height: 36
         enabled: false

@@ -45,7 +45,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
+#include <QUuid>
 
 #include <atomic>
 #include <functional>
@@ -674,6 +676,55 @@ TEST_F(QuonMainWindowTest, TheChosenSidebarRowComesIntoSightWhenThePageChanges)
             product.window().setPage(step.page); // where the window's menu does not take the keys offscreen
         EXPECT_TRUE(QTest::qWaitFor(chosenInSight, 5'000)) << quonPageName(step.page).toStdString();
     }
+}
+
+// On a window 1366 points wide the search field is in the middle of Home's toolbar, where a
+// confirmation floats: it floats below the toolbar, on Home and on a page without one alike.
+TEST_F(QuonMainWindowTest, AConfirmationFloatsBelowTheToolbarNeverOverTheSearchField)
+{
+    QuonLaunch launch;
+    launch.sandbox = QUrl::fromLocalFile(sandboxFolder.path());
+    launch.size = QSizeF(1366, 768);
+    launch.sizeAsked = true;
+    ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
+    QuonProduct &product = *delegate.product();
+    product.window().setWelcomed(true);
+    product.window().setSidebarShown(true);
+    QQuickWindow *window = delegate.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QString text = QStringLiteral("Moved 1 item to the Trash");
+    product.window().show(design::Confirmation { QUuid::createUuid(), text, QStringLiteral("trash") });
+    // The confirmation's own timer would take it away on a slow run: it stays while the test looks.
+    for (QTimer *timer : product.window().findChildren<QTimer *>())
+        timer->stop();
+    const auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(item->boundingRect()); };
+    const auto banner = [&]() -> QQuickItem * {
+        QQuickItem *words = itemBelow(window->contentItem(), [&](QQuickItem *item) {
+            return item->isVisible() && item->property("text").toString() == text;
+        });
+        return words ? words->parentItem()->parentItem() : nullptr;
+    };
+    QQuickItem *field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            field = itemBelow(window->contentItem(), [](QQuickItem *item) {
+                return item->isVisible() && item->objectName() == QLatin1String("searchField");
+            });
+            return field && banner() && banner()->opacity() == 1;
+        },
+        10'000));
+    ASSERT_EQ(window->width(), 1366);
+    const QRectF fieldRect = sceneRect(field);
+    const QRectF bannerRect = sceneRect(banner());
+    EXPECT_GT(bannerRect.right(), fieldRect.left()) << "the field spans the window's middle, as the banner";
+    EXPECT_LT(bannerRect.left(), fieldRect.right());
+    EXPECT_GE(bannerRect.top(), fieldRect.bottom()) << "the banner is drawn over the search field";
+
+    product.window().setPage(QuonPage::storage);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return banner() && sceneRect(banner()).top() < fieldRect.bottom(); }, 5'000))
+        << "a page without a toolbar has the banner at its top";
 }
 
 // Another program put FIFOs where the window reads: its stored files, the theme's index and the desktop's
