@@ -132,7 +132,15 @@ std::optional<QString> freeingSentence(std::optional<quint64> total, const QStri
 
 QString rebuildableHelp(const RebuildableSpace &space, const QString &appName)
 {
-    const QStringList notes = space.notes();
+    // The notes are sentences of their own, most with their full stop: each ends with one, not two,
+    // and one that several kinds of cache share is said once.
+    QStringList notes;
+    for (QString note : space.notes()) {
+        while (note.endsWith(u'.'))
+            note.chop(1);
+        if (!note.isEmpty() && !notes.contains(note))
+            notes.append(note);
+    }
     std::optional<QString> noted;
     if (!notes.isEmpty())
         noted = notes.join(QStringLiteral(". ")) + u'.';

@@ -21,12 +21,20 @@ CardButton {
     implicitWidth: 240
     Accessible.name: figure + " " + unit + ", " + qsTr("Caches and build data") + ", " + names
     Accessible.description: help
-    ToolTip.visible: hover.hovered && help.length > 0
-    ToolTip.delay: 600
-    ToolTip.text: help
 
     HoverHandler {
         id: hover
+    }
+
+    // Its own tip, not the window's shared one: a help of several sentences wraps at a readable width
+    // over the card, rather than running along one line past the window's edge.
+    ToolTip {
+        objectName: "rebuildableHelp"
+        visible: hover.hovered && card.help.length > 0
+        delay: 600
+        text: card.help
+        width: Math.min(implicitWidth, 360)
+        x: (card.width - width) / 2
     }
 
     Column {

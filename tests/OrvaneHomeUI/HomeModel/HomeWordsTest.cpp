@@ -143,6 +143,16 @@ TEST(HomeWordsTest, HeaderSentences)
               "Orvane Quon asks before deleting anything.");
     EXPECT_EQ(HomeWords::rebuildableHelp(space(5, false, QString("One was in use")), "Orvane"),
               "One was in use. · Orvane can show what could be freed.");
+    // Notes with their own full stop, one of them shared by two kinds of cache: each said once, with
+    // one full stop.
+    RebuildableSpace noted = space(5, true, QString("This computer did not let Orvane read it."));
+    noted.categories.append(noted.categories.first());
+    noted.categories.last().title = QStringLiteral("Build data");
+    noted.categories.append(noted.categories.first());
+    noted.categories.last().note = QStringLiteral("Part of it could not be read, so it may hold more.");
+    EXPECT_EQ(HomeWords::rebuildableHelp(noted, "Orvane"),
+              "This computer did not let Orvane read it. Part of it could not be read, so it may hold more. "
+              "· Orvane asks before deleting anything.");
     const QList<SourceGroup> groups
         = { SourceGroup { "web", "Web", 1200, 0, {} }, SourceGroup { "email", "Mail", 1, 0, {} } };
     EXPECT_EQ(HomeWords::sourcesDetail(groups, englishWords), "1,201 files from 2 places");

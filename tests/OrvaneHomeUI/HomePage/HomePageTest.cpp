@@ -487,6 +487,53 @@ TEST_F(HomePageTest, TheCachesCardActsOnlyWhereTheAgentCanBeAsked)
     }
 }
 
+// The caches card's help of several notes wraps at a readable width inside the window, each note said
+// once with one full stop.
+TEST_F(HomePageTest, TheCachesCardsHelpWrapsInsideTheWindow)
+{
+    StorageCategoryInfo caches;
+    caches.id = QStringLiteral("app_caches");
+    caches.title = QStringLiteral("App caches");
+    caches.safety = StorageSafety::regenerable;
+    caches.bytes = 4'000'000;
+    caches.readyBytes = 4'000'000;
+    caches.note = QStringLiteral("Part of it could not be read, so it may hold more, and what is shown is "
+                                 "only what could be measured of it when it was last looked at.");
+    StorageCategoryInfo build = caches;
+    build.id = QStringLiteral("build_data");
+    build.title = QStringLiteral("Build data");
+    StorageOverview overview;
+    overview.categories = { caches, build };
+    overview.scannedAt = clock.wallNow();
+    window.resize(700, 900);
+    QQuickItem *page = makePage(true);
+    ASSERT_TRUE(page);
+    model->apply(HomeModel::CleanUpPart { {} });
+    model->apply(HomeModel::StoragePart { overview, false });
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        card = drawn(page, QStringLiteral("rebuildableCard"));
+        return card && card->isVisible();
+    }));
+    const QString help = card->property("help").toString();
+    EXPECT_EQ(help.count(*caches.note), 1) << help.toStdString();
+    EXPECT_FALSE(help.contains(QStringLiteral(".."))) << help.toStdString();
+    auto *tip = card->findChild<QObject *>(QStringLiteral("rebuildableHelp"));
+    ASSERT_TRUE(tip) << "the card has no help of its own";
+    tip->setProperty("visible", true);
+    QQuickItem *shown = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shown = qvariant_cast<QQuickItem *>(tip->property("contentItem"));
+        return tip->property("opened").toBool() && shown && shown->width() > 0;
+    }));
+    EXPECT_LE(tip->property("width").toDouble(), 360.0);
+    const QRectF words = shown->mapRectToScene(shown->boundingRect());
+    EXPECT_GE(words.left(), 0.0);
+    EXPECT_LE(words.right(), window.width()) << "the help runs off the window";
+    EXPECT_GT(shown->property("lineCount").toInt(), 1) << "the help is one line past its width";
+    delete page;
+}
+
 // A later start: the snapshot read with the model's options is applied as the model starts, before the
 // page is made, so that every part of the page is made once, from the snapshot. The recent files read
 // again after it are the same, and change nothing either.
