@@ -272,7 +272,8 @@ void CheckupPageState::update()
                                             { "look", statusLook(finding.status) },
                                             { "important", important },
                                             { "actionLabel", checkupPageActionLabel(finding.action) },
-                                            { "icon", findingIconPath(finding, apps) } });
+                                            { "icon", findingIconPath(finding, apps).value_or(QString()) },
+                                            { "symbol", symbol(finding.area) } });
         }
         m_findingsPhrase = findingsPhraseOf(checkup->findings.size());
         for (const CheckupSection &section : checkup->sections) {

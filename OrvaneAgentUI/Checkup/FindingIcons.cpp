@@ -68,17 +68,17 @@ QStringList findingIconCandidates(const CheckupFinding &finding)
 
 } // namespace
 
-QString findingIconPath(const CheckupFinding &finding, const platform::DesktopAppIndex &apps)
+std::optional<QString> findingIconPath(const CheckupFinding &finding, const platform::DesktopAppIndex &apps)
 {
     if (finding.area == CheckupArea::stability) {
-        if (const std::optional<QString> app = findingIconCrashingApp(finding.title, apps))
-            return *app;
+        if (std::optional<QString> app = findingIconCrashingApp(finding.title, apps))
+            return app;
     }
     for (const QString &id : findingIconCandidates(finding) + findingIconSettingsApps()) {
         if (const std::optional<QString> found = findingIconInstalled(id, apps))
             return *found;
     }
-    return findingIconSettingsApps().first();
+    return std::nullopt;
 }
 
 } // namespace orvane::agentui

@@ -22,6 +22,7 @@ Item {
         width: 30
         height: 30
         app: row.finding.icon ?? ""
+        fallbackSymbol: row.finding.symbol ?? "gearshape"
     }
 
     Column {

@@ -23,6 +23,7 @@ Row {
         width: implicitWidth
         height: 26
         icons: stack.findings.map(f => f.icon)
+        symbols: stack.findings.map(f => f.symbol)
 
         // Kept by finding: the list is made anew with each checkup change.
         Repeater {

@@ -31,6 +31,15 @@ void FindingStackItem::setIcons(const QStringList &icons)
     update();
 }
 
+void FindingStackItem::setSymbols(const QStringList &symbols)
+{
+    if (m_symbols == symbols)
+        return;
+    m_symbols = symbols;
+    emit symbolsChanged();
+    update();
+}
+
 void FindingStackItem::paint(QPainter *painter)
 {
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
@@ -80,20 +89,24 @@ void FindingStackItem::paintIcons(QPainter &painter, double ratio) const
             painter.fillPath(cut, Qt::black);
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
-        const QIcon icon = design::SystemIcon::shared().app(m_icons[i]);
-        const QPixmap pixmap = icon.pixmap(QSize(int(iconSize), int(iconSize)), ratio);
-        if (!pixmap.isNull()) {
-            painter.drawPixmap(frame, pixmap, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
-            continue;
+        if (!m_icons[i].isEmpty()) {
+            const QIcon icon = design::SystemIcon::shared().app(m_icons[i]);
+            const QPixmap pixmap = icon.pixmap(QSize(int(iconSize), int(iconSize)), ratio);
+            if (!pixmap.isNull()) {
+                painter.drawPixmap(frame, pixmap, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
+                continue;
+            }
         }
-        // No icon in the theme: a settings tile, so the stack never shows a hole.
+        // No app, or no icon in the theme: a tile with the finding's symbol, so the stack never shows
+        // a hole, nor the icon of an app that is not there.
         QPainterPath tile;
         tile.addRoundedRect(frame.adjusted(1, 1, -1, -1), 5.5, 5.5);
-        // A settings icon is grey in either appearance.
+        // The tile is grey in either appearance, as the settings icon it stands in for.
         painter.fillPath(tile, design::namedColours::gray.in(false));
         const int glyph = int(std::lround(14 * ratio));
-        const QImage symbol
-            = design::symbolImage(QStringLiteral("gearshape"), Qt::white, QSize(glyph, glyph));
+        const QString name
+            = i < m_symbols.size() && !m_symbols[i].isEmpty() ? m_symbols[i] : QStringLiteral("gearshape");
+        const QImage symbol = design::symbolImage(name, Qt::white, QSize(glyph, glyph));
         painter.drawImage(QRectF(frame.center() - QPointF(7, 7), QSizeF(14, 14)), symbol);
     }
 }

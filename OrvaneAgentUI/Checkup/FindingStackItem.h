@@ -13,8 +13,11 @@ namespace orvane::agentui {
 class FindingStackItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(FindingIcons)
-    // Desktop ids of the apps whose icons are drawn, in order; only the first five are drawn.
+    // Desktop ids of the apps whose icons are drawn, in order; only the first five are drawn. An empty
+    // id, or one the theme draws no icon for, is drawn as a grey tile with its symbol.
     Q_PROPERTY(QStringList icons READ icons WRITE setIcons NOTIFY iconsChanged)
+    // The symbol of each icon's tile, in the same order ("gearshape" where none is given).
+    Q_PROPERTY(QStringList symbols READ symbols WRITE setSymbols NOTIFY symbolsChanged)
 
 public:
     static constexpr int shown = 5;
@@ -27,15 +30,19 @@ public:
 
     QStringList icons() const { return m_icons; }
     void setIcons(const QStringList &icons);
+    QStringList symbols() const { return m_symbols; }
+    void setSymbols(const QStringList &symbols);
     void paint(QPainter *painter) override;
 
 signals:
     void iconsChanged();
+    void symbolsChanged();
 
 private:
     void paintIcons(QPainter &painter, double ratio) const;
 
     QStringList m_icons;
+    QStringList m_symbols;
 };
 
 } // namespace orvane::agentui

@@ -84,7 +84,10 @@ TEST(CheckupPageStateTest, FollowsTheCheckupAndSendsActsOut)
     EXPECT_EQ(state.headingLine(), model.checkup()->headline());
     EXPECT_EQ(state.findingsPhrase(), QStringLiteral("2 things to look at"));
     EXPECT_EQ(state.importantCount(), 1);
-    EXPECT_EQ(state.findings()[0].toMap().value("icon").toString(), QStringLiteral("org.gnome.Settings"));
+    // No app is installed, not even a settings app: no app's icon, but each finding's area's symbol.
+    EXPECT_EQ(state.findings()[0].toMap().value("icon").toString(), QString());
+    EXPECT_EQ(state.findings()[0].toMap().value("symbol").toString(), QStringLiteral("memorychip"));
+    EXPECT_EQ(state.findings()[1].toMap().value("symbol").toString(), QStringLiteral("arrow.down.circle"));
     EXPECT_TRUE(state.readLine().startsWith(QStringLiteral("Read ")));
 
     state.openArea(QStringLiteral("memory"));

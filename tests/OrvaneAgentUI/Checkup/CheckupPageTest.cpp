@@ -460,6 +460,29 @@ TEST(CheckupPageTest, FindingIconsCastAFaintShadowJustBelowThem)
     EXPECT_EQ(qAlpha(drawn.pixel(x, bottom + 5)), 0) << "the shadow spreads too far";
 }
 
+// A finding without an installed app to show is drawn as a grey tile with its area's symbol, each its
+// own, never one generic picture for all.
+TEST(CheckupPageTest, FindingIconsWithoutAnAppShowTheirAreasSymbol)
+{
+    const auto drawnWith = [](const QStringList &symbols) {
+        FindingStackItem stack;
+        stack.setIcons({ QString(), QString() });
+        stack.setSymbols(symbols);
+        stack.setSize(QSizeF(80, 40));
+        QImage drawn(80, 40, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        stack.paint(&painter);
+        return drawn;
+    };
+    const QImage areas = drawnWith({ QStringLiteral("memorychip"), QStringLiteral("internaldrive") });
+    const QImage generic = drawnWith({ QStringLiteral("gearshape"), QStringLiteral("gearshape") });
+    EXPECT_NE(areas, generic);
+    EXPECT_EQ(drawnWith({}), generic) << "a tile without a symbol keeps the settings symbol";
+    EXPECT_NE(drawnWith({ QStringLiteral("memorychip"), QStringLiteral("memorychip") }), areas)
+        << "each tile draws its own symbol";
+}
+
 TEST(CheckupPageTest, GaugesAndBalanceButtonComeWithTheirModels)
 {
     const struct {

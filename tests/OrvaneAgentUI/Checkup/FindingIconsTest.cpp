@@ -29,7 +29,9 @@ CheckupFinding iconFinding(CheckupArea area, const QString &id, const QString &t
     return f;
 }
 
-TEST(FindingIconsTest, FirstInstalledCandidateElseTheSettingsApp)
+// Without a settings app either, there is no app to show: the finding shows its area's symbol, never the
+// icon the theme draws for an app that is not installed.
+TEST(FindingIconsTest, FirstInstalledCandidateElseTheSettingsAppElseNone)
 {
     const platform::DesktopAppIndex gnome
         = iconApps({ "org.gnome.SystemMonitor", "org.gnome.Settings", "org.gnome.Logs", "org.gnome.Terminal",
@@ -64,7 +66,7 @@ TEST(FindingIconsTest, FirstInstalledCandidateElseTheSettingsApp)
     for (const auto &c : cases) {
         EXPECT_EQ(findingIconPath(c.finding, gnome), c.onGnome) << c.finding.title.toStdString();
         EXPECT_EQ(findingIconPath(c.finding, kde), c.onKde) << c.finding.title.toStdString();
-        EXPECT_EQ(findingIconPath(c.finding, bare), QStringLiteral("org.gnome.Settings"));
+        EXPECT_EQ(findingIconPath(c.finding, bare), std::nullopt) << c.finding.title.toStdString();
     }
 }
 
