@@ -105,11 +105,19 @@ Item {
                     height: visible ? 92 : 0
 
                     Row {
+                        id: emptyRow
+
+                        readonly property bool reading: card.slice === null || card.slice.totalValue === undefined
+
                         objectName: "groupCard.empty"
                         visible: slot.index === 0
                         spacing: 10
 
+                        // Stands in for an item's icon while the group is read; once the line says
+                        // nothing is there, a square would stand for an icon of nothing.
                         Rectangle {
+                            objectName: "groupCard.emptyIcon"
+                            visible: emptyRow.reading
                             width: 26
                             height: 26
                             radius: 6
@@ -118,7 +126,9 @@ Item {
 
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: card.slice === null || card.slice.totalValue === undefined ? qsTr("Reading\u2026")
+                            height: 26
+                            verticalAlignment: Text.AlignVCenter
+                            text: emptyRow.reading ? qsTr("Reading\u2026")
                                 : card.group === "agents" ? qsTr("No AI agents are running.")
                                 : qsTr("Nothing here right now.")
                             font.family: Appearance.fontFamily

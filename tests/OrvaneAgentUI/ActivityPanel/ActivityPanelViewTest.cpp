@@ -1152,6 +1152,15 @@ TEST(ActivityPanelViewTest, WhatIsUsingTheComputerShowsEachReadingAndSaysWhatIsE
     };
     EXPECT_EQ(screen.item("processor.figure")->property("figure").toString(), "—");
     EXPECT_EQ(saying(QStringLiteral("Reading…")), 4);
+    // The grey squares in the empty rows, where an item's icon stands once there is one.
+    const auto squares = [&] {
+        int count = 0;
+        for (QQuickItem *row : named("groupCard.empty"))
+            for (QQuickItem *child : row->childItems())
+                count += child->isVisible() && child->inherits("QQuickRectangle") ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(squares(), 4) << "a square where an item's icon will be, while each group is read";
     EXPECT_EQ(named("groupCard.showAll").size(), 0);
 
     int second = 0;
@@ -1178,6 +1187,7 @@ TEST(ActivityPanelViewTest, WhatIsUsingTheComputerShowsEachReadingAndSaysWhatIsE
     testing::drawTwice(screen.shownIn);
     EXPECT_EQ(saying(QStringLiteral("Nothing here right now.")), 1);
     EXPECT_EQ(named("groupCard.empty").size(), 1) << "one line, not a grey square a slot";
+    EXPECT_EQ(squares(), 0) << "a square before the line that nothing is there";
     EXPECT_EQ(named("groupCard.showAll").size(), 3);
 }
 
