@@ -18,7 +18,7 @@
 #   --branch NAME the branch to clone (default: the one checked out here); only what is committed is
 #                 tested
 #   --mirror URL  the Debian mirror (default: the one apt uses on this machine)
-#   --work DIR    where the system is made (default: a new folder under /var/tmp); it needs 20 GiB
+#   --work DIR    where the system is made (default: a new folder under /var/tmp); it needs 22 GiB
 #                 free, 3 GiB with --deb (see below)
 #   --deb FILE    install the package FILE with `apt install ./FILE` (counting what it pulls in),
 #                 start the application for ten seconds on a private X server and find its window
@@ -87,13 +87,15 @@ security="$(apt_uri bookworm-security)"
 
 [ -n "$work" ] || work="$(mktemp -d /var/tmp/orvane-debian-check.XXXXXX)"
 mkdir -p "$work"
-# A cold run takes 16.3 GiB at its fullest, measured by its parts on 2026-12-28: the system with the
-# test command's packages 2.8 GiB (the files apt downloaded 0.5 of it), the clone 0.03, the build tree
-# 13.3 and the compiler cache the build fills 0.2 (its objects as ccache keeps them, compressed). A run
+# A cold run takes 17.6 GiB at its fullest, measured by its parts on 2026-12-28 and 2026-12-31: the
+# system with the test command's packages 2.8 GiB (the files apt downloaded 0.5 of it), the clone 0.03,
+# the sanitizer build tree 12.9, the shipped build tree 1.5 and the compiler cache the builds fill 0.4
+# (their objects as ccache keeps them, compressed; 0.2 measured for the sanitizer build, the shipped
+# build's taken as much again). A run
 # with --deb took 1.8 GiB (the package's dependencies 1.2 of it). Each guard asks for a fifth more,
 # rounded up to a whole GiB: a build that runs out of room fails late, at its links. Every run prints
 # what it took at its fullest.
-needed_gib=20
+needed_gib=22
 [ -z "$deb" ] || needed_gib=3
 free_kb="$(df --output=avail -k "$work" | tail -n 1)"
 if [ "$free_kb" -lt $((needed_gib * 1024 * 1024)) ]; then
