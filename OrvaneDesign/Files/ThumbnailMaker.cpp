@@ -10,6 +10,7 @@
 #include "Platform/HelperClock.h"
 #include "Platform/HelperModules.h"
 #include "Platform/OnThisMachine.h"
+#include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
 #include "Platform/ThreadScheduling.h"
 #include "Platform/ThumbnailCachePaths.h"
@@ -44,6 +45,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace orvane::design {
@@ -456,16 +458,17 @@ void ThumbnailMaker::removeEarlierFailures(const QString &cacheRoot)
 {
     if (cacheRoot.isEmpty())
         return;
-    const FileDescriptor root(
-        ::open(QFile::encodeName(cacheRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!root)
+    const platform::Folder root(
+        ::open(QFile::encodeName(cacheRoot).constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    if (root.descriptor() < 0)
         return;
-    const FileDescriptor fail(::openat(root.get(), "fail", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fail)
+    const auto fail = platform::openBelow(root, QStringLiteral("fail"));
+    if (!std::holds_alternative<platform::FolderRef>(fail))
         return;
     // What could not go is tried again at the next start.
     for (const QString &name : platform::thumbnails::earlierFailedFolders())
-        (void)platform::treeRemoval::removeEntry(fail.get(), QFile::encodeName(name));
+        (void)platform::treeRemoval::removeEntry(std::get<platform::FolderRef>(fail)->descriptor(),
+                                                 QFile::encodeName(name));
 }
 
 int ThumbnailMaker::folderPixels(int pixels)

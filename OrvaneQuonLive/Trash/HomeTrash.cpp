@@ -2,13 +2,14 @@
 
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 #include "OrvaneTools/Files/PathDoor.h"
+#include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
 #include "Platform/UserFolders.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <sys/stat.h>
+#include <fcntl.h>
 
 namespace orvane::live {
 
@@ -94,10 +95,11 @@ platform::FreedesktopTrash heldTrash(const platform::FreedesktopTrash &trash, co
 // The folder at `path` now, links followed; none when it leads to no folder.
 std::optional<platform::FileIdentity> folderAt(const QString &path)
 {
-    struct stat facts { };
-    if (::stat(QFile::encodeName(path).constData(), &facts) != 0 || !S_ISDIR(facts.st_mode))
+    const platform::Folder folder(
+        ::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.descriptor() < 0)
         return std::nullopt;
-    return platform::identityOf(facts);
+    return folder.identity();
 }
 
 QString applicationsIn(const QString &home)
