@@ -634,8 +634,8 @@ void ThumbnailMaker::make(const QUrl &file, int pixels, bool iconMode, Cancellat
     }
     if (iconMode) {
         const QString type = platform::ContentType::forPath(path, platform::isFolder(path)).identifier();
-        // An app draws its own icon; any other item its type's.
-        const QIcon icon = SystemIcon::appEntryIcon(path).value_or(SystemIcon::shared().type(type));
+        // An app or an internet location draws its own icon; any other item its type's.
+        const QIcon icon = SystemIcon::ownIcon(path).value_or(SystemIcon::shared().type(type));
         // Kept drawn at this size (this thread is the main one), a later start reads the small picture
         // instead of decoding the theme's large file again.
         const QImage image = IconPictures::shared().picture(icon, QSize(pixels, pixels), 1.0);

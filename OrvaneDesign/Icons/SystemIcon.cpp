@@ -1,10 +1,14 @@
 #include "OrvaneDesign/Icons/SystemIcon.h"
 
 #include "OrvaneCore/FileReading.h"
+#include "OrvaneSpec/Json/JsonFile.h"
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/DesktopApps.h"
 #include "Platform/FileNames.h"
+#include "Platform/LinkFiles.h"
+#include "Platform/OnThisMachine.h"
+#include "Platform/Paths.h"
 #include "Platform/UserFolders.h"
 
 #include <QFileInfo>
@@ -66,20 +70,28 @@ QString desktopEntry(const QString &id)
     return QStandardPaths::locate(QStandardPaths::ApplicationsLocation, file);
 }
 
-// The icon a desktop entry names: a picture's path as given, else the theme's picture of that name (the
-// desktop's theme, the themes it inherits, hicolor), else the generic program icon.
+// The icon a desktop entry's text names: a picture's path as given, else the theme's picture of that name
+// (the desktop's theme, the themes it inherits, hicolor); none when it names none that can be drawn.
+std::optional<QIcon> namedIcon(QByteArrayView entryText)
+{
+    const std::optional<QHash<QString, QString>> keys = platform::desktopEntryKeys(entryText);
+    const QString icon
+        = keys ? platform::unescapeDesktopValue(keys->value(QStringLiteral("Icon"))) : QString();
+    if (const QString picture = platform::themeIconFile(icon, QIcon::themeName()); !picture.isEmpty())
+        return QIcon(picture);
+    if (!icon.isEmpty() && !icon.contains(u'/') && QIcon::hasThemeIcon(icon))
+        return QIcon::fromTheme(icon);
+    return std::nullopt;
+}
+
+// The icon an application's desktop entry names, else the generic program icon.
 QIcon entryIcon(const QString &entryPath)
 {
     // Never a FIFO named like an entry: it would hold the thread that draws the icon. (An empty path
     // names nothing and is not read.)
     if (const Expected<QByteArray, FileReadFailure> text = readFileStart(entryPath, 1 << 20); text) {
-        const std::optional<QHash<QString, QString>> keys = platform::desktopEntryKeys(*text);
-        const QString icon
-            = keys ? platform::unescapeDesktopValue(keys->value(QStringLiteral("Icon"))) : QString();
-        if (const QString picture = platform::themeIconFile(icon, QIcon::themeName()); !picture.isEmpty())
-            return QIcon(picture);
-        if (!icon.isEmpty() && !icon.contains(u'/') && QIcon::hasThemeIcon(icon))
-            return QIcon::fromTheme(icon);
+        if (std::optional<QIcon> named = namedIcon(*text))
+            return *named;
     }
     return themed({ QStringLiteral("application-x-executable") });
 }
@@ -95,9 +107,35 @@ SystemIcon &SystemIcon::shared()
 QIcon SystemIcon::iconOfFile(const QString &path)
 {
     static const QMimeDatabase mimes;
-    if (std::optional<QIcon> app = appEntryIcon(path))
-        return *app;
+    if (std::optional<QIcon> own = ownIcon(path))
+        return *own;
     return mimeIcon(mimes.mimeTypeForFile(path));
+}
+
+std::optional<QIcon> SystemIcon::ownIcon(const QString &path)
+{
+    if (std::optional<QIcon> app = appEntryIcon(path))
+        return app;
+    return linkIcon(path);
+}
+
+std::optional<QIcon> SystemIcon::linkIcon(const QString &path)
+{
+    const platform::LinkFile kind = platform::linkFileOf(platform::itemName(path));
+    if (kind == platform::LinkFile::none || !platform::isOnThisMachine(path))
+        return std::nullopt;
+    // Read as the previews read it (no wait on a FIFO, a regular file only, none larger than a link file
+    // is), so that the icon and the preview never disagree on what the file is.
+    const Expected<QByteArray, json::FileError> bytes = json::readFileWhole(path, platform::largestLinkFile);
+    if (!bytes || !platform::linkContents(kind, *bytes).isLink)
+        return std::nullopt;
+    if (kind == platform::LinkFile::desktopEntry) {
+        if (std::optional<QIcon> named = namedIcon(*bytes))
+            return named;
+    }
+    // A web page's icon: what the desktop's file manager draws for an address one opens in the browser,
+    // where its own type (an entry, a shortcut's text) would draw a text file.
+    return themed({ QStringLiteral("text-html"), QStringLiteral("text-x-generic") });
 }
 
 std::optional<QIcon> SystemIcon::appEntryIcon(const QString &path)

@@ -39,12 +39,17 @@ public:
     int cachedCount() const { return int(m_cache.size()); }
     void setFileIconReader(FileIconReader reader) { m_reader = std::move(reader); }
 
-    // The theme's icon for the file at a path, by its MIME type; an app's desktop entry draws the icon it
-    // names.
+    // The theme's icon for the file at a path, by its MIME type; an app's desktop entry or an internet
+    // location draws its own (ownIcon).
     static QIcon iconOfFile(const QString &path);
     // The icon an app's desktop entry names (a desktop entry of an applications folder); none for any
     // other item.
     static std::optional<QIcon> appEntryIcon(const QString &path);
+    // The icon an internet location draws (an internet shortcut, a web location, a desktop entry of
+    // Type=Link): the one its entry names, else the theme's web page; none for any other file.
+    static std::optional<QIcon> linkIcon(const QString &path);
+    // The icon a file draws of its own, in place of its type's: an app's or an internet location's.
+    static std::optional<QIcon> ownIcon(const QString &path);
 
 private:
     void store(const QString &path, const QIcon &icon);

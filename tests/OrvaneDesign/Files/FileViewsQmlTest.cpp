@@ -125,6 +125,67 @@ TEST_F(FileViewsQmlTest, AThumbnailOutOfItsWindowKeepsItsPictureUnlessItsFileCha
     }
 }
 
+// An internet location is drawn as one, whatever its own type would draw: a shortcut and a desktop entry
+// of Type=Link as a web page, or as the icon the entry names; an entry of another type stays the text
+// file it is. The thumbnail's own icon and the picture its maker draws agree, so the item shows one.
+TEST_F(FileViewsQmlTest, AnInternetLocationIsDrawnAsAWebPage)
+{
+    // A theme of two pictures: a web page in blue, a text file in green.
+    QTemporaryDir icons;
+    ASSERT_TRUE(QDir().mkpath(icons.filePath(QStringLiteral("Fixture/64x64/mimetypes"))));
+    QFile index(icons.filePath(QStringLiteral("Fixture/index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Fixture\nDirectories=64x64/mimetypes\n\n"
+                "[64x64/mimetypes]\nSize=64\nType=Fixed\n");
+    index.close();
+    const auto painted = [](const QString &path, QColor colour) {
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(colour);
+        return image.save(path);
+    };
+    ASSERT_TRUE(painted(icons.filePath(QStringLiteral("Fixture/64x64/mimetypes/text-html.png")), Qt::blue));
+    ASSERT_TRUE(
+        painted(icons.filePath(QStringLiteral("Fixture/64x64/mimetypes/text-x-generic.png")), Qt::green));
+    const QString red = files.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(painted(red, Qt::red));
+    const QStringList searched = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    const auto restore = qScopeGuard([&] {
+        QIcon::setThemeSearchPaths(searched);
+        QIcon::setThemeName(theme);
+    });
+    QIcon::setThemeSearchPaths({ icons.path() });
+    QIcon::setThemeName(QStringLiteral("Fixture"));
+
+    const struct {
+        const char *name;
+        QByteArray text;
+        QColor drawn;
+    } cases[] = {
+        { "Site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org/\n", Qt::blue },
+        { "Named.desktop",
+          "[Desktop Entry]\nType=Link\nURL=https://example.org/\nIcon=" + red.toUtf8() + "\n", Qt::red },
+        { "Site.url", "[InternetShortcut]\nURL=https://example.org/\n", Qt::blue },
+        { "Notes.desktop", "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\n", Qt::green },
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = files.filePath(QString::fromUtf8(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        std::unique_ptr<QQuickItem> thumbnail(
+            make("FileThumbnail { width: 64; height: 64; size: 64 }",
+                 { { QStringLiteral("path"), path }, { QStringLiteral("style"), QStringLiteral("icon") } }));
+        ASSERT_TRUE(thumbnail);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return thumbnail->property("hasPicture").toBool(); }, 20'000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.grabWindow().pixelColor(32, 32) == c.drawn; }, 5'000))
+            << "drawn " << window.grabWindow().pixelColor(32, 32).name().toStdString();
+    }
+}
+
 TEST_F(FileViewsQmlTest, AFileThatIsNotThereShowsItsTypeIcon)
 {
     // A file a run moved away, or one only recorded, is drawn as its type's icon in every style.
