@@ -77,7 +77,10 @@ QCoro::Task<StorageOverview> StorageOverviewReader::overview()
 {
     const std::optional<StorageScanning::Scanned> latest = co_await m_options.scanner->latest();
     if (latest && secondsBetween(latest->at, m_options.now()) < m_options.reuseFor) {
+        // The rows are the report's; the disk's own figures are read now, as reading them costs nothing and
+        // the disk may have filled since (another program writing gigabytes within the minute).
         StorageOverview reused = advised(latest->overview);
+        fillVolume(reused);
         co_return reused;
     }
     std::optional<StorageOverview> saved = co_await readSaved();
@@ -103,7 +106,8 @@ QCoro::Task<std::optional<StorageOverview>> StorageOverviewReader::lastOverview(
 {
     const std::optional<StorageScanning::Scanned> latest = co_await m_options.scanner->latest();
     if (latest) {
-        std::optional<StorageOverview> kept = advised(latest->overview);
+        StorageOverview kept = advised(latest->overview);
+        fillVolume(kept);
         co_return kept;
     }
     std::optional<StorageOverview> saved = co_await readSaved();

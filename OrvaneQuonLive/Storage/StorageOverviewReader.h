@@ -1,7 +1,8 @@
-// The application's storage picture: storage scans through the scanner, its latest report reused for a
-// few minutes, and a copy of the last overview in the support folder's "Library/storage.json" (the
-// overview's JSON, keys by field name, dates in seconds since 2001) so that a later start shows storage
-// at once. The copy is trusted only while the scanner has noted no change, and for six hours.
+// The application's storage picture: storage scans through the scanner, its latest report's rows reused
+// for a few minutes (the disk's own figures are read at every look), and a copy of the last overview in the
+// support folder's "Library/storage.json" (the overview's JSON, keys by field name, dates in seconds since
+// 2001) so that a later start shows storage at once. The copy is trusted only while the scanner has noted no
+// change, and for six hours.
 //
 // A value with fixed fields; every operation awaits the scanner, which keeps the shared state. No
 // operation fails: a failed scan gives an overview of the volume alone, marked partial, and file errors

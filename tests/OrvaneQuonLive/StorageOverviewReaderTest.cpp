@@ -183,14 +183,15 @@ TEST_F(StorageOverviewReaderTest, ReusesTheLatestReportForFiveMinutesThenTheSave
     storage.save(sample(start, 1));
     scanner->kept = StorageScanning::Scanned { start, sample(start, 2) };
 
+    // The report's rows, with the disk's figures of now: it may have filled since the report.
     now = start.addSecs(299);
-    EXPECT_EQ(QCoro::waitFor(storage.overview()), sample(start, 2));
+    EXPECT_EQ(QCoro::waitFor(storage.overview()), withVolumeNow(sample(start, 2)));
     now = start.addSecs(300);
     EXPECT_EQ(QCoro::waitFor(storage.overview()), withVolumeNow(sample(start, 1)));
     EXPECT_TRUE(scanner->depths.isEmpty());
     // The latest report counts whatever its age when nothing is to be scanned.
     now = start.addDays(30);
-    EXPECT_EQ(QCoro::waitFor(storage.lastOverview()), sample(start, 2));
+    EXPECT_EQ(QCoro::waitFor(storage.lastOverview()), withVolumeNow(sample(start, 2)));
 }
 
 TEST_F(StorageOverviewReaderTest, UsesASavedCopyOnlyWhileYoungUnchangedAndWhole)
