@@ -13,7 +13,7 @@
 #include "OrvaneTools/Files/FileViewReader.h"
 #include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
 #include "tests/OrvaneAgentUI/ViewTestSupport.h"
-#include "tests/Orvane_Quon/PanelLibrary.h"
+#include "tests/Orvane_Quon/QuonPanel/PanelLibrary.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
 

@@ -6,7 +6,7 @@
 #include "OrvaneAgentUI/Runs/RunState.h"
 #include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
-#include "tests/Orvane_Quon/PanelLibrary.h"
+#include "tests/Orvane_Quon/QuonPanel/PanelLibrary.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
 #include "tests/Support/ScopedUserHome.h"

@@ -16,7 +16,7 @@
 #include "tests/OrvaneAgentUI/Panel/FakePanelWindow.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
-#include "tests/Orvane_Quon/PanelLibrary.h"
+#include "tests/Orvane_Quon/QuonPanel/PanelLibrary.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
 

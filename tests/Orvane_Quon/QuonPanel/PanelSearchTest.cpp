@@ -7,7 +7,7 @@
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "Orvane_Quon/QuonPanel/PanelSession.h"
 #include "Orvane_Quon/QuonPanel/PanelWords.h"
-#include "tests/Orvane_Quon/PanelLibrary.h"
+#include "tests/Orvane_Quon/QuonPanel/PanelLibrary.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "Orvane_Quon/QuonPanel/PanelModel.h"
 #include "Orvane_Quon/QuonPanel/PanelSearch.h"
 #include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
-#include "tests/Orvane_Quon/PanelLibrary.h"
+#include "tests/Orvane_Quon/QuonPanel/PanelLibrary.h"
 #include "tests/Support/FakeWorkspace.h"
 #include "tests/Support/LayoutFaults.h"
 #include "tests/Support/SceneGraphRelease.h"

@@ -17,7 +17,7 @@
 #include "Orvane_Quon/Root/QuonMenu.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 #include "Orvane_Quon/Settings/SettingsWords.h"
-#include "tests/Orvane_Quon/QuonProductFixture.h"
+#include "tests/Orvane_Quon/Root/QuonProductFixture.h"
 #include "tests/Support/VisibleItems.h"
 
 #include <QImage>

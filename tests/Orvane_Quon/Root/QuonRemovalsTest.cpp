@@ -13,7 +13,7 @@
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
 #include "Orvane_Quon/Root/PinnedFolders.h"
 #include "Orvane_Quon/Root/SavedSearches.h"
-#include "tests/Orvane_Quon/QuonProductFixture.h"
+#include "tests/Orvane_Quon/Root/QuonProductFixture.h"
 
 #include <QCoroTask>
 #include <QFile>

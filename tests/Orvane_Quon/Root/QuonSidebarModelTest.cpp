@@ -3,7 +3,7 @@
 #include "Orvane_Quon/Root/QuonSidebarModel.h"
 
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
-#include "tests/Orvane_Quon/QuonProductFixture.h"
+#include "tests/Orvane_Quon/Root/QuonProductFixture.h"
 
 #include <QAbstractItemModel>
 #include <QSignalSpy>
