@@ -18,13 +18,10 @@ Column {
 
     signal action()
 
+    // A question waits on the person and takes the text's grey; every other outcome its colour's name.
     readonly property color outcomeColour: {
-        switch (ConversationWords.outcomeColour(done.outcome)) {
-        case "green": return Appearance.green
-        case "orange": return Appearance.orange
-        case "red": return Appearance.red
-        }
-        return Appearance.secondaryText
+        const name = ConversationWords.outcomeColour(done.outcome)
+        return name === "secondary" ? Appearance.secondaryText : Appearance.named(name)
     }
 
     spacing: Spacing.group

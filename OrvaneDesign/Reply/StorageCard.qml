@@ -20,16 +20,9 @@ Item {
     readonly property var rows: card.model.rows || []
     readonly property var shownRows: card.showsAll ? card.rows : card.rows.slice(0, Math.max(card.limit, 0))
 
+    // A row's colour by its name; its "blue" is the accent, as the rest of the card's blue is.
     function tint(name) {
-        switch (name) {
-        case "green": return Appearance.green
-        case "mint": return Appearance.mint
-        case "teal": return Appearance.teal
-        case "blue": return Appearance.accent
-        case "purple": return Appearance.purple
-        case "orange": return Appearance.orange
-        }
-        return Appearance.gray
+        return name === "blue" ? Appearance.accent : Appearance.named(name)
     }
 
     implicitWidth: 480
