@@ -617,10 +617,13 @@ void ChangeWatcher::run()
         }
         watchAll();
         // Items written in place or given an attribute since then show in no folder's times: unless a
-        // folder told of a change already, their own statuses are looked at, once the watches are in
-        // place so that a change made after is an event.
-        if (std::none_of(s.inbox.batch.cbegin(), s.inbox.batch.cend(),
-                         [&](const QString &folder) { return m_scope.listsFolder(folder); }))
+        // folder told of a change already, or what is shown is trusted for them still, their own
+        // statuses are looked at, once the watches are in place so that a change made after is an event.
+        const bool trusted = m_options.shownTrustedFor
+            && began.tv_sec - settingUp->tv_sec < m_options.shownTrustedFor->count();
+        if (!trusted
+            && std::none_of(s.inbox.batch.cbegin(), s.inbox.batch.cend(),
+                            [&](const QString &folder) { return m_scope.listsFolder(folder); }))
             if (const std::optional<QString> folder
                 = firstChangedItem(m_scope, s.paths, *settingUp, m_stopping, m_itemsLooked))
                 s.inbox.batch.append(*folder);

@@ -9,9 +9,10 @@
 // followed on the way); a folder whose items came, went or were renamed while they were being set up
 // (its modification time is no older than the set-up) counts as changed once they are. An item written in
 // place or given an attribute meanwhile changes no folder's times: once the watches are in place, unless
-// a folder told of a change already, every visible item of the watched folders has its change time read
-// (one status an item, no attribute listed) and the first one no older than the set-up is told as a
-// change.
+// a folder told of a change already or what is shown is still trusted for such changes
+// (`ChangeWatcherOptions::shownTrustedFor`), every visible item of the watched folders has its change
+// time read (one status an item, no attribute listed) and the first one no older than the set-up is told
+// as a change.
 #pragma once
 
 #include "HomeLibrary/LibraryScope.h"
@@ -94,6 +95,11 @@ struct ChangeWatcherOptions {
     // written in place or given an attribute by its own change time, so that what changed while the
     // application was closed is told as a change. None: since the watcher started.
     std::function<std::optional<timespec>()> shownSince;
+    // How long what the library shows is trusted for what no folder's times tell: while the set-up looks
+    // back less than this far, only the folders' times are read, and an item written in place or given
+    // an attribute meanwhile is not looked for (reading every item's status was most of a later start's
+    // work once it had settled). None: looked for however recent.
+    std::optional<std::chrono::seconds> shownTrustedFor;
     // Called on the watching thread before each wait for inotify's events once the watches are set up,
     // with the wait's bound in milliseconds (-1: until an event or the stop comes): for the tests.
     std::function<void(int bound)> waiting;

@@ -2,8 +2,9 @@
 # One start of a program that opens a window, under a private X server (Xvfb) with a window manager
 # (openbox) and a session bus of its own: how long until its first window is mapped, the processor time
 # it spends until it settles (its processor time grew by at most one tick in each of six half-second
-# polls), what it then holds in memory, and the processor time it spends in the next ten seconds while
-# idle. The peer of the application's start is the desktop's file manager on the same folder:
+# polls), what it then holds in memory, and the processor time it spends in the next ten and twenty
+# seconds while idle (a later start's background work, the change watcher's set-up among it, falls in
+# them). The peer of the application's start is the desktop's file manager on the same folder:
 #
 #   bench/start-settle.sh BUILD_DIR/Orvane_Quon/orvane-quon -sandbox HOME
 #   bench/start-settle.sh pcmanfm HOME
@@ -11,8 +12,8 @@
 #   bench/start-settle.sh --cache FOLDER PROGRAM [ARGUMENTS...]
 #   bench/start-settle.sh --map-exact PROGRAM [ARGUMENTS...]
 #
-# Prints one line: mapped=S cpu=S settled=S idle10=S VmRSS=kB RssAnon=kB RssFile=kB pace=ms, the last line of
-# the output: what the session's programs and services print (the bus daemon, a file manager's services
+# Prints one line: mapped=S cpu=S settled=S idle10=S idle20=S VmRSS=kB RssAnon=kB RssFile=kB pace=ms, the
+# last line of the output: what the session's programs and services print (the bus daemon, a file manager's services
 # losing the bus as the session ends) goes to a log, shown on standard error only when the run fails,
 # so that `| tail -1` reads the figures. The program runs
 # with a fresh HOME and XDG_RUNTIME_DIR of its own; the environment's other variables pass through
@@ -227,9 +228,11 @@ sys.exit(\"no window was mapped on the root window since the start\")
     memory=$(held)
     sleep 10
     idle=$(( $(ticks) - last ))
-    awk -v s="$start" -v m="$mapped" -v e="$settled" -v c="$last" -v i="$idle" -v t="$tick" -v mem="$memory" \
-        -v p="$pace" -v digits=$((EXACT == 1 ? 3 : 2)) \
-        "BEGIN { printf \"mapped=%.\" digits \"f cpu=%.2f settled=%.1f idle10=%.2f %space=%s\\n\", m - s, c / t, e - s, i / t, mem, p }" \
+    sleep 10
+    idle20=$(( $(ticks) - last ))
+    awk -v s="$start" -v m="$mapped" -v e="$settled" -v c="$last" -v i="$idle" -v j="$idle20" -v t="$tick" \
+        -v mem="$memory" -v p="$pace" -v digits=$((EXACT == 1 ? 3 : 2)) \
+        "BEGIN { printf \"mapped=%.\" digits \"f cpu=%.2f settled=%.1f idle10=%.2f idle20=%.2f %space=%s\\n\", m - s, c / t, e - s, i / t, j / t, mem, p }" \
         >"$RESULT"
     if [ "$PAGES" = 1 ]; then
         window=$(xdotool search --onlyvisible --pid "$program" | head -n 1)

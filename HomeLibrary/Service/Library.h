@@ -54,6 +54,9 @@ struct LibraryOptions {
     double changeCooldown = 60;
     // How long the home's watcher waits before it sets up its watches (`ChangeWatcherOptions`).
     std::chrono::milliseconds changeSetUpDelay { 0 };
+    // How long what the library shows is trusted for the changes no folder's times tell
+    // (`ChangeWatcherOptions::shownTrustedFor`); none: never trusted for them.
+    std::optional<std::chrono::seconds> shownTrustedFor;
     // The clock, asked afresh whenever the library needs the current date.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     LibraryCalendar calendar = LibraryCalendar::current();

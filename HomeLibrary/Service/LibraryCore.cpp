@@ -21,6 +21,7 @@ LibraryCore::LibraryCore(const QString &home, const std::optional<QStringList> &
     ChangeWatcherOptions timing { options.changeLatency, options.changeQuiet, options.changeLongestWait,
                                   options.changeCooldown, std::nullopt };
     timing.setUpDelay = options.changeSetUpDelay;
+    timing.shownTrustedFor = options.shownTrustedFor;
     timing.shownSince = [this] { return shownSince.withLock([](const auto &since) { return since; }); };
     auto onHeard = [this] { heard(); };
     auto onQuiet = [this] { filesChangedQuietly(); };

@@ -209,6 +209,7 @@ void makeLibrary(Making &m)
     library::LibraryOptions libraryOptions = OrvaneQuon::libraryOptions(quon.support);
     libraryOptions.cameras = m.options.cameras;
     libraryOptions.changeSetUpDelay = m.options.changeSetUpDelay;
+    libraryOptions.shownTrustedFor = m.options.shownTrustedFor;
     // What the desktop's screenshot tool saved is known by its words in the person's language, read now
     // for the run about to start (a sandbox keeps the Mac's names, which need no reading).
     if (!quon.isSandbox)

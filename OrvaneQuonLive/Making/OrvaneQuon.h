@@ -77,6 +77,9 @@ struct OrvaneQuon {
         // folders (`ChangeWatcherOptions::setUpDelay`): the application's start leaves them until its
         // window has settled.
         std::chrono::milliseconds changeSetUpDelay { 0 };
+        // How long what the library shows is trusted for the changes no folder's times tell
+        // (`ChangeWatcherOptions::shownTrustedFor`); none: never.
+        std::optional<std::chrono::seconds> shownTrustedFor;
 
         // The start-up's options: only the sandbox is set.
         static Options forSandbox(std::optional<QString> sandbox);

@@ -162,6 +162,10 @@ QCoro::Task<> QuonDelegate::finishStartup()
     // The watches of the home's folders (one a folder) are set up in the background once the window has
     // settled, when the recent files are read again (`HomeModel::Options::startRefreshDelay`).
     options.changeSetUpDelay = std::chrono::seconds(8);
+    // Home shows its kept picture for as long as it holds it fresh, and reads every part again after: for
+    // that long the picture is trusted for what no folder's times tell (a file written in place while the
+    // application was closed), and the watches' set-up reads no item's status to look for it.
+    options.shownTrustedFor = std::chrono::seconds(qint64(homeui::HomeModel::Options {}.snapshotFresh));
     // A search by camera reads the pictures' EXIF in the thumbnail helper, as the inspector does.
     options.cameras.read = [](const QString &path,
                               std::chrono::milliseconds timeLimit) -> std::optional<library::CameraFacts> {

@@ -96,9 +96,10 @@ struct LookedBack {
     qint64 itemsLooked = 0;
 };
 
-// Sets a watcher of the home at `root` up, what is shown read `since`, and checks that it told one change
-// when `told` and none otherwise.
-LookedBack expectSetUpLookingBack(const QString &root, const std::optional<timespec> &since, bool told)
+// Sets a watcher of the home at `root` up, what is shown read `since` and trusted for `trusted`, and checks
+// that it told one change when `told` and none otherwise.
+LookedBack expectSetUpLookingBack(const QString &root, const std::optional<timespec> &since, bool told,
+                                  std::optional<std::chrono::seconds> trusted = std::nullopt)
 {
     const LibraryScope scope(root, QStringList {});
     ManualClock clock;
@@ -110,6 +111,7 @@ LookedBack expectSetUpLookingBack(const QString &root, const std::optional<times
         ++asked;
         return since;
     };
+    options.shownTrustedFor = trusted;
     ChangeWatcher watcher(
         scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
     const quint64 id = watcher.addListener([] {});
@@ -599,6 +601,59 @@ TEST(ChangeWatcher, anItemChangedInPlaceSinceWhatIsShownWasReadIsToldAtTheSetUp)
             EXPECT_GE(looked, 1);
         else
             EXPECT_EQ(looked, 11);
+    }
+}
+
+// What is shown, read less long before the set-up than it is trusted for, is trusted for what no folder's
+// times tell: a file written in place since is not looked for, and no item's status is read, while a
+// folder whose items came or went since is still told by its times. Trusted for no time, every watched
+// item is looked at, and the file written in place is told.
+TEST(ChangeWatcher, whatIsShownIsTrustedForWhatNoFolderTellsWhileItIsRecentEnough)
+{
+    using std::chrono::hours;
+    using std::chrono::seconds;
+    enum class Change { none, grown, newFile };
+    const struct {
+        const char *what;
+        Change change;
+        seconds trusted;
+        bool told;
+        bool looks;
+    } cases[] = {
+        { "nothing changed, trusted for an hour", Change::none, hours(1), false, false },
+        { "a file grown in place, trusted for an hour", Change::grown, hours(1), false, false },
+        { "a file made, trusted for an hour", Change::newFile, hours(1), true, false },
+        { "a file grown in place, trusted for no time", Change::grown, seconds(0), true, true },
+        { "nothing changed, trusted for no time", Change::none, seconds(0), false, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        HomeBuilder home;
+        home.file("Documents/a/notes.txt", QByteArray("notes")).folder("Pictures");
+        ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+        letTheFoldersTimesPass();
+        const timespec since = coarseNow();
+        letTheFoldersTimesPass();
+        switch (c.change) {
+        case Change::none:
+            break;
+        case Change::grown: {
+            QFile file(home.path("Documents/a/notes.txt"));
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            ASSERT_EQ(file.write("more"), 4);
+            break;
+        }
+        case Change::newFile:
+            home.file("Documents/a/new.txt", QByteArray("new"));
+            break;
+        }
+        ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+        letTheFoldersTimesPass();
+        const qint64 looked = expectSetUpLookingBack(home.root(), since, c.told, c.trusted).itemsLooked;
+        if (c.looks)
+            EXPECT_GE(looked, 1);
+        else
+            EXPECT_EQ(looked, 0);
     }
 }
 

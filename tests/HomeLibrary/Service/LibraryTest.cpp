@@ -309,17 +309,22 @@ TEST(LibraryService, AKeptSummaryUnreadForTheMomentIsReadAgainAndAFailedWriteIsS
 
 // A later start shows the summary an earlier run kept. A file grown in place, or given an attribute,
 // while the library was closed changes no folder's times, and is still told as a change once the
-// watches are in place, so that what Home shows is read again; with nothing changed nothing is told.
+// watches are in place, so that what Home shows is read again; with nothing changed nothing is told, nor
+// while what is shown is trusted for what no folder's times tell.
 TEST(LibraryService, ALaterStartTellsWhatChangedInPlaceWhileTheLibraryWasClosed)
 {
     enum class Change { none, grown, attribute };
     const struct {
         const char *what;
         Change change;
+        std::optional<std::chrono::seconds> trusted;
+        bool told;
     } cases[] = {
-        { "nothing changed", Change::none },
-        { "a file grown in place", Change::grown },
-        { "a file given an attribute", Change::attribute },
+        { "nothing changed", Change::none, std::nullopt, false },
+        { "a file grown in place", Change::grown, std::nullopt, true },
+        { "a file given an attribute", Change::attribute, std::nullopt, true },
+        { "a file grown in place, what is shown trusted for an hour", Change::grown, std::chrono::hours(1),
+          false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,6 +338,7 @@ TEST(LibraryService, ALaterStartTellsWhatChangedInPlaceWhileTheLibraryWasClosed)
         options.summaryFile = f.home.path(QStringLiteral(".support/Library/summary.json"));
         options.changeLatency = 0.05;
         options.changeQuiet = 0.1;
+        options.shownTrustedFor = c.trusted;
         auto firstWait = std::make_shared<std::atomic<int>>(-2);
         options.makeWatcher = [firstWait](const LibraryScope &scope, const ChangeWatcherOptions &timing,
                                           std::function<void()> heard, std::function<void()> quiet) {
@@ -372,7 +378,7 @@ TEST(LibraryService, ALaterStartTellsWhatChangedInPlaceWhileTheLibraryWasClosed)
         LatestValueStream<LibraryChange> changes = later->changes();
         for (int n = 0; n < 1000 && firstWait->load() == -2; ++n)
             QThread::msleep(10);
-        if (c.change == Change::none) {
+        if (!c.told) {
             EXPECT_EQ(firstWait->load(), -1);
             continue;
         }
