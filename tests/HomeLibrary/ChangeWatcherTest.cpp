@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <thread>
+#include <utility>
 
 using namespace orvane::library;
 using orvane::ManualClock;
@@ -65,23 +66,53 @@ void letTheFoldersTimesPass()
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
-// Lets the watcher's latency and then its quiet time pass on `clock`, and checks that the watcher told
+// A watcher of the home at `root` with one listener, on a clock the test moves, counting the changes it
+// hears, those it tells once settled, and the calls of its listener; the listener leaves at `stop`, or
+// when the fixture goes.
+struct Watching {
+    Watching(const QString &root, const ChangeWatcherOptions &options)
+        : scope(root, QStringList {})
+        , watcher(
+              scope, options, [this] { ++heard; }, [this] { ++changed; }, clock)
+        , id(watcher.addListener([this] { ++listened; }))
+    {
+    }
+    Watching(const Watching &) = delete;
+    Watching &operator=(const Watching &) = delete;
+    ~Watching() { stop(); }
+
+    void stop()
+    {
+        if (std::exchange(listening, false))
+            watcher.removeListener(id);
+    }
+
+    const LibraryScope scope;
+    ManualClock clock;
+    std::atomic<int> heard { 0 };
+    std::atomic<int> changed { 0 };
+    std::atomic<int> listened { 0 };
+    ChangeWatcher watcher;
+    quint64 id = 0;
+    bool listening = true;
+};
+
+// Lets the watcher's latency and then its quiet time pass on its clock, and checks that the watcher told
 // one change, heard and then settled, when `told`, and none otherwise.
-void expectOneChangeTold(ManualClock &clock, const std::atomic<int> &heard, const std::atomic<int> &changed,
-                         bool told)
+void expectOneChangeTold(Watching &w, bool told)
 {
-    clock.advance(std::chrono::milliseconds(1000));
+    w.clock.advance(std::chrono::milliseconds(1000));
     if (told)
-        EXPECT_TRUE(waitFor([&] { return heard.load() == 1; }));
+        EXPECT_TRUE(waitFor([&] { return w.heard.load() == 1; }));
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    clock.advance(std::chrono::milliseconds(3100));
+    w.clock.advance(std::chrono::milliseconds(3100));
     if (told)
-        EXPECT_TRUE(waitFor([&] { return changed.load() == 1; }));
+        EXPECT_TRUE(waitFor([&] { return w.changed.load() == 1; }));
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(heard.load(), told ? 1 : 0);
-    EXPECT_EQ(changed.load(), told ? 1 : 0);
+    EXPECT_EQ(w.heard.load(), told ? 1 : 0);
+    EXPECT_EQ(w.changed.load(), told ? 1 : 0);
 }
 
 timespec coarseNow()
@@ -101,10 +132,6 @@ struct LookedBack {
 LookedBack expectSetUpLookingBack(const QString &root, const std::optional<timespec> &since, bool told,
                                   std::optional<std::chrono::seconds> trusted = std::nullopt)
 {
-    const LibraryScope scope(root, QStringList {});
-    ManualClock clock;
-    std::atomic<int> heard { 0 };
-    std::atomic<int> changed { 0 };
     std::atomic<int> asked { 0 };
     ChangeWatcherOptions options;
     options.shownSince = [&] {
@@ -112,13 +139,11 @@ LookedBack expectSetUpLookingBack(const QString &root, const std::optional<times
         return since;
     };
     options.shownTrustedFor = trusted;
-    ChangeWatcher watcher(
-        scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
-    const quint64 id = watcher.addListener([] {});
-    EXPECT_TRUE(waitFor([&] { return watcher.isReady(); }));
-    const qint64 looked = watcher.itemsLooked();
-    expectOneChangeTold(clock, heard, changed, told);
-    watcher.removeListener(id);
+    Watching w(root, options);
+    EXPECT_TRUE(waitFor([&] { return w.watcher.isReady(); }));
+    const qint64 looked = w.watcher.itemsLooked();
+    expectOneChangeTold(w, told);
+    w.stop();
     return { asked.load(), looked };
 }
 
@@ -243,16 +268,10 @@ TEST(ChangeWatcher, watchesTheScopeWithinItsBudgetAndSignalsSettledBursts)
     EXPECT_EQ(ChangeWatcher::watchedPaths(scope),
               QStringList({ home.path("Documents"), home.path("Pictures"), home.path("code") }));
 
-    ManualClock clock;
-    std::atomic<int> heard { 0 };
-    std::atomic<int> changed { 0 };
-    std::atomic<int> listened { 0 };
     ChangeWatcherOptions options;
-    ChangeWatcher watcher(
-        scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
-    const quint64 id = watcher.addListener([&] { ++listened; });
-    ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
-    EXPECT_EQ(watcher.watchedFolders(),
+    Watching w(home.root(), options);
+    ASSERT_TRUE(waitFor([&] { return w.watcher.isReady(); }));
+    EXPECT_EQ(w.watcher.watchedFolders(),
               QStringList({ home.root(), home.path("Documents"), home.path("Documents/a"),
                             home.path("Documents/a/b"), home.path("Documents/a/b/c"), home.path("Pictures"),
                             home.path("code") }));
@@ -260,56 +279,56 @@ TEST(ChangeWatcher, watchesTheScopeWithinItsBudgetAndSignalsSettledBursts)
     // Gathered over the latency, heard once, signalled once the quiet time has passed.
     home.file("Documents/a/new.txt", QByteArray("x")).file("Documents/a/other.txt", QByteArray("y"));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(heard.load(), 0);
-    clock.advance(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(waitFor([&] { return heard.load() == 1; }));
-    clock.advance(std::chrono::milliseconds(2900));
+    EXPECT_EQ(w.heard.load(), 0);
+    w.clock.advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return w.heard.load() == 1; }));
+    w.clock.advance(std::chrono::milliseconds(2900));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(changed.load(), 0);
-    clock.advance(std::chrono::milliseconds(200));
-    ASSERT_TRUE(waitFor([&] { return listened.load() == 1; }));
-    EXPECT_EQ(changed.load(), 1);
+    EXPECT_EQ(w.changed.load(), 0);
+    w.clock.advance(std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitFor([&] { return w.listened.load() == 1; }));
+    EXPECT_EQ(w.changed.load(), 1);
 
     // Changes in skipped and hidden places are not counted; a new folder is watched.
     home.file(".config/x/y", QByteArray("x")).file("code/node_modules/x/z", QByteArray("x"));
     home.folder("Pictures/Trip");
-    ASSERT_TRUE(waitFor([&] { return watcher.watchedFolders().contains(home.path("Pictures/Trip")); }));
-    clock.advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return w.watcher.watchedFolders().contains(home.path("Pictures/Trip")); }));
+    w.clock.advance(std::chrono::milliseconds(1000));
     ASSERT_TRUE(
-        waitFor([&] { return heard.load() == 2; })); // the new folder, not the hidden or skipped files
+        waitFor([&] { return w.heard.load() == 2; })); // the new folder, not the hidden or skipped files
 
     // A file at the top of the home folder is heard; only the top-level list is read again, not every
     // folder of the library.
-    const qint64 listed = watcher.foldersListed();
+    const qint64 listed = w.watcher.foldersListed();
     home.file("notes.txt", QByteArray("x"));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    clock.advance(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(waitFor([&] { return heard.load() == 3; }));
-    EXPECT_EQ(watcher.foldersListed(), listed + 1);
+    w.clock.advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return w.heard.load() == 3; }));
+    EXPECT_EQ(w.watcher.foldersListed(), listed + 1);
 
     // A new folder at the top of the home folder is watched once the gathered events are looked at; one
     // that leaves the top-level list is no longer watched, nor anything in it.
     home.folder("Projects");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    clock.advance(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(waitFor([&] { return watcher.watchedFolders().contains(home.path("Projects")); }));
-    EXPECT_TRUE(waitFor([&] { return heard.load() == 4; }));
-    EXPECT_EQ(watcher.foldersListed(), listed + 3);
+    w.clock.advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return w.watcher.watchedFolders().contains(home.path("Projects")); }));
+    EXPECT_TRUE(waitFor([&] { return w.heard.load() == 4; }));
+    EXPECT_EQ(w.watcher.foldersListed(), listed + 3);
     ASSERT_TRUE(QDir().rename(home.path("Pictures"), home.path(".Pictures")));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    clock.advance(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(waitFor([&] { return heard.load() == 5; }));
-    EXPECT_EQ(watcher.watchedFolders(),
+    w.clock.advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return w.heard.load() == 5; }));
+    EXPECT_EQ(w.watcher.watchedFolders(),
               QStringList({ home.root(), home.path("Documents"), home.path("Documents/a"),
                             home.path("Documents/a/b"), home.path("Documents/a/b/c"), home.path("Projects"),
                             home.path("code") }));
-    watcher.removeListener(id);
-    EXPECT_TRUE(watcher.watchedFolders().isEmpty());
+    w.stop();
+    EXPECT_TRUE(w.watcher.watchedFolders().isEmpty());
 
     // A budget of three keeps the home folder and the folders nearest the roots.
     ChangeWatcherOptions small;
     small.watchBudget = 3;
-    ChangeWatcher tight(scope, small, {}, {}, clock);
+    ChangeWatcher tight(scope, small, {}, {}, w.clock);
     const quint64 other = tight.addListener([] {});
     ASSERT_TRUE(waitFor([&] { return tight.isReady(); }));
     EXPECT_EQ(tight.watchedFolders(),
@@ -370,9 +389,6 @@ TEST(ChangeWatcher, aFolderMadeWhileTheWatchesAreSetUpIsWatchedAndItsFilesTold)
     home.folder("Documents/a/b").folder("Documents/a/d").folder("Pictures");
     ASSERT_TRUE(home.ok());
     letTheFoldersTimesPass();
-    const LibraryScope scope(home.root(), QStringList {});
-    ManualClock clock;
-    std::atomic<int> heard { 0 };
     std::atomic<bool> made { false };
     ChangeWatcherOptions options;
     options.watched = [&](const QString &folder) {
@@ -383,29 +399,27 @@ TEST(ChangeWatcher, aFolderMadeWhileTheWatchesAreSetUpIsWatchedAndItsFilesTold)
         QFile file(home.path("Documents/a/late/inner/new.txt"));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     };
-    ChangeWatcher watcher(
-        scope, options, [&] { ++heard; }, {}, clock);
-    const quint64 id = watcher.addListener([] {});
-    ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
+    Watching w(home.root(), options);
+    ASSERT_TRUE(waitFor([&] { return w.watcher.isReady(); }));
     EXPECT_TRUE(made.load());
     EXPECT_TRUE(waitFor([&] {
-        const QStringList watched = watcher.watchedFolders();
+        const QStringList watched = w.watcher.watchedFolders();
         return watched.contains(home.path("Documents/a/late"))
             && watched.contains(home.path("Documents/a/late/inner"));
     }));
     // The clock goes on until the gathered events are looked at, however late the thread reads them.
     const auto heardAfter = [&](int count) {
         return waitFor([&] {
-            clock.advance(std::chrono::milliseconds(200));
-            return heard.load() > count;
+            w.clock.advance(std::chrono::milliseconds(200));
+            return w.heard.load() > count;
         });
     };
     EXPECT_TRUE(heardAfter(0));
     // A file made in the new folder's folder once it is watched is heard too.
-    const int before = heard.load();
+    const int before = w.heard.load();
     home.file("Documents/a/late/inner/second.txt", QByteArray("x"));
     EXPECT_TRUE(heardAfter(before));
-    watcher.removeListener(id);
+    w.stop();
 }
 
 // The watches are set up one folder after another: a file made meanwhile in a folder not yet watched
@@ -418,10 +432,6 @@ TEST(ChangeWatcher, aChangeMadeWhileTheWatchesAreSetUpIsSeen)
         home.folder("Documents/a/b").folder("Pictures");
         ASSERT_TRUE(home.ok());
         letTheFoldersTimesPass();
-        const LibraryScope scope(home.root(), QStringList {});
-        ManualClock clock;
-        std::atomic<int> heard { 0 };
-        std::atomic<int> changed { 0 };
         std::atomic<bool> made { false };
         ChangeWatcherOptions options;
         options.watched = [&](const QString &folder) {
@@ -431,14 +441,12 @@ TEST(ChangeWatcher, aChangeMadeWhileTheWatchesAreSetUpIsSeen)
             QFile file(home.path("Documents/a/b/new.txt"));
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         };
-        ChangeWatcher watcher(
-            scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
-        const quint64 id = watcher.addListener([] {});
-        ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
+        Watching w(home.root(), options);
+        ASSERT_TRUE(waitFor([&] { return w.watcher.isReady(); }));
         EXPECT_EQ(made.load(), changing);
         SCOPED_TRACE(changing ? "changing" : "not changing");
-        expectOneChangeTold(clock, heard, changed, changing);
-        watcher.removeListener(id);
+        expectOneChangeTold(w, changing);
+        w.stop();
     }
 }
 
@@ -450,27 +458,21 @@ TEST(ChangeWatcher, aWatcherThatWaitsSeesTheChangesMadeWhileItWaited)
     home.folder("Documents/a").folder("Pictures");
     ASSERT_TRUE(home.ok());
     letTheFoldersTimesPass();
-    const LibraryScope scope(home.root(), QStringList {});
-    ManualClock clock;
-    std::atomic<int> heard { 0 };
-    std::atomic<int> changed { 0 };
     ChangeWatcherOptions options;
     options.setUpDelay = std::chrono::seconds(10);
-    ChangeWatcher watcher(
-        scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
-    const quint64 id = watcher.addListener([] {});
+    Watching w(home.root(), options);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(watcher.isReady());
-    EXPECT_TRUE(watcher.watchedFolders().isEmpty());
+    EXPECT_FALSE(w.watcher.isReady());
+    EXPECT_TRUE(w.watcher.watchedFolders().isEmpty());
     home.file("Documents/a/new.txt", QByteArray("x"));
-    clock.advance(std::chrono::seconds(10));
-    ASSERT_TRUE(waitFor([&] { return watcher.isReady(); }));
-    EXPECT_TRUE(watcher.watchedFolders().contains(home.path("Documents/a")));
-    clock.advance(std::chrono::milliseconds(1000));
-    EXPECT_TRUE(waitFor([&] { return heard.load() == 1; }));
-    clock.advance(std::chrono::milliseconds(3100));
-    EXPECT_TRUE(waitFor([&] { return changed.load() == 1; }));
-    watcher.removeListener(id);
+    w.clock.advance(std::chrono::seconds(10));
+    ASSERT_TRUE(waitFor([&] { return w.watcher.isReady(); }));
+    EXPECT_TRUE(w.watcher.watchedFolders().contains(home.path("Documents/a")));
+    w.clock.advance(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(waitFor([&] { return w.heard.load() == 1; }));
+    w.clock.advance(std::chrono::milliseconds(3100));
+    EXPECT_TRUE(waitFor([&] { return w.changed.load() == 1; }));
+    w.stop();
 }
 
 // What the library shows may have been read in an earlier run: a file made after that reading but
@@ -665,10 +667,6 @@ TEST(ChangeWatcher, anIdleWatcherSleepsUntilAnEventOrItsStop)
     home.folder("Documents");
     ASSERT_TRUE(home.ok());
     letTheFoldersTimesPass();
-    const LibraryScope scope(home.root(), QStringList {});
-    ManualClock clock;
-    std::atomic<int> heard { 0 };
-    std::atomic<int> changed { 0 };
     std::atomic<int> unbounded { 0 };
     std::atomic<int> bounded { 0 };
     std::atomic<int> last { 0 };
@@ -677,22 +675,20 @@ TEST(ChangeWatcher, anIdleWatcherSleepsUntilAnEventOrItsStop)
         ++(bound < 0 ? unbounded : bounded);
         last = bound;
     };
-    ChangeWatcher watcher(
-        scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
-    const quint64 id = watcher.addListener([] {});
+    Watching w(home.root(), options);
     ASSERT_TRUE(waitFor([&] { return unbounded.load() + bounded.load() > 0; }));
     EXPECT_EQ(bounded.load(), 0) << "nothing was due";
     EXPECT_EQ(last.load(), -1);
 
     home.file("Documents/new.txt", QByteArray("x"));
     ASSERT_TRUE(waitFor([&] { return bounded.load() > 0; })) << "the event woke it, and its batch is due";
-    clock.advance(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(waitFor([&] { return heard.load() == 1; }));
-    clock.advance(std::chrono::milliseconds(3100));
-    ASSERT_TRUE(waitFor([&] { return changed.load() == 1; }));
+    w.clock.advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitFor([&] { return w.heard.load() == 1; }));
+    w.clock.advance(std::chrono::milliseconds(3100));
+    ASSERT_TRUE(waitFor([&] { return w.changed.load() == 1; }));
     EXPECT_TRUE(waitFor([&] { return last.load() == -1; })) << "asleep again once the burst is told";
-    watcher.removeListener(id); // returns only once the stop woke the thread and it ended
-    EXPECT_TRUE(watcher.watchedFolders().isEmpty());
+    w.stop(); // returns only once the stop woke the thread and it ended
+    EXPECT_TRUE(w.watcher.watchedFolders().isEmpty());
 }
 
 // While the watcher runs, an item at the top of the home written in place or given an attribute, which
@@ -724,10 +720,6 @@ TEST(ChangeWatcher, anItemAtTheTopOfTheHomeChangedInPlaceIsToldUnlessTheLibraryL
             .folder("Documents");
         ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
         letTheFoldersTimesPass();
-        const LibraryScope scope(home.root(), QStringList {});
-        ManualClock clock;
-        std::atomic<int> heard { 0 };
-        std::atomic<int> changed { 0 };
         std::atomic<int> waits { 0 };
         std::atomic<int> last { 0 };
         ChangeWatcherOptions options;
@@ -735,13 +727,11 @@ TEST(ChangeWatcher, anItemAtTheTopOfTheHomeChangedInPlaceIsToldUnlessTheLibraryL
             last = bound; // before the count, which the test reads first
             ++waits;
         };
-        ChangeWatcher watcher(
-            scope, options, [&] { ++heard; }, [&] { ++changed; }, clock);
-        const quint64 id = watcher.addListener([] {});
-        ASSERT_TRUE(waitFor([&] { return watcher.isReady() && waits.load() > 0; }));
+        Watching w(home.root(), options);
+        ASSERT_TRUE(waitFor([&] { return w.watcher.isReady() && waits.load() > 0; }));
         ASSERT_EQ(last.load(), -1) << "nothing was due before the change";
         const int waitsBefore = waits.load();
-        const qint64 listed = watcher.foldersListed();
+        const qint64 listed = w.watcher.foldersListed();
 
         const QString item = QString::fromUtf8(c.item);
         switch (c.change) {
@@ -760,27 +750,27 @@ TEST(ChangeWatcher, anItemAtTheTopOfTheHomeChangedInPlaceIsToldUnlessTheLibraryL
         }
         ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
         if (!home.skipReason().isEmpty()) {
-            watcher.removeListener(id);
+            w.stop();
             continue; // user attributes refused by this file system: the other cases stand
         }
 
         if (c.told) {
             ASSERT_TRUE(waitFor([&] { return last.load() > 0; }))
                 << "the event woke it, and its batch is due";
-            clock.advance(std::chrono::milliseconds(1000));
-            EXPECT_TRUE(waitFor([&] { return heard.load() == 1; }));
-            clock.advance(std::chrono::milliseconds(3100));
-            EXPECT_TRUE(waitFor([&] { return changed.load() == 1; }));
+            w.clock.advance(std::chrono::milliseconds(1000));
+            EXPECT_TRUE(waitFor([&] { return w.heard.load() == 1; }));
+            w.clock.advance(std::chrono::milliseconds(3100));
+            EXPECT_TRUE(waitFor([&] { return w.changed.load() == 1; }));
         } else {
             // The thread woke for the event and waits again: what it made of it is in its next wait's bound.
             ASSERT_TRUE(waitFor([&] { return waits.load() > waitsBefore; }))
                 << "the event reached the thread";
             EXPECT_EQ(last.load(), -1) << "nothing is due";
         }
-        EXPECT_EQ(heard.load(), c.told ? 1 : 0);
-        EXPECT_EQ(changed.load(), c.told ? 1 : 0);
-        EXPECT_EQ(watcher.foldersListed(), listed) << "no item came or went at the top";
-        watcher.removeListener(id);
+        EXPECT_EQ(w.heard.load(), c.told ? 1 : 0);
+        EXPECT_EQ(w.changed.load(), c.told ? 1 : 0);
+        EXPECT_EQ(w.watcher.foldersListed(), listed) << "no item came or went at the top";
+        w.stop();
     }
 }
 
