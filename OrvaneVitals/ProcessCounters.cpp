@@ -86,7 +86,7 @@ void measureNow(qint32 pid, quint64 started, const ProcessCounters::Activity &ac
                 const platform::ProcessTableReader &reader, ProcessCounters::FootprintCache &footprints,
                 ProcessCounters &counters)
 {
-    footprints.newcomers += newcomer ? 1 : 0;
+    footprints.newcomers += newcomer && pid != footprints.ownPid ? 1 : 0;
     if (const auto footprint = reader.footprintBytes(pid)) {
         footprints.keep(pid, started, activity, *footprint);
         counters.memoryBytes = *footprint;
@@ -158,6 +158,7 @@ std::optional<ProcessCounters> readOwn(const platform::ProcessEntry &entry,
         if (cached != cache.end() && cached->started != stat->startTicks)
             cache.erase(cached);
     } else if (const bool newcomer = cached == cache.end() || cached->started != stat->startTicks; newcomer
+               && entry.pid != footprints->ownPid
                && (footprints->isYoung(*stat)
                    || (!deferring && footprints->newcomers >= footprints->maxNewcomers))) {
         cache.remove(entry.pid); // its resident size until a later reading measures it
@@ -284,7 +285,7 @@ std::optional<ProcessCounters> ProcessCounters::read(const platform::ProcessEntr
 void ProcessCounters::measureDue(const DueFootprint &due, const platform::ProcessTableReader &reader,
                                  FootprintCache &footprints, ProcessCounters &counters)
 {
-    if (due.newcomer && footprints.newcomers >= footprints.maxNewcomers)
+    if (due.newcomer && due.pid != footprints.ownPid && footprints.newcomers >= footprints.maxNewcomers)
         return; // its resident size until a later reading has room
     measureNow(due.pid, due.started, due.activity, due.newcomer, reader, footprints, counters);
 }

@@ -143,6 +143,11 @@ struct ProcessCounters {
         // (`memoryIsResident`): most such programs (a build's compilers, scripts) end before they are
         // that old, and the largest cost most to measure.
         int youngSeconds = 30;
+        // The application's own process (0: none). Its window is in front of the person and it runs for as
+        // long as its figures are shown, so neither rule above applies to it: it is measured at the first
+        // reading that measures, whatever its age and however many newcomers came before it, and from then
+        // on its memory is its footprint in every reading, as its row's is.
+        qint32 ownPid = 0;
         // Where set, a reading measures no footprint that is due: the process reads its resident size
         // (`memoryIsResident`) and is listed in Table::due with the most its footprint can be, so that
         // the caller measures (measureDue) only those that something it shows may need.

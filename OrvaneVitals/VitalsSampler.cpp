@@ -704,7 +704,10 @@ struct VitalsSampler::Core {
     {
         configuration.warmUp = std::max(configuration.warmUp, std::chrono::milliseconds(100));
         configuration.topProcessCount = std::max(configuration.topProcessCount, 0);
-        state.post([this](State &s) { s.core = this; });
+        state.post([this](State &s) {
+            s.core = this;
+            s.footprints.ownPid = machine->ownPid;
+        });
     }
 
     // `measures`: whether the footprints that the lists may show are measured (a view shows them).

@@ -193,8 +193,9 @@ Readiness Readiness::assess(const ItemFacts &facts, const Rule &rule, const QStr
                    "The rest was written to in the few minutes before this check, so something was "
                    "using it."));
     if (const auto name = ownerNameInPath(pre.owner, parts)) {
-        // An installed app's desktop-entry id or program name tells its app, as a bundle identifier does.
-        const std::optional<RunningApps::InstalledApp> installed = running.installedApp(*name);
+        // An installed app's desktop-entry id or program name tells its app, as a bundle identifier does;
+        // so does the name of a family with one app of it installed.
+        const std::optional<RunningApps::InstalledApp> installed = running.installedOwner(*name);
         if (installed && running.runs(*installed)) {
             return notNow(
                 reason(installed->name + QStringLiteral(" is running."),
@@ -252,7 +253,7 @@ QString allowedBecause(const Rule &rule, const QStringList &parts, const Running
         phrases << QStringLiteral("no ") + *pre.ownerName + QStringLiteral(" process was found running");
     const auto name = ownerNameInPath(pre.owner, parts);
     const std::optional<RunningApps::InstalledApp> installed
-        = name ? running.installedApp(*name) : std::nullopt;
+        = name ? running.installedOwner(*name) : std::nullopt;
     if (installed)
         phrases << installed->name + QStringLiteral(" is not running");
     else if (name)

@@ -217,4 +217,29 @@ std::optional<RunningApps::InstalledApp> RunningApps::installedApp(const QString
     return *found;
 }
 
+std::optional<RunningApps::InstalledApp> RunningApps::installedOwner(const QString &name) const
+{
+    const QString lower = name.toLower();
+    if (const auto found = m_installed.constFind(lower); found != m_installed.cend())
+        return *found;
+    if (lower.isEmpty())
+        return std::nullopt;
+    const QString family = lower + QLatin1Char('-');
+    // The app's shown name begins with the family's word too ("Firefox ESR"): a program that only
+    // happens to begin so is no member.
+    const auto namedSo = [&name](const QString &shown) {
+        return shown.startsWith(name, Qt::CaseInsensitive)
+            && (shown.size() == name.size() || !shown.at(name.size()).isLetterOrNumber());
+    };
+    std::optional<InstalledApp> only;
+    for (auto it = m_installed.cbegin(); it != m_installed.cend(); ++it) {
+        if (!it.key().startsWith(family) || !namedSo(it.value().name))
+            continue;
+        if (only && *only != it.value())
+            return std::nullopt;
+        only = it.value();
+    }
+    return only;
+}
+
 } // namespace orvane::storage

@@ -41,6 +41,11 @@ public:
     void setInstalledApps(const platform::DesktopAppIndex &index);
     // The installed app that `name` names, if any; and whether its program runs.
     std::optional<InstalledApp> installedApp(const QString &name) const;
+    // The installed app a cache folder of that name belongs to: the app its name names, else the one
+    // app of its family installed, whose desktop-entry id or program name is the name and a "-" with
+    // more after it and whose shown name begins with the name as a word (".cache/mozilla/firefox" is
+    // Debian's "firefox-esr", shown as "Firefox ESR"). A family with two apps installed tells neither.
+    std::optional<InstalledApp> installedOwner(const QString &name) const;
     bool runs(const InstalledApp &app) const { return !app.program.isEmpty() && hasProcess(app.program); }
 
     const QSet<QString> &bundleIDs() const { return m_bundleIDs; }

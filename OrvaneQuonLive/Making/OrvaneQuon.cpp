@@ -324,9 +324,16 @@ void makeHealth(Making &m)
                                       : vitals::ActivityReader::SandboxRows::ownTree,
         footprints, tables);
     // The made-up computer's memory is the one its Overview shows: the activity's totals tell the same.
-    if (standInVitals)
+    // Where Balance the Load reads the made-up table too (no processes of this computer named for it),
+    // the activity lists that table's processes, so that the tray panel's busy rows, the Activity page
+    // and Balance the Load tell of the same ones.
+    if (standInVitals) {
+        StandInActivity::TableReading table;
+        if (options.standInProcesses.isEmpty())
+            table = [vitalsTable = m.standInTable] { return vitalsTable->readLoad(1); };
         quon.activity = std::make_shared<StandInActivity>(
-            quon.activity, [standInVitals] { return standInVitals->memory(); });
+            quon.activity, [standInVitals] { return standInVitals->memory(); }, std::move(table));
+    }
 }
 
 // The desktop: the real one, or in a sandbox the stand-in and nothing real behind it; the opener over it.

@@ -31,6 +31,7 @@ struct ActivityReader::State {
         , onlyQuits(sandbox)
         , ownTreeOnly(ownTree)
     {
+        footprints.ownPid = reads->ownPid;
     }
 
     std::optional<ActivitySample> collect(const ActivityNeeds &needs);

@@ -15,7 +15,9 @@ import OrvaneQuon
 // choice, a click elsewhere) leaves a title that a click no longer opens: Qt's own bar opened a menu
 // when the pointer slid onto its title and closed it again on the click that followed. From the
 // keyboard, F10 opens the first menu and Alt with a title's underlined letter opens that title's menu,
-// its first item marked.
+// its first item marked; while a menu is open, F10 and Escape close it and Left and Right open the
+// title before or after it. The titles' letters are underlined only while Alt is held or while a menu
+// opened from the keys is open, as the desktop's other applications draw them.
 Rectangle {
     id: bar
 
@@ -28,6 +30,10 @@ Rectangle {
     readonly property list<QtObject> makers: [applicationMenu, fileMenu, editMenu, goMenu, windowMenu]
     // The title whose menu is open; -1 while none is.
     property int openIndex: -1
+    // Whether the menu open now was opened from the keys (F10, Alt with a letter), and from there on
+    // moved along the bar by them.
+    property bool openedFromKeys: false
+    readonly property bool showsLetters: altKey.held || (bar.openedFromKeys && bar.openIndex >= 0)
     readonly property int count: titleItems.count
 
     signal aboutRequested
@@ -51,6 +57,7 @@ Rectangle {
     function open(index) {
         const shown = bar.openIndex
         const menu = bar.menuAt(index)
+        bar.openedFromKeys = false
         bar.openIndex = index
         if (shown >= 0 && shown !== index)
             bar.menuAt(shown).dismiss()
@@ -75,6 +82,17 @@ Rectangle {
     function openFromKeys(index) {
         bar.open(index)
         bar.menuAt(index).currentIndex = 0
+        bar.openedFromKeys = true
+    }
+
+    // Left or Right in an open menu: the menu `by` titles along opens in its place, round the ends,
+    // its first item marked; its letters show as the one before showed them.
+    function step(by) {
+        const fromKeys = bar.openedFromKeys
+        const next = (bar.openIndex + by + bar.count) % bar.count
+        bar.open(next)
+        bar.menuAt(next).currentIndex = 0
+        bar.openedFromKeys = fromKeys
     }
 
     // A menu as wide as its widest item, title and keys in full; never narrower than the style's 200.
@@ -95,6 +113,11 @@ Rectangle {
                 return
             }
         }
+    }
+
+    onOpenIndexChanged: {
+        if (bar.openIndex < 0)
+            bar.openedFromKeys = false
     }
 
     implicitWidth: row.implicitWidth
@@ -123,7 +146,7 @@ Rectangle {
                 // mnemonic of the button's own would make ambiguous.
                 text: bar.plainTitle(title.index)
                 contentItem: Text {
-                    text: bar.drawnTitle(title.index)
+                    text: bar.showsLetters ? bar.drawnTitle(title.index) : bar.plainTitle(title.index)
                     textFormat: Text.StyledText
                     font: title.font
                     color: title.palette.buttonText
@@ -167,10 +190,16 @@ Rectangle {
         }
     }
 
-    // F10 opens the first menu, as in the desktop's other applications.
+    // F10 opens the first menu, as in the desktop's other applications; an open menu takes F10 itself
+    // (QuonBarMenu).
     Shortcut {
         sequence: "F10"
+        enabled: bar.openIndex < 0
         onActivated: bar.openFromKeys(0)
+    }
+
+    AltKey {
+        id: altKey
     }
 
     // The menus' actions are the bar's own, not their menus': an action takes its keys from the moment
@@ -309,10 +338,11 @@ Rectangle {
 
         active: false
 
-        Menu {
+        QuonBarMenu {
             id: applicationShown
 
             width: bar.widthOf(applicationShown)
+            onStepped: (by) => bar.step(by)
             title: bar.plainTitle(0)
 
             QuonMenuItem {
@@ -338,10 +368,11 @@ Rectangle {
 
         active: false
 
-        Menu {
+        QuonBarMenu {
             id: fileShown
 
             width: bar.widthOf(fileShown)
+            onStepped: (by) => bar.step(by)
             title: bar.plainTitle(1)
 
             QuonMenuItem {
@@ -355,10 +386,11 @@ Rectangle {
 
         active: false
 
-        Menu {
+        QuonBarMenu {
             id: editShown
 
             width: bar.widthOf(editShown)
+            onStepped: (by) => bar.step(by)
             title: bar.plainTitle(2)
 
             QuonMenuItem {
@@ -385,10 +417,11 @@ Rectangle {
 
         active: false
 
-        Menu {
+        QuonBarMenu {
             id: goShown
 
             width: bar.widthOf(goShown)
+            onStepped: (by) => bar.step(by)
             title: bar.plainTitle(3)
 
             QuonMenuItem {
@@ -415,10 +448,11 @@ Rectangle {
 
         active: false
 
-        Menu {
+        QuonBarMenu {
             id: windowShown
 
             width: bar.widthOf(windowShown)
+            onStepped: (by) => bar.step(by)
             title: bar.plainTitle(4)
 
             QuonMenuItem {

@@ -1,3 +1,4 @@
+#include "Platform/DesktopApps.h"
 #include "StorageCleaning/StorageScanner.h"
 #include "StorageCleaning/Wording.h"
 #include "tests/Support/HomeBuilder.h"
@@ -330,6 +331,67 @@ TEST_F(StorageScan, ABackgroundScanPutsItsThreadsInTheBackgroundBandAndBack)
             EXPECT_EQ(it.value()[i], SCHED_BATCH);
             EXPECT_EQ(it.value()[i + 1], SCHED_OTHER);
         }
+    }
+}
+
+// A cache folder named for a family of apps tells the one app of it installed, as the desktop's entries
+// (a fixture folder) name them: Firefox keeps its web cache in ".cache/mozilla/firefox", and Debian's
+// Firefox is "firefox-esr", shown as "Firefox ESR". A family with two apps installed tells neither, nor
+// does a program whose shown name is another's, and a name no app has still says nothing of its owner.
+TEST(StorageScanOwners, ACacheFolderOfAFamilyTellsTheOneAppOfItInstalled)
+{
+    HomeBuilder data;
+    const auto entry = [&data](const char *id, const char *name) {
+        const QString program = QStringLiteral("bin/") + QString::fromUtf8(id);
+        data.file(QStringLiteral("applications/") + QString::fromUtf8(id) + QStringLiteral(".desktop"),
+                  QByteArray("[Desktop Entry]\nType=Application\nName=") + name
+                      + "\nExec=" + data.path(program).toUtf8() + " %u\n")
+            .file(program, QByteArray("#!/bin/sh\n"))
+            .mode(program, 0755);
+    };
+    entry("firefox-esr", "Firefox ESR");
+    entry("thunderbird-esr", "Thunderbird ESR");
+    entry("thunderbird-beta", "Thunderbird Beta");
+    entry("tool-helper", "Helper");
+    ASSERT_TRUE(data.ok()) << data.errorText().toStdString();
+    const orvane::platform::DesktopAppIndex index
+        = orvane::platform::XdgDesktopApps::scan({ data.root() }, QString());
+    ASSERT_EQ(index.apps().size(), 4);
+
+    HomeBuilder home;
+    home.macHome();
+    const QDateTime today = scanTime().addSecs(-7200);
+    for (const char *file : { ".cache/mozilla/firefox/abc.default-esr/cache2/entries/A1", ".cache/thing/x",
+                              ".cache/thunderbird/y", ".cache/tool/z" })
+        home.file(QString::fromUtf8(file), QByteArray(4'000, 'c')).modified(QString::fromUtf8(file), today);
+    ASSERT_TRUE(home.ok()) << home.errorText().toStdString();
+
+    const char *unknown = "It was written to in the last day and its name does not say which app owns it.";
+    const struct {
+        QSet<QString> processes;
+        const char *firefox; // what Firefox's web cache's readiness says; "ready" when it may go
+    } cases[] = {
+        { {}, "ready" },
+        { { "firefox-esr" }, "Firefox ESR is running." },
+    };
+    for (const auto &c : cases) {
+        const auto scanner = std::make_shared<StorageScanner>(
+            [&] {
+                RunningApps apps({}, c.processes, {}, true);
+                apps.setInstalledApps(index);
+                return apps;
+            },
+            [] { return scanTime(); }, std::nullopt, 2);
+        const auto result = QCoro::waitFor(scanner->scan(home.root(), ScanDepth::rules));
+        ASSERT_TRUE(result.hasValue());
+        QMap<QString, std::string> said;
+        for (const auto &category : result.value().categories)
+            for (const auto &item : category.items)
+                said.insert(item.name, item.readiness.said().value_or(QStringLiteral("ready")).toStdString());
+        EXPECT_EQ(said.value(QStringLiteral("firefox")), c.firefox);
+        EXPECT_EQ(said.value(QStringLiteral("thing")), unknown);
+        EXPECT_EQ(said.value(QStringLiteral("thunderbird")), unknown) << "two apps of the family";
+        EXPECT_EQ(said.value(QStringLiteral("tool")), unknown) << "its one program is shown as Helper";
     }
 }
 

@@ -380,6 +380,50 @@ TEST_F(ActivitySampling, FootprintsAreMeasuredOnlyWhereShownAndOnceWhereAnotherR
     EXPECT_EQ(machine.processes.footprintReads(), 1) << "node alone";
 }
 
+TEST_F(ActivitySampling, TheApplicationsOwnMemoryIsItsFootprintInEverySample)
+{
+    // The first sample measures the application's footprint and the next measures nothing and follows
+    // that measurement: both give its footprint, beside its resident size, whether it has just started
+    // or twenty of the user's programs before it in the list wait for their first measurement.
+    const struct {
+        const char *what;
+        quint64 started; // 100 ticks a second; the readings are at 100000, then 104000
+        int waiting; // the user's programs before it, never measured
+    } cases[] = {
+        { "just started", 99'500, 0 },
+        { "behind programs never measured", 100, 20 },
+    };
+    qint32 me = 4242;
+    for (const auto &c : cases) {
+        for (qint32 pid = 500; pid < 500 + c.waiting; ++pid)
+            machine.add({ .pid = pid,
+                          .command = "tool",
+                          .path = "/usr/bin/tool",
+                          .footprint = 3000,
+                          .anonymous = 2048 });
+        machine.add({ .pid = me,
+                      .command = "orvane-quon",
+                      .path = "/opt/orvane/bin/orvane-quon",
+                      .startTicks = c.started,
+                      .footprint = 62'300'000,
+                      .anonymous = 60'000'000 });
+        machine.processes.setTicksSinceBoot(100'000);
+        ActivityReader reader(machine.bundle(me), machine.clock);
+        for (int sample = 0; sample < 2; ++sample) {
+            const auto read = sampleWith(reader);
+            ASSERT_TRUE(read) << c.what;
+            const ProcessRow *own = rowOf(*read, me);
+            ASSERT_NE(own, nullptr) << c.what;
+            EXPECT_EQ(own->memory, 62'300'000u) << c.what << ", sample " << sample;
+            EXPECT_EQ(own->realMemory, 10u * 4096) << c.what << ", sample " << sample;
+            machine.processes.setTicksSinceBoot(104'000);
+            machine.clock.advance(2s);
+        }
+        machine.remove(me);
+        ++me;
+    }
+}
+
 TEST_F(ActivitySampling, ACollectionTakesAnotherReadersFreshTableAndTellsRatesFromItsTime)
 {
     // The health record's reading of the table serves a collection while it is at most 1 s old and

@@ -12,8 +12,10 @@
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
+#include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
+#include "Orvane_Quon/QuonPanel/BusyRows.h"
 #include "Orvane_Quon/Root/QuonMenu.h"
 #include "Orvane_Quon/Settings/FileSettingsStore.h"
 #include "Orvane_Quon/Settings/SettingsWords.h"
@@ -32,11 +34,13 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimeZone>
+#include <qcoro/qcorotask.h>
 
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -159,6 +163,39 @@ TEST_F(QuonProductTest, SamplingFollowsTheWindowAndThePanel)
     }
     product->finish();
     EXPECT_FALSE(product->vitals().isSampling());
+}
+
+// In a sandbox the tray panel's busy rows read the made-up processes that Balance the Load reads: each
+// row is one of its apps or processes, with its processor figure, and the busiest of them is there.
+TEST_F(QuonProductTest, ASandboxsBusyRowsNameTheProcessesBalanceReads)
+{
+    QCoro::waitFor(product->checkup().readActivity());
+    const QList<BusyRow> rows = BusyRows::rows(product->checkup().usage(), qint32(::getpid()), std::nullopt);
+    const std::optional<LoadReading> load = QCoro::waitFor(product->live().processes->readLoad(1));
+    ASSERT_TRUE(load);
+    ASSERT_EQ(rows.size(), 2) << "two busy rows, not \"Nothing is busy.\"";
+    const auto figureOf = [&load](const QString &name) -> std::optional<double> {
+        for (const LoadApp &app : load->apps)
+            if (app.name == name)
+                return app.cpuPercent;
+        std::optional<double> sum;
+        for (const LoadProcess &process : load->processes)
+            if (process.name == name && !process.app)
+                sum = sum.value_or(0) + process.cpuPercent;
+        return sum;
+    };
+    for (const BusyRow &row : rows) {
+        const std::optional<double> figure = figureOf(row.name);
+        ASSERT_TRUE(figure) << row.name.toStdString() << " is none of Balance's";
+        EXPECT_DOUBLE_EQ(row.cpuPercent, *figure) << row.name.toStdString();
+    }
+    const auto busiest = std::max_element(
+        load->processes.cbegin(), load->processes.cend(),
+        [](const LoadProcess &a, const LoadProcess &b) { return a.cpuPercent < b.cpuPercent; });
+    ASSERT_NE(busiest, load->processes.cend());
+    EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(),
+                            [&](const BusyRow &row) { return row.name == busiest->name; }))
+        << busiest->name.toStdString() << ", Balance's busiest process, has no row";
 }
 
 // A question waits for one answer; a new question answers the one before with no, and so does the

@@ -655,5 +655,157 @@ TEST_F(MainWindowKeysTest, F10AndTheTitlesLettersOpenTheMenus)
     }
 }
 
+// The main window's menu bar as the menu tests read it: its menus and titles by place, which of the
+// menus is open, and how many titles draw their letter underlined.
+struct MenuBarProbe {
+    QQuickItem *bar = nullptr;
+
+    QObject *menuOf(int n) const
+    {
+        QVariant menu;
+        QMetaObject::invokeMethod(bar, "menuAt", Q_RETURN_ARG(QVariant, menu), Q_ARG(QVariant, n));
+        return menu.value<QObject *>();
+    }
+    QQuickItem *titleOf(int n) const
+    {
+        QVariant item;
+        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, n));
+        return item.value<QQuickItem *>();
+    }
+    int count() const { return bar->property("count").toInt(); }
+    // Whether menu `n` comes to be open with every other closed.
+    bool onlyOpen(int n) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (int other = 0; other < count(); ++other)
+                    if (other != n && menuOf(other)->property("visible").toBool())
+                        return false;
+                return menuOf(n)->property("opened").toBool();
+            },
+            5'000);
+    }
+    bool allClosed() const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                for (int n = 0; n < count(); ++n)
+                    if (menuOf(n)->property("visible").toBool())
+                        return false;
+                return true;
+            },
+            5'000);
+    }
+    int underlined() const
+    {
+        int found = 0;
+        for (int n = 0; n < count(); ++n) {
+            const QQuickItem *text = titleOf(n)->property("contentItem").value<QQuickItem *>();
+            found += text && text->property("text").toString().contains(QStringLiteral("<u>")) ? 1 : 0;
+        }
+        return found;
+    }
+};
+
+// While a menu is open F10 closes it, as Escape does, whichever way it was opened.
+TEST_F(MainWindowKeysTest, F10AndEscapeCloseAnOpenMenu)
+{
+    const MenuBarProbe menus { window->property("menuBar").value<QQuickItem *>() };
+    ASSERT_TRUE(menus.bar);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5'000));
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(window, 10'000));
+    const struct {
+        const char *opening;
+        const char *closing;
+        Qt::Key key;
+    } cases[] = { { "F10", "F10", Qt::Key_F10 },
+                  { "F10", "Escape", Qt::Key_Escape },
+                  { "click", "F10", Qt::Key_F10 },
+                  { "click", "Escape", Qt::Key_Escape } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.opening) + ", then " + c.closing);
+        if (QByteArray(c.opening) == "F10")
+            press(Qt::Key_F10);
+        else
+            click(menus.titleOf(2));
+        ASSERT_TRUE(menus.onlyOpen(QByteArray(c.opening) == "F10" ? 0 : 2));
+        press(c.key);
+        EXPECT_TRUE(menus.allClosed());
+    }
+    press(Qt::Key_F10);
+    EXPECT_TRUE(menus.onlyOpen(0)) << "F10 opens the first menu again once none is open";
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(menus.allClosed());
+}
+
+// While a menu is open Left and Right open the title before or after it, round the ends, each with its
+// first item marked.
+TEST_F(MainWindowKeysTest, LeftAndRightMoveAlongTheMenuTitles)
+{
+    const MenuBarProbe menus { window->property("menuBar").value<QQuickItem *>() };
+    ASSERT_TRUE(menus.bar);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5'000));
+    press(Qt::Key_F10);
+    ASSERT_TRUE(menus.onlyOpen(0));
+    const struct {
+        Qt::Key key;
+        int menu;
+    } steps[] = { { Qt::Key_Right, 1 }, { Qt::Key_Right, 2 }, { Qt::Key_Left, 1 },
+                  { Qt::Key_Left, 0 },  { Qt::Key_Left, 4 },  { Qt::Key_Right, 0 } };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.menu);
+        press(step.key);
+        ASSERT_TRUE(menus.onlyOpen(step.menu));
+        EXPECT_EQ(menus.menuOf(step.menu)->property("currentIndex").toInt(), 0);
+    }
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(menus.allClosed());
+}
+
+// The titles' letters are underlined only while Alt is held or while a menu opened from the keys is
+// open (moved along the bar by them too): not before, not after it closes, not for a menu a click
+// opened.
+TEST_F(MainWindowKeysTest, TheTitlesLettersShowOnlyForTheKeys)
+{
+    const MenuBarProbe menus { window->property("menuBar").value<QQuickItem *>() };
+    ASSERT_TRUE(menus.bar);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 5'000));
+    const int all = menus.count();
+    ASSERT_EQ(all, 5);
+
+    EXPECT_EQ(menus.underlined(), 0) << "no letters before Alt";
+    QTest::keyPress(keyWindow(*window), Qt::Key_Alt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus.underlined() == all; }, 5'000))
+        << "every letter while Alt is held";
+    QTest::keyRelease(keyWindow(*window), Qt::Key_Alt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus.underlined() == 0; }, 5'000)) << "none once it is let go";
+
+    press(Qt::Key_F10);
+    ASSERT_TRUE(menus.onlyOpen(0));
+    EXPECT_EQ(menus.underlined(), all) << "while a menu opened from the keys is open";
+    press(Qt::Key_Right);
+    ASSERT_TRUE(menus.onlyOpen(1));
+    EXPECT_EQ(menus.underlined(), all) << "and after the keys moved along the bar";
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(menus.allClosed());
+    EXPECT_EQ(menus.underlined(), 0) << "none once it closed";
+
+    press(Qt::Key_G, Qt::AltModifier);
+    ASSERT_TRUE(menus.onlyOpen(3));
+    EXPECT_EQ(menus.underlined(), all) << "while a menu Alt with its letter opened is open";
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(menus.allClosed());
+
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(window, 10'000));
+    click(menus.titleOf(3));
+    ASSERT_TRUE(menus.onlyOpen(3));
+    EXPECT_EQ(menus.underlined(), 0) << "no letters for a menu a click opened";
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(menus.allClosed());
+}
+
 } // namespace
 } // namespace orvane::quon
