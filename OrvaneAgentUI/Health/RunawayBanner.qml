@@ -14,8 +14,10 @@ PageCard {
     required property RunawaySpotlight spotlight
     // Draws the app's icon, when the host gives it.
     property ProcessLook look: null
-    readonly property string iconSource: banner.look !== null ? banner.look.appIcon(banner.spotlight.pid,
-                                                                                     banner.spotlight.app) : ""
+    readonly property string foundIcon: banner.look !== null ? banner.look.appIcon(banner.spotlight.pid,
+                                                                                    banner.spotlight.app) : ""
+    // The app's icon, when the theme can draw it; else the warning symbol.
+    readonly property string iconSource: SystemIcons.drawable(banner.foundIcon) ? banner.foundIcon : ""
 
     padding: 18
 

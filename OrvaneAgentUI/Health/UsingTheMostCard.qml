@@ -174,9 +174,10 @@ PageCard {
                         easing: Motion.easingOf("layout", Motion.reduceMotion)
                     }
 
-                    // The app's icon when there is one, else "gearshape".
-                    readonly property string iconSource: row.present && card.look !== null
-                                                         ? card.look.appIcon(row.pid, row.iconName) : ""
+                    readonly property string foundIcon: row.present && card.look !== null
+                                                        ? card.look.appIcon(row.pid, row.iconName) : ""
+                    // The app's icon when there is one the theme can draw, else "gearshape".
+                    readonly property string iconSource: SystemIcons.drawable(row.foundIcon) ? row.foundIcon : ""
 
                     Item {
                         id: face

@@ -43,7 +43,7 @@ SettingsCard {
                 width: parent.width
                 implicitHeight: Math.max(texts.implicitHeight, trailing.implicitHeight, 28) + 28
 
-                Image {
+                SystemIconImage {
                     id: appIcon
 
                     x: 14
@@ -52,10 +52,12 @@ SettingsCard {
                     height: 28
                     sourceSize.width: 56
                     sourceSize.height: 56
-                    smooth: true
                     // Mail is whichever app opens "mailto:" links here; the others by their identifier.
+                    // Where the theme has no icon for the app, the symbol of an app.
                     source: mailApp.appIcon.length > 0 ? mailApp.appIcon
                             : "image://systemicon/app/" + connectionRow.modelData.appIdentifier
+                    symbol: "app"
+                    symbolShare: 0.6
                     Accessible.ignored: true
 
                     ServiceAppIcon {

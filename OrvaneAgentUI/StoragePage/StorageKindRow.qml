@@ -29,8 +29,11 @@ Item {
             id: folderIcon
 
             anchors.fill: parent
-            visible: row.category.folder.length > 0 && status === Image.Ready
-            source: row.category.folder.length > 0 ? "image://systemicon/folder/" + row.category.folder : ""
+            readonly property string icon: row.category.folder.length > 0
+                                           ? "image://systemicon/folder/" + row.category.folder : ""
+
+            visible: status === Image.Ready
+            source: SystemIcons.drawable(folderIcon.icon) ? folderIcon.icon : ""
             sourceSize.width: 60
             sourceSize.height: 60
             fillMode: Image.PreserveAspectFit

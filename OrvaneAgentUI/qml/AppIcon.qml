@@ -10,12 +10,14 @@ Item {
 
     property string app: ""
     property string fallbackSymbol: "gearshape"
+    readonly property string source: appIcon.app.length > 0 ? "image://systemicon/app/" + appIcon.app : ""
 
     Image {
         id: picture
 
         anchors.fill: parent
-        source: appIcon.app.length > 0 ? "image://systemicon/app/" + appIcon.app : ""
+        // The grey tile stands in for an icon the theme cannot draw.
+        source: SystemIcons.drawable(appIcon.source) ? appIcon.source : ""
         sourceSize.width: appIcon.width * Screen.devicePixelRatio
         sourceSize.height: appIcon.height * Screen.devicePixelRatio
         smooth: true

@@ -17,9 +17,11 @@ Item {
     property string kind: "background"
     property real size: 16
 
-    readonly property string source: processIcon.kind === "system"
-                                     ? "" : processIcon.look.appIcon(processIcon.pid, processIcon.app !== ""
-                                                                                      ? processIcon.app : processIcon.name)
+    readonly property string found: processIcon.kind === "system"
+                                    ? "" : processIcon.look.appIcon(processIcon.pid, processIcon.app !== ""
+                                                                                     ? processIcon.app : processIcon.name)
+    // The app's icon, when the theme can draw it.
+    readonly property string source: SystemIcons.drawable(processIcon.found) ? processIcon.found : ""
     readonly property string symbol: processIcon.kind === "system" ? "gearshape" : "terminal"
 
     implicitWidth: processIcon.size

@@ -61,7 +61,7 @@ Item {
             width: stack.width
             spacing: Spacing.group
 
-            Image {
+            SystemIconImage {
                 id: appIcon
 
                 anchors.verticalCenter: parent.verticalCenter
@@ -71,7 +71,8 @@ Item {
                 sourceSize.width: 104
                 sourceSize.height: 104
                 source: visible ? "image://systemicon/app/" + card.model.appBundleID : ""
-                fillMode: Image.PreserveAspectFit
+                symbol: "app"
+                symbolShare: 0.7
                 Accessible.ignored: true
             }
 

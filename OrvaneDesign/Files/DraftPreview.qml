@@ -154,13 +154,14 @@ Item {
 
                     spacing: Spacing.close
 
-                    Image {
+                    SystemIconImage {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 18
                         height: 18
                         sourceSize.width: 36
                         sourceSize.height: 36
                         source: "image://systemicon/type/" + FileBlocks.typeOf(attachment.modelData)
+                        symbol: "doc"
                     }
 
                     Text {

@@ -45,7 +45,12 @@ Item {
 
         Drag.dragType: Drag.Automatic
         Drag.supportedActions: Qt.CopyAction
-        Drag.imageSource: fileDrag.offered ? "image://systemicon/file/" + encodeURIComponent(fileDrag.path) : ""
+        readonly property string fileIcon: "image://systemicon/file/" + encodeURIComponent(fileDrag.path)
+
+        // The file's icon rides along, or the document symbol where the theme has none for it.
+        Drag.imageSource: !fileDrag.offered ? ""
+                          : SystemIcons.drawable(carried.fileIcon) ? carried.fileIcon
+                          : "image://symbol/doc?color=" + Appearance.secondaryText.toString()
         Drag.onDragStarted: fileDrag.started()
     }
 

@@ -52,7 +52,8 @@ Menu {
             required property int index
 
             text: row.modelData.title
-            icon.source: row.modelData.icon
+            // No icon where the theme cannot draw the app's.
+            icon.source: SystemIcons.drawable(row.modelData.icon) ? row.modelData.icon : ""
             icon.width: 16
             icon.height: 16
             icon.color: "transparent"

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QMutex>
+#include <QQmlEngine>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QtGui/private/qiconloader_p.h>
@@ -233,31 +234,57 @@ SystemIconImages::SystemIconImages()
 {
 }
 
-QPixmap SystemIconImages::requestPixmap(const QString &id, QSize *size, const QSize &requestedSize)
+QIcon SystemIconImages::icon(const QString &id, const QString &home)
 {
-    const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(32, 32);
     const QString kind = id.section(u'/', 0, 0);
     const QString rest = QUrl::fromPercentEncoding(id.section(u'/', 1).toUtf8());
     SystemIcon &icons = SystemIcon::shared();
-    QIcon icon;
     if (kind == QStringLiteral("file"))
-        icon = icons.file(rest, std::nullopt);
-    else if (kind == QStringLiteral("folder"))
-        icon = icons.folder(rest, m_home);
-    else if (kind == QStringLiteral("app"))
-        icon = icons.app(rest);
-    else if (kind == QStringLiteral("theme")) {
+        return icons.file(rest, std::nullopt);
+    if (kind == QStringLiteral("folder"))
+        return icons.folder(rest, home);
+    if (kind == QStringLiteral("app"))
+        return icons.app(rest);
+    if (kind == QStringLiteral("theme")) {
         // "drive-harddisk-solidstate", else "drive-harddisk", else "drive".
         QStringList names { rest };
         for (QString name = rest; name.contains(u'-');)
             names.append(name = name.section(u'-', 0, -2));
-        icon = themed(names);
-    } else
-        icon = icons.type(rest);
-    const QPixmap pixmap = icon.pixmap(wanted);
+        return themed(names);
+    }
+    return icons.type(rest);
+}
+
+QPixmap SystemIconImages::requestPixmap(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    const QSize wanted = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(32, 32);
+    const QPixmap pixmap = icon(id, m_home).pixmap(wanted);
     if (size)
         *size = pixmap.size();
     return pixmap;
+}
+
+SystemIcons::SystemIcons(QQmlEngine *engine)
+    : m_engine(engine)
+{
+}
+
+SystemIcons *SystemIcons::create(QQmlEngine *engine, QJSEngine *)
+{
+    return new SystemIcons(engine);
+}
+
+bool SystemIcons::drawable(const QString &source) const
+{
+    // The id Qt Quick hands the provider for this address.
+    const QUrl address(source);
+    if (address.scheme() != QStringLiteral("image") || address.host() != QStringLiteral("systemicon"))
+        return false;
+    const QString id = address.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1);
+    const auto *images = m_engine
+        ? dynamic_cast<SystemIconImages *>(m_engine->imageProvider(QStringLiteral("systemicon")))
+        : nullptr;
+    return !SystemIconImages::icon(id, images ? images->home() : QString()).isNull();
 }
 
 } // namespace orvane::design

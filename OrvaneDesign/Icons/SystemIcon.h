@@ -4,16 +4,24 @@
 // private library are never looked at: they take the owning application's icon or their type's.
 // QML reads them as "image://systemicon/file/<path>", ".../folder/<path>", ".../app/<id>", ".../type/<id>",
 // and an icon of the theme by its name as ".../theme/<name>" (else the name cut at its last dashes).
+// A view asks `SystemIcons.drawable` first and shows its own symbol where the theme has no icon: the
+// provider then has no picture to give, which Qt Quick draws as nothing and logs as a failure.
 #pragma once
 
 #include <QHash>
 #include <QIcon>
+#include <QObject>
+#include <QPointer>
 #include <QQuickImageProvider>
 #include <QString>
 #include <QStringList>
+#include <qqmlintegration.h>
 
 #include <functional>
 #include <optional>
+
+class QJSEngine;
+class QQmlEngine;
 
 namespace orvane::design {
 
@@ -62,6 +70,9 @@ class SystemIconImages : public QQuickImageProvider {
 public:
     SystemIconImages();
     QPixmap requestPixmap(const QString &id, QSize *size, const QSize &requestedSize) override;
+    // The icon an image id names ("folder/<path>", "app/<id>", …), the folders' by `home`; null when the
+    // theme has none for it.
+    static QIcon icon(const QString &id, const QString &home);
     // The home folder whose folder icons the engine's views show (`handHomeFolder`); none at first.
     // Main thread only, as the requests are.
     void setHome(const QString &home) { m_home = home; }
@@ -69,6 +80,26 @@ public:
 
 private:
     QString m_home;
+};
+
+// Whether the icon theme can draw an icon of `SystemIconImages`, for the views of one engine (QML
+// `SystemIcons`).
+class SystemIcons : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static SystemIcons *create(QQmlEngine *engine, QJSEngine *);
+
+    // Whether the icon at an "image://systemicon/…" address has a picture in the theme, as the engine's
+    // provider would draw it (the folders' by its home folder); no for an empty or any other address.
+    Q_INVOKABLE bool drawable(const QString &source) const;
+
+private:
+    explicit SystemIcons(QQmlEngine *engine);
+
+    QPointer<QQmlEngine> m_engine;
 };
 
 } // namespace orvane::design

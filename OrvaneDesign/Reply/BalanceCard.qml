@@ -172,11 +172,13 @@ Item {
         Item {
             id: icon
 
-            readonly property string source: row.app.length === 0 ? ""
+            readonly property string found: row.app.length === 0 ? ""
                 : existing.existing.length > 0
                   ? (row.app.endsWith(".desktop") ? "image://systemicon/app/" + row.app.split("/").pop()
                                                   : "image://systemicon/file/" + row.app)
                   : ReplyCards.processIcon(-1, row.entry.name || "")
+            // The app's icon when the theme can draw it, else the program symbol.
+            readonly property string source: SystemIcons.drawable(icon.found) ? icon.found : ""
 
             anchors.verticalCenter: parent.verticalCenter
             width: 20

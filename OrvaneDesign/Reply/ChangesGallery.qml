@@ -35,14 +35,14 @@ FilePreviewSet {
 
         spacing: Spacing.close
 
-        Image {
+        SystemIconImage {
             anchors.verticalCenter: parent.verticalCenter
             width: badge.size
             height: badge.size
-            fillMode: Image.PreserveAspectFit
             sourceSize.width: badge.size * 2
             sourceSize.height: badge.size * 2
             source: "image://systemicon/folder/" + (badge.folder.path || "")
+            symbol: "folder.fill"
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter

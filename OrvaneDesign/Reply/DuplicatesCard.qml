@@ -116,14 +116,15 @@ FilePreviewSet {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: Spacing.tight
 
-                Image {
+                SystemIconImage {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 14
                     height: 14
                     sourceSize.width: 28
                     sourceSize.height: 28
-                    fillMode: Image.PreserveAspectFit
                     source: "image://systemicon/folder/" + (tile.copy.folder || "")
+                    symbol: "folder.fill"
+                    symbolShare: 1
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter

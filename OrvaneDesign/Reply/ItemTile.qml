@@ -69,16 +69,17 @@ Item {
                 cornerRadius: tile.picture.filled ? tile.size * 0.14 : 0
             }
 
-            Image {
+            SystemIconImage {
                 visible: tile.picture.kind === "folder" || tile.picture.kind === "app"
                 anchors.fill: parent
-                fillMode: Image.PreserveAspectFit
                 sourceSize.width: tile.size * 2
                 sourceSize.height: tile.size * 2
                 source: tile.picture.kind === "folder" ? "image://systemicon/folder/" + tile.path
                         : tile.picture.kind !== "app" ? ""
                         : tile.path.endsWith(".desktop") ? "image://systemicon/app/" + tile.path.split("/").pop()
                         : "image://systemicon/file/" + tile.path
+                symbol: tile.picture.kind === "folder" ? "folder.fill" : "app"
+                symbolShare: 0.6
             }
 
             Rectangle {

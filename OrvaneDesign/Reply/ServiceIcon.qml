@@ -10,6 +10,8 @@ Item {
     property string service: "other"
     property real size: 28
     readonly property var look: ReplyParts.serviceLook(serviceIcon.service)
+    // The app's icon, when the theme can draw it.
+    readonly property bool drawn: SystemIcons.drawable(app.appIcon)
 
     implicitWidth: size
     implicitHeight: size
@@ -24,8 +26,8 @@ Item {
 
     Image {
         anchors.fill: parent
-        visible: app.appIcon.length > 0
-        source: app.appIcon
+        visible: serviceIcon.drawn
+        source: serviceIcon.drawn ? app.appIcon : ""
         sourceSize.width: serviceIcon.size * 2
         sourceSize.height: serviceIcon.size * 2
         fillMode: Image.PreserveAspectFit
@@ -33,7 +35,7 @@ Item {
     }
 
     Rectangle {
-        visible: app.appIcon.length === 0
+        visible: !serviceIcon.drawn
         anchors.centerIn: parent
         width: serviceIcon.size * 0.84
         height: width

@@ -45,7 +45,7 @@ Item {
             width: parent.width
             height: Math.max(34, volume.implicitHeight, safe.implicitHeight)
 
-            Image {
+            SystemIconImage {
                 id: driveIcon
 
                 anchors.verticalCenter: parent.verticalCenter
@@ -53,8 +53,8 @@ Item {
                 height: 34
                 sourceSize.width: 68
                 sourceSize.height: 68
-                fillMode: Image.PreserveAspectFit
                 source: "image://systemicon/theme/" + (card.model.icon || "drive-harddisk")
+                symbol: "internaldrive"
                 Accessible.ignored: true
             }
             Column {
@@ -254,21 +254,16 @@ Item {
                             width: 28
                             height: 28
 
-                            Image {
+                            // A row of no one folder, or of one the theme has no icon for, shows the
+                            // folder symbol.
+                            SystemIconImage {
                                 anchors.fill: parent
-                                visible: storageRow.row.folder.length > 0
-                                source: visible ? "image://systemicon/folder/" + storageRow.row.folder : ""
+                                source: storageRow.row.folder.length > 0
+                                        ? "image://systemicon/folder/" + storageRow.row.folder : ""
                                 sourceSize.width: 56
                                 sourceSize.height: 56
-                                fillMode: Image.PreserveAspectFit
-                            }
-                            SymbolImage {
-                                anchors.centerIn: parent
-                                visible: storageRow.row.folder.length === 0
-                                width: 20
-                                height: 20
-                                name: "folder.fill"
-                                color: Appearance.secondaryText
+                                symbol: "folder.fill"
+                                symbolShare: 20 / 28
                             }
                             Rectangle {
                                 x: parent.width - 9 + 2 - 2

@@ -1,7 +1,11 @@
 // The process icon and the name cell of the activity lists in a QML engine: which symbol or app icon
-// stands for each kind of process, the shown name, and the count of folded lines.
+// stands for each kind of process (by what the icon theme can draw), the shown name, and the count of
+// folded lines.
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
+#include "tests/Support/QmlWarnings.h"
+#include "tests/Support/QtPrinting.h"
+#include "tests/Support/ScopedIconTheme.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -40,6 +44,8 @@ QQuickItem *iconOf(QQuickItem *cell)
     return cell->childItems().value(0);
 }
 
+// An app's icon is drawn where the icon theme has a picture for it; where it has none (no icon theme at
+// all, as on the offscreen platform), the process's symbol stands in, and the theme is never asked.
 TEST(ProcessViewsTest, TheIconTellsTheSystemsTheAppsAndTheOthers)
 {
     QQmlEngine engine;
@@ -48,30 +54,44 @@ TEST(ProcessViewsTest, TheIconTellsTheSystemsTheAppsAndTheOthers)
     const struct {
         const char *what;
         QVariantMap properties;
-        QString source;
+        bool app; // the look has an app icon for it
         QString symbol;
     } cases[] = {
         { "a system process, even of an app",
           { { "pid", 5 }, { "name", "Text Editor" }, { "kind", "system" } },
-          "",
+          false,
           "gearshape" },
         { "an app's process",
           { { "pid", 5 }, { "name", "gnome-text-editor" }, { "app", "Text Editor" }, { "kind", "app" } },
-          editorIcon,
+          true,
           "terminal" },
-        { "a process named as an app", { { "pid", 5 }, { "name", "Text Editor" } }, editorIcon, "terminal" },
-        { "no app of that name", { { "pid", 5 }, { "name", "cc1plus" } }, "", "terminal" },
+        { "a process named as an app", { { "pid", 5 }, { "name", "Text Editor" } }, true, "terminal" },
+        { "no app of that name", { { "pid", 5 }, { "name", "cc1plus" } }, false, "terminal" },
     };
-    for (const auto &c : cases) {
-        const std::unique_ptr<QQuickItem> cell = nameCell(engine, look, c.properties);
-        ASSERT_TRUE(cell);
-        QQuickItem *icon = iconOf(cell.get());
-        ASSERT_TRUE(icon);
-        EXPECT_EQ(icon->property("source").toString(), c.source) << c.what;
-        if (c.source.isEmpty()) {
+    // The editor has no desktop entry here: the theme's program icon stands for it.
+    for (const bool themed : { true, false }) {
+        const test::ScopedIconTheme theme(themed ? QStringList { QStringLiteral("application-x-executable") }
+                                                 : QStringList {});
+        for (const auto &c : cases) {
+            SCOPED_TRACE(themed ? "a theme with the program icon" : "a theme without it");
+            const test::QmlWarnings warnings;
+            const std::unique_ptr<QQuickItem> cell = nameCell(engine, look, c.properties);
+            ASSERT_TRUE(cell);
+            QQuickItem *icon = iconOf(cell.get());
+            ASSERT_TRUE(icon);
+            const bool drawn = c.app && themed;
+            EXPECT_EQ(icon->property("source").toString(), drawn ? editorIcon : QString()) << c.what;
             EXPECT_EQ(icon->property("symbol").toString(), c.symbol) << c.what;
+            const QList<QQuickItem *> parts = icon->childItems();
+            ASSERT_EQ(parts.size(), 2) << c.what;
+            EXPECT_EQ(parts.at(0)->isVisible(), drawn) << c.what << ": the picture";
+            EXPECT_EQ(parts.at(1)->isVisible(), !drawn) << c.what << ": the symbol";
+            if (drawn) {
+                EXPECT_EQ(parts.at(0)->property("status").toInt(), 1) << c.what << ": the picture is drawn";
+            }
+            EXPECT_EQ(icon->width(), 16);
+            EXPECT_EQ(warnings.messages(), QStringList()) << c.what;
         }
-        EXPECT_EQ(icon->width(), 16);
     }
 }
 

@@ -1,14 +1,17 @@
 // The cards about the computer and its files on a window: the dispatcher picking each card, the
 // changes gallery and the storage card cut to their limits with "Show all" and "Show few", a move group's
-// arrow turning back once all of it is put back, the busiest apps going to two columns when narrow, the
-// reopen button shown only when the host can be asked, and a files card's shown files forming its
-// preview set.
+// arrow turning back once all of it is put back, the storage card's own symbols where the icon theme has
+// no icons, the busiest apps going to two columns when narrow, the reopen button shown only when the host
+// can be asked, and a files card's shown files forming its preview set.
 #include "OrvaneDesign/Files/FilePreviews.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Reply/ChangesCard.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
+#include "tests/Support/QmlWarnings.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/SceneGraphRelease.h"
+#include "tests/Support/ScopedIconTheme.h"
 #include "tests/Support/VisibleItems.h"
 
 #include <QFile>
@@ -201,6 +204,52 @@ TEST_F(ReplyCardViewsTest, TheStorageCardCutsItsRows)
         })) << one.limit;
         EXPECT_EQ(test::visibleItemsOfType(card, "ShowAllButton").size(), one.toggle ? 1 : 0) << one.limit;
         delete card;
+    }
+}
+
+// The drive and the folders of the storage card are the icon theme's where it has them; where it has
+// none (the offscreen platform searches no theme at all), the card draws its own drive and folder
+// symbols, and never asks the theme for a picture it lacks, which would leave an empty square and a
+// warning.
+TEST_F(ReplyCardViewsTest, TheStorageCardDrawsItsOwnSymbolsWhereTheThemeHasNoIcons)
+{
+    QTemporaryDir downloads;
+    ASSERT_TRUE(downloads.isValid());
+    StorageOverview overview = nineRows();
+    overview.categories[0].folder = downloads.path();
+    const auto shown = [](QQuickItem *card, const char *symbol) {
+        qsizetype count = 0;
+        for (QQuickItem *item : test::visibleItemsOfType(card, "orvane::design::SymbolItem"))
+            count += item->property("name").toString() == QLatin1String(symbol);
+        return count;
+    };
+    const auto themeIcons = [](QQuickItem *card) {
+        QStringList drawn;
+        for (QQuickItem *item : test::visibleItemsOfType(card, "QQuickImage")) {
+            const QString source = item->property("source").toString();
+            if (source.startsWith(QLatin1String("image://systemicon/"))
+                && item->property("status").toInt() == 1)
+                drawn.append(source.section(u'/', 3, 3));
+        }
+        drawn.sort();
+        return drawn;
+    };
+    for (const bool themed : { true, false }) {
+        SCOPED_TRACE(themed ? "a theme with a drive and a folder" : "a theme without icons");
+        const test::ScopedIconTheme theme(
+            themed ? QStringList { QStringLiteral("drive-harddisk"), QStringLiteral("folder") }
+                   : QStringList {});
+        const test::QmlWarnings warnings;
+        QQuickItem *card = make("StorageCard { width: 520 }",
+                                { { "result", heldResult(RichResult::storage(overview)) }, { "limit", 3 } });
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return test::visibleItemsOfType(card, "Arrival").size() == 3; }));
+        EXPECT_EQ(themeIcons(card), (themed ? QStringList { "folder", "theme" } : QStringList {}));
+        EXPECT_EQ(shown(card, "internaldrive"), themed ? 0 : 1);
+        EXPECT_EQ(shown(card, "folder.fill"), themed ? 2 : 3) << "the rows of no one folder keep the symbol";
+        EXPECT_EQ(warnings.messages(), QStringList());
+        delete card;
+        test::releaseSceneGraphTextures(window);
     }
 }
 
