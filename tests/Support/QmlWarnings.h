@@ -3,6 +3,8 @@
 // that was installed before. One at a time: it is the process's message handler while it lives.
 #pragma once
 
+#include "tests/Support/QmlMessages.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -47,16 +49,6 @@ private:
         return catcher;
     }
 
-    // The engine names a QML source ("qrc:/…", "file:…", or a component made from data), or logs in
-    // the "qml" and "js" categories.
-    static bool fromQml(const QMessageLogContext &context, const QString &text)
-    {
-        const QLatin1String category(context.category ? context.category : "");
-        return category == QLatin1String("qml") || category == QLatin1String("js")
-            || text.contains(QLatin1String(".qml:")) || text.startsWith(QLatin1String("qrc:/"))
-            || text.contains(QLatin1String("<Unknown File>"));
-    }
-
     static void note(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
         QtMessageHandler previous = nullptr;
@@ -64,7 +56,7 @@ private:
             std::scoped_lock lock(guard());
             if (QmlWarnings *catcher = current()) {
                 previous = catcher->m_previous;
-                if (type != QtDebugMsg && type != QtInfoMsg && fromQml(context, text))
+                if (isQmlWarning(type, context, text))
                     catcher->m_messages.append(text);
             }
         }
