@@ -45,6 +45,45 @@ PageCard {
         return true
     }
 
+    // Whether the card is in sight; the model asks for the processes' footprints only while it is (the
+    // kernel walks each process's page tables for one), and the resident sizes serve meanwhile. Looked at
+    // again as the view above scrolls or changes its height, as the card is shown or hidden, and at each
+    // reading, which may have moved it in the page.
+    property bool inView: false
+    readonly property Item scroller: {
+        for (let above = card.parent; above; above = above.parent) {
+            if (above.contentItem !== undefined && above.contentY !== undefined)
+                return above
+        }
+        return null
+    }
+
+    function lookAgain(): void {
+        card.inView = card.visible && card.inSight(card)
+    }
+
+    onVisibleChanged: card.lookAgain()
+    onInViewChanged: if (card.vitals) card.vitals.appsInSight = card.inView
+    Component.onCompleted: {
+        card.lookAgain()
+        if (card.vitals)
+            card.vitals.appsInSight = card.inView
+    }
+    Component.onDestruction: if (card.vitals) card.vitals.appsInSight = false
+
+    Connections {
+        target: card.scroller
+
+        function onContentYChanged() { card.lookAgain() }
+        function onHeightChanged() { card.lookAgain() }
+    }
+
+    Connections {
+        target: card.vitals
+
+        function onReceivedChanged() { card.lookAgain() }
+    }
+
     component Figure84: Text {
         width: 84
         horizontalAlignment: Text.AlignRight

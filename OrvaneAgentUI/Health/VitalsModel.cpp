@@ -54,13 +54,16 @@ VitalsModel::~VitalsModel()
 
 namespace {
 
-// The processes' memory is measured only while it is on screen; out of sight the lists follow at the
-// record's pace with the resident sizes, and the first reading once seen measures what is due.
-VitalsProviding::ProcessFigures processFigures(bool showsProcesses, bool seen)
+// The processes' memory is measured only while the apps' list that shows it is on screen; out of sight
+// the lists follow with the resident sizes, and the first reading once seen measures what is due. The
+// kernel walks a process's page tables for each footprint, so a page whose list lies below its first
+// screen, or behind another tab, would pay for every process's at each reading for nothing.
+VitalsProviding::ProcessFigures processFigures(bool showsProcesses, bool seen, bool appsInSight)
 {
     if (!showsProcesses)
         return VitalsProviding::ProcessFigures::none;
-    return seen ? VitalsProviding::ProcessFigures::footprints : VitalsProviding::ProcessFigures::resident;
+    return seen && appsInSight ? VitalsProviding::ProcessFigures::footprints
+                               : VitalsProviding::ProcessFigures::resident;
 }
 
 } // namespace
@@ -88,7 +91,7 @@ void VitalsModel::startSampling()
 {
     stopSampling();
     m_stream = std::make_shared<LatestValueStream<VitalsSnapshot>>(
-        m_source.subscribe(interval(), processFigures(m_showsProcesses, m_seen)));
+        m_source.subscribe(interval(), processFigures(m_showsProcesses, m_seen, m_appsInSight)));
     [[maybe_unused]] QCoro::Task<> following = vitalsFollow(QPointer<VitalsModel>(this), m_stream);
 }
 
@@ -219,6 +222,17 @@ void VitalsModel::setShowsApps(bool shows)
         updateUsing(*m_latest);
         updateFigures();
     }
+}
+
+void VitalsModel::setAppsInSight(bool inSight)
+{
+    if (m_appsInSight == inSight)
+        return;
+    const auto figures = processFigures(m_showsProcesses, m_seen, m_appsInSight);
+    m_appsInSight = inSight;
+    emit appsInSightChanged();
+    if (isSampling() && processFigures(m_showsProcesses, m_seen, m_appsInSight) != figures)
+        startSampling();
 }
 
 void VitalsModel::setRanking(HealthRanking ranking)

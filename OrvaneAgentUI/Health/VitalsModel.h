@@ -36,6 +36,7 @@ class VitalsModel : public QObject {
     Q_PROPERTY(int ranking READ rankingIndex WRITE setRankingIndex NOTIFY rankingChanged)
     Q_PROPERTY(bool showsProcesses READ showsProcesses WRITE setShowsProcesses NOTIFY showsProcessesChanged)
     Q_PROPERTY(bool showsApps READ showsApps WRITE setShowsApps NOTIFY showsAppsChanged)
+    Q_PROPERTY(bool appsInSight READ appsInSight WRITE setAppsInSight NOTIFY appsInSightChanged)
     Q_PROPERTY(bool hasSpotlight READ hasSpotlight NOTIFY spotlightChanged)
     Q_PROPERTY(qint64 received READ received NOTIFY receivedChanged)
 
@@ -97,11 +98,16 @@ public:
     qint64 received() const { return m_received; }
     bool showsProcesses() const { return m_showsProcesses; }
     bool showsApps() const { return m_showsApps; }
+    bool appsInSight() const { return m_appsInSight; }
     bool hasSpotlight() const { return m_spotlight.has_value(); }
     HealthFigures *figures() const { return m_figures; }
 
     void setShowsProcesses(bool shows);
     void setShowsApps(bool shows);
+    // Whether a view of the apps' memory is in sight (true when made): the processes' footprints are
+    // asked for only while one is and the readings are seen; else their resident sizes serve. A change
+    // while sampling that changes what is asked for subscribes again.
+    void setAppsInSight(bool inSight);
     void setRanking(HealthRanking ranking);
     // A memory alert ranks by memory, a processor alert by processor; clearing keeps the ranking.
     void setSpotlight(std::optional<RunawayAlert> alert);
@@ -123,6 +129,7 @@ signals:
     void receivedChanged();
     void showsProcessesChanged();
     void showsAppsChanged();
+    void appsInSightChanged();
 
 private:
     int rankingIndex() const { return int(m_ranking); }
@@ -142,6 +149,7 @@ private:
     Rows m_busiest;
     AppRows m_using;
     bool m_showsApps = true;
+    bool m_appsInSight = true;
     std::optional<RunawayAlert> m_spotlight;
     HealthRanking m_ranking = HealthRanking::processor;
     QList<NetworkPoint> m_networkHistory;

@@ -295,6 +295,52 @@ TEST(HealthGaugesTest, OnlyRowsInSightFadeInAtTheirNewPlaces)
     EXPECT_EQ(empty, 0);
 }
 
+// The processes' footprints are asked for only while the "using the most" card is in sight: not while
+// it lies below the page's first screen, once scrolled to, not while its page is hidden behind another
+// tab, and not once the card is gone.
+TEST(HealthGaugesTest, TheAppsAreShownOnlyWhileTheirCardIsInSight)
+{
+    Gauges gauges;
+    ASSERT_TRUE(gauges.root);
+    QQuickWindow window;
+    QQmlComponent scrolling(&gauges.engine);
+    scrolling.setData(
+        "import QtQuick\nFlickable { clip: true; width: 1200; height: 300; contentHeight: 1400 }", QUrl());
+    std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(scrolling.create()));
+    ASSERT_TRUE(view) << scrolling.errorString().toStdString();
+    const testing::ShownView shown(window, view, QSize(1200, 1400));
+    gauges.root->setParentItem(view->property("contentItem").value<QQuickItem *>());
+    gauges.vitals.setShowsProcesses(true);
+    gauges.read(gaugesReading(0.5, false, std::nullopt));
+    testing::drawTwice(window);
+    QQuickItem *card = testing::findItem(gauges.root.get(), QStringLiteral("processes"));
+    ASSERT_TRUE(card);
+    const double cardY = card->mapToItem(gauges.root.get(), QPointF()).y();
+    ASSERT_GE(cardY, view->height()) << "the card lies below the first screen";
+    gauges.read(gaugesReading(0.4, false, std::nullopt)); // each reading looks again, the page laid out
+    EXPECT_FALSE(gauges.vitals.appsInSight());
+
+    const struct {
+        const char *name;
+        double contentY;
+        bool visible;
+        bool shows;
+    } steps[] = { { "scrolled to", cardY, true, true },
+                  { "behind another tab", cardY, false, false },
+                  { "shown again", cardY, true, true },
+                  { "scrolled back", 0, true, false } };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        view->setProperty("contentY", step.contentY);
+        view->setVisible(step.visible);
+        EXPECT_EQ(gauges.vitals.appsInSight(), step.shows);
+    }
+    view->setProperty("contentY", cardY);
+    ASSERT_TRUE(gauges.vitals.appsInSight());
+    gauges.root.reset();
+    EXPECT_FALSE(gauges.vitals.appsInSight());
+}
+
 // A reading of the same processes and apps changes the figures the gauges show and makes no item again:
 // a repeater handed a new list or count as its model made its delegates again at every reading.
 TEST(HealthGaugesTest, AReadingOfTheSameProcessesMakesNoItemAgain)

@@ -143,6 +143,35 @@ TEST(VitalsModelTest, UnseenReadingsFollowTheRecordsPace)
     }
 }
 
+// The footprints are asked for only while the apps' list that shows them is in sight too: below the
+// page's first screen or behind another tab the resident sizes serve. A change that asks for nothing
+// new does not subscribe again.
+TEST(VitalsModelTest, FootprintsOnlyWhileTheAppsAreInSight)
+{
+    using Figures = VitalsProviding::ProcessFigures;
+    FedVitals source;
+    ModelClock clock;
+    VitalsModel model(source, 2000ms, clock.function());
+    model.setShowsProcesses(true);
+    model.ensureSampling();
+    model.setAppsInSight(false);
+    model.setAppsInSight(false);
+    model.setSeen(false);
+    model.setAppsInSight(true); // unseen: the resident sizes still
+    model.setSeen(true);
+    model.setShowsProcesses(false);
+    model.setAppsInSight(false); // no process figures either way
+    const auto unseen = std::max<std::chrono::milliseconds>(2000ms, VitalsProviding::recordPace);
+    EXPECT_EQ(source.subscriptions,
+              (QList<FedVitals::Subscription> { { 2000ms, Figures::footprints },
+                                                { 2000ms, Figures::resident },
+                                                { unseen, Figures::resident },
+                                                { 2000ms, Figures::footprints },
+                                                { 2000ms, Figures::none } }));
+    model.stopSampling();
+    QCoreApplication::processEvents();
+}
+
 TEST(VitalsModelTest, TheGateTheStreamAndTheNetworkPoints)
 {
     FedVitals source;
