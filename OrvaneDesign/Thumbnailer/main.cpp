@@ -68,6 +68,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <malloc.h>
 #include <memory>
 #include <poll.h>
 #include <poppler-qt6.h>
@@ -96,6 +97,10 @@ constexpr rlim_t documentTextSeconds = 110;
 constexpr rlim_t servingSeconds = 60;
 constexpr int servedPictures = 500;
 constexpr int idleMilliseconds = 30'000;
+
+// The exit status of a helper that ended because a thread could not be started (EX_SOFTWARE).
+constexpr int threadsNotStarted = 70;
+QtMessageHandler previousHandler = nullptr;
 
 void limitResources(rlim_t seconds, rlim_t hardSeconds = 0)
 {
@@ -668,10 +673,26 @@ int serve(bool withFonts, int &argc, char **argv)
     }
 }
 
+// Qt's pool loses the work it hands a thread that could not start (its start is not checked), and
+// whoever waits for that work, as the scaling of a large picture does, waits for good: the helper ends
+// instead, as a helper that failed this once.
+void endWhenAThreadCannotStart(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        ::_exit(threadsNotStarted);
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Each thread would take a heap of its own, 64 MB of address space apiece, under the helper's limit
+    // of 1 GB: with a thread of Qt's pool for each of many processors, the threads themselves used up the
+    // limit and the next ones could not start. Two heaps serve a helper that makes one picture at a time.
+    ::mallopt(M_ARENA_MAX, 2);
+    previousHandler = qInstallMessageHandler(&endWhenAThreadCannotStart);
     const bool readsDocument = argc == 3 && qstrcmp(argv[1], "--read-text") == 0;
     const bool shrinks = argc == 4 && qstrcmp(argv[1], "--shrink") == 0 && qstrcmp(argv[3], "-") == 0;
     // Qt draws, scales and converts large pictures on the threads of its global pool. Each thread ends as

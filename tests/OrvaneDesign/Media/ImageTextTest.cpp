@@ -28,6 +28,7 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -355,6 +356,37 @@ TEST_F(ImageTextFilesTest, APictureIsDecodedOnlyWhenItDeclaresFewerThanFortyMill
         file.close();
         EXPECT_EQ(text(file.fileName()), std::optional<QString>(QString::fromUtf8(each.text))) << each.name;
     }
+}
+
+// A thread the helper cannot start (here: every thread's stack as large as the helper's whole address
+// space may be) ends the helper as one that failed this once. Qt's pool drops the work it gave such a
+// thread, so the scaling of a large picture, which waits for that work, would wait for good.
+TEST_F(ImageTextFilesTest, AHelperWhoseThreadsCannotStartEndsInsteadOfWaiting)
+{
+    QFile file(files.filePath(QStringLiteral("wide.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(imageTextLargePrint(4'000, 2'500));
+    file.close();
+    QProcess helperRun;
+    helperRun.setChildProcessModifier([] {
+        const rlimit stack { rlim_t(2) << 30, RLIM_INFINITY };
+        ::setrlimit(RLIMIT_STACK, &stack);
+    });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    helperRun.setProcessEnvironment(environment);
+    helperRun.start(helper, { QStringLiteral("--read-text"), file.fileName() });
+    ASSERT_TRUE(helperRun.waitForStarted());
+    // Generous: the helper either ends at its first thread or waits for good.
+    const bool ended = helperRun.waitForFinished(120'000);
+    if (!ended) {
+        helperRun.kill();
+        helperRun.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the helper waited for work its pool never started";
+    EXPECT_EQ(helperRun.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helperRun.exitCode(), 70);
+    EXPECT_TRUE(helperRun.readAllStandardOutput().isEmpty());
 }
 
 TEST_F(ImageTextFilesTest, EveryModeThatDecodesAPictureChecksItsDeclaredSizeFirst)
