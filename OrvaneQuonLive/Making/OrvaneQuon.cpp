@@ -28,6 +28,7 @@
 #include "OrvaneVitals/HealthRecord.h"
 #include "OrvaneVitals/HealthRecorder.h"
 #include "OrvaneVitals/VitalsSampler.h"
+#include "Platform/BaseFolders.h"
 #include "Platform/DesktopHandOver.h"
 #include "Platform/DesktopScreenshots.h"
 #include "Platform/DesktopSettings.h"
@@ -71,12 +72,6 @@ std::optional<QString> makeFolders(const QString &path)
             return platform::SystemError::last().description();
     }
     return std::nullopt;
-}
-
-QString dataHome(const QString &userHome)
-{
-    const QString fromEnvironment = qEnvironmentVariable("XDG_DATA_HOME");
-    return fromEnvironment.startsWith(u'/') ? fromEnvironment : userHome + QStringLiteral("/.local/share");
 }
 
 } // namespace
@@ -168,7 +163,7 @@ std::optional<Failure> makeHomeAndSupport(OrvaneQuon &quon, const OrvaneQuon::Op
         quon.support = OrvaneQuon::sandboxSupport(sandbox);
     } else {
         quon.home = QDir::cleanPath(userHome);
-        quon.support = QDir(dataHome(userHome)).filePath(supportName);
+        quon.support = QDir(platform::BaseFolders::read(userHome).dataHome).filePath(supportName);
     }
     if (options.support)
         quon.support = QDir::cleanPath(QDir(*options.support).absolutePath());
