@@ -1,5 +1,6 @@
 #include "Platform/SoundOutput.h"
 
+#include "OrvaneCore/ApplicationName.h"
 #include "Platform/SystemLibrary.h"
 
 #include <QByteArray>
@@ -87,7 +88,8 @@ public:
         m_loop = m_pulse->mainloopNew();
         if (!m_loop)
             return;
-        m_context = m_pulse->contextNew(m_pulse->mainloopGetApi(m_loop), "Orvane Quon");
+        m_context
+            = m_pulse->contextNew(m_pulse->mainloopGetApi(m_loop), applicationName.toUtf8().constData());
         // No server is started for us: without one there is no sound output to change.
         if (!m_context || m_pulse->contextConnect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             return;

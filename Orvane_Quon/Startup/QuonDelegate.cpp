@@ -4,6 +4,7 @@
 #include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/HotKey/HotKey.h"
+#include "OrvaneCore/ApplicationName.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Files/FileFacts.h"
@@ -53,7 +54,6 @@ namespace orvane::quon {
 
 namespace {
 
-const QString applicationName = QStringLiteral("Orvane Quon");
 const QString mainWindowSource = QStringLiteral("qrc:/OrvaneQuon/Main.qml");
 const QString shellSource = QStringLiteral("qrc:/OrvaneQuon/QuonWindowShell.qml");
 const QString typeFace = QStringLiteral("Inter");
