@@ -32,6 +32,7 @@
 #include "Platform/DesktopHandOver.h"
 #include "Platform/DesktopScreenshots.h"
 #include "Platform/DesktopSettings.h"
+#include "Platform/Installers.h"
 #include "Platform/Machine.h"
 #include "Platform/Paths.h"
 #include "Platform/SystemError.h"
@@ -209,7 +210,7 @@ void makeLibrary(Making &m)
     // for the run about to start (a sandbox keeps the Mac's names, which need no reading).
     if (!quon.isSandbox)
         platform::readDesktopScreenshots();
-    m.appFolders = quon.isSandbox ? QStringList { QDir(quon.home).filePath(QStringLiteral("Applications")) }
+    m.appFolders = quon.isSandbox ? QStringList { platform::appImageFolder(quon.home) }
                                   : library::LibraryScope::defaultAppFolders(quon.home);
     quon.library = std::make_shared<library::Library>(quon.home, m.appFolders, nullptr, libraryOptions);
 }
