@@ -109,7 +109,7 @@ QCoro::Task<bool> isKeptAwake(std::shared_ptr<StandInMac> mac)
 
 QString OrvaneQuon::sandboxSupport(const QString &sandbox)
 {
-    return QDir(QDir::cleanPath(QDir(sandbox).absolutePath())).filePath(sandboxSupportName);
+    return QDir(sandbox).filePath(sandboxSupportName);
 }
 
 library::LibraryOptions OrvaneQuon::libraryOptions(const QString &support)
@@ -152,7 +152,7 @@ std::optional<Failure> makeHomeAndSupport(OrvaneQuon &quon, const OrvaneQuon::Op
     const QString userHome = options.userHome.isEmpty() ? platform::userHome() : options.userHome;
     quon.isSandbox = options.sandbox.has_value();
     if (quon.isSandbox) {
-        const QString sandbox = QDir::cleanPath(QDir(*options.sandbox).absolutePath());
+        const QString &sandbox = *options.sandbox;
         // The making never makes a sandbox: the folder must be there already.
         if (!QFileInfo(sandbox).isDir())
             return Failure { Failure::Kind::notASandbox,
@@ -163,7 +163,7 @@ std::optional<Failure> makeHomeAndSupport(OrvaneQuon &quon, const OrvaneQuon::Op
         quon.home = sandbox;
         quon.support = OrvaneQuon::sandboxSupport(sandbox);
     } else {
-        quon.home = QDir::cleanPath(userHome);
+        quon.home = userHome;
         quon.support = QDir(platform::BaseFolders::read(userHome).dataHome).filePath(supportName);
     }
     if (options.support)
