@@ -81,6 +81,20 @@ TEST(HomeShellTest, EachDestinationShowsItsKindOfPageWithItsModel)
     }
 }
 
+// A request for the search field, from wherever the window is, gives the field the keys each time, also
+// when it holds its focus already, and goes nowhere.
+TEST(HomeShellTest, ASearchRequestGivesTheSearchFieldTheKeysEachTime)
+{
+    Shell s;
+    s.navigation.go(folderAt(1));
+    QSignalSpy asked(&s.shell, &HomeShell::searchFocusRequested);
+    s.navigation.requestSearch();
+    EXPECT_TRUE(s.shell.searchFocused());
+    s.navigation.requestSearch();
+    EXPECT_EQ(asked.count(), 2);
+    EXPECT_EQ(s.navigation.current(), folderAt(1));
+}
+
 TEST(HomeShellTest, AReadingKeepsAndReloadsOnlyTheShownPage)
 {
     Shell s;
