@@ -25,17 +25,6 @@ AutostartFolders AutostartFolders::in(const BaseFolders &base)
     return folders;
 }
 
-AutostartFolders AutostartFolders::from(const QString &home, const QString &configHome,
-                                        const QString &configDirs)
-{
-    return in(BaseFolders::from(home, [&](const char *name) {
-        const QLatin1String variable(name);
-        return variable == QLatin1String("XDG_CONFIG_HOME") ? configHome
-            : variable == QLatin1String("XDG_CONFIG_DIRS")  ? configDirs
-                                                            : QString();
-    }));
-}
-
 AutostartFolders AutostartFolders::read()
 {
     return in(BaseFolders::read(userHome()));
