@@ -21,7 +21,6 @@
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
@@ -200,13 +199,13 @@ std::optional<QString> firstChangedItem(const LibraryScope &scope, const QString
             if (top || !S_ISDIR(status.stx_mode))
                 return; // the top's folders are roots of their own, or left out
             const QString child = path + u'/' + QFile::decodeName(name);
-            const auto device = dev_t(makedev(status.stx_dev_major, status.stx_dev_minor));
-            if (!scope.listsFolder(child) || (device != own.st_dev && !platform::isOnThisMachine(child)))
+            const platform::FileIdentity identity = platform::identityOf(status);
+            if (!scope.listsFolder(child)
+                || (identity.device != qint64(own.st_dev) && !platform::isOnThisMachine(child)))
                 return;
             if (!kept && keptParents < parentsKeptAtMost)
                 kept = std::make_shared<KeptParent>(open, keptParents);
-            stack.push_back({ child, kept, QByteArray(name),
-                              platform::FileIdentity { qint64(device), quint64(status.stx_ino) } });
+            stack.push_back({ child, kept, QByteArray(name), identity });
         });
     };
     auto look = [&](const PendingFolder &pending) {

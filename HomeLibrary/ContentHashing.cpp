@@ -5,6 +5,7 @@
 #include "Platform/CryptoLibrary.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
+#include "Platform/OpenFolder.h"
 
 #include <QFile>
 #include <QHash>
@@ -18,7 +19,6 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -133,13 +133,14 @@ std::optional<Record> readRecord(const QString &path)
     if (::statx(AT_FDCWD, encoded.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status)
         != 0)
         return std::nullopt;
-    if (!S_ISREG(status.stx_mode) || !deviceIsLocal(makedev(status.stx_dev_major, status.stx_dev_minor), [&] {
+    if (!S_ISREG(status.stx_mode) || !deviceIsLocal(dev_t(platform::identityOf(status).device), [&] {
             return platform::fileSystemKind(path);
         }))
         return std::nullopt;
     Record record;
     record.path = path;
-    record.number = { qint64(makedev(status.stx_dev_major, status.stx_dev_minor)), quint64(status.stx_ino) };
+    const platform::FileIdentity identity = platform::identityOf(status);
+    record.number = { identity.device, identity.inode };
     record.size = quint64(status.stx_size);
     record.allocated = quint64(status.stx_blocks) * 512;
     record.linkCount = status.stx_nlink;

@@ -7,6 +7,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/MemoryRelief.h"
 #include "Platform/OnThisMachine.h"
+#include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
 #include "Platform/ThreadScheduling.h"
 
@@ -23,7 +24,6 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace orvane::library {
@@ -208,13 +208,11 @@ void examine(const QByteArray &folder, const FolderNames &listed, size_t from, s
         if (enter && S_ISDIR(status.stx_mode) && path != libraryPath) {
             const bool plain = isPackageFolderBytes(name) || path == modulePath || holdsNothingInScope(name)
                 || ((!listed.knowsDevice
-                     || makedev(status.stx_dev_major, status.stx_dev_minor) != listed.status.st_dev)
+                     || platform::identityOf(status).device != qint64(listed.status.st_dev))
                     && !platform::isOnThisMachine(path));
             if (!plain) {
                 out.subfolder = path;
-                out.subfolderIdentity
-                    = platform::FileIdentity { qint64(makedev(status.stx_dev_major, status.stx_dev_minor)),
-                                               quint64(status.stx_ino) };
+                out.subfolderIdentity = platform::identityOf(status);
             }
         } else if (enter && S_ISDIR(status.stx_mode)) {
             continue; // the home folder's Library: neither handed on nor entered

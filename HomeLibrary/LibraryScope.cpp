@@ -1,5 +1,8 @@
 #include "HomeLibrary/LibraryScope.h"
 
+#include "Platform/BaseFolders.h"
+#include "Platform/DesktopApps.h"
+#include "Platform/Installers.h"
 #include "Platform/Paths.h"
 
 #include <QDir>
@@ -81,10 +84,11 @@ LibraryScope::LibraryScope(const QString &home, const std::optional<QStringList>
 
 QStringList LibraryScope::defaultAppFolders(const QString &home)
 {
-    return { QStringLiteral("/usr/share/applications"),
-             QStringLiteral("/var/lib/flatpak/exports/share/applications"),
-             home + QStringLiteral("/.local/share/flatpak/exports/share/applications"),
-             home + QStringLiteral("/.local/share/applications"), home + QStringLiteral("/Applications") };
+    QStringList folders;
+    for (const QString &data : platform::XdgDesktopApps::dataFolders(platform::BaseFolders::of(home)))
+        folders.append(data + QStringLiteral("/applications"));
+    folders.append(platform::appImageFolder(home));
+    return folders;
 }
 
 bool LibraryScope::contains(const QString &path) const

@@ -22,8 +22,9 @@ public:
     // normalised form. With no app folders given, the app folders of this machine are used.
     LibraryScope(const QString &home, const std::optional<QStringList> &appFolders = std::nullopt);
 
-    // The places where apps lie on Linux: the system-wide and flatpak's desktop entries, the user's own
-    // desktop entries (a hidden folder admitted as an app place), and AppImages in ~/Applications.
+    // The places where apps lie on Linux: the "applications" folders the desktop's apps are read from
+    // (the user's own desktop entries, a hidden folder admitted as an app place, the system-wide and
+    // flatpak's), below the base folders of `home`, and AppImages in its Applications folder.
     static QStringList defaultAppFolders(const QString &home);
 
     const QString &home() const { return m_home; }

@@ -36,22 +36,24 @@ namespace {
 // libcurl, with the TLS, LDAP, SSH and Kerberos libraries it brings, is loaded and set up the first time
 // a hop runs, so that a start that fetches nothing loads none of them. The functions are those of the
 // library's one ABI (soname 4) the headers describe.
+#define ORVANE_CURL_FUNCTIONS(F)                                                                             \
+    F(globalInit, curl_global_init)                                                                          \
+    F(easyInit, curl_easy_init)                                                                              \
+    F(easyCleanup, curl_easy_cleanup)                                                                        \
+    F(easySetopt, curl_easy_setopt)                                                                          \
+    F(easyGetinfo, curl_easy_getinfo)                                                                        \
+    F(multiInit, curl_multi_init)                                                                            \
+    F(multiCleanup, curl_multi_cleanup)                                                                      \
+    F(multiAddHandle, curl_multi_add_handle)                                                                 \
+    F(multiRemoveHandle, curl_multi_remove_handle)                                                           \
+    F(multiPerform, curl_multi_perform)                                                                      \
+    F(multiInfoRead, curl_multi_info_read)                                                                   \
+    F(multiPoll, curl_multi_poll)                                                                            \
+    F(multiWakeup, curl_multi_wakeup)                                                                        \
+    F(slistAppend, curl_slist_append)                                                                        \
+    F(slistFreeAll, curl_slist_free_all)
 struct CurlLibrary {
-    decltype(&curl_global_init) globalInit = nullptr;
-    decltype(&curl_easy_init) easyInit = nullptr;
-    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
-    decltype(&curl_easy_setopt) easySetopt = nullptr;
-    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
-    decltype(&curl_multi_init) multiInit = nullptr;
-    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
-    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
-    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
-    decltype(&curl_multi_perform) multiPerform = nullptr;
-    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
-    decltype(&curl_multi_poll) multiPoll = nullptr;
-    decltype(&curl_multi_wakeup) multiWakeup = nullptr;
-    decltype(&curl_slist_append) slistAppend = nullptr;
-    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    ORVANE_LIBRARY_FUNCTIONS(takeFrom, ORVANE_CURL_FUNCTIONS)
 };
 
 // None when the library, one of its functions or its set-up is missing.
@@ -60,21 +62,7 @@ const CurlLibrary *curlLibrary()
     static const std::optional<CurlLibrary> loaded = []() -> std::optional<CurlLibrary> {
         platform::SystemLibrary library("libcurl.so.4");
         CurlLibrary found;
-        library.take(found.globalInit, "curl_global_init");
-        library.take(found.easyInit, "curl_easy_init");
-        library.take(found.easyCleanup, "curl_easy_cleanup");
-        library.take(found.easySetopt, "curl_easy_setopt");
-        library.take(found.easyGetinfo, "curl_easy_getinfo");
-        library.take(found.multiInit, "curl_multi_init");
-        library.take(found.multiCleanup, "curl_multi_cleanup");
-        library.take(found.multiAddHandle, "curl_multi_add_handle");
-        library.take(found.multiRemoveHandle, "curl_multi_remove_handle");
-        library.take(found.multiPerform, "curl_multi_perform");
-        library.take(found.multiInfoRead, "curl_multi_info_read");
-        library.take(found.multiPoll, "curl_multi_poll");
-        library.take(found.multiWakeup, "curl_multi_wakeup");
-        library.take(found.slistAppend, "curl_slist_append");
-        library.take(found.slistFreeAll, "curl_slist_free_all");
+        found.takeFrom(library);
         if (!library.complete() || found.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             return std::nullopt;
         return found;

@@ -21,10 +21,6 @@ namespace orvane::vitals {
 // The command name of a process to the name it is shown by ("claude" → "Claude Code").
 const QHash<QString, QString> &knownCommandNames();
 
-// The name this application's own process is shown by, whatever its program file is called
-// ("orvane-quon") and whether or not a desktop entry names it.
-inline const QString ownAppName = QStringLiteral("Orvane Quon");
-
 // The app whose bundle holds this executable as its main executable or a helper, or none.
 std::optional<QString> owningAppName(const QString &executablePath);
 

@@ -53,8 +53,7 @@ int main(int argc, char *argv[])
 
     // One running copy per home folder: a second launch on the same folder brings the first one's
     // window forward and ends.
-    const QString home
-        = plan->launch.sandbox ? QDir::cleanPath(plan->launch.sandbox->toLocalFile()) : platform::userHome();
+    const QString home = plan->launch.sandbox.value_or(platform::userHome());
     platform::SingleInstance instance(home);
     if (plan->opensWindow && instance.claim() == platform::InstanceClaim::shownElsewhere)
         return 0;

@@ -1,5 +1,6 @@
 #include "Platform/AutostartFolders.h"
 
+#include "Platform/BaseFolders.h"
 #include "Platform/UserFolders.h"
 
 #include <QDir>
@@ -15,23 +16,18 @@ QString autostartIn(const QString &folder)
 
 } // namespace
 
-AutostartFolders AutostartFolders::from(const QString &home, const QString &configHome,
-                                        const QString &configDirs)
+AutostartFolders AutostartFolders::in(const BaseFolders &base)
 {
     AutostartFolders folders;
-    folders.own
-        = autostartIn(QDir::isAbsolutePath(configHome) ? configHome : home + QStringLiteral("/.config"));
-    for (const QString &folder : configDirs.split(u':', Qt::SkipEmptyParts))
-        if (QDir::isAbsolutePath(folder))
-            folders.everyone.append(autostartIn(folder));
-    if (folders.everyone.isEmpty())
-        folders.everyone.append(autostartIn(QStringLiteral("/etc/xdg")));
+    folders.own = autostartIn(base.configHome);
+    for (const QString &folder : base.configDirs)
+        folders.everyone.append(autostartIn(folder));
     return folders;
 }
 
 AutostartFolders AutostartFolders::read()
 {
-    return from(userHome(), qEnvironmentVariable("XDG_CONFIG_HOME"), qEnvironmentVariable("XDG_CONFIG_DIRS"));
+    return in(BaseFolders::read(userHome()));
 }
 
 } // namespace orvane::platform

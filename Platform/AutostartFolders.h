@@ -8,14 +8,14 @@
 
 namespace orvane::platform {
 
+struct BaseFolders;
+
 struct AutostartFolders {
     QString own; // $XDG_CONFIG_HOME/autostart, by default ~/.config/autostart
     QStringList everyone; // "autostart" in each $XDG_CONFIG_DIRS folder, by default /etc/xdg/autostart
 
-    // The folders the variables' values name, `home` standing for $HOME. A relative path in either
-    // variable is no folder and is passed over, as the base folders' rules ask; a variable unset, empty
-    // or naming no absolute folder takes its default.
-    static AutostartFolders from(const QString &home, const QString &configHome, const QString &configDirs);
+    // The folders below the base folders `base` (Platform/BaseFolders.h), which pass over a relative path.
+    static AutostartFolders in(const BaseFolders &base);
     // The folders of this process's environment ($HOME, $XDG_CONFIG_HOME, $XDG_CONFIG_DIRS).
     static AutostartFolders read();
     bool operator==(const AutostartFolders &) const = default;

@@ -1,5 +1,6 @@
 #include "Platform/AwakeHolds.h"
 
+#include "OrvaneCore/ApplicationName.h"
 #include "Platform/BusConnection.h"
 #include "Platform/InhibitorLocks.h"
 
@@ -66,8 +67,8 @@ std::unique_ptr<AwakeHold> LogindAwakeHolds::take(bool display, const QString &w
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-    call << (display ? QStringLiteral("sleep:idle") : QStringLiteral("sleep"))
-         << QStringLiteral("Orvane Quon") << why << QStringLiteral("block");
+    call << (display ? QStringLiteral("sleep:idle") : QStringLiteral("sleep")) << applicationName << why
+         << QStringLiteral("block");
     const QDBusMessage reply = system.call(call, QDBus::Block, m_timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return nullptr;
@@ -87,7 +88,7 @@ std::unique_ptr<AwakeHold> LogindAwakeHolds::take(bool display, const QString &w
             = QDBusMessage::createMethodCall(gnomeSessionService, QStringLiteral("/org/gnome/SessionManager"),
                                              gnomeSessionService, QStringLiteral("Inhibit"));
         // Flags: 4 suspend, 8 idle (blanking the screen and the session's idle suspend).
-        inhibit << QStringLiteral("Orvane Quon") << uint(0) << why << uint(display ? 4 | 8 : 4);
+        inhibit << applicationName << uint(0) << why << uint(display ? 4 | 8 : 4);
         const QDBusMessage answer = session.call(inhibit, QDBus::Block, m_timeoutMs);
         if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty())
             cookie = answer.arguments().constFirst().toUInt();

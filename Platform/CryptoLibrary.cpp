@@ -9,17 +9,19 @@ namespace orvane::platform {
 
 namespace {
 
+#define ORVANE_CRYPTO_FUNCTIONS(F)                                                                           \
+    F(sha256, EVP_sha256)                                                                                    \
+    F(contextNew, EVP_MD_CTX_new)                                                                            \
+    F(contextFree, EVP_MD_CTX_free)                                                                          \
+    F(digestInit, EVP_DigestInit_ex)                                                                         \
+    F(digestUpdate, EVP_DigestUpdate)                                                                        \
+    F(digestFinal, EVP_DigestFinal_ex)                                                                       \
+    F(keyFromRawPublic, EVP_PKEY_new_raw_public_key)                                                         \
+    F(keyFree, EVP_PKEY_free)                                                                                \
+    F(verifyInit, EVP_DigestVerifyInit)                                                                      \
+    F(verify, EVP_DigestVerify)
 struct CryptoFunctions {
-    decltype(&EVP_sha256) sha256 = nullptr;
-    decltype(&EVP_MD_CTX_new) contextNew = nullptr;
-    decltype(&EVP_MD_CTX_free) contextFree = nullptr;
-    decltype(&EVP_DigestInit_ex) digestInit = nullptr;
-    decltype(&EVP_DigestUpdate) digestUpdate = nullptr;
-    decltype(&EVP_DigestFinal_ex) digestFinal = nullptr;
-    decltype(&EVP_PKEY_new_raw_public_key) keyFromRawPublic = nullptr;
-    decltype(&EVP_PKEY_free) keyFree = nullptr;
-    decltype(&EVP_DigestVerifyInit) verifyInit = nullptr;
-    decltype(&EVP_DigestVerify) verify = nullptr;
+    ORVANE_LIBRARY_FUNCTIONS(takeFrom, ORVANE_CRYPTO_FUNCTIONS)
 };
 
 // The soname of the OpenSSL the headers describe (libcrypto.so.3 for OpenSSL 3).
@@ -33,16 +35,7 @@ const CryptoFunctions *crypto()
     static const std::optional<CryptoFunctions> loaded = []() -> std::optional<CryptoFunctions> {
         platform::SystemLibrary library(cryptoSoname);
         CryptoFunctions found;
-        library.take(found.sha256, "EVP_sha256");
-        library.take(found.contextNew, "EVP_MD_CTX_new");
-        library.take(found.contextFree, "EVP_MD_CTX_free");
-        library.take(found.digestInit, "EVP_DigestInit_ex");
-        library.take(found.digestUpdate, "EVP_DigestUpdate");
-        library.take(found.digestFinal, "EVP_DigestFinal_ex");
-        library.take(found.keyFromRawPublic, "EVP_PKEY_new_raw_public_key");
-        library.take(found.keyFree, "EVP_PKEY_free");
-        library.take(found.verifyInit, "EVP_DigestVerifyInit");
-        library.take(found.verify, "EVP_DigestVerify");
+        found.takeFrom(library);
         if (!library.complete())
             return std::nullopt;
         return found;

@@ -4,6 +4,7 @@
 #include "OrvaneCore/FileReading.h"
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneCore/NameParts.h"
+#include "Platform/BaseFolders.h"
 #include "Platform/IconThemes.h"
 #include "Platform/Installers.h"
 #include "Platform/Paths.h"
@@ -535,16 +536,13 @@ XdgDesktopApps::XdgDesktopApps()
 
 QStringList XdgDesktopApps::dataFolders()
 {
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty())
-        dataHome = userHome() + QStringLiteral("/.local/share");
-    QStringList folders { dataHome };
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dataDirs.isEmpty())
-        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString &folder : dataDirs.split(u':', Qt::SkipEmptyParts))
-        folders.append(QDir::cleanPath(folder));
-    const QStringList exports { QDir::cleanPath(dataHome + QStringLiteral("/flatpak/exports/share")),
+    return dataFolders(BaseFolders::read(userHome()));
+}
+
+QStringList XdgDesktopApps::dataFolders(const BaseFolders &base)
+{
+    QStringList folders = QStringList { base.dataHome } + base.dataDirs;
+    const QStringList exports { QDir::cleanPath(base.dataHome + QStringLiteral("/flatpak/exports/share")),
                                 QStringLiteral("/var/lib/flatpak/exports/share") };
     for (const QString &folder : exports)
         if (!folders.contains(folder))

@@ -20,6 +20,8 @@
 
 namespace orvane::platform {
 
+struct BaseFolders;
+
 struct DesktopApp {
     QString id; // the desktop file id, such as "org.gnome.TextEditor"
     QString name; // the entry's Name
@@ -177,6 +179,8 @@ public:
     // Flatpak's exports (the user's, then the system's) where $XDG_DATA_DIRS lacks them, as in a
     // session not started through the login shell's profile that adds them.
     static QStringList dataFolders();
+    // The same below the base folders `base`.
+    static QStringList dataFolders(const BaseFolders &base);
     // Every app of the given folders as they are now, in their order, also two that start one program
     // and Flatpak's.
     static QList<DesktopApp> entries(const QStringList &dataFolders, const QString &appImageFolder);

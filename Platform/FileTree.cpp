@@ -495,11 +495,6 @@ bool isLockedAt(int folder, const QByteArray &name)
     return (facts.stx_attributes & facts.stx_attributes_mask & flags) != 0;
 }
 
-bool isUnchangeable(const QString &path)
-{
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK | X_OK, AT_EACCESS) != 0;
-}
-
 bool isUnchangeableAt(int folder)
 {
     return ::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0;

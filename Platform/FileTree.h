@@ -117,9 +117,7 @@ bool walkFolder(int folder, const FolderVisit &visit, std::optional<TreeTrouble>
 bool isLocked(const QString &path);
 // The same for the entry `name` of the open folder `folder`, or for that folder itself when `name` is empty.
 bool isLockedAt(int folder, const QByteArray &name);
-// The process may not both write into the folder and search it.
-bool isUnchangeable(const QString &path);
-// The same for an open folder.
+// The process may not both write into the open folder `folder` and search it.
 bool isUnchangeableAt(int folder);
 // Clears the immutable and append-only flags of the item (a link is left alone). 0 or the errno value;
 // needs CAP_LINUX_IMMUTABLE, so an ordinary user gets EPERM for a flag that is set.

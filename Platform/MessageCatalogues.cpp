@@ -1,6 +1,8 @@
 #include "Platform/MessageCatalogues.h"
 
 #include "OrvaneCore/FileReading.h"
+#include "Platform/BaseFolders.h"
+#include "Platform/UserFolders.h"
 
 #include <QDir>
 #include <QSet>
@@ -223,10 +225,7 @@ QStringList messageLanguages()
 QStringList catalogueFolders()
 {
     QStringList folders;
-    QStringList data = qEnvironmentVariable("XDG_DATA_DIRS").split(u':', Qt::SkipEmptyParts);
-    if (data.isEmpty())
-        data = { QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share") };
-    for (const QString &folder : std::as_const(data)) {
+    for (const QString &folder : BaseFolders::read(userHome()).dataDirs) {
         const QString locale = QDir::cleanPath(folder + QStringLiteral("/locale"));
         if (!folders.contains(locale))
             folders.append(locale);

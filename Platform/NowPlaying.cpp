@@ -1,5 +1,6 @@
 #include "Platform/NowPlaying.h"
 
+#include "OrvaneCore/ApplicationName.h"
 #include "Platform/BusConnection.h"
 
 #include <QCoreApplication>
@@ -235,7 +236,7 @@ struct SystemNowPlaying::Served final : QDBusVirtualObject {
         return { { QStringLiteral("CanQuit"), false },
                  { QStringLiteral("CanRaise"), false },
                  { QStringLiteral("HasTrackList"), false },
-                 { QStringLiteral("Identity"), QStringLiteral("Orvane Quon") },
+                 { QStringLiteral("Identity"), applicationName },
                  { QStringLiteral("SupportedUriSchemes"), QStringList() },
                  { QStringLiteral("SupportedMimeTypes"), QStringList() } };
     }

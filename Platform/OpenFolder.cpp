@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace orvane::platform {
@@ -29,6 +30,11 @@ size_t qHash(const FileIdentity &identity, size_t seed)
 FileIdentity identityOf(const struct stat &facts)
 {
     return { qint64(facts.st_dev), quint64(facts.st_ino) };
+}
+
+FileIdentity identityOf(const struct statx &facts)
+{
+    return { qint64(makedev(facts.stx_dev_major, facts.stx_dev_minor)), quint64(facts.stx_ino) };
 }
 
 std::optional<QByteArray> heldLinkText(int folder, const QByteArray &name, const struct stat &facts,

@@ -17,6 +17,7 @@
 #include <variant>
 
 struct stat;
+struct statx;
 
 namespace orvane::platform {
 
@@ -26,8 +27,9 @@ struct FileIdentity {
     bool operator==(const FileIdentity &) const = default;
 };
 size_t qHash(const FileIdentity &identity, size_t seed = 0);
-// The identity of the item `facts` describe.
+// The identity of the item `facts` describe, from a stat or a statx (which gives the device in halves).
 FileIdentity identityOf(const struct stat &facts);
+FileIdentity identityOf(const struct statx &facts);
 
 // The text of the link `name` in the open folder `folder`, read from the link held open, so that it is
 // the text of the link `facts` describe and not of one put in its place since. None when it cannot be

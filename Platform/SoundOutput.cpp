@@ -1,5 +1,6 @@
 #include "Platform/SoundOutput.h"
 
+#include "OrvaneCore/ApplicationName.h"
 #include "Platform/SystemLibrary.h"
 
 #include <QByteArray>
@@ -17,28 +18,30 @@ namespace {
 // The sound server's client library, with the codecs' libraries it brings, is loaded the first time the
 // sound output is read or changed, not with the application: a start that never touches the volume
 // spends nothing on it.
+#define ORVANE_PULSE_FUNCTIONS(F)                                                                            \
+    F(mainloopNew, pa_mainloop_new)                                                                          \
+    F(mainloopFree, pa_mainloop_free)                                                                        \
+    F(mainloopGetApi, pa_mainloop_get_api)                                                                   \
+    F(mainloopPrepare, pa_mainloop_prepare)                                                                  \
+    F(mainloopPoll, pa_mainloop_poll)                                                                        \
+    F(mainloopDispatch, pa_mainloop_dispatch)                                                                \
+    F(contextNew, pa_context_new)                                                                            \
+    F(contextConnect, pa_context_connect)                                                                    \
+    F(contextDisconnect, pa_context_disconnect)                                                              \
+    F(contextUnref, pa_context_unref)                                                                        \
+    F(contextGetState, pa_context_get_state)                                                                 \
+    F(contextGetServerInfo, pa_context_get_server_info)                                                      \
+    F(contextGetSinkInfoByName, pa_context_get_sink_info_by_name)                                            \
+    F(contextSetSinkVolumeByName, pa_context_set_sink_volume_by_name)                                        \
+    F(contextSetSinkMuteByName, pa_context_set_sink_mute_by_name)                                            \
+    F(operationGetState, pa_operation_get_state)                                                             \
+    F(operationCancel, pa_operation_cancel)                                                                  \
+    F(operationUnref, pa_operation_unref)                                                                    \
+    F(cvolumeAvg, pa_cvolume_avg)                                                                            \
+    F(cvolumeSet, pa_cvolume_set)                                                                            \
+    F(cvolumeValid, pa_cvolume_valid)
 struct PulseLibrary {
-    decltype(&pa_mainloop_new) mainloopNew = nullptr;
-    decltype(&pa_mainloop_free) mainloopFree = nullptr;
-    decltype(&pa_mainloop_get_api) mainloopGetApi = nullptr;
-    decltype(&pa_mainloop_prepare) mainloopPrepare = nullptr;
-    decltype(&pa_mainloop_poll) mainloopPoll = nullptr;
-    decltype(&pa_mainloop_dispatch) mainloopDispatch = nullptr;
-    decltype(&pa_context_new) contextNew = nullptr;
-    decltype(&pa_context_connect) contextConnect = nullptr;
-    decltype(&pa_context_disconnect) contextDisconnect = nullptr;
-    decltype(&pa_context_unref) contextUnref = nullptr;
-    decltype(&pa_context_get_state) contextGetState = nullptr;
-    decltype(&pa_context_get_server_info) contextGetServerInfo = nullptr;
-    decltype(&pa_context_get_sink_info_by_name) contextGetSinkInfoByName = nullptr;
-    decltype(&pa_context_set_sink_volume_by_name) contextSetSinkVolumeByName = nullptr;
-    decltype(&pa_context_set_sink_mute_by_name) contextSetSinkMuteByName = nullptr;
-    decltype(&pa_operation_get_state) operationGetState = nullptr;
-    decltype(&pa_operation_cancel) operationCancel = nullptr;
-    decltype(&pa_operation_unref) operationUnref = nullptr;
-    decltype(&pa_cvolume_avg) cvolumeAvg = nullptr;
-    decltype(&pa_cvolume_set) cvolumeSet = nullptr;
-    decltype(&pa_cvolume_valid) cvolumeValid = nullptr;
+    ORVANE_LIBRARY_FUNCTIONS(takeFrom, ORVANE_PULSE_FUNCTIONS)
 };
 
 // None when the library or one of its functions is missing: then there is no sound output to change.
@@ -47,27 +50,7 @@ const PulseLibrary *pulseLibrary()
     static const std::optional<PulseLibrary> loaded = []() -> std::optional<PulseLibrary> {
         platform::SystemLibrary library("libpulse.so.0");
         PulseLibrary found;
-        library.take(found.mainloopNew, "pa_mainloop_new");
-        library.take(found.mainloopFree, "pa_mainloop_free");
-        library.take(found.mainloopGetApi, "pa_mainloop_get_api");
-        library.take(found.mainloopPrepare, "pa_mainloop_prepare");
-        library.take(found.mainloopPoll, "pa_mainloop_poll");
-        library.take(found.mainloopDispatch, "pa_mainloop_dispatch");
-        library.take(found.contextNew, "pa_context_new");
-        library.take(found.contextConnect, "pa_context_connect");
-        library.take(found.contextDisconnect, "pa_context_disconnect");
-        library.take(found.contextUnref, "pa_context_unref");
-        library.take(found.contextGetState, "pa_context_get_state");
-        library.take(found.contextGetServerInfo, "pa_context_get_server_info");
-        library.take(found.contextGetSinkInfoByName, "pa_context_get_sink_info_by_name");
-        library.take(found.contextSetSinkVolumeByName, "pa_context_set_sink_volume_by_name");
-        library.take(found.contextSetSinkMuteByName, "pa_context_set_sink_mute_by_name");
-        library.take(found.operationGetState, "pa_operation_get_state");
-        library.take(found.operationCancel, "pa_operation_cancel");
-        library.take(found.operationUnref, "pa_operation_unref");
-        library.take(found.cvolumeAvg, "pa_cvolume_avg");
-        library.take(found.cvolumeSet, "pa_cvolume_set");
-        library.take(found.cvolumeValid, "pa_cvolume_valid");
+        found.takeFrom(library);
         if (!library.complete())
             return std::nullopt;
         return found;
@@ -87,7 +70,8 @@ public:
         m_loop = m_pulse->mainloopNew();
         if (!m_loop)
             return;
-        m_context = m_pulse->contextNew(m_pulse->mainloopGetApi(m_loop), "Orvane Quon");
+        m_context
+            = m_pulse->contextNew(m_pulse->mainloopGetApi(m_loop), applicationName.toUtf8().constData());
         // No server is started for us: without one there is no sound output to change.
         if (!m_context || m_pulse->contextConnect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             return;

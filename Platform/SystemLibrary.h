@@ -27,3 +27,18 @@ private:
 };
 
 } // namespace orvane::platform
+
+// A table of a library's functions that names each function once: `LIST` is a macro that gives
+// F(member, function) for each function the table holds, and
+//     ORVANE_LIBRARY_FUNCTIONS(takeFrom, LIST)
+// in the table's body makes a member of each function's own type (null until taken) and the member
+// function takeFrom(SystemLibrary &) that takes each from the library by the function's own name. A table
+// of functions of two libraries holds one list and one taking function for each.
+#define ORVANE_LIBRARY_MEMBER(member, function) decltype(&function) member = nullptr;
+#define ORVANE_LIBRARY_TAKE(member, function) library.take(member, #function);
+#define ORVANE_LIBRARY_FUNCTIONS(takeFrom, LIST)                                                             \
+    LIST(ORVANE_LIBRARY_MEMBER)                                                                              \
+    void takeFrom(::orvane::platform::SystemLibrary &library)                                                \
+    {                                                                                                        \
+        LIST(ORVANE_LIBRARY_TAKE)                                                                            \
+    }

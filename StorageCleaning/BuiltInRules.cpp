@@ -9,6 +9,7 @@
 // $XDG_CACHE_HOME and the standard folders to the desktop's user folders where they lie elsewhere inside
 // the home folder.
 #include "OrvaneCore/Mutex.h"
+#include "Platform/BaseFolders.h"
 #include "Platform/Installers.h"
 #include "Platform/Paths.h"
 #include "Platform/UserFolders.h"
@@ -555,8 +556,7 @@ QList<std::pair<QString, QString>> movedPlaces(const QString &home)
         if (inside && !inside->isEmpty() && *inside != QLatin1String(name))
             moved.append({ QString::fromLatin1(name), *inside });
     };
-    if (const QString cache = qEnvironmentVariable("XDG_CACHE_HOME"); QDir::isAbsolutePath(cache))
-        add(".cache", cache);
+    add(".cache", platform::BaseFolders::read(real).cacheHome);
     const platform::UserFolderPlaces places = platform::UserFolderPlaces::read();
     add("Desktop", places.desktop);
     add("Documents", places.documents);

@@ -1,10 +1,10 @@
 #include "StorageCleaning/ItemGuard.h"
 
+#include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
 #include "StorageCleaning/Wording.h"
 
 #include <fcntl.h>
-#include <sys/sysmacros.h>
 
 namespace orvane::storage {
 namespace {
@@ -22,8 +22,7 @@ bool isTheMeasuredItem(int at, const QByteArray &name, const ItemFacts &facts)
     const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name.isEmpty() ? AT_EMPTY_PATH : 0);
     if (::statx(at, name.constData(), flags, STATX_INO | Lineage::statxMask, &status) != 0)
         return false;
-    return qint64(makedev(status.stx_dev_major, status.stx_dev_minor)) == facts.identity.device
-        && status.stx_ino == facts.identity.inode && facts.lineage.isSameItem(Lineage::of(status));
+    return platform::identityOf(status) == facts.identity && facts.lineage.isSameItem(Lineage::of(status));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "OrvaneSpec/Tools/AppLibraries.h"
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileSystem.h"
+#include "Platform/OpenFolder.h"
 #include "Platform/PropertyList.h"
 
 #include <QTimeZone>
@@ -14,7 +15,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,7 +31,7 @@ bool statAt(int at, const char *name, unsigned mask, struct statx *status)
 
 qint64 deviceOf(const struct statx &status)
 {
-    return qint64(makedev(status.stx_dev_major, status.stx_dev_minor));
+    return platform::identityOf(status).device;
 }
 
 bool isMountRoot(const struct statx &status, qint64 device)
@@ -285,7 +285,7 @@ std::optional<ItemFacts> TreeSizer::measureItem(const QString &name, const Folde
         : S_ISDIR(mode)        ? EntryKind::folder
         : S_ISLNK(mode)        ? EntryKind::link
                                : EntryKind::other;
-    facts.identity = { deviceOf(status), status.stx_ino };
+    facts.identity = platform::identityOf(status);
     facts.lineage = Lineage::of(status);
     facts.modified = status.stx_mtime.tv_sec;
     if (status.stx_mask & STATX_BTIME)

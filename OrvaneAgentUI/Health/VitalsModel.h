@@ -78,7 +78,6 @@ public:
     // with the record's readings instead of reading the computer again in between; `latest` is then
     // never older than the record's last reading. A change while sampling subscribes again.
     void setSeen(bool seen);
-    bool isSeen() const { return m_seen; }
     // One snapshot now, applied without the gate (a stream reading within 0.45 s after it is dropped).
     QCoro::Task<> refresh();
     // What to draw: the present values when `live` or nothing is held yet, else the held ones.

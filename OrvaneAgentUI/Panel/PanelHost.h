@@ -28,7 +28,7 @@ class SummonPanel;
 
 class PanelHost {
 public:
-    // Over a reader that consults `selectionAllowed` for its trust.
+    // Over a reader whose trust (`isTrusted`) says whether it may read the other applications now.
     explicit PanelHost(std::shared_ptr<platform::AccessibilityReading> reader);
     ~PanelHost();
     PanelHost(const PanelHost &) = delete;

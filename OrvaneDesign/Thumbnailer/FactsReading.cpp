@@ -32,16 +32,20 @@ constexpr const char *factsDemuxers
 // FFmpeg's libraries are loaded the first time media facts are asked for, so that every other use of
 // the helper (thumbnails, text, shrinking, each in a process of its own) starts without the hundred
 // and more libraries they bring along. The functions are those of the major versions built against.
+#define ORVANE_AVUTIL_FUNCTIONS(F)                                                                           \
+    F(logSetLevel, av_log_set_level)                                                                         \
+    F(dictSet, av_dict_set)                                                                                  \
+    F(dictGet, av_dict_get)                                                                                  \
+    F(dictFree, av_dict_free)                                                                                \
+    F(rotation, av_display_rotation_get)
+#define ORVANE_AVFORMAT_FUNCTIONS(F)                                                                         \
+    F(openInput, avformat_open_input)                                                                        \
+    F(findStreamInfo, avformat_find_stream_info)                                                             \
+    F(closeInput, avformat_close_input)                                                                      \
+    F(streamSideData, av_stream_get_side_data)
 struct MediaLibraries {
-    decltype(&av_log_set_level) logSetLevel = nullptr;
-    decltype(&av_dict_set) dictSet = nullptr;
-    decltype(&av_dict_get) dictGet = nullptr;
-    decltype(&av_dict_free) dictFree = nullptr;
-    decltype(&av_display_rotation_get) rotation = nullptr;
-    decltype(&avformat_open_input) openInput = nullptr;
-    decltype(&avformat_find_stream_info) findStreamInfo = nullptr;
-    decltype(&avformat_close_input) closeInput = nullptr;
-    decltype(&av_stream_get_side_data) streamSideData = nullptr;
+    ORVANE_LIBRARY_FUNCTIONS(takeFromUtil, ORVANE_AVUTIL_FUNCTIONS)
+    ORVANE_LIBRARY_FUNCTIONS(takeFromFormat, ORVANE_AVFORMAT_FUNCTIONS)
 };
 
 // None when the libraries or one of their functions cannot be found.
@@ -51,15 +55,8 @@ const MediaLibraries *mediaLibraries()
         platform::SystemLibrary util("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR));
         platform::SystemLibrary format("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR));
         MediaLibraries found;
-        util.take(found.logSetLevel, "av_log_set_level");
-        util.take(found.dictSet, "av_dict_set");
-        util.take(found.dictGet, "av_dict_get");
-        util.take(found.dictFree, "av_dict_free");
-        util.take(found.rotation, "av_display_rotation_get");
-        format.take(found.openInput, "avformat_open_input");
-        format.take(found.findStreamInfo, "avformat_find_stream_info");
-        format.take(found.closeInput, "avformat_close_input");
-        format.take(found.streamSideData, "av_stream_get_side_data");
+        found.takeFromUtil(util);
+        found.takeFromFormat(format);
         if (!util.complete() || !format.complete())
             return std::nullopt;
         return found;

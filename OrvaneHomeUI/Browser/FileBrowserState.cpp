@@ -416,12 +416,19 @@ void FileBrowserState::openAsk()
 
 void FileBrowserState::send(HomeRequestKind::Kind kind, const QString &sentence)
 {
+    // Every page that shows the selection bar hands its browser the commands object: a request with none
+    // to take it is a fault of the page's wiring, said rather than lost without a word, and the words
+    // stay in the field.
+    if (!m_commands) {
+        qCritical("The file browser was sent a request with no commands object to take it: \"%s\"",
+                  qPrintable(sentence));
+        return;
+    }
     QList<FileItem> files;
     for (const FileItem &item : chosen())
         if (canChange(item.path))
             files.append(item);
-    if (m_commands)
-        m_commands->ask(HomeRequest::asked(sentence, files, kind));
+    m_commands->ask(HomeRequest::asked(sentence, files, kind));
     setAsk(QString());
 }
 

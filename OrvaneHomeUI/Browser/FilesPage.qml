@@ -10,12 +10,23 @@ Item {
     id: filesPage
 
     required property FilesModel model
+    // The window's shell, which takes the page's requests: a folder to go to, a file to open.
+    property HomeShell shell: null
     property HomeCommands commands: null
     property bool hasOpener: false
     property var reach: undefined
 
     signal goFolder(string path)
     signal openFile(string path)
+
+    onGoFolder: path => {
+        if (filesPage.shell)
+            filesPage.shell.navigation.goFolder(path);
+    }
+    onOpenFile: path => {
+        if (filesPage.shell)
+            filesPage.shell.openPath(path);
+    }
 
     readonly property bool showsControls: filesPage.model.hasLoaded && filesPage.model.itemCount > 0
 

@@ -11,10 +11,17 @@ Item {
     id: sourcesPage
 
     required property SourcesModel model
+    // The window's shell, which goes to the source a card opens.
+    property HomeShell shell: null
     // Read once: each read of the model's groups builds the list again.
     readonly property var groups: model.groups
 
     signal goSource(string key, string name)
+
+    onGoSource: (key, name) => {
+        if (sourcesPage.shell)
+            sourcesPage.shell.goSource(key, name);
+    }
 
     Component.onCompleted: {
         if (!sourcesPage.model.hasGroups)

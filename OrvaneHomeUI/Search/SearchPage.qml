@@ -10,7 +10,8 @@ Item {
     id: searchPage
 
     required property FileSearchModel model
-    // The shell, for keeping the search in the sidebar; none offers no saving.
+    // The window's shell, which takes the page's requests (a folder to go to, a file to open) and keeps
+    // the search in the sidebar; none offers no saving.
     property HomeShell shell: null
     property HomeCommands commands: null
     property bool hasOpener: false
@@ -18,6 +19,15 @@ Item {
 
     signal goFolder(string path)
     signal openFile(string path)
+
+    onGoFolder: path => {
+        if (searchPage.shell)
+            searchPage.shell.navigation.goFolder(path);
+    }
+    onOpenFile: path => {
+        if (searchPage.shell)
+            searchPage.shell.openPath(path);
+    }
 
     Component.onCompleted: {
         if (!searchPage.model.hasResult)

@@ -279,32 +279,35 @@ void HomeShell::openPath(const QString &path)
     }
 }
 
-QString HomeShell::pageKind() const
+HomeShell::PageKind HomeShell::pageKind() const
 {
     const HomeDestination &current = m_navigation->current();
     if (current.is<HomeDestination::Home>())
-        return QStringLiteral("home");
+        return PageKind::Home;
     if (current.is<HomeDestination::Search>())
-        return QStringLiteral("search");
+        return PageKind::Search;
     if (current.is<HomeDestination::Sources>())
-        return QStringLiteral("sources");
+        return PageKind::Sources;
     if (current == HomeDestination::list(SmartList::duplicates))
-        return QStringLiteral("duplicates");
-    return QStringLiteral("files");
+        return PageKind::Duplicates;
+    return PageKind::Files;
 }
 
 QObject *HomeShell::page()
 {
     const HomeDestination current = m_navigation->current();
-    const QString kind = pageKind();
-    if (kind == u"search")
+    switch (pageKind()) {
+    case PageKind::Search:
         return searchPageModel(current.as<HomeDestination::Search>()->text);
-    if (kind == u"sources")
+    case PageKind::Sources:
         return sourcesPageModel();
-    if (kind == u"duplicates")
+    case PageKind::Duplicates:
         return duplicatesPageModel();
-    if (kind == u"files")
+    case PageKind::Files:
         return filesPageModel(current);
+    case PageKind::Home:
+        break;
+    }
     return nullptr;
 }
 

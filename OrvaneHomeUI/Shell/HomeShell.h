@@ -52,7 +52,7 @@ class HomeShell : public QObject {
     Q_PROPERTY(bool searchFocused READ searchFocused WRITE setSearchFocused NOTIFY searchFocusedChanged)
     Q_PROPERTY(bool showsLiveChips READ showsLiveChips NOTIFY liveChipsShownChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
-    Q_PROPERTY(QString pageKind READ pageKind NOTIFY pageChanged)
+    Q_PROPERTY(orvane::homeui::HomeShell::PageKind pageKind READ pageKind NOTIFY pageChanged)
     Q_PROPERTY(QObject *page READ page NOTIFY pageChanged)
     Q_PROPERTY(QString home READ home CONSTANT)
     Q_PROPERTY(orvane::homeui::InspectorModel *inspector READ inspector CONSTANT)
@@ -62,6 +62,10 @@ class HomeShell : public QObject {
     Q_PROPERTY(int savedSearchesRevision READ savedSearchesRevision NOTIFY savedSearchesChanged)
 
 public:
+    // The page the current destination shows, each made from its own file but Home (the tab's).
+    enum class PageKind { Home, Files, Search, Duplicates, Sources };
+    Q_ENUM(PageKind)
+
     HomeShell(HomeFacts facts, HomeNavigation *navigation, HomeCommands *commands,
               std::shared_ptr<const ViewMemory> memory, QObject *parent = nullptr);
 
@@ -116,8 +120,8 @@ public:
     bool isSearching();
     Q_INVOKABLE void submitSearch();
 
-    // "home", "files", "search", "duplicates" or "sources", and the model the page shows.
-    QString pageKind() const;
+    // The kind of page the current destination shows, and the model it shows (none for Home).
+    PageKind pageKind() const;
     QObject *page();
 
 signals:

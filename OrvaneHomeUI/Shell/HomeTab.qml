@@ -118,15 +118,16 @@ Item {
                 pageLoader.source = "";
                 const page = tab.shell.page;
                 switch (tab.shell.pageKind) {
-                case "files":
+                case HomeShell.Files:
                     pageLoader.setSource("qrc:/OrvaneHomeUI/qml/FilesPage.qml", {
                         model: page,
+                        shell: tab.shell,
                         commands: tab.commands,
                         hasOpener: tab.shell.hasOpener,
                         reach: tab.shell.reach
                     });
                     break;
-                case "search":
+                case HomeShell.Search:
                     pageLoader.setSource("qrc:/OrvaneHomeUI/qml/SearchPage.qml", {
                         model: page,
                         shell: tab.shell,
@@ -135,33 +136,22 @@ Item {
                         reach: tab.shell.reach
                     });
                     break;
-                case "duplicates":
+                case HomeShell.Duplicates:
                     pageLoader.setSource("qrc:/OrvaneHomeUI/qml/DuplicatesPage.qml", {
                         model: page,
                         commands: tab.commands
                     });
                     break;
-                case "sources":
-                    pageLoader.setSource("qrc:/OrvaneHomeUI/qml/SourcesPage.qml", { model: page });
+                case HomeShell.Sources:
+                    pageLoader.setSource("qrc:/OrvaneHomeUI/qml/SourcesPage.qml", {
+                        model: page,
+                        shell: tab.shell
+                    });
                     break;
-                default:
+                case HomeShell.Home:
                     pageLoader.sourceComponent = homeComponent;
                 }
             }
-
-            // The pages' requests, answered here; the loader's item is known to the linter only as an
-            // object.
-            // qmllint disable
-            onLoaded: {
-                const made = pageLoader.item;
-                if (made.goFolder)
-                    made.goFolder.connect(path => tab.navigation.goFolder(path));
-                if (made.openFile)
-                    made.openFile.connect(path => tab.shell.openPath(path));
-                if (made.goSource)
-                    made.goSource.connect((key, name) => tab.shell.goSource(key, name));
-            }
-            // qmllint enable
 
             // A new destination makes a new page, once.
             Component.onCompleted: makePage()

@@ -28,9 +28,11 @@
 #include "OrvaneVitals/HealthRecord.h"
 #include "OrvaneVitals/HealthRecorder.h"
 #include "OrvaneVitals/VitalsSampler.h"
+#include "Platform/BaseFolders.h"
 #include "Platform/DesktopHandOver.h"
 #include "Platform/DesktopScreenshots.h"
 #include "Platform/DesktopSettings.h"
+#include "Platform/Installers.h"
 #include "Platform/Machine.h"
 #include "Platform/Paths.h"
 #include "Platform/SystemError.h"
@@ -73,12 +75,6 @@ std::optional<QString> makeFolders(const QString &path)
     return std::nullopt;
 }
 
-QString dataHome(const QString &userHome)
-{
-    const QString fromEnvironment = qEnvironmentVariable("XDG_DATA_HOME");
-    return fromEnvironment.startsWith(u'/') ? fromEnvironment : userHome + QStringLiteral("/.local/share");
-}
-
 } // namespace
 
 // A network ledger that could not be opened: it lists nothing, and a follower's stream ends at once.
@@ -113,7 +109,7 @@ QCoro::Task<bool> isKeptAwake(std::shared_ptr<StandInMac> mac)
 
 QString OrvaneQuon::sandboxSupport(const QString &sandbox)
 {
-    return QDir(QDir::cleanPath(QDir(sandbox).absolutePath())).filePath(sandboxSupportName);
+    return QDir(sandbox).filePath(sandboxSupportName);
 }
 
 library::LibraryOptions OrvaneQuon::libraryOptions(const QString &support)
@@ -156,7 +152,7 @@ std::optional<Failure> makeHomeAndSupport(OrvaneQuon &quon, const OrvaneQuon::Op
     const QString userHome = options.userHome.isEmpty() ? platform::userHome() : options.userHome;
     quon.isSandbox = options.sandbox.has_value();
     if (quon.isSandbox) {
-        const QString sandbox = QDir::cleanPath(QDir(*options.sandbox).absolutePath());
+        const QString &sandbox = *options.sandbox;
         // The making never makes a sandbox: the folder must be there already.
         if (!QFileInfo(sandbox).isDir())
             return Failure { Failure::Kind::notASandbox,
@@ -167,8 +163,8 @@ std::optional<Failure> makeHomeAndSupport(OrvaneQuon &quon, const OrvaneQuon::Op
         quon.home = sandbox;
         quon.support = OrvaneQuon::sandboxSupport(sandbox);
     } else {
-        quon.home = QDir::cleanPath(userHome);
-        quon.support = QDir(dataHome(userHome)).filePath(supportName);
+        quon.home = userHome;
+        quon.support = QDir(platform::BaseFolders::read(userHome).dataHome).filePath(supportName);
     }
     if (options.support)
         quon.support = QDir::cleanPath(QDir(*options.support).absolutePath());
@@ -214,7 +210,7 @@ void makeLibrary(Making &m)
     // for the run about to start (a sandbox keeps the Mac's names, which need no reading).
     if (!quon.isSandbox)
         platform::readDesktopScreenshots();
-    m.appFolders = quon.isSandbox ? QStringList { QDir(quon.home).filePath(QStringLiteral("Applications")) }
+    m.appFolders = quon.isSandbox ? QStringList { platform::appImageFolder(quon.home) }
                                   : library::LibraryScope::defaultAppFolders(quon.home);
     quon.library = std::make_shared<library::Library>(quon.home, m.appFolders, nullptr, libraryOptions);
 }

@@ -56,7 +56,9 @@ class StorageProviding;
 
 struct OrvaneQuon {
     struct Options {
-        std::optional<QString> sandbox; // the folder standing in for the home folder; none: the real one
+        // The folder standing in for the home folder, by its absolute and clean path (the start-up's
+        // reading of the command line makes it so); none: the real one.
+        std::optional<QString> sandbox;
         std::optional<QString> support; // replaces the computed support folder
         bool offline = false; // the updater is made with its online flag off
         UpdateSource updates = UpdateSource::release();
@@ -66,7 +68,7 @@ struct OrvaneQuon {
         bool realReadingsOnSandbox = false; // in a sandbox: this computer's vitals, not made-up ones
         // The computer the real services read and act on; none: this one.
         std::shared_ptr<const platform::Machine> machine;
-        // The user's home folder; empty: this process's.
+        // The user's home folder, by its clean path; empty: this process's.
         QString userHome;
         // The wall clock the health recorder files its minutes by; none: the current date.
         std::function<QDateTime()> recordClock;
@@ -127,7 +129,8 @@ struct OrvaneQuon {
     // the main thread.
     static Expected<OrvaneQuon, Failure> make(Options options);
 
-    // A sandbox's support folder, by the sandbox's path (the making checks the sandbox; this does not).
+    // A sandbox's support folder, by the sandbox's absolute and clean path (the making checks the sandbox;
+    // this does not).
     static QString sandboxSupport(const QString &sandbox);
 
     // The library's options for a support folder: where it keeps its fingerprints and the summary

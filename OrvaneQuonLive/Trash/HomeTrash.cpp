@@ -2,6 +2,7 @@
 
 #include "OrvaneQuonLive/Sandbox/Sandboxes.h"
 #include "OrvaneTools/Files/PathDoor.h"
+#include "Platform/Installers.h"
 #include "Platform/OpenFolder.h"
 #include "Platform/Paths.h"
 #include "Platform/UserFolders.h"
@@ -102,11 +103,6 @@ std::optional<platform::FileIdentity> folderAt(const QString &path)
     return folder.identity();
 }
 
-QString applicationsIn(const QString &home)
-{
-    return platform::joinPath(platform::lexicalPath(home), QStringLiteral("Applications"));
-}
-
 } // namespace
 
 HomeTrash::HomeTrash(Options options)
@@ -126,8 +122,13 @@ QStringList HomeTrash::standardFolders(const QString &home)
 QStringList HomeTrash::macStandardFolders(const QString &home)
 {
     const platform::UserFolderPlaces places = platform::UserFolderPlaces::plain(home);
-    return { places.desktop, places.documents, places.downloads,    places.pictures,
-             places.videos,  places.music,     applicationsIn(home) };
+    return { places.desktop,
+             places.documents,
+             places.downloads,
+             places.pictures,
+             places.videos,
+             places.music,
+             platform::appImageFolder(platform::lexicalPath(home)) };
 }
 
 QStringList HomeTrash::userStandardFolders(const QString &home)
@@ -139,7 +140,7 @@ QStringList HomeTrash::userStandardFolders(const QString &home)
         if (!path.isEmpty())
             folders.append(path);
     }
-    folders.append(applicationsIn(home));
+    folders.append(platform::appImageFolder(platform::lexicalPath(home)));
     return folders;
 }
 

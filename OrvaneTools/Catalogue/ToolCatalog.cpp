@@ -14,6 +14,7 @@
 #include "OrvaneTools/MacTools/SettingsPaneTool.h"
 #include "OrvaneTools/Web/PlaceTools.h"
 #include "OrvaneTools/Web/WebTools.h"
+#include "Platform/Installers.h"
 #include "Platform/Paths.h"
 #include "Platform/UserFolders.h"
 
@@ -50,14 +51,6 @@ Scope catalogueScope(const QString &home, const QStringList &roots, const QStrin
     // Where each root leads as the run begins is kept: a root swapped for a link later is refused.
     return withRootTargets(Scope(QUrl::fromLocalFile(home), rootUrls, protectedFolders,
                                  QUrl::fromLocalFile(holding), std::move(trash)));
-}
-
-QStringList insideHome(const QString &home, std::initializer_list<const char *> names)
-{
-    QStringList paths;
-    for (const char *name : names)
-        paths.append(platform::joinPath(home, QString::fromLatin1(name)));
-    return paths;
 }
 
 } // namespace
@@ -128,7 +121,7 @@ Scope scope(const QString &home, const platform::UserFolderPlaces &places, const
             std::optional<Scope::Trash> trash)
 {
     const QStringList roots = platform::everydayFolders(places);
-    QStringList named = insideHome(home, { "Applications", "Library" });
+    QStringList named { platform::appImageFolder(home), platform::joinPath(home, QStringLiteral("Library")) };
     for (const QString &place : { places.videos, places.music, places.pictures, places.publicShare })
         if (!place.isEmpty())
             named.append(place);

@@ -33,33 +33,35 @@ namespace {
 
 // libzip, and the crypto library it brings, is loaded the first time an archive is made, not with the
 // application.
+#define ORVANE_ZIP_FUNCTIONS(F)                                                                              \
+    F(close, zip_close)                                                                                      \
+    F(dirAdd, zip_dir_add)                                                                                   \
+    F(discard, zip_discard)                                                                                  \
+    F(errorFini, zip_error_fini)                                                                             \
+    F(errorInit, zip_error_init)                                                                             \
+    F(errorSet, zip_error_set)                                                                               \
+    F(errorStrerror, zip_error_strerror)                                                                     \
+    F(errorToData, zip_error_to_data)                                                                        \
+    F(fileAdd, zip_file_add)                                                                                 \
+    F(fileSetExternalAttributes, zip_file_set_external_attributes)                                           \
+    F(fileSetMtime, zip_file_set_mtime)                                                                      \
+    F(openFromSource, zip_open_from_source)                                                                  \
+    F(setFileCompression, zip_set_file_compression)                                                          \
+    F(sourceBuffer, zip_source_buffer)                                                                       \
+    F(sourceBufferCreate, zip_source_buffer_create)                                                          \
+    F(sourceClose, zip_source_close)                                                                         \
+    F(sourceError, zip_source_error)                                                                         \
+    F(sourceFree, zip_source_free)                                                                           \
+    F(sourceFunction, zip_source_function)                                                                   \
+    F(sourceKeep, zip_source_keep)                                                                           \
+    F(sourceMakeCommandBitmap, zip_source_make_command_bitmap)                                               \
+    F(sourceOpen, zip_source_open)                                                                           \
+    F(sourceRead, zip_source_read)                                                                           \
+    F(sourceStat, zip_source_stat)                                                                           \
+    F(statInit, zip_stat_init)                                                                               \
+    F(strerror, zip_strerror)
 struct ZipLibrary {
-    decltype(&zip_close) close = nullptr;
-    decltype(&zip_dir_add) dirAdd = nullptr;
-    decltype(&zip_discard) discard = nullptr;
-    decltype(&zip_error_fini) errorFini = nullptr;
-    decltype(&zip_error_init) errorInit = nullptr;
-    decltype(&zip_error_set) errorSet = nullptr;
-    decltype(&zip_error_strerror) errorStrerror = nullptr;
-    decltype(&zip_error_to_data) errorToData = nullptr;
-    decltype(&zip_file_add) fileAdd = nullptr;
-    decltype(&zip_file_set_external_attributes) fileSetExternalAttributes = nullptr;
-    decltype(&zip_file_set_mtime) fileSetMtime = nullptr;
-    decltype(&zip_open_from_source) openFromSource = nullptr;
-    decltype(&zip_set_file_compression) setFileCompression = nullptr;
-    decltype(&zip_source_buffer) sourceBuffer = nullptr;
-    decltype(&zip_source_buffer_create) sourceBufferCreate = nullptr;
-    decltype(&zip_source_close) sourceClose = nullptr;
-    decltype(&zip_source_error) sourceError = nullptr;
-    decltype(&zip_source_free) sourceFree = nullptr;
-    decltype(&zip_source_function) sourceFunction = nullptr;
-    decltype(&zip_source_keep) sourceKeep = nullptr;
-    decltype(&zip_source_make_command_bitmap) sourceMakeCommandBitmap = nullptr;
-    decltype(&zip_source_open) sourceOpen = nullptr;
-    decltype(&zip_source_read) sourceRead = nullptr;
-    decltype(&zip_source_stat) sourceStat = nullptr;
-    decltype(&zip_stat_init) statInit = nullptr;
-    decltype(&zip_strerror) strerror = nullptr;
+    ORVANE_LIBRARY_FUNCTIONS(takeFrom, ORVANE_ZIP_FUNCTIONS)
 };
 
 // None when the library or one of its functions is missing.
@@ -68,32 +70,7 @@ const ZipLibrary *loadedZipLibrary()
     static const std::optional<ZipLibrary> loaded = []() -> std::optional<ZipLibrary> {
         platform::SystemLibrary library("libzip.so.4");
         ZipLibrary found;
-        library.take(found.close, "zip_close");
-        library.take(found.dirAdd, "zip_dir_add");
-        library.take(found.discard, "zip_discard");
-        library.take(found.errorFini, "zip_error_fini");
-        library.take(found.errorInit, "zip_error_init");
-        library.take(found.errorSet, "zip_error_set");
-        library.take(found.errorStrerror, "zip_error_strerror");
-        library.take(found.errorToData, "zip_error_to_data");
-        library.take(found.fileAdd, "zip_file_add");
-        library.take(found.fileSetExternalAttributes, "zip_file_set_external_attributes");
-        library.take(found.fileSetMtime, "zip_file_set_mtime");
-        library.take(found.openFromSource, "zip_open_from_source");
-        library.take(found.setFileCompression, "zip_set_file_compression");
-        library.take(found.sourceBuffer, "zip_source_buffer");
-        library.take(found.sourceBufferCreate, "zip_source_buffer_create");
-        library.take(found.sourceClose, "zip_source_close");
-        library.take(found.sourceError, "zip_source_error");
-        library.take(found.sourceFree, "zip_source_free");
-        library.take(found.sourceFunction, "zip_source_function");
-        library.take(found.sourceKeep, "zip_source_keep");
-        library.take(found.sourceMakeCommandBitmap, "zip_source_make_command_bitmap");
-        library.take(found.sourceOpen, "zip_source_open");
-        library.take(found.sourceRead, "zip_source_read");
-        library.take(found.sourceStat, "zip_source_stat");
-        library.take(found.statInit, "zip_stat_init");
-        library.take(found.strerror, "zip_strerror");
+        found.takeFrom(library);
         if (!library.complete())
             return std::nullopt;
         return found;

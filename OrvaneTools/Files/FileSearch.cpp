@@ -276,8 +276,8 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries,
                         facts = FileFacts::fromStatus(item.path, status);
                     bool stopped = false;
                     if (std::optional<FileHit> hit
-                        = tester.test(*facts, item.folder, item.name, FolderWalk::identityOf(status),
-                                      deadline, stopped, found[k]))
+                        = tester.test(*facts, item.folder, item.name, platform::identityOf(status), deadline,
+                                      stopped, found[k]))
                         found[k].hits.append(std::move(*hit));
                     stoppedByTime[k] = stoppedByTime[k] || stopped;
                     if (found[k].hits.size() >= ceiling) {
@@ -322,7 +322,7 @@ QList<FileSearch::Answer> FileSearch::findEach(const QList<FileQuery> &queries,
                       continue;
                   if (std::optional<FileHit> hit
                       = tester.test(FileFacts::fromStatus(itemPath, status), folder, bytes,
-                                    FolderWalk::identityOf(status), std::nullopt, stoppedByTime, found))
+                                    platform::identityOf(status), std::nullopt, stoppedByTime, found))
                       found.hits.append(std::move(*hit));
               }
               return found;

@@ -15,7 +15,6 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <vector>
 
 namespace orvane::tools {
@@ -137,12 +136,8 @@ Expected<platform::FileDescriptor, platform::SystemError> WalkedPlace::openFile(
 
 WalkedPlace FolderWalk::Met::place() const
 {
-    return { root, folders, folderIdentity, name, status ? identityOf(*status) : platform::FileIdentity {} };
-}
-
-platform::FileIdentity FolderWalk::identityOf(const struct statx &status)
-{
-    return { qint64(makedev(status.stx_dev_major, status.stx_dev_minor)), quint64(status.stx_ino) };
+    return { root, folders, folderIdentity, name,
+             status ? platform::identityOf(*status) : platform::FileIdentity {} };
 }
 
 const QSet<QString> &FolderWalk::skippedFolders()
@@ -303,7 +298,7 @@ bool FolderWalk::walkMeeting(const QList<Root> &roots, const std::function<bool(
                 if (packageExtensions().contains(platform::extensionOf(entry.name).toLower())
                     || skippedFolders().contains(entry.name))
                     continue;
-                const platform::FileIdentity itemIdentity = identityOf(status);
+                const platform::FileIdentity itemIdentity = platform::identityOf(status);
                 if (!keptForNext && held < heldAtMost) {
                     keptForNext = true;
                     ++held;

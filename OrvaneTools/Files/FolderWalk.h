@@ -115,9 +115,6 @@ struct FolderWalk {
                      qint64 *passedOver = nullptr, qint64 *changed = nullptr,
                      UnreadFolders *unread = nullptr) const;
 
-    // The device and inode a status names.
-    static platform::FileIdentity identityOf(const struct statx &status);
-
     // Whether the walk of root would leave path out (the root itself counts as outside).
     static bool isSkipped(const QString &path, const QString &root);
 };

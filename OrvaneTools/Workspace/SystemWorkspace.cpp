@@ -8,6 +8,7 @@
 #include "Platform/DesktopHandOver.h"
 #include "Platform/DesktopLaunching.h"
 #include "Platform/DesktopSettings.h"
+#include "Platform/Installers.h"
 #include "Platform/ProcessEnding.h"
 #include "Platform/ProcessFacts.h"
 #include "Platform/ProcessTable.h"
@@ -97,7 +98,7 @@ SystemWorkspace::SystemWorkspace(QString home, Desktop desktop)
 
 QString SystemWorkspace::appImageFolder() const
 {
-    return m_home + QStringLiteral("/Applications");
+    return platform::appImageFolder(m_home);
 }
 
 QList<MacApp> SystemWorkspace::readInstalledApps() const

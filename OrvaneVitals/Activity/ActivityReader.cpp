@@ -1,5 +1,6 @@
 #include "OrvaneVitals/Activity/ActivityReader.h"
 
+#include "OrvaneCore/ApplicationName.h"
 #include "OrvaneVitals/Activity/ActivityState.h"
 #include "OrvaneVitals/Activity/AgentFinder.h"
 #include "OrvaneVitals/Activity/ProcessProbes.h"
@@ -202,7 +203,7 @@ ProcessRow ActivityReader::State::makeRow(const ProcessListEntry &entry, const C
     row.pid = entry.pid;
     if (entry.parent > 0)
         row.parent = entry.parent;
-    row.name = entry.pid == machine->ownPid ? ownAppName : identity.name;
+    row.name = entry.pid == machine->ownPid ? applicationName : identity.name;
     row.path = identity.path;
     if (identity.kind != ProcessKind::system)
         row.app = identity.app;

@@ -1,6 +1,7 @@
 #include "Orvane_Quon/QuonPanel/BusyRows.h"
 
 #include "OrvaneAgentUI/Checkup/UsageSummary.h"
+#include "OrvaneCore/ApplicationName.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
@@ -40,7 +41,8 @@ QList<BusyRow> BusyRows::rows(const std::optional<agentui::UsageSummary> &usage,
             for (const agentui::UsageItem &item : usage->itemsOf(group))
                 gathered.append(busyRowOf(item));
     }
-    const auto isOwn = [ownPid](const BusyRow &row) { return row.pid == ownPid || row.name == ownName; };
+    const auto isOwn
+        = [ownPid](const BusyRow &row) { return row.pid == ownPid || row.name == applicationName; };
     QList<BusyRow> others;
     std::copy_if(gathered.cbegin(), gathered.cend(), std::back_inserter(others),
                  [&](const BusyRow &row) { return !isOwn(row); });

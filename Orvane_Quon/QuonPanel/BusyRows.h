@@ -31,8 +31,6 @@ struct ProcessNaming {
 struct BusyRows {
     BusyRows() = delete;
 
-    static inline const QString ownName = QStringLiteral("Orvane Quon");
-
     // The two busiest rows, busiest first. This process (by `ownPid` or by its name) is taken out and
     // put back with `ownPercent` only when that beats the second row (or there is room).
     static QList<BusyRow> rows(const std::optional<agentui::UsageSummary> &usage, qint32 ownPid,

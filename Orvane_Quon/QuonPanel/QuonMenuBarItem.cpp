@@ -3,6 +3,7 @@
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
 #include "OrvaneAgentUI/MenuBarItem/StillOrb.h"
+#include "OrvaneCore/ApplicationName.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
@@ -119,7 +120,7 @@ void QuonMenuBarItem::showTrayIcon()
         return agentui::StillOrb::trayIcon(design::OrbActivity::idle, design::Appearance::shared().dark());
     };
     m_tray = new QSystemTrayIcon(icon());
-    m_tray->setToolTip(QStringLiteral("Orvane Quon"));
+    m_tray->setToolTip(applicationName);
     connect(&design::Appearance::shared(), &design::Appearance::changed, m_tray,
             [tray = m_tray, icon] { tray->setIcon(icon()); });
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -169,7 +170,7 @@ void QuonMenuBarItem::makePanel()
     design::OrvaneWindow::make(*m_panel, design::OrvaneWindow::Kind::menuPanel,
                                QSize(int(PanelPlacement::panelWidth), int(PanelPlacement::startHeight)),
                                std::nullopt);
-    m_panel->setTitle(QStringLiteral("Orvane Quon"));
+    m_panel->setTitle(applicationName);
     m_panel->setResizeMode(QQuickView::SizeRootObjectToView);
     design::handHomeFolder(*m_engine, *m_panel, m_home);
     m_panel->setInitialProperties({ { QStringLiteral("model"), QVariant::fromValue(m_model) } });

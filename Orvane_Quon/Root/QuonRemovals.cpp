@@ -181,7 +181,7 @@ QCoro::Task<> QuonRemovals::undo()
     const QString symbol = QStringLiteral("arrow.uturn.backward");
     if (const auto *moved = std::get_if<TrashUndo>(&act)) {
         const std::shared_ptr<live::HomeTrash> trash = m_sources.trash;
-        const QStringList back = co_await trash->putBack(moved->receipt);
+        const QStringList back = co_await trash->putBack(moved->receiptId);
         if (!self)
             co_return;
         static_cast<void>(m_sources.home->libraryDidChange()); // Home reads again on its own

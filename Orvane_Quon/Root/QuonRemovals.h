@@ -65,7 +65,7 @@ public:
     };
     // The one act Undo puts back: a move to the Trash (its receipt's id) or a turned-off startup item.
     struct TrashUndo {
-        QUuid receipt;
+        QUuid receiptId; // the id of the Trash's receipt (`HomeTrash::Receipt::id`)
         bool operator==(const TrashUndo &) const = default;
     };
     struct StartupUndo {
@@ -90,7 +90,7 @@ public:
     // Asks the trash question about the files that may go (or says why none may). Ends when the
     // question is answered and the move is done.
     QCoro::Task<> deleteFiles(QList<FileItem> files);
-    // Moves the confirmed removal's files to the Trash, keeps the receipt for Undo, tells Home and
+    // Moves the confirmed removal's files to the Trash, keeps the receipt's id for Undo, tells Home and
     // confirms. The removal is handed over by value: the question closing meanwhile cannot lose it.
     QCoro::Task<> moveToTrash(Removal removal);
     // Puts the undoable act back; nothing when none is held. The act is taken at once, so a second

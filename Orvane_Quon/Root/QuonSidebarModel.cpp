@@ -1,5 +1,6 @@
 #include "Orvane_Quon/Root/QuonSidebarModel.h"
 
+#include "OrvaneCore/ApplicationName.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 
 namespace orvane::quon {
@@ -91,7 +92,7 @@ QList<QuonSidebarSection> QuonSidebarModel::sectionsFor(const QList<homeui::Side
         sections.append(sidebarCleanUpSection(cleanUp));
     sections.append(
         { QStringLiteral("app"),
-          QStringLiteral("Orvane Quon"),
+          applicationName,
           { sidebarPageRow(QStringLiteral("Privacy"), QStringLiteral("hand.raised"), QuonPage::privacy),
             sidebarPageRow(QStringLiteral("Settings"), QStringLiteral("gearshape"), QuonPage::settings) } });
     return sections;

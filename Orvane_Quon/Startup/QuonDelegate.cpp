@@ -4,6 +4,7 @@
 #include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
 #include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneAgentUI/HotKey/HotKey.h"
+#include "OrvaneCore/ApplicationName.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Files/FileFacts.h"
@@ -53,7 +54,6 @@ namespace orvane::quon {
 
 namespace {
 
-const QString applicationName = QStringLiteral("Orvane Quon");
 const QString mainWindowSource = QStringLiteral("qrc:/OrvaneQuon/Main.qml");
 const QString shellSource = QStringLiteral("qrc:/OrvaneQuon/QuonWindowShell.qml");
 const QString typeFace = QStringLiteral("Inter");
@@ -139,8 +139,7 @@ bool QuonDelegate::applicationDidFinishLaunching(const QuonLaunch &launch)
     // the making has checked the sandbox: nothing is made in a folder that may be none.
     if (m_launch.sandbox)
         platform::IconThemes::shared().keepIn(
-            design::IconPictures::folderForSandbox(
-                live::OrvaneQuon::sandboxSupport(m_launch.sandbox->toLocalFile())),
+            design::IconPictures::folderForSandbox(live::OrvaneQuon::sandboxSupport(*m_launch.sandbox)),
             platform::IconThemes::Keeping::readOnly);
     else
         platform::IconThemes::shared().keepIn(design::IconPictures::folderForHome());
@@ -154,10 +153,7 @@ bool QuonDelegate::applicationDidFinishLaunching(const QuonLaunch &launch)
 QCoro::Task<> QuonDelegate::finishStartup()
 {
     // The making checks the sandbox folder (it never makes one) and says why it refuses it.
-    std::optional<QString> sandbox;
-    if (m_launch.sandbox)
-        sandbox = m_launch.sandbox->toLocalFile();
-    live::OrvaneQuon::Options options = live::OrvaneQuon::Options::forSandbox(sandbox);
+    live::OrvaneQuon::Options options = live::OrvaneQuon::Options::forSandbox(m_launch.sandbox);
     options.recordClock = m_recordClock;
     // The watches of the home's folders (one a folder) are set up in the background once the window has
     // settled, when the recent files are read again (`HomeModel::Options::startRefreshDelay`).

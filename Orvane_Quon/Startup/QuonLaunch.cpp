@@ -16,8 +16,7 @@ Expected<QuonLaunch, QuonLaunchError> QuonLaunch::parse(const QStringList &argum
         return unexpected(QuonLaunchError {
             QStringLiteral("Orvane Quon cannot start: -sandbox must be followed by the path of a folder.") });
     }
-    const QString folder = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(arguments.at(at + 1)));
-    launch.sandbox = QUrl::fromLocalFile(folder);
+    launch.sandbox = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(arguments.at(at + 1)));
     return launch;
 }
 

@@ -22,7 +22,7 @@ struct QuonLaunchError {
 // Only `sandbox` is set from the command line. The main window reads `size` and `sizeAsked`; the other
 // fields are carried unchanged so the whole value can be handed on, and nothing acts on them.
 struct QuonLaunch {
-    std::optional<QUrl> sandbox;
+    std::optional<QString> sandbox; // the sandbox folder's path, absolute and clean: made so here alone
     QStringList play;
     std::optional<QUrl> capture;
     std::optional<QString> answer;
@@ -37,8 +37,8 @@ struct QuonLaunch {
     bool operator==(const QuonLaunch &) const = default;
 
     // Reads the arguments that follow the application's name. The first "-sandbox" decides: the argument
-    // after it is the sandbox folder, made absolute against `workingFolder`. "-sandbox" with no folder
-    // after it is an error rather than a silent run against the real home folder: whoever typed it
+    // after it is the sandbox folder, made absolute against `workingFolder` and clean. "-sandbox" with no
+    // folder after it is an error rather than a silent run against the real home folder: whoever typed it
     // meant to keep the real files out of reach. Every other argument is ignored; whether the folder
     // exists is checked when the live services are made.
     static Expected<QuonLaunch, QuonLaunchError> parse(const QStringList &arguments,

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <tuple>
 #include <unistd.h>
 
@@ -160,6 +161,31 @@ struct Sampler {
         clock->advance(250ms);
         return finish(task);
     }
+};
+
+// A sampler over the fixture machine with a made-up process table of this user's (uid 1000), made on
+// first use over `sources` as the test has left them.
+class VitalsSamplerTables : public ::testing::Test {
+protected:
+    VitalsSamplerTables()
+    {
+        table->setOwnUid(1000);
+        sources.processes = table;
+    }
+
+    Sampler &sampler(std::shared_ptr<ProcessTableShare> share = nullptr)
+    {
+        if (!made)
+            made.emplace(sources, VitalsSampler::Configuration {}, std::move(share));
+        return *made;
+    }
+
+    const std::shared_ptr<platform::FakeProcessTable> table = std::make_shared<platform::FakeProcessTable>();
+    FixtureMachine machine;
+    platform::Machine sources = machine.sources();
+
+private:
+    std::optional<Sampler> made;
 };
 
 } // namespace
@@ -394,10 +420,8 @@ void setProcess(platform::FakeProcessTable &table, qint32 pid, quint32 uid, cons
 
 // The list's stat of each process is the one its figures come from, other users' processes' too: once
 // each process's name is known (read once), readings read no stat again.
-TEST(VitalsSamplerReadings, OtherUsersProcessesAreReadFromTheListsStat)
+TEST_F(VitalsSamplerTables, OtherUsersProcessesAreReadFromTheListsStat)
 {
-    auto table = std::make_shared<platform::FakeProcessTable>();
-    table->setOwnUid(1000);
     table->setListGivesStats(true);
     quint64 tick = 0;
     const auto step = [&] {
@@ -405,10 +429,7 @@ TEST(VitalsSamplerReadings, OtherUsersProcessesAreReadFromTheListsStat)
         setProcess(*table, 10, 1000, "mine", tick);
         setProcess(*table, 20, 0, "theirs", tick);
     };
-    FixtureMachine machine;
-    platform::Machine sources = machine.sources();
-    sources.processes = table;
-    Sampler s(sources);
+    Sampler &s = sampler();
     step();
     s.warmUp(s.sampler->sample(true, false), step);
     std::optional<VitalsSnapshot> last;
@@ -434,21 +455,16 @@ TEST(VitalsSamplerReadings, OtherUsersProcessesAreReadFromTheListsStat)
 // process interval (1 s) and later than the sampler's last: the list is read once, and the busy
 // process's rate is over the two readings' times, not up to the sampling's own. One 1.2 s old is not
 // taken.
-TEST(VitalsSamplerReadings, ASamplingTakesAnotherReadersFreshTableAndTellsRatesFromItsTime)
+TEST_F(VitalsSamplerTables, ASamplingTakesAnotherReadersFreshTableAndTellsRatesFromItsTime)
 {
-    auto table = std::make_shared<platform::FakeProcessTable>();
-    table->setOwnUid(1000);
     table->setListGivesStats(true);
     quint64 tick = 0;
     const auto step = [&] {
         tick += 10;
         setProcess(*table, 10, 1000, "busy", tick);
     };
-    FixtureMachine machine;
-    platform::Machine sources = machine.sources();
-    sources.processes = table;
     const auto share = std::make_shared<ProcessTableShare>();
-    Sampler s(sources, {}, share);
+    Sampler &s = sampler(share);
     step();
     s.warmUp(s.sampler->sample(true, false), step); // its own readings at 0 and 0.25 s, at 20 ticks
     ASSERT_EQ(table->listReads(), 2);
@@ -478,17 +494,12 @@ TEST(VitalsSamplerReadings, ASamplingTakesAnotherReadersFreshTableAndTellsRatesF
     }
 }
 
-TEST(VitalsSamplerReadings, OtherUsersProcessesPauseAMinuteAfterAFailedReading)
+TEST_F(VitalsSamplerTables, OtherUsersProcessesPauseAMinuteAfterAFailedReading)
 {
-    auto table = std::make_shared<platform::FakeProcessTable>();
-    table->setOwnUid(1000);
-    const auto process = [&table](qint32 pid, quint32 uid, const char *name, quint64 ticks) {
+    const auto process = [this](qint32 pid, quint32 uid, const char *name, quint64 ticks) {
         setProcess(*table, pid, uid, name, ticks);
     };
-    FixtureMachine machine;
-    platform::Machine sources = machine.sources();
-    sources.processes = table;
-    Sampler s(sources);
+    Sampler &s = sampler();
 
     quint64 tick = 0;
     const auto step = [&] {
@@ -537,7 +548,7 @@ TEST(VitalsSamplerReadings, OtherUsersProcessesPauseAMinuteAfterAFailedReading)
 // Each app carries Balance the Load's answer for its processes, read as balancing reads them: the
 // user's own work may be eased, another user's, the system's and this application's are left alone,
 // and one process of the user's own in an app makes the whole app one it may ease.
-TEST(VitalsSamplerReadings, AppsCarryWhetherBalancingMayEaseThem)
+TEST_F(VitalsSamplerTables, AppsCarryWhetherBalancingMayEaseThem)
 {
     struct Case {
         qint32 pid;
@@ -555,8 +566,6 @@ TEST(VitalsSamplerReadings, AppsCarryWhetherBalancingMayEaseThem)
         { 50, 0, "make", std::nullopt, std::nullopt },
         { 51, 1000, "make", QStringLiteral("/home/user/bin/make"), std::nullopt },
     };
-    auto table = std::make_shared<platform::FakeProcessTable>();
-    table->setOwnUid(1000);
     auto facts = std::make_shared<platform::FakeProcessFacts>();
     QMap<qint32, platform::FakeProcessFacts::Process> owners;
     for (const Case &c : cases)
@@ -574,13 +583,10 @@ TEST(VitalsSamplerReadings, AppsCarryWhetherBalancingMayEaseThem)
             table->setProcess(c.pid, p);
         }
     };
-    FixtureMachine machine;
-    platform::Machine sources = machine.sources();
-    sources.processes = table;
     sources.processFacts = facts;
     sources.ownUid = 1000;
     sources.ownPid = 40;
-    Sampler s(sources);
+    Sampler &s = sampler();
     step();
     s.warmUp(s.sampler->sample(true, false), step);
     // The other users' processes have their rates one interval after their first reading.
@@ -729,12 +735,10 @@ TEST(VitalsSamplerReadings, OnlyTheFootprintsTheListsMayShowAreMeasured)
 // A footprint is measured only for a reading whose lists a view shows: a reading for what watches or
 // records the processes takes their resident sizes and measures none, and a view that asks after such
 // a reading, within the process interval, gets lists read again with the footprints measured.
-TEST(VitalsSamplerReadings, AFootprintIsMeasuredOnlyForListsAViewShows)
+TEST_F(VitalsSamplerTables, AFootprintIsMeasuredOnlyForListsAViewShows)
 {
     constexpr quint64 mib = 1 << 20;
     using Figures = VitalsProviding::ProcessFigures;
-    const auto table = std::make_shared<platform::FakeProcessTable>();
-    table->setOwnUid(1000);
     quint64 tick = 0;
     const auto step = [&] {
         tick += 25;
@@ -750,10 +754,7 @@ TEST(VitalsSamplerReadings, AFootprintIsMeasuredOnlyForListsAViewShows)
             table->setProcess(pid, entry);
         }
     };
-    FixtureMachine machine;
-    platform::Machine sources = machine.sources();
-    sources.processes = table;
-    Sampler s(sources);
+    Sampler &s = sampler();
     const auto editor = [](const VitalsSnapshot &snapshot) -> std::optional<VitalsSnapshot::AppUsage> {
         for (const VitalsSnapshot::AppUsage &app : snapshot.apps.value_or(QList<VitalsSnapshot::AppUsage> {}))
             if (app.name == QLatin1String("editor"))

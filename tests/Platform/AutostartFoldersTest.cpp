@@ -1,6 +1,7 @@
 // The autostart folders from the base folders' variables, and from this process's environment.
 #include "Platform/AutostartFolders.h"
 
+#include "Platform/BaseFolders.h"
 #include "tests/Support/QtPrinting.h"
 #include "tests/Support/ScopedUserHome.h"
 
@@ -28,8 +29,12 @@ TEST(AutostartFoldersTest, TheVariablesNameTheFoldersAndARelativePathIsNone)
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(std::string(test.configHome) + " | " + test.configDirs);
-        const AutostartFolders folders = AutostartFolders::from(home, QString::fromUtf8(test.configHome),
-                                                                QString::fromUtf8(test.configDirs));
+        const auto environment = [&test](const char *name) {
+            return QString::fromUtf8(qstrcmp(name, "XDG_CONFIG_HOME") == 0       ? test.configHome
+                                         : qstrcmp(name, "XDG_CONFIG_DIRS") == 0 ? test.configDirs
+                                                                                 : "");
+        };
+        const AutostartFolders folders = AutostartFolders::in(BaseFolders::from(home, environment));
         EXPECT_EQ(folders.own, test.folders.own);
         EXPECT_EQ(folders.everyone, test.folders.everyone);
     }

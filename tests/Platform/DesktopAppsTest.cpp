@@ -3,9 +3,11 @@
 // that matches running processes to them.
 #include "Platform/DesktopApps.h"
 
+#include "Platform/UserFolders.h"
 #include "tests/Support/FifoWatch.h"
 #include "tests/Support/HomeBuilder.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/ScopedVariable.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,6 +189,37 @@ TEST(DesktopEntries, FlatpaksExportsAreReadAlsoWhenTheSessionLacksThem)
             qputenv(name, *value);
         else
             qunsetenv(name);
+    }
+}
+
+// A relative entry names no folder (the base folders' rules): read against the working folder it would
+// name whatever folder the program was started in.
+TEST(DesktopEntries, ARelativeBaseFolderIsPassedOver)
+{
+    const QString ownDefault = QDir::cleanPath(userHome() + QStringLiteral("/.local/share"));
+    const struct {
+        const char *home;
+        const char *dirs;
+        QStringList folders;
+    } cases[] = {
+        { "share",
+          "/usr/share",
+          { ownDefault, "/usr/share", ownDefault + "/flatpak/exports/share",
+            "/var/lib/flatpak/exports/share" } },
+        { "/home/u/.local/share",
+          "share:/opt/share:./more",
+          { "/home/u/.local/share", "/opt/share", "/home/u/.local/share/flatpak/exports/share",
+            "/var/lib/flatpak/exports/share" } },
+        // With no absolute entry left the list is the system's default.
+        { "/home/u/.local/share",
+          "share",
+          { "/home/u/.local/share", "/usr/local/share", "/usr/share",
+            "/home/u/.local/share/flatpak/exports/share", "/var/lib/flatpak/exports/share" } },
+    };
+    for (const auto &c : cases) {
+        const orvane::test::ScopedVariable home("XDG_DATA_HOME", QByteArray(c.home));
+        const orvane::test::ScopedVariable dirs("XDG_DATA_DIRS", QByteArray(c.dirs));
+        EXPECT_EQ(XdgDesktopApps::dataFolders(), c.folders) << c.home << " | " << c.dirs;
     }
 }
 

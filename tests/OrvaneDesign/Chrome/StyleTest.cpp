@@ -63,6 +63,21 @@ TEST(FileBlocksTest, AFigureThatIsNoNumberShowsNothingAndAHugeOneItsBound)
     EXPECT_EQ(FileBlocks::byteParts(notANumber), FileBlocks::byteParts(0));
 }
 
+// Where the desktop's screenshot tool saves is said in the tidy rule's words: a usable place with what the
+// rule does there, one the application cannot work in with the folders to choose instead and where.
+TEST(FileBlocksTest, TheScreenshotPlaceSentences)
+{
+    const QString place = QStringLiteral("/home/ann/Bilder");
+    const QString usable = FileBlocks::screenshotsSentence(place);
+    const QString unusable = FileBlocks::unusablePlaceSentence(place);
+    EXPECT_TRUE(usable.contains(place) && unusable.contains(place));
+    EXPECT_FALSE(usable.contains(QStringLiteral("doesn't work")));
+    EXPECT_EQ(unusable,
+              QStringLiteral(
+                  "Your computer saves screenshots in /home/ann/Bilder, where Orvane doesn't work. Choose "
+                  "Desktop, Documents or Downloads in your screenshot tool's settings."));
+}
+
 TEST(SymbolNameTest, NewestFallsBackOnceAndRemembers)
 {
     const int before = SymbolName::lookedUp();

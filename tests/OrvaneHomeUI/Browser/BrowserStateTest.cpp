@@ -9,6 +9,7 @@
 #include "OrvaneHomeUI/Browser/FilesPageWords.h"
 #include "OrvaneHomeUI/Commands/HomeCommands.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
+#include "tests/Support/LoggedMessages.h"
 
 #include <QSignalSpy>
 
@@ -286,6 +287,20 @@ TEST(BrowserStateTest, SendingLeavesOutFilesBeyondReachAndEmptiesTheField)
     EXPECT_EQ(deletion.sentence, QStringLiteral("Delete them"));
     EXPECT_EQ(pathsOf(deletion.files), (QStringList { "/h/Desktop/a.jpg", "/h/Desktop/c.jpg" }));
     EXPECT_TRUE(deletion.isPlainDeletion());
+}
+
+// A request with no commands object to take it is the page's fault, said, and the words stay in the field.
+TEST(BrowserStateTest, SendingWithNoCommandsObjectIsSaidAndKeepsTheWords)
+{
+    Browser browser(pictures(2));
+    browser.state.selectAll();
+    browser.state.setAsk(QStringLiteral("Rename them"));
+    const orvane::test::LoggedMessages critical(QtCriticalMsg);
+    browser.state.send(HomeRequestKind::Ask, browser.state.ask());
+    ASSERT_EQ(critical.messages().size(), 1);
+    EXPECT_TRUE(critical.messages().first().contains(QStringLiteral("no commands object")))
+        << critical.messages().first().toStdString();
+    EXPECT_EQ(browser.state.ask(), QStringLiteral("Rename them"));
 }
 
 TEST(BrowserStateTest, AskingAboutOtherFilesChoosesThem)

@@ -51,6 +51,50 @@ TEST(HomeShellTest, PageModelsLiveWithinSixSteps)
     EXPECT_NE(s.shell.filesPageModel(folderAt(0)), nullptr);
 }
 
+// Each destination shows its kind of page, with the model of that kind (Home's is the tab's own).
+TEST(HomeShellTest, EachDestinationShowsItsKindOfPageWithItsModel)
+{
+    using Kind = HomeShell::PageKind;
+    const struct {
+        HomeDestination destination;
+        Kind kind;
+        const char *model; // the class of the page's model; none for Home
+    } cases[] = {
+        { HomeDestination::home(), Kind::Home, nullptr },
+        { folderAt(1), Kind::Files, "orvane::homeui::FilesModel" },
+        { HomeDestination::list(SmartList::recents), Kind::Files, "orvane::homeui::FilesModel" },
+        { HomeDestination::list(SmartList::duplicates), Kind::Duplicates, "orvane::homeui::DuplicatesModel" },
+        { HomeDestination::search(QStringLiteral("tax")), Kind::Search, "orvane::homeui::FileSearchModel" },
+        { HomeDestination::sources(), Kind::Sources, "orvane::homeui::SourcesModel" },
+    };
+    Shell s;
+    for (const auto &c : cases) {
+        s.navigation.go(c.destination);
+        EXPECT_EQ(s.shell.pageKind(), c.kind) << c.destination.describe().toStdString();
+        const QObject *page = s.shell.page();
+        if (!c.model) {
+            EXPECT_EQ(page, nullptr) << c.destination.describe().toStdString();
+            continue;
+        }
+        ASSERT_NE(page, nullptr) << c.destination.describe().toStdString();
+        EXPECT_STREQ(page->metaObject()->className(), c.model) << c.destination.describe().toStdString();
+    }
+}
+
+// A request for the search field, from wherever the window is, gives the field the keys each time, also
+// when it holds its focus already, and goes nowhere.
+TEST(HomeShellTest, ASearchRequestGivesTheSearchFieldTheKeysEachTime)
+{
+    Shell s;
+    s.navigation.go(folderAt(1));
+    QSignalSpy asked(&s.shell, &HomeShell::searchFocusRequested);
+    s.navigation.requestSearch();
+    EXPECT_TRUE(s.shell.searchFocused());
+    s.navigation.requestSearch();
+    EXPECT_EQ(asked.count(), 2);
+    EXPECT_EQ(s.navigation.current(), folderAt(1));
+}
+
 TEST(HomeShellTest, AReadingKeepsAndReloadsOnlyTheShownPage)
 {
     Shell s;

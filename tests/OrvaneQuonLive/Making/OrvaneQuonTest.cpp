@@ -113,8 +113,8 @@ TEST_F(OrvaneQuonTest, EachServiceIsRealOrAStandInAsTheOptionsSay)
         const QString sandbox
             = home.path(QStringLiteral("sandbox-") + QString::number(qHash(QString::fromUtf8(c.name))));
         QDir().mkpath(sandbox);
-        OrvaneQuon::Options o
-            = options(c.sandbox ? std::optional(sandbox + QStringLiteral("/./")) : std::nullopt);
+        // The sandbox comes as the start-up's reading of the command line makes it: absolute and clean.
+        OrvaneQuon::Options o = options(c.sandbox ? std::optional(sandbox) : std::nullopt);
         o.standInProcesses = c.standInProcesses;
         o.realReadingsOnSandbox = c.realReadings;
         auto made = OrvaneQuon::make(o);

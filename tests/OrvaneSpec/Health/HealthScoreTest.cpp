@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 using namespace healthtest;
 using orvane::HealthScore;
@@ -80,6 +81,30 @@ TEST(HealthScore, PointRules)
     };
     for (const auto &c : cases)
         EXPECT_NEAR(c.points, c.expected, 1e-9) << c.rule;
+}
+
+// The most points of each part are what the worst reading costs: each part at its worst, no more.
+TEST(HealthScore, TheWorstReadingCostsEachPartItsMostPoints)
+{
+    HealthScore::Reading worst;
+    worst.performance = 1.5;
+    worst.whole = 1.0;
+    worst.pressure = Pressure::critical;
+    worst.memoryUsed = worst.memoryTotal = 1000;
+    worst.swapUsed = 1000;
+    worst.thermal = Thermal::critical;
+    worst.diskAvailable = 0;
+    worst.diskTotal = 1000;
+    worst.batteryHealth = 0.1;
+    const HealthScore score = HealthScore::fromReading(worst);
+    std::set<PenaltyKind> kinds;
+    for (const HealthScore::Penalty &penalty : score.penalties) {
+        kinds.insert(penalty.kind);
+        EXPECT_EQ(penalty.points, HealthScore::Penalty::mostPoints(penalty.kind))
+            << penalty.line.toStdString();
+    }
+    EXPECT_EQ(kinds.size(), 6U) << "every part costs points";
+    EXPECT_EQ(score.value, 0);
 }
 
 TEST(HealthScore, GradeBounds)

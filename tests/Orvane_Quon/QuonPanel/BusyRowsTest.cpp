@@ -3,6 +3,7 @@
 #include "Orvane_Quon/QuonPanel/BusyRows.h"
 
 #include "OrvaneAgentUI/Checkup/UsageSummary.h"
+#include "OrvaneCore/ApplicationName.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(BusyRowsTest, RanksThisApplicationOnlyByItsOwnFigure)
     const auto c = busyItem(UsageGroup::agents, QStringLiteral("C"), 13, 10);
     const auto own
         = busyItem(UsageGroup::apps, QStringLiteral("orvane-quon"), busyOwnPid, 20, ProcessKind::app);
-    const auto ownByName = busyItem(UsageGroup::apps, BusyRows::ownName, 999, 90, ProcessKind::app);
+    const auto ownByName = busyItem(UsageGroup::apps, applicationName, 999, 90, ProcessKind::app);
     const auto kernel = busyItem(UsageGroup::macOS, QStringLiteral("kworker"), 2, 70);
     struct Case {
         const char *name;
@@ -161,9 +162,9 @@ TEST(BusyRowsTest, WordsAndActionsOfARow)
                                           true)),
               showOnly)
         << "not an app";
-    EXPECT_EQ(actionsOf(BusyRows::actions(row(BusyRows::ownName, busyOwnPid, true, 80), 600, busyOwnPid, true,
-                                          true)),
-              showOnly)
+    EXPECT_EQ(
+        actionsOf(BusyRows::actions(row(applicationName, busyOwnPid, true, 80), 600, busyOwnPid, true, true)),
+        showOnly)
         << "this application";
 }
 

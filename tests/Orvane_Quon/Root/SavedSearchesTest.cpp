@@ -116,5 +116,22 @@ TEST_F(SavedSearchesTest, RemovingWritesTheListEvenWhenEmpty)
     EXPECT_EQ(again.all(), searches.all());
 }
 
+// The whole list given at once (the sidebar's new order of the searches) is written, told, and read back
+// so by the next run.
+TEST_F(SavedSearchesTest, TheWholeListGivenAtOnceIsWrittenInItsOrder)
+{
+    SavedSearches searches(store);
+    const auto music = searches.save(QStringLiteral("music"));
+    const auto taxes = searches.save(QStringLiteral("tax forms"));
+    ASSERT_TRUE(music && taxes);
+    QSignalSpy changed(&searches, &SavedSearches::allChanged);
+    ASSERT_TRUE(searches.setAll({ *taxes, *music }));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(searches.all(), (QList<SavedSearches::Saved> { *taxes, *music }));
+    EXPECT_EQ(stored(), (QStringList { taxes->storedText(), music->storedText() }));
+    FileSettingsStore reread(folder.filePath("settings.plist"));
+    EXPECT_EQ(SavedSearches(reread).all(), searches.all());
+}
+
 } // namespace
 } // namespace orvane::quon

@@ -58,7 +58,7 @@ protected:
         }
         delegate.applicationWillFinishLaunching();
         QuonLaunch launch;
-        launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+        launch.sandbox = sandbox.path();
         launch.size = QSizeF(1280, 720);
         launch.sizeAsked = true;
         ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));

@@ -186,7 +186,7 @@ protected:
     QuonProduct *welcomedIn(const QString &folder)
     {
         QuonLaunch launch;
-        launch.sandbox = QUrl::fromLocalFile(folder);
+        launch.sandbox = folder;
         if (!delegate.applicationDidFinishLaunching(launch)
             || !QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000))
             return nullptr;
@@ -214,7 +214,7 @@ protected:
         };
         FirstFrameWatch watch(readFiles, exposed);
         QuonLaunch launch;
-        launch.sandbox = QUrl::fromLocalFile(sandboxFolder.path());
+        launch.sandbox = sandboxFolder.path();
         ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
         QQuickWindow *window = delegate.window();
         ASSERT_TRUE(window);
@@ -281,7 +281,7 @@ TEST_F(QuonMainWindowTest, ASandboxRunBecomesReadyWithItsOwnSettingsAndShowsTheW
 {
     QTemporaryDir &sandbox = sandboxFolder;
     QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    launch.sandbox = sandbox.path();
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
     EXPECT_EQ(delegate.state().phase(), QuonState::Phase::starting);
     static_cast<void>(
@@ -337,7 +337,7 @@ TEST_F(QuonMainWindowTest, ThePanelsBusyRowsTellTheUsersProgramsFromTheSystems)
 {
     QTemporaryDir &sandbox = sandboxFolder;
     QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    launch.sandbox = sandbox.path();
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
 
@@ -388,7 +388,7 @@ TEST_F(QuonMainWindowTest, QuittingRightAfterTheWindowWasHiddenIsQuiet)
 {
     QTemporaryDir &sandbox = sandboxFolder;
     QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    launch.sandbox = sandbox.path();
     auto quitting = std::make_unique<QuonDelegate>();
     quitting->applicationWillFinishLaunching();
     ASSERT_TRUE(quitting->applicationDidFinishLaunching(launch));
@@ -413,7 +413,7 @@ TEST_F(QuonMainWindowTest, KeepsTheHealthRecordWhileItRunsUntilItQuits)
 {
     QTemporaryDir &sandbox = sandboxFolder;
     QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    launch.sandbox = sandbox.path();
     auto running = std::make_unique<QuonDelegate>();
     running->applicationWillFinishLaunching();
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -472,7 +472,7 @@ TEST_F(QuonMainWindowTest, WithoutAnAgentEngineNoFileMenuOffersToAsk)
     written.write("a note");
     written.close();
     QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    launch.sandbox = sandbox.path();
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::ready; }, 20'000));
     ASSERT_TRUE(delegate.product());
@@ -595,7 +595,7 @@ TEST_F(QuonMainWindowTest, HomesDuplicatesCardShowsWhatTheDuplicatesPageShows)
             QuonDelegate run;
             run.applicationWillFinishLaunching();
             QuonLaunch launch;
-            launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+            launch.sandbox = sandbox.path();
             ASSERT_TRUE(run.applicationDidFinishLaunching(launch));
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return run.state().phase() == QuonState::Phase::ready; }, 20'000));
@@ -639,7 +639,7 @@ TEST_F(QuonMainWindowTest, TheChosenSidebarRowComesIntoSightWhenThePageChanges)
 {
     QTemporaryDir &sandbox = sandboxFolder;
     QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    launch.sandbox = sandbox.path();
     launch.size = QSizeF(720, 600);
     launch.sizeAsked = true;
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
@@ -683,7 +683,7 @@ TEST_F(QuonMainWindowTest, TheChosenSidebarRowComesIntoSightWhenThePageChanges)
 TEST_F(QuonMainWindowTest, AConfirmationFloatsBelowTheToolbarNeverOverTheSearchField)
 {
     QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(sandboxFolder.path());
+    launch.sandbox = sandboxFolder.path();
     launch.size = QSizeF(1366, 768);
     launch.sizeAsked = true;
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
@@ -797,7 +797,7 @@ TEST_F(QuonMainWindowTest, AMissingSandboxFolderFailsWithASentence)
 {
     QTemporaryDir parent;
     QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(parent.filePath(QStringLiteral("missing")));
+    launch.sandbox = parent.filePath(QStringLiteral("missing"));
     ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
     static_cast<void>(
         QTest::qWaitFor([&] { return delegate.state().phase() == QuonState::Phase::failed; }, 10'000));
@@ -1194,7 +1194,7 @@ TEST_F(QuonMainWindowTest, ANormalLaunchBringsBackItsPlacementAndASandboxRunLeav
     QTemporaryDir &sandbox = sandboxFolder;
     QuonDelegate sandboxed;
     QuonLaunch launch;
-    launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+    launch.sandbox = sandbox.path();
     ASSERT_TRUE(sandboxed.applicationDidFinishLaunching(launch));
     EXPECT_EQ(sandboxed.window()->size(), QSize(1320, 880));
     sandboxed.window()->setGeometry(QRect(10, 10, 900, 650));

@@ -120,10 +120,9 @@ TEST_P(QuonStartupPlanTest, ReadsTheCommandLine)
     EXPECT_EQ(plan->drawsInSoftware, c.drawsInSoftware);
     if (c.sandboxPath) {
         ASSERT_TRUE(plan->launch.sandbox.has_value());
-        EXPECT_TRUE(plan->launch.sandbox->isLocalFile()) << plan->launch.sandbox->toString().toStdString();
-        EXPECT_EQ(plan->launch.sandbox->toLocalFile().toStdString(), c.sandboxPath->toStdString());
+        EXPECT_EQ(plan->launch.sandbox->toStdString(), c.sandboxPath->toStdString());
     } else {
-        EXPECT_FALSE(plan->launch.sandbox.has_value()) << plan->launch.sandbox->toString().toStdString();
+        EXPECT_FALSE(plan->launch.sandbox.has_value()) << plan->launch.sandbox->toStdString();
     }
     // The command line sets nothing but the sandbox: every other option keeps its default.
     QuonLaunch rest = plan->launch;

@@ -155,7 +155,7 @@ protected:
     {
         delegate.applicationWillFinishLaunching();
         QuonLaunch launch;
-        launch.sandbox = QUrl::fromLocalFile(sandbox.path());
+        launch.sandbox = sandbox.path();
         launch.size = QSizeF(sizes[0].width, sizes[0].height);
         launch.sizeAsked = true;
         ASSERT_TRUE(delegate.applicationDidFinishLaunching(launch));
