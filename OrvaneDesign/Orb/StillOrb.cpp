@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/MenuBarItem/StillOrb.h"
+#include "OrvaneDesign/Orb/StillOrb.h"
 
 #include "OrvaneDesign/Orb/OrbClock.h"
 #include "OrvaneDesign/Orb/OrbPainter.h"
@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace orvane::agentui {
+namespace orvane::design {
 
 namespace {
 
@@ -22,16 +22,15 @@ StillOrbCache &stillOrbCache()
     return cache;
 }
 
-QImage renderStillOrb(design::OrbActivity activity, bool dark)
+QImage renderStillOrb(OrbActivity activity, bool dark)
 {
-    design::OrbOptions options;
+    OrbOptions options;
     options.isPaused = true;
     options.holdsActivityLook = true;
     options.drawnIntoPicture = true;
-    const design::OrbMetrics metrics = design::OrbMetrics::make(options, StillOrb::orbSize);
-    design::OrbClock clock;
-    const design::OrbFrame frame
-        = clock.frame(0, activity, metrics, design::OrbClock::Mode(design::OrbClock::Simple::still));
+    const OrbMetrics metrics = OrbMetrics::make(options, StillOrb::orbSize);
+    OrbClock clock;
+    const OrbFrame frame = clock.frame(0, activity, metrics, OrbClock::Mode(OrbClock::Simple::still));
 
     QImage image(StillOrb::width * StillOrb::scale, StillOrb::height * StillOrb::scale,
                  QImage::Format_ARGB32_Premultiplied);
@@ -40,20 +39,20 @@ QImage renderStillOrb(design::OrbActivity activity, bool dark)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate((StillOrb::width - metrics.canvas) / 2, (StillOrb::height - metrics.canvas) / 2);
-    design::OrbPainter::paint(painter, metrics.canvas, frame, design::OrbPalette::standard(), metrics, dark);
+    OrbPainter::paint(painter, metrics.canvas, frame, OrbPalette::standard(), metrics, dark);
     painter.end();
     return image;
 }
 
 } // namespace
 
-QString StillOrb::key(design::OrbActivity activity, bool dark)
+QString StillOrb::key(OrbActivity activity, bool dark)
 {
-    return design::OrbActivities::rawValue(activity) + u'-'
+    return OrbActivities::rawValue(activity) + u'-'
         + (dark ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-QImage StillOrb::image(design::OrbActivity activity, bool dark)
+QImage StillOrb::image(OrbActivity activity, bool dark)
 {
     StillOrbCache &cache = stillOrbCache();
     const QString name = key(activity, dark);
@@ -71,7 +70,7 @@ int StillOrb::rendered()
     return stillOrbCache().rendered;
 }
 
-QImage StillOrb::icon(design::OrbActivity activity, bool dark, const std::optional<QImage> &beside)
+QImage StillOrb::icon(OrbActivity activity, bool dark, const std::optional<QImage> &beside)
 {
     const QImage darkPicture = image(activity, true);
     const QImage lightPicture = image(activity, false);
@@ -101,7 +100,7 @@ QString StillOrb::description(const std::optional<QString> &beside)
     return QStringLiteral("Orvane. ") + *beside;
 }
 
-QIcon StillOrb::trayIcon(design::OrbActivity activity, bool dark)
+QIcon StillOrb::trayIcon(OrbActivity activity, bool dark)
 {
     // The middle 22 points of the 30-point picture hold the whole orb.
     const int inset = (width - height) / 2 * scale;
@@ -114,4 +113,4 @@ QIcon StillOrb::trayIcon(design::OrbActivity activity, bool dark)
     return icon;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::design

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::design {
 
 struct StillOrb {
     StillOrb() = delete;
@@ -23,21 +23,21 @@ struct StillOrb {
 
     // The picture of `activity` in one look: 30 × 22 points at scale 2, the orb centred. Rendered on
     // the first request, then the very same picture. Main thread only.
-    static QImage image(design::OrbActivity activity, bool dark);
+    static QImage image(OrbActivity activity, bool dark);
     // The key of a picture in the cache ("thinking-true" is the thinking orb's dark picture).
-    static QString key(design::OrbActivity activity, bool dark);
+    static QString key(OrbActivity activity, bool dark);
     // How many pictures have been rendered (each at most once).
     static int rendered();
 
     // The icon: the orb in the first 30 points and, when given, an image beside it from 32 points on,
     // drawn 22 points high. The dark picture is taken first, then the light one; `dark` picks which
     // one is drawn.
-    static QImage icon(design::OrbActivity activity, bool dark, const std::optional<QImage> &beside = {});
+    static QImage icon(OrbActivity activity, bool dark, const std::optional<QImage> &beside = {});
     // What the icon says to assistive technology, with the description of the image beside it.
     static QString description(const std::optional<QString> &beside);
 
     // A tray icon is square: the orb alone on 22 × 22 points, in the look of the desktop.
-    static QIcon trayIcon(design::OrbActivity activity, bool dark);
+    static QIcon trayIcon(OrbActivity activity, bool dark);
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::design

@@ -1,16 +1,14 @@
 // The still orb's pictures: rendered once per activity and look, the orb centred in 30 × 22 points, the
 // dark and light looks different; the icon's size and description with an image beside the orb; the
 // square tray icon.
-#include "OrvaneAgentUI/MenuBarItem/StillOrb.h"
+#include "OrvaneDesign/Orb/StillOrb.h"
 
 #include <QPixmap>
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::design {
 namespace {
-
-using design::OrbActivity;
 
 TEST(StillOrbTest, RendersEachPictureOnceAndKeepsIt)
 {
@@ -65,4 +63,4 @@ TEST(StillOrbTest, TheTrayIconIsTheSquareOrb)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::design
