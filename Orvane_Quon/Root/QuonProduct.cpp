@@ -91,7 +91,7 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
         [this](const design::Confirmation &confirmation) { m_window->show(confirmation); },
         [this] { return m_checkup->readCheckup(); },
         [this](const QStringList &paths) { m_navigation->choose(m_navigation->current(), paths); } });
-    agentui::gettingReady::setSharedStore(m_gettingReady.get());
+    gettingReady::setSharedStore(m_gettingReady.get());
     m_homePage = std::make_unique<homeui::HomePageState>();
     m_homePage->setModel(m_home.get());
     m_homePage->setAppName(QCoreApplication::applicationName());
@@ -322,8 +322,8 @@ QCoro::Task<bool> QuonProduct::askBalance(QList<BalanceCandidate> candidates)
 QuonProduct::~QuonProduct()
 {
     finish();
-    if (&agentui::gettingReady::sharedStore() == m_gettingReady.get())
-        agentui::gettingReady::setSharedStore(nullptr);
+    if (&gettingReady::sharedStore() == m_gettingReady.get())
+        gettingReady::setSharedStore(nullptr);
     m_privacyPage.reset();
     m_checkupPage.reset();
     m_storagePage.reset();
