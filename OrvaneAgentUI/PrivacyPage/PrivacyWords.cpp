@@ -1,6 +1,6 @@
 #include "OrvaneAgentUI/PrivacyPage/PrivacyWords.h"
 
-#include "OrvaneAgentUI/Settings/AgentSettingsWords.h"
+#include "OrvaneAgentUI/PrivacyPage/InternetWords.h"
 #include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneSpec/Library/WhenWords.h"
