@@ -2,11 +2,11 @@
 
 #include "OrvaneAgentUI/MenuBarItem/AwakeModel.h"
 #include "OrvaneAgentUI/MenuBarItem/ReadoutsImage.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Orb/OrbPainter.h"
 #include "OrvaneDesign/Orb/StillOrb.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 
 #include <QPainter>

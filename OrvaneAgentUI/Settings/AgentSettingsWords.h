@@ -3,8 +3,8 @@
 // of the section "What Orvane may do". Pure values and functions; the page keeps none of it.
 #pragma once
 
-#include "OrvaneAgentUI/PrivacyPage/InternetWords.h"
 #include "OrvaneCore/Hashing.h"
+#include "OrvaneMachineUI/PrivacyPage/InternetWords.h"
 #include "OrvaneSpec/Tools/WebSource.h"
 
 #include <QList>

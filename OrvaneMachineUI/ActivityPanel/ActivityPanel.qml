@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // What is running on the machine: "Using Your Mac", the summary by group, or "All Processes", the tabs
 // with their help, the table's controls, the whole machine's totals and the table, or the AI agents.

@@ -1,9 +1,9 @@
-#include "OrvaneAgentUI/ActivityPanel/ActivityPanelState.h"
+#include "OrvaneMachineUI/ActivityPanel/ActivityPanelState.h"
 
-#include "OrvaneAgentUI/ActivityPanel/ProcessSheetWords.h"
-#include "OrvaneAgentUI/ActivityPanel/TotalsCard.h"
-#include "OrvaneAgentUI/Checkup/CheckupWords.h"
 #include "OrvaneDesign/Chart/ChartKit.h"
+#include "OrvaneMachineUI/ActivityPanel/ProcessSheetWords.h"
+#include "OrvaneMachineUI/ActivityPanel/TotalsCard.h"
+#include "OrvaneMachineUI/Checkup/CheckupWords.h"
 #include "OrvaneSpec/Health/RunningAgents.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
 

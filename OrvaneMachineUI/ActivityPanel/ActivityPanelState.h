@@ -4,7 +4,7 @@
 // Main thread only.
 #pragma once
 
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
 
 #include <QLocale>
 #include <QObject>

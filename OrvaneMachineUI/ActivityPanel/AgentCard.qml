@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // One running AI agent: its icon, name and what it is, its share of the processor and its memory, then
 // a row per session with the session's figures and "End Session" with its menu (end, force end, show

@@ -1,10 +1,10 @@
-#include "OrvaneAgentUI/ActivityPanel/AgentCards.h"
+#include "OrvaneMachineUI/ActivityPanel/AgentCards.h"
 
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
-#include "OrvaneAgentUI/Checkup/CheckupWords.h"
 #include "OrvaneDesign/Chart/ChartKit.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupPageState.h"
+#include "OrvaneMachineUI/Checkup/CheckupWords.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
 
 #include <QPointF>

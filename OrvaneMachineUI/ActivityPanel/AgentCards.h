@@ -5,9 +5,9 @@
 // Main thread only.
 #pragma once
 
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
 #include "OrvaneDesign/Page/KeyedRows.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupPageState.h"
 #include "OrvaneSpec/Health/RunningAgents.h"
 
 #include <QDateTime>

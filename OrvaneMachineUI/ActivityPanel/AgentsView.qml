@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The Agents tab: what the AI agents running here cost the computer, in a sentence with its load badge
 // beside the chart of their recent share of the processor, then one card per agent with its sessions.

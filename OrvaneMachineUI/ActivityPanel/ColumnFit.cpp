@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/ActivityPanel/ColumnFit.h"
+#include "OrvaneMachineUI/ActivityPanel/ColumnFit.h"
 
 #include <QList>
 

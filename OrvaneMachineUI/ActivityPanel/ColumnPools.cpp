@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/ActivityPanel/ColumnPools.h"
+#include "OrvaneMachineUI/ActivityPanel/ColumnPools.h"
 
 #include <algorithm>
 #include <private/qqmlcomponent_p.h>

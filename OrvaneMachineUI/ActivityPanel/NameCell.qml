@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The first cell of a line of the process table: the icon, the name (an app's as it is, another
 // process's display name), and, for a line with lines folded under it, their count on a capsule.

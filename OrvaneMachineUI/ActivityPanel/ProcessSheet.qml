@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // One process in full: who it is, its live figures, what it is for and why it may be busy, where its
 // program lives, and the two ways to quit it, each of which only asks; up while the model shows a

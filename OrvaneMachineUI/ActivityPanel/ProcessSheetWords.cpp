@@ -1,7 +1,7 @@
-#include "OrvaneAgentUI/ActivityPanel/ProcessSheetWords.h"
+#include "OrvaneMachineUI/ActivityPanel/ProcessSheetWords.h"
 
-#include "OrvaneAgentUI/Checkup/CheckupWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Checkup/CheckupWords.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 
 namespace orvane::agentui {

@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The processes of the chosen tab: a header that sorts by its columns, the lines (a group opens onto
 // its own), the columns that fit the room, one selected line, a row menu and a double click that shows

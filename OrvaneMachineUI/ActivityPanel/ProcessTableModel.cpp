@@ -1,10 +1,10 @@
-#include "OrvaneAgentUI/ActivityPanel/ProcessTableModel.h"
+#include "OrvaneMachineUI/ActivityPanel/ProcessTableModel.h"
 
-#include "OrvaneAgentUI/ActivityPanel/ColumnFit.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupWords.h"
 #include "OrvaneCore/ComputerWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/ActivityPanel/ColumnFit.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupWords.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // id. The table keeps no sorted copy beyond the latest lines; it reads the model on every change.
 #pragma once
 
-#include "OrvaneAgentUI/Checkup/ActivityLines.h"
+#include "OrvaneMachineUI/Checkup/ActivityLines.h"
 #include "OrvaneSpec/Health/Checkup.h"
 
 #include <QAbstractItemModel>

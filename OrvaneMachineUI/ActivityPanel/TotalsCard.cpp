@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/ActivityPanel/TotalsCard.h"
+#include "OrvaneMachineUI/ActivityPanel/TotalsCard.h"
 
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 

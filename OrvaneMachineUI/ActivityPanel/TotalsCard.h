@@ -3,7 +3,7 @@
 // in the axis's own units (the view maps them onto its box).
 #pragma once
 
-#include "OrvaneAgentUI/Checkup/CheckupWords.h"
+#include "OrvaneMachineUI/Checkup/CheckupWords.h"
 #include "OrvaneSpec/Health/ActivitySample.h"
 
 #include <QList>

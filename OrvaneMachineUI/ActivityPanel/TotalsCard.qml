@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The whole machine for the chosen tab: the recent readings as a chart with its caption, and the latest
 // figures in a column beside it, on the glass surface.

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
 
 #include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Icons/ProcessIcon.h"

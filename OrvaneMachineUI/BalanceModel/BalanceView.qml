@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The "Balance the Load" card over the shared flow. Compact: one low row for narrow places; full: for
 // a popover. Only the idle phase differs much; elsewhere the compact form uses the smaller text.

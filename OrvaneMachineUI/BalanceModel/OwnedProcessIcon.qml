@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The icon of one process: its app's icon when it belongs to an app, otherwise a symbol on a rounded
 // tile, "applelogo" for a part of the system and "terminal.fill" for the user's own program.

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
 
 #include "OrvaneDesign/Icons/ProcessIcon.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"

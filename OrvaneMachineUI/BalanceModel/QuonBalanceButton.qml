@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The "Balance the Load" button of the Health page's heading: it opens the flow's popover and starts a
 // check when the flow is idle. Whether the popover shows and where the flow stands live in the shared

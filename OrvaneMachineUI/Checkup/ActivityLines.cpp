@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Checkup/ActivityLines.h"
+#include "OrvaneMachineUI/Checkup/ActivityLines.h"
 
 #include <QHash>
 #include <QSet>

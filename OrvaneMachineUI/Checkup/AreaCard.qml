@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // One checkup area: its title and symbol with its status, its verdict in two lines, its first three
 // readings and "Details"; pressing anywhere opens the area's sheet.

@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // Every reading of one checkup area with its meaning, source and action, then the area's list of items
 // under its title; "Done" (Return) closes it.

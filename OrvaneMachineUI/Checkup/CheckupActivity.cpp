@@ -1,6 +1,6 @@
 // The activity reading of the checkup model: one sample, the usage summary made off the main thread,
 // the bounded histories and the slices the views of what is running read.
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
 
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Page/FileCommands.h"

@@ -5,8 +5,8 @@
 // Every observed field notifies only a real change; the quit request notifies on every write.
 #pragma once
 
-#include "OrvaneAgentUI/Checkup/ActivityLines.h"
-#include "OrvaneAgentUI/Checkup/UsageSlices.h"
+#include "OrvaneMachineUI/Checkup/ActivityLines.h"
+#include "OrvaneMachineUI/Checkup/UsageSlices.h"
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 #include "OrvaneSpec/Health/Checkup.h"
 #include "OrvaneSpec/Health/VitalsSnapshot.h"

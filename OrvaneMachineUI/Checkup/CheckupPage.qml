@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The Health page: its heading with the checkup's headline, the balance button's place and the score
 // badge; the Overview and Activity switch; the Overview's findings card, live gauges and area cards, or

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Checkup/CheckupWords.h"
+#include "OrvaneMachineUI/Checkup/CheckupWords.h"
 
 #include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"

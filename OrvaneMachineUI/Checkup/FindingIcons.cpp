@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Checkup/FindingIcons.h"
+#include "OrvaneMachineUI/Checkup/FindingIcons.h"
 
 #include "OrvaneSpec/Health/Checkup.h"
 #include "Platform/DesktopApps.h"

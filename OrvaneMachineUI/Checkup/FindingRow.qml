@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // One finding: the icon of the app it concerns, its title (with "Important" when it needs attention),
 // its detail, "Why it matters" with the explanation in a popover, and its action's button.

@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The icons of up to five findings, overlapping with a thin gap cut around each, and "+N" for the rest,
 // with a faint shadow under the row. Each icon's hover help is its finding's title; the row is read out

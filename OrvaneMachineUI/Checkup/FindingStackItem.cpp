@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Checkup/FindingStackItem.h"
+#include "OrvaneMachineUI/Checkup/FindingStackItem.h"
 
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Icons/SymbolImages.h"

@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The first card of the checkup: closed, one row with the findings' icons, how many things there are to
 // look at and how many are important; open, every finding as a row and a footer with "Check Again".

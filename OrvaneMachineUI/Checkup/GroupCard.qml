@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // One group of what is running now: its share of the machine, its three busiest items, how many more
 // there are and "Show All", which opens the full table. A group with no items says so in its first slot

@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // One item of what is running now: its icon, name and load word, its share of the machine and memory,
 // its sentence, a sparkline of its recent processor use, "Details" and "Quit…" or "End Session…".

@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The checkup's score as a ring with its number, "Health score" and the grade word; pressing it shows
 // what makes the score: the points each area takes, and the score over time.

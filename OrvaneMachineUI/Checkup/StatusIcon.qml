@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // A checkup status as its coloured symbol, spoken as its word. `look` is {symbol, color, word}.
 SymbolImage {

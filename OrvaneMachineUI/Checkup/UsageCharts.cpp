@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Checkup/UsageCharts.h"
+#include "OrvaneMachineUI/Checkup/UsageCharts.h"
 
 #include <QHash>
 #include <QMap>

@@ -3,7 +3,7 @@
 // readings as areas stacked apps at the bottom, macOS on top.
 #pragma once
 
-#include "OrvaneAgentUI/Checkup/UsageSlices.h"
+#include "OrvaneMachineUI/Checkup/UsageSlices.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Checkup/UsageSlices.h"
+#include "OrvaneMachineUI/Checkup/UsageSlices.h"
 
 #include "OrvaneSpec/Health/ProcessAbout.h"
 

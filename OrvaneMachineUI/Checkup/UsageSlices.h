@@ -4,7 +4,7 @@
 // shares over time and the machine's memory). Every setter notifies only a real change.
 #pragma once
 
-#include "OrvaneAgentUI/Checkup/UsageSummary.h"
+#include "OrvaneMachineUI/Checkup/UsageSummary.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "OrvaneAgentUI/Checkup/UsageSummary.h"
+#include "OrvaneMachineUI/Checkup/UsageSummary.h"
 
-#include "OrvaneAgentUI/Checkup/CheckupWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Checkup/CheckupWords.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
 #include <QSet>

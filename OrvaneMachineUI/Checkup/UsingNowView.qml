@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // What the machine is doing now: the verdict with its mood, the processor shared by group over the
 // last readings, the memory by group, and a card for each group with its busiest items. Below 860

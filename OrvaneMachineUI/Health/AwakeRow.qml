@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // One thing that keeps the machine awake: its icon, its name, why, and for how long (written anew
 // every minute).

@@ -1,8 +1,8 @@
-#include "OrvaneAgentUI/Health/BalanceRun.h"
+#include "OrvaneMachineUI/Health/BalanceRun.h"
 
-#include "OrvaneAgentUI/Health/HealthPage.h"
-#include "OrvaneAgentUI/Health/VitalsModel.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Health/HealthPage.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 
 namespace orvane::agentui {
 

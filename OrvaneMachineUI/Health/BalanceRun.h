@@ -4,7 +4,7 @@
 // which the vitals model settles on. Main thread only.
 #pragma once
 
-#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,8 +18,8 @@ class VitalsModel;
 class BalanceRun : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("OrvaneAgentUI/Runs/RunModel.h")
-    Q_MOC_INCLUDE("OrvaneAgentUI/Health/VitalsModel.h")
+    Q_MOC_INCLUDE("OrvaneMachineUI/Runs/RunModel.h")
+    Q_MOC_INCLUDE("OrvaneMachineUI/Health/VitalsModel.h")
     Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(orvane::agentui::VitalsModel *vitals READ vitals WRITE setVitals NOTIFY modelChanged)
     Q_PROPERTY(bool isWorking READ isWorking NOTIFY changed)

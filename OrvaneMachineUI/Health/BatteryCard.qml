@@ -1,5 +1,5 @@
 import QtQuick
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The battery card: the charge, whether it charges, the charge as a bar, the battery's facts, and how
 // its health is counted.

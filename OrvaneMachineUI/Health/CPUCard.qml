@@ -1,5 +1,5 @@
 import QtQuick
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The processor card: the share of the whole machine, the cores, and a bar per core.
 HealthCard {

@@ -1,5 +1,5 @@
 import QtQuick
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The storage card: the space available, the used part on its bar, and the key of used and available.
 HealthCard {

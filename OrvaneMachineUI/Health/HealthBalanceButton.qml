@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // "Balance the load on this Mac" in the Health page's heading: it asks the agent to balance (with `run`)
 // or starts Balance the Load's own check (with `model`), and its mark shows the work once it has gone on

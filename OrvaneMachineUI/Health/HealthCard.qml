@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The frame of a reading card: a title row with a symbol and a figure (or a word), one line, a picture
 // that takes the room the row gives it, and a footer under a divider that keeps the room of the

@@ -1,9 +1,9 @@
-#include "OrvaneAgentUI/Health/HealthFigures.h"
+#include "OrvaneMachineUI/Health/HealthFigures.h"
 
-#include "OrvaneAgentUI/Health/HealthRows.h"
-#include "OrvaneAgentUI/Health/LiveLayers.h"
-#include "OrvaneAgentUI/Health/VitalsWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Health/HealthRows.h"
+#include "OrvaneMachineUI/Health/LiveLayers.h"
+#include "OrvaneMachineUI/Health/VitalsWords.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
 #include <QVariantList>

@@ -4,8 +4,8 @@
 // `shown(false)` and keeps drawing the values it last drew, without following the figure.
 #pragma once
 
-#include "OrvaneAgentUI/Health/HealthRanking.h"
 #include "OrvaneDesign/Layout/ShareBar.h"
+#include "OrvaneMachineUI/Health/HealthRanking.h"
 #include "OrvaneSpec/Health/HealthScore.h"
 #include "OrvaneSpec/Health/VitalsSnapshot.h"
 

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Health/HealthFrames.h"
+#include "OrvaneMachineUI/Health/HealthFrames.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // How the machine is doing now and over time: the runaway alert put forward, then the reading cards in
 // rows (processor, heat, network, memory, storage, sleep and battery), the apps using the most and the

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The stored record over the past hour, day, week or month: a chart of the processor and memory in
 // use, the span picker, a legend and a sentence of at most two lines that sums the span up. While the

@@ -1,8 +1,8 @@
-#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
+#include "OrvaneMachineUI/Health/HealthHistoryModel.h"
 
-#include "OrvaneAgentUI/Health/VitalsWords.h"
 #include "OrvaneDesign/Chart/ChartKit.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneMachineUI/Health/VitalsWords.h"
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 

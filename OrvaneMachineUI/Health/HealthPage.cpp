@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Health/HealthPage.h"
+#include "OrvaneMachineUI/Health/HealthPage.h"
 
 #include <QTimer>
 

@@ -3,7 +3,7 @@
 // offers), the balance button's mark over its busy flag and successes, and the reply's reveal.
 #pragma once
 
-#include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
 #include "OrvaneSpec/Health/BalanceResults.h"
 #include "OrvaneSpec/Health/HealthScore.h"
 

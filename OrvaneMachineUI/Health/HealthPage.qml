@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The Health page: a heading row (the title with its live line, the score with its explanation, and,
 // while the agent can run, "Balance the load on this Mac" and "Why is my Mac slow?"), the balancing's

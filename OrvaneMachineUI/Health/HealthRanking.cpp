@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Health/HealthRanking.h"
+#include "OrvaneMachineUI/Health/HealthRanking.h"
 
 #include <cmath>
 

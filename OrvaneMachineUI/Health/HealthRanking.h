@@ -2,8 +2,8 @@
 // steady row lists of the vitals model: the busiest processes and the apps by the current ranking.
 #pragma once
 
-#include "OrvaneAgentUI/Health/SteadyRows.h"
 #include "OrvaneCore/Enumeration.h"
+#include "OrvaneMachineUI/Health/SteadyRows.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "OrvaneAgentUI/Health/HealthRows.h"
+#include "OrvaneMachineUI/Health/HealthRows.h"
 
-#include "OrvaneAgentUI/Health/LiveLayers.h"
-#include "OrvaneAgentUI/Health/VitalsWords.h"
+#include "OrvaneMachineUI/Health/LiveLayers.h"
+#include "OrvaneMachineUI/Health/VitalsWords.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
 #include <QTimeZone>

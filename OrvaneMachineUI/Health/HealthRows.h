@@ -3,7 +3,7 @@
 // awake (the reason, the stand-in symbol, how long it has held the machine awake).
 #pragma once
 
-#include "OrvaneAgentUI/Health/HealthRanking.h"
+#include "OrvaneMachineUI/Health/HealthRanking.h"
 #include "OrvaneSpec/Health/VitalsSnapshot.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The health score in a ring with its grade word; pressing it opens the explanation: what each of the six
 // parts can take, its rule, what it takes now and why (or what it reads now), and the fixes that help.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The score's ring: a track, the arc of the score from the top, clockwise, in the grade's colour (none
 // below 1), and the number over it ("–" without a score), kept three digits wide.

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Health/HealthSettings.h"
+#include "OrvaneMachineUI/Health/HealthSettings.h"
 
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 

@@ -4,7 +4,7 @@
 // back through the value's actions.
 #pragma once
 
-#include "OrvaneAgentUI/Health/RunawayWatch.h"
+#include "OrvaneMachineUI/Health/RunawayWatch.h"
 
 #include <QLocale>
 #include <QObject>

@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The Health section of the settings: the readings the tray icon shows and how, runaway alerts with
 // their limits, and the health record, erased after a confirmation. Every value comes from `health`

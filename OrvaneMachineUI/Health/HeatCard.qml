@@ -1,5 +1,5 @@
 import QtQuick
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The heat card: the level as a word, its sentence, and the four-step scale with the level lit.
 HealthCard {

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // Four blocks from normal to very hot with the present level lit in its colour, and the words under
 // them, the present one in bold.

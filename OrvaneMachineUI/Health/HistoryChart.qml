@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The processor (line over a soft area) and memory in use (line) over the span, each unbroken run of
 // the record drawn on its own so no line crosses a gap; marks of 0, 50 and 100 % and of local times.

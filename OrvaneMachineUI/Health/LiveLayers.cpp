@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Health/LiveLayers.h"
+#include "OrvaneMachineUI/Health/LiveLayers.h"
 
 #include <QStringList>
 

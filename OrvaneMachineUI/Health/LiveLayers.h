@@ -3,8 +3,8 @@
 // battery bar's count. The views only draw what these give and glide between them.
 #pragma once
 
-#include "OrvaneAgentUI/Health/HealthFigures.h"
-#include "OrvaneAgentUI/Health/VitalsWords.h"
+#include "OrvaneMachineUI/Health/HealthFigures.h"
+#include "OrvaneMachineUI/Health/VitalsWords.h"
 
 #include <QList>
 #include <QString>

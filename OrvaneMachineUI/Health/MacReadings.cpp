@@ -1,8 +1,8 @@
-#include "OrvaneAgentUI/Health/MacReadings.h"
+#include "OrvaneMachineUI/Health/MacReadings.h"
 
-#include "OrvaneAgentUI/Health/VitalsModel.h"
-#include "OrvaneAgentUI/Health/VitalsWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/Health/VitalsWords.h"
 
 #include <algorithm>
 #include <cmath>

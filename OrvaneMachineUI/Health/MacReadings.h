@@ -4,7 +4,7 @@
 // under a reading every second or two.
 #pragma once
 
-#include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
 #include "OrvaneSpec/Health/VitalsSnapshot.h"
 
 #include <QLocale>

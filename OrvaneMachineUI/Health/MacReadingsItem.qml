@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // Three tiny ring gauges of processor, memory and disk use that stay calm: they follow a smoothed
 // average and move only when it drifts by a visible step. Pressing them opens the exact figures, which

@@ -1,5 +1,5 @@
 import QtQuick
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The memory card: the share in use, the bar of apps, kept and compressed memory with its key and the
 // swap, and the pressure under a coloured dot.

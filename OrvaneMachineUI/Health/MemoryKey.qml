@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The memory bar's key: apps, kept by the system and compressed with their sizes, and the swap in use,
 // in two rows of two.

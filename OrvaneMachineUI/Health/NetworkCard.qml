@@ -1,5 +1,5 @@
 import QtQuick
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The network card: the total rate, down and up, and the lines of the last readings.
 HealthCard {

@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // Received and sent bytes of the last readings as two smooth lines that slide left by one step with
 // every reading (the slide lasts most of the time between readings), over a soft plot, with a legend.

@@ -1,6 +1,6 @@
-#include "OrvaneAgentUI/Health/RunawayAlert.h"
+#include "OrvaneMachineUI/Health/RunawayAlert.h"
 
-#include "OrvaneAgentUI/Health/VitalsWords.h"
+#include "OrvaneMachineUI/Health/VitalsWords.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
 #include <QHashFunctions>

@@ -1,7 +1,7 @@
-#include "OrvaneAgentUI/Health/RunawayBanner.h"
+#include "OrvaneMachineUI/Health/RunawayBanner.h"
 
-#include "OrvaneAgentUI/Health/RunawayWatch.h"
-#include "OrvaneAgentUI/Health/VitalsWords.h"
+#include "OrvaneMachineUI/Health/RunawayWatch.h"
+#include "OrvaneMachineUI/Health/VitalsWords.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 

@@ -3,8 +3,8 @@
 // save work first), and dismissing the card. It never quits anything by itself.
 #pragma once
 
-#include "OrvaneAgentUI/Health/RunawayAlert.h"
-#include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/Health/RunawayAlert.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
 #include "OrvaneSpec/Health/VitalsSnapshot.h"
 
 #include <QLocale>

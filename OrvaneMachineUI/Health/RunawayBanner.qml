@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The card about a runaway app above the gauges: its icon (an orange warning without one), what ran away,
 // what it uses now, a way to ask it to quit after a confirmation that names it, and "Done", which only

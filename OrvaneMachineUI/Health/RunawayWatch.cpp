@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Health/RunawayWatch.h"
+#include "OrvaneMachineUI/Health/RunawayWatch.h"
 
 #include "OrvaneCore/Hashing.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"

@@ -5,7 +5,7 @@
 // what an alert leads to. `AppQuitter` finds the running app behind an alert and asks it to quit.
 #pragma once
 
-#include "OrvaneAgentUI/Health/RunawayAlert.h"
+#include "OrvaneMachineUI/Health/RunawayAlert.h"
 #include "OrvaneSpec/Concurrency/Channel.h"
 #include "OrvaneSpec/Health/VitalsSnapshot.h"
 #include "OrvaneTools/Workspace/MacApp.h"

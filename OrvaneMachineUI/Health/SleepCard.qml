@@ -1,5 +1,5 @@
 import QtQuick
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The sleep card: whether the machine can sleep, what keeps it awake (three rows at most) or when it
 // sleeps by its settings, and where those settings are.

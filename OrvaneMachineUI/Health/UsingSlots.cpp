@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Health/UsingSlots.h"
+#include "OrvaneMachineUI/Health/UsingSlots.h"
 
 #include <QVariantMap>
 

@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The apps that use the most of the machine right now, ranked by processor, memory, energy or disk:
 // five rows in their order (an empty slot keeps its room, unseen), two figures each in columns of fixed

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // A compact three-column summary of the latest reading (processor, memory, free space) on an inset
 // surface; placeholders until the first reading. It asks for sampling when it comes on screen and

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
 
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 

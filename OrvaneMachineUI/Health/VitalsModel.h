@@ -6,10 +6,10 @@
 // counts every accepted reading). Main thread only.
 #pragma once
 
-#include "OrvaneAgentUI/Health/HealthFigures.h"
-#include "OrvaneAgentUI/Health/HealthRanking.h"
-#include "OrvaneAgentUI/Health/RunawayAlert.h"
-#include "OrvaneAgentUI/Health/SteadyRows.h"
+#include "OrvaneMachineUI/Health/HealthFigures.h"
+#include "OrvaneMachineUI/Health/HealthRanking.h"
+#include "OrvaneMachineUI/Health/RunawayAlert.h"
+#include "OrvaneMachineUI/Health/SteadyRows.h"
 #include "OrvaneSpec/Concurrency/Channel.h"
 #include "OrvaneSpec/Health/HealthScoreKeeper.h"
 

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Health/VitalsWords.h"
+#include "OrvaneMachineUI/Health/VitalsWords.h"
 
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneSpec/Library/Formats.h"

@@ -3,7 +3,7 @@
 // locale given (the current one where none is taken), durations written in its English form.
 #pragma once
 
-#include "OrvaneAgentUI/Health/HealthRanking.h"
+#include "OrvaneMachineUI/Health/HealthRanking.h"
 #include "OrvaneSpec/Health/VitalsSnapshot.h"
 
 #include <QDateTime>

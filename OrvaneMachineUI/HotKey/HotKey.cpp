@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/HotKey/HotKey.h"
+#include "OrvaneMachineUI/HotKey/HotKey.h"
 
 #include "OrvaneCore/ComputerWords.h"
 #include "Platform/GlobalHotKeys.h"

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/PrivacyPage/InternetWords.h"
+#include "OrvaneMachineUI/PrivacyPage/InternetWords.h"
 
 #include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Agent/Connection.h"

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/PrivacyPage/LedgerModel.h"
+#include "OrvaneMachineUI/PrivacyPage/LedgerModel.h"
 
 #include "NetworkGate/EgressLedgerReading.h"
 

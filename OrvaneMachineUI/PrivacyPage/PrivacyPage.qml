@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The Privacy page: every request that left the computer, by day, with exactly what it carried. A card
 // counts the requests and explains what can leave at all; it is drawn as a placeholder until the ledger

@@ -1,7 +1,7 @@
-#include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
+#include "OrvaneMachineUI/PrivacyPage/PrivacyPageState.h"
 
-#include "OrvaneAgentUI/PrivacyPage/LedgerModel.h"
-#include "OrvaneAgentUI/PrivacyPage/PrivacyWords.h"
+#include "OrvaneMachineUI/PrivacyPage/LedgerModel.h"
+#include "OrvaneMachineUI/PrivacyPage/PrivacyWords.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
 

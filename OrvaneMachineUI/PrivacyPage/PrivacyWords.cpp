@@ -1,8 +1,8 @@
-#include "OrvaneAgentUI/PrivacyPage/PrivacyWords.h"
+#include "OrvaneMachineUI/PrivacyPage/PrivacyWords.h"
 
-#include "OrvaneAgentUI/PrivacyPage/InternetWords.h"
 #include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/PrivacyPage/InternetWords.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/RecentDownloads/RecentDownloads.h"
+#include "OrvaneMachineUI/RecentDownloads/RecentDownloads.h"
 
 #include "OrvaneSpec/Concurrency/UnlessCancelled.h"
 #include "OrvaneSpec/Library/LibraryProviding.h"

@@ -1,7 +1,7 @@
-#include "OrvaneAgentUI/Runs/DecisionWords.h"
+#include "OrvaneMachineUI/Runs/DecisionWords.h"
 
-#include "OrvaneAgentUI/Health/VitalsWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Health/VitalsWords.h"
 
 #include <QHash>
 

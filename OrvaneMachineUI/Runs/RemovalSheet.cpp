@@ -1,7 +1,7 @@
-#include "OrvaneAgentUI/Runs/RemovalSheet.h"
+#include "OrvaneMachineUI/Runs/RemovalSheet.h"
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
-#include "OrvaneAgentUI/Runs/StepWords.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/StepWords.h"
 
 namespace orvane::agentui {
 

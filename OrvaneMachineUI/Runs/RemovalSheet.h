@@ -4,8 +4,8 @@
 // copied when the run is chosen, so the sheet keeps answering the request it shows.
 #pragma once
 
-#include "OrvaneAgentUI/Runs/RunState.h"
 #include "OrvaneDesign/Conversation/QuestionCardModel.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +18,7 @@ class RunModel;
 class RemovalSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("OrvaneAgentUI/Runs/RunModel.h")
+    Q_MOC_INCLUDE("OrvaneMachineUI/Runs/RunModel.h")
     Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY shownChanged)
     Q_PROPERTY(QString runID READ runID WRITE setRunID NOTIFY shownChanged)
     Q_PROPERTY(orvane::design::QuestionCardModel *card READ card CONSTANT)

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The content of the sheet that asks before a run removes items: the run's approval card, inset, 520
 // points wide, its answer handed to the run model. The host presents and dismisses the sheet.

@@ -1,6 +1,6 @@
-#include "OrvaneAgentUI/Runs/RemovalUndo.h"
+#include "OrvaneMachineUI/Runs/RemovalUndo.h"
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 
 #include <QPointer>
 #include <QUndoStack>

@@ -3,7 +3,7 @@
 // window's undo stack.
 #pragma once
 
-#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 
 class QUndoStack;
 

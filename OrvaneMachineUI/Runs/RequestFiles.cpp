@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Runs/RequestFiles.h"
+#include "OrvaneMachineUI/Runs/RequestFiles.h"
 
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "Platform/ContentTypes.h"

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The files attached to a request: up to three as name chips, four or more as thumbnails (eight at most,
 // then "and N more"), arriving one after another.

@@ -1,14 +1,14 @@
-#include "OrvaneAgentUI/Runs/RunCard.h"
+#include "OrvaneMachineUI/Runs/RunCard.h"
 
-#include "OrvaneAgentUI/Runs/DecisionWords.h"
-#include "OrvaneAgentUI/Runs/RunSummary.h"
-#include "OrvaneAgentUI/Runs/StepGroup.h"
-#include "OrvaneAgentUI/Runs/StepWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Prompt/RequestListing.h"
 #include "OrvaneDesign/Reply/ChangesCard.h"
 #include "OrvaneDesign/Reply/DuplicatesCard.h"
 #include "OrvaneDesign/Reply/SourceLinks.h"
+#include "OrvaneMachineUI/Runs/DecisionWords.h"
+#include "OrvaneMachineUI/Runs/RunSummary.h"
+#include "OrvaneMachineUI/Runs/StepGroup.h"
+#include "OrvaneMachineUI/Runs/StepWords.h"
 
 #include <algorithm>
 

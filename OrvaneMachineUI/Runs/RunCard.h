@@ -6,11 +6,11 @@
 // never sooner than 16 ms after the run ended.
 #pragma once
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Conversation/QuestionCardModel.h"
 #include "OrvaneDesign/Page/KeyedRows.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
 #include "OrvaneDesign/Reply/SourceLinks.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // "How it was done" for a finished run, folded at first: opening it shows the run's facts under the
 // title. The activity page puts it under each finished run.

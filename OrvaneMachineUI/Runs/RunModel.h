@@ -9,7 +9,7 @@
 // the streams it follows.
 #pragma once
 
-#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 #include "OrvaneSpec/Agent/AgentAvailability.h"
 #include "OrvaneSpec/Agent/Engine.h"
 #include "OrvaneSpec/Web/SourceLink.h"

@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 
 #include "OrvaneCore/Overloaded.h"
 #include "OrvaneSpec/PersonalData/AgendaResult.h"

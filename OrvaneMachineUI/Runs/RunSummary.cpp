@@ -1,7 +1,7 @@
-#include "OrvaneAgentUI/Runs/RunSummary.h"
+#include "OrvaneMachineUI/Runs/RunSummary.h"
 
-#include "OrvaneAgentUI/Runs/StepWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Runs/StepWords.h"
 
 #include <algorithm>
 

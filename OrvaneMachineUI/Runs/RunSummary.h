@@ -4,7 +4,7 @@
 // texts; numbers in the locale the caller passes.
 #pragma once
 
-#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 
 #include <QLocale>
 

@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // One agent run as a card: the steps line, "How it was done" once the run has ended, the tools' result
 // cards, the question it waits on, the answer, the follow-up the engine offers, the sources, the put-back

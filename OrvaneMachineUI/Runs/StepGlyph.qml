@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The mark of a step's state: its number in a ring, asking, running, done, failed, skipped, put back or
 // finished.

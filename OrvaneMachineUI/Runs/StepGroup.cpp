@@ -1,9 +1,9 @@
-#include "OrvaneAgentUI/Runs/StepGroup.h"
+#include "OrvaneMachineUI/Runs/StepGroup.h"
 
-#include "OrvaneAgentUI/Runs/RunSummary.h"
-#include "OrvaneAgentUI/Runs/StepWords.h"
 #include "OrvaneDesign/Chrome/StyleValues.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Runs/RunSummary.h"
+#include "OrvaneMachineUI/Runs/StepWords.h"
 
 #include <algorithm>
 

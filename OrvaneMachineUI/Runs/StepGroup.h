@@ -3,7 +3,7 @@
 // recomputed from the run state whenever a view draws.
 #pragma once
 
-#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 
 #include <QLocale>
 

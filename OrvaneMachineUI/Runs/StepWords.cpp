@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Runs/StepWords.h"
+#include "OrvaneMachineUI/Runs/StepWords.h"
 
 #include "OrvaneCore/FileReading.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"

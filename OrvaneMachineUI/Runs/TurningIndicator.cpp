@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Runs/TurningIndicator.h"
+#include "OrvaneMachineUI/Runs/TurningIndicator.h"
 
 #include "OrvaneDesign/Chrome/OffScreenCapture.h"
 

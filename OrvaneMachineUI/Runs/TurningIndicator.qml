@@ -1,6 +1,6 @@
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The symbol of a running step, turning without end in the grey of the look. It takes no clicks, so
 // they reach what lies beneath, and it is not read out: the glyph under it carries the label.

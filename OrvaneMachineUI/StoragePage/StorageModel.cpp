@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/StoragePage/StorageModel.h"
+#include "OrvaneMachineUI/StoragePage/StorageModel.h"
 
 #include "OrvaneQuonLive/Storage/StorageProviding.h"
 

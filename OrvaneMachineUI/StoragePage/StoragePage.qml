@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The Storage page: how the start-up volume is used, by how safe each part is to remove. A bar with
 // its legend, the note on how space is freed, what the holding folder keeps, a section per safety

@@ -1,8 +1,8 @@
-#include "OrvaneAgentUI/StoragePage/StoragePageState.h"
+#include "OrvaneMachineUI/StoragePage/StoragePageState.h"
 
-#include "OrvaneAgentUI/StoragePage/StorageModel.h"
-#include "OrvaneAgentUI/StoragePage/StoragePresenter.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/StoragePage/StorageModel.h"
+#include "OrvaneMachineUI/StoragePage/StoragePresenter.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 
 #include <utility>

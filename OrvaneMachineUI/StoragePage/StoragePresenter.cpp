@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/StoragePage/StoragePresenter.h"
+#include "OrvaneMachineUI/StoragePage/StoragePresenter.h"
 
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 

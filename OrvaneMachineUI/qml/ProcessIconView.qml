@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The icon of one process in the activity lists: "gearshape" for a part of the system (never looked
 // up), else the icon of its app (by the app's name when it has one), else "terminal".

@@ -1,7 +1,7 @@
 #include "Orvane_Quon/QuonPanel/BusyRows.h"
 
-#include "OrvaneAgentUI/Checkup/UsageSummary.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Checkup/UsageSummary.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
 #include <algorithm>

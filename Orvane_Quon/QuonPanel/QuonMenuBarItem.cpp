@@ -1,11 +1,11 @@
 #include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
 
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Orb/StillOrb.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "Orvane_Quon/QuonPanel/OwnProcessorMeter.h"
 #include "Orvane_Quon/QuonPanel/PanelPlacement.h"

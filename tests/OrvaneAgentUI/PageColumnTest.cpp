@@ -20,7 +20,7 @@ std::unique_ptr<QQuickItem> column(QQmlEngine &engine, bool scrolls, bool lazily
 {
     QQmlComponent component(&engine);
     component.setData(
-        QStringLiteral("import QtQuick\nimport OrvaneAgentUI\n"
+        QStringLiteral("import QtQuick\nimport OrvaneMachineUI\n"
                        "PageColumn { maxWidth: 600; height: 400; width: %1; pageScrolls: %2; "
                        "lazily: %3\n"
                        "  Rectangle { objectName: \"item\"; width: parent.width; height: 50 } }")
@@ -59,7 +59,7 @@ TEST(PageColumnTest, MakesPartsLazilyOnlyWhenItScrolls)
     for (const Case c :
          { Case { true, true, false }, Case { true, false, true }, Case { false, true, true } }) {
         QQmlComponent component(&engine);
-        component.setData(QStringLiteral("import QtQuick\nimport OrvaneAgentUI\n"
+        component.setData(QStringLiteral("import QtQuick\nimport OrvaneMachineUI\n"
                                          "PageColumn { id: root; property int made: 0\n"
                                          "  width: 800; height: 400; pageScrolls: %1; lazily: %2\n"
                                          "  parts: Array.from({ length: 40 }, () => part)\n"
@@ -102,7 +102,7 @@ TEST(PageColumnTest, TheSandboxBadgeSaysSandboxAndNamesTheFolderInItsHelp)
     installAgentUI(engine);
     QQmlComponent component(&engine);
     // QtQuick.Controls names the tool tip that the badge is attached to.
-    component.setData("import QtQuick\nimport QtQuick.Controls\nimport OrvaneAgentUI\nSandboxBadge { }",
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport OrvaneMachineUI\nSandboxBadge { }",
                       QUrl());
     const QString folder = QStringLiteral("/home/ann/Stand-in Home");
     std::unique_ptr<QQuickItem> badge(qobject_cast<QQuickItem *>(

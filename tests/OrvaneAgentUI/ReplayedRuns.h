@@ -3,7 +3,7 @@
 // answered. The test programs that use it define ORVANE_RUN_FIXTURES.
 #pragma once
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 

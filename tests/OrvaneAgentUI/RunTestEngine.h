@@ -2,7 +2,7 @@
 // turns of the event loop and of the batch window that let its events reach a run.
 #pragma once
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneSpec/Agent/Engine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 

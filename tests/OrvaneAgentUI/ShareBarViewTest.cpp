@@ -35,7 +35,7 @@ TEST_P(ShareBarViewTest, SegmentsTrackAndRoundEndsAreDrawn)
     QQuickWindow window;
     window.setColor(Qt::white);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+    component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                       "ShareBar { x: 10; y: 10; width: 200; height: 20\n"
                       "  colorOf: id => id === \"red\" ? \"#ff0000\" : \"#0000ff\" }",
                       QUrl());
@@ -72,7 +72,7 @@ TEST(ShareBarGlideTest, SegmentsGlideInWholePixelsAndAMoveWithinAPixelChangesNot
     QQmlEngine engine;
     installAgentUI(engine);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\nShareBar { width: 200; height: 12 }", QUrl());
+    component.setData("import QtQuick\nimport OrvaneMachineUI\nShareBar { width: 200; height: 12 }", QUrl());
     const auto placesOf = [](double first, double second) {
         return QVariantList { QVariantMap { { "id", "a" }, { "x", 0.0 }, { "width", first } },
                               QVariantMap { { "id", "b" }, { "x", first }, { "width", second } } };

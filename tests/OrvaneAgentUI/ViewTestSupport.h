@@ -77,12 +77,13 @@ inline bool wholeInSight(const QQuickItem *item)
     return QRectF(QPointF(), item->window()->size()).contains(item->mapRectToScene(own));
 }
 
-// A view of this module's QML type `type` (the module installed in `qml`), made with `properties` set;
-// null, with the component's errors reported, when it cannot be made.
-inline std::unique_ptr<QQuickItem> madeView(QQmlEngine &qml, const char *type, const QVariantMap &properties)
+// A view of the QML type `type` of `module` (installed in `qml`), made with `properties` set; null, with
+// the component's errors reported, when it cannot be made.
+inline std::unique_ptr<QQuickItem> madeView(QQmlEngine &qml, const char *type, const QVariantMap &properties,
+                                            const char *module = "OrvaneMachineUI")
 {
     QQmlComponent component(&qml);
-    component.setData(QByteArray("import QtQuick\nimport OrvaneAgentUI\n") + type + " { }", QUrl());
+    component.setData(QByteArray("import QtQuick\nimport ") + module + "\n" + type + " { }", QUrl());
     EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
     std::unique_ptr<QQuickItem> view(
         qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));

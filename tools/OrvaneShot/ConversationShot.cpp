@@ -3,10 +3,10 @@
 #include "OrvaneAgentUI/AgentPage/AgentComposer.h"
 #include "OrvaneAgentUI/AgentPage/ThreadScroller.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/Conversation/ConversationPieces.h"
 #include "OrvaneDesign/DesignModule.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Agent/GettingReadyStore.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
@@ -129,7 +129,7 @@ std::unique_ptr<ConversationShot> ConversationShot::show(const Choice &choice, Q
     QQmlComponent component(&parts.qml);
     component.setData(
         QByteArray(
-            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
             "Item { id: root; required property RunModel runs; required property AgentComposer "
             "composer;\n"
             "  required property string availability; required property string line; anchors.fill: parent\n"

@@ -1,11 +1,11 @@
 // The activity panel's words and figures: the quit confirmation's words for each kind of request, the
 // totals card's figures, caption and chart axes, and the process table's cells, sort orders, fitting,
 // row menu and acts over a checkup model fed by a made-up reader.
-#include "OrvaneAgentUI/ActivityPanel/ActivityPanelState.h"
-#include "OrvaneAgentUI/ActivityPanel/ProcessSheetWords.h"
-#include "OrvaneAgentUI/ActivityPanel/ProcessTableModel.h"
-#include "OrvaneAgentUI/ActivityPanel/TotalsCard.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/ActivityPanel/ActivityPanelState.h"
+#include "OrvaneMachineUI/ActivityPanel/ProcessSheetWords.h"
+#include "OrvaneMachineUI/ActivityPanel/ProcessTableModel.h"
+#include "OrvaneMachineUI/ActivityPanel/TotalsCard.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 

@@ -4,11 +4,11 @@
 // leaves the process sheet open; an item's row draws its sparkline from the history it is given.
 #include "CheckupTestFakes.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
-#include "OrvaneAgentUI/Checkup/UsageCharts.h"
 #include "OrvaneDesign/Motion/FigureText.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupPageState.h"
+#include "OrvaneMachineUI/Checkup/UsageCharts.h"
 #include "OrvaneSpec/Health/RunningAgents.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "ViewTestSupport.h"
@@ -81,7 +81,7 @@ template <typename State = SilentPageState> struct PanelOnScreenOver : State {
     {
         installAgentUI(engine);
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+        component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                           "ActivityPanel { width: 1200; height: 800 }",
                           QUrl());
         EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
@@ -294,7 +294,7 @@ TEST(ActivityPanelViewTest, AnItemsSparklineDrawsItsHistory)
     QQmlEngine engine;
     installAgentUI(engine);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+    component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                       "ItemRow { property var histories: ({}); width: 600; height: 92; "
                       "history: histories.mail ?? [] }",
                       QUrl());
@@ -326,7 +326,7 @@ TEST(ActivityPanelViewTest, AnItemRowWhoseItemChangesWarnsOfNothing)
                        [](qint32) { return false; } });
     const test::QmlWarnings warnings;
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\nItemRow { width: 600; height: 92 }", QUrl());
+    component.setData("import QtQuick\nimport OrvaneMachineUI\nItemRow { width: 600; height: 92 }", QUrl());
     const QVariantMap worker { { "id", "worker" },          { "pid", 42 }, { "name", "worker" },
                                { "processName", "worker" }, { "app", "" }, { "kind", "app" } };
     std::unique_ptr<QObject> row(

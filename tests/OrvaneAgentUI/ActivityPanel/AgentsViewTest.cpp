@@ -2,10 +2,10 @@
 // session rows, the load badge, the history chart, and ending or showing a session through the checkup
 // model, which asks for confirmation unless the reader refuses.
 #include "CheckupTestFakes.h"
-#include "OrvaneAgentUI/ActivityPanel/AgentCards.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
 #include "OrvaneDesign/Page/FileCommands.h"
+#include "OrvaneMachineUI/ActivityPanel/AgentCards.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupPageState.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "Platform/DesktopApps.h"

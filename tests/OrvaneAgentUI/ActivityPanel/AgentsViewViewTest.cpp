@@ -3,8 +3,8 @@
 // the reader refuses to end drawn disabled with the refusal as its help.
 #include "CheckupTestFakes.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupPageState.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "ViewTestSupport.h"
 
@@ -64,7 +64,7 @@ TEST(AgentsViewViewTest, CardsSessionsAndTheEndMenu)
     installAgentUI(engine);
     QQuickWindow shownIn;
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+    component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                       "AgentsView { width: 1000; height: 700 }",
                       QUrl());
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();

@@ -1,7 +1,7 @@
 // Fitting the process table's columns to the room: which optional columns each tab hides at a width,
 // that an unmeasured room changes nothing, and that a wider room shows them again, writing only the
 // columns whose visibility changes.
-#include "OrvaneAgentUI/ActivityPanel/ColumnFit.h"
+#include "OrvaneMachineUI/ActivityPanel/ColumnFit.h"
 
 #include <gtest/gtest.h>
 

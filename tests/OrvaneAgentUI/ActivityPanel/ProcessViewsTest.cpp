@@ -2,7 +2,7 @@
 // stands for each kind of process (by what the icon theme can draw), the shown name, and the count of
 // folded lines.
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
 #include "tests/Support/QmlWarnings.h"
 #include "tests/Support/QtPrinting.h"
 #include "tests/Support/ScopedIconTheme.h"
@@ -31,7 +31,7 @@ ProcessLook editorOnly()
 std::unique_ptr<QQuickItem> nameCell(QQmlEngine &engine, ProcessLook &look, const QVariantMap &properties)
 {
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\nNameCell { width: 300 }", QUrl());
+    component.setData("import QtQuick\nimport OrvaneMachineUI\nNameCell { width: 300 }", QUrl());
     QVariantMap all = properties;
     all.insert(QStringLiteral("look"), QVariant::fromValue(&look));
     std::unique_ptr<QQuickItem> made(qobject_cast<QQuickItem *>(component.createWithInitialProperties(all)));

@@ -9,7 +9,7 @@
 #include "OrvaneAgentUI/AgentPage/TurnWords.h"
 #include "OrvaneAgentUI/AgentPage/UnavailableFacts.h"
 #include "OrvaneAgentUI/AgentPage/Welcome.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"

@@ -1,10 +1,10 @@
 // Balance the Load's flow over an engine and a question whose answers the test gives one by one: the
 // steps from reading to done and back, what is asked and carried out, the guards against overlapping
 // calls (the open question counts as busy), and the words of the question.
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
 
 #include "HeldAnswers.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,8 +3,8 @@
 // offered only while there is something to put back.
 #include "HeldAnswers.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
 #include "tests/Support/VisibleItems.h"
 
 #include <QGuiApplication>
@@ -49,7 +49,7 @@ struct Card {
     {
         installAgentUI(engine);
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+        component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                           "BalanceView { width: 380 }",
                           QUrl());
         view.reset(qobject_cast<QQuickItem *>(

@@ -3,8 +3,8 @@
 // a finished flow to idle, keeps found choices and leaves a reading or work running.
 #include "HeldAnswers.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -43,7 +43,7 @@ struct ButtonFlow {
     {
         installAgentUI(engine);
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport OrvaneAgentUI\nQuonBalanceButton { x: 600; y: 20 }",
+        component.setData("import QtQuick\nimport OrvaneMachineUI\nQuonBalanceButton { x: 600; y: 20 }",
                           QUrl());
         button.reset(qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({ { "model", QVariant::fromValue(&model) },

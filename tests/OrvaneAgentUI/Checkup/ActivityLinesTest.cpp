@@ -1,6 +1,6 @@
 // The activity table's lines: search, grouping keys, a group's main process and children, the sums of
 // optional figures and their sort keys.
-#include "OrvaneAgentUI/Checkup/ActivityLines.h"
+#include "OrvaneMachineUI/Checkup/ActivityLines.h"
 
 #include <gtest/gtest.h>
 

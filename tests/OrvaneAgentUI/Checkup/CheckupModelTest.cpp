@@ -1,7 +1,7 @@
 // The checkup model over fake sources and a clock the test moves: which background work runs for the
 // page, window and mode; the write rule; the sustained-load finding; the activity reading with its
 // histories and slices; and quit requests with their five outcome texts.
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
 
 #include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"

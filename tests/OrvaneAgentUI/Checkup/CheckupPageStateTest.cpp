@@ -1,9 +1,9 @@
 // What the Checkup page shows of its model: the heading line, the findings phrase and important count,
 // the grades' colours, the status looks, and where the sheet's acts go.
-#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
+#include "OrvaneMachineUI/Checkup/CheckupPageState.h"
 
 #include "CheckupTestFakes.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
 #include "OrvaneSpec/Health/HealthScore.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 

@@ -4,12 +4,12 @@
 // heading row is narrow, and the vitals follow the processes only while the page is shown.
 #include "CheckupTestFakes.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
-#include "OrvaneAgentUI/Checkup/FindingStackItem.h"
-#include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupPageState.h"
+#include "OrvaneMachineUI/Checkup/FindingStackItem.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "ViewTestSupport.h"
@@ -85,7 +85,7 @@ struct PageWithNeighbours {
         model.setWindowVisible(false);
         installAgentUI(engine);
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+        component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                           "CheckupPage { height: 900 }",
                           QUrl());
         QVariantMap properties { { QStringLiteral("state"), QVariant::fromValue(&state) },
@@ -132,7 +132,7 @@ TEST(CheckupPageTest, BeforeAndAfterTheFirstCheckup)
     installAgentUI(engine);
     QQmlComponent component(&engine);
     component.setData(
-        "import QtQuick\nimport OrvaneAgentUI\n"
+        "import QtQuick\nimport OrvaneMachineUI\n"
         "Item { id: root; width: 1200; height: 800; required property CheckupPageState checkup\n"
         "  CheckupPage { anchors.fill: parent; state: root.checkup; shown: false } }",
         QUrl());
@@ -244,7 +244,7 @@ struct PageOfAreas {
         installAgentUI(engine);
         QQmlComponent component(&engine);
         component.setData(
-            QByteArray("import QtQuick\nimport OrvaneAgentUI\nCheckupPage { width: 620; height: 700; ")
+            QByteArray("import QtQuick\nimport OrvaneMachineUI\nCheckupPage { width: 620; height: 700; ")
                 + properties + " }",
             QUrl());
         page.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
@@ -361,7 +361,7 @@ TEST(CheckupPageTest, ANewWordingOfTheLoadFindingMakesNoItemAgain)
     installAgentUI(engine);
     QQuickWindow window;
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+    component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                       "CheckupPage { width: 1200; height: 900; shown: false }",
                       QUrl());
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(
@@ -406,7 +406,7 @@ TEST(CheckupPageTest, TearingDownLogsNoQmlWarnings)
         QQmlApplicationEngine engine;
         installAgentUI(engine);
         engine.setInitialProperties({ { QStringLiteral("checkup"), QVariant::fromValue(&state) } });
-        engine.loadData("import QtQuick\nimport OrvaneAgentUI\n"
+        engine.loadData("import QtQuick\nimport OrvaneMachineUI\n"
                         "Window { id: root; width: 900; height: 2400; visible: true\n"
                         "  required property CheckupPageState checkup; property bool showsPage: true\n"
                         "  Loader { anchors.fill: parent; active: root.showsPage\n"

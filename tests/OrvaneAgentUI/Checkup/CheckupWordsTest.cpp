@@ -1,6 +1,6 @@
 // The words of the activity views: the tidy axis and its labels, the cell formatters in en_US and
 // de_DE, the time since a date, the agents line and the processor explanation's core count.
-#include "OrvaneAgentUI/Checkup/CheckupWords.h"
+#include "OrvaneMachineUI/Checkup/CheckupWords.h"
 
 #include "OrvaneSpec/Health/RunningAgents.h"
 

@@ -1,5 +1,5 @@
 // Which installed app's icon stands beside a finding, over a made-up set of installed apps.
-#include "OrvaneAgentUI/Checkup/FindingIcons.h"
+#include "OrvaneMachineUI/Checkup/FindingIcons.h"
 
 #include "OrvaneSpec/Health/Checkup.h"
 #include "Platform/DesktopApps.h"

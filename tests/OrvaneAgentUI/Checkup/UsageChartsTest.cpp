@@ -1,5 +1,5 @@
 // The geometry of the sparkline and the stacked shares.
-#include "OrvaneAgentUI/Checkup/UsageCharts.h"
+#include "OrvaneMachineUI/Checkup/UsageCharts.h"
 
 #include <gtest/gtest.h>
 

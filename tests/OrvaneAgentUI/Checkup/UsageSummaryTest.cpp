@@ -1,10 +1,10 @@
 // What is running now from one sample: the items of each group with their main process, load and
 // sentence, the group totals, the busiest item's detail and the verdict; a group's slice as the views
 // read it.
-#include "OrvaneAgentUI/Checkup/UsageSummary.h"
+#include "OrvaneMachineUI/Checkup/UsageSummary.h"
 
-#include "OrvaneAgentUI/Checkup/CheckupWords.h"
-#include "OrvaneAgentUI/Checkup/UsageSlices.h"
+#include "OrvaneMachineUI/Checkup/CheckupWords.h"
+#include "OrvaneMachineUI/Checkup/UsageSlices.h"
 
 #include <gtest/gtest.h>
 

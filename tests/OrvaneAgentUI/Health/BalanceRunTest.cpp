@@ -1,9 +1,9 @@
 // The Health page's balancing over the agent's run model: the request sent, busy while working but not
 // while a question waits, the run that ended well, which run the reply shows in which phase, and the
 // balancing score the reply's run reports.
-#include "OrvaneAgentUI/Health/BalanceRun.h"
+#include "OrvaneMachineUI/Health/BalanceRun.h"
 
-#include "OrvaneAgentUI/Health/HealthPage.h"
+#include "OrvaneMachineUI/Health/HealthPage.h"
 #include "tests/OrvaneAgentUI/ReplayedRuns.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"

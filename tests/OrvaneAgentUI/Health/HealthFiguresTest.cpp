@@ -2,14 +2,14 @@
 // the page's least width, the footers with and without a battery, what an update without a reading
 // keeps, the words of readings in en_US and de_DE, the core bars, the fill, the scrolling lines and
 // the chart kit.
-#include "OrvaneAgentUI/Health/HealthFigures.h"
+#include "OrvaneMachineUI/Health/HealthFigures.h"
 
-#include "OrvaneAgentUI/Health/HealthRows.h"
-#include "OrvaneAgentUI/Health/LiveLayers.h"
-#include "OrvaneAgentUI/Health/RunawayAlert.h"
-#include "OrvaneAgentUI/Health/VitalsWords.h"
 #include "OrvaneDesign/Chart/ChartKit.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Health/HealthRows.h"
+#include "OrvaneMachineUI/Health/LiveLayers.h"
+#include "OrvaneMachineUI/Health/RunawayAlert.h"
+#include "OrvaneMachineUI/Health/VitalsWords.h"
 
 #include <QSignalSpy>
 

@@ -2,10 +2,10 @@
 // name, in the page's coordinates, nested pieces included, hidden and unnamed ones left out. Which names
 // count, as a table. The runaway banner in a window: the quit button only while the app runs, and "Done"
 // dismissing the alert.
-#include "OrvaneAgentUI/Health/HealthFrames.h"
+#include "OrvaneMachineUI/Health/HealthFrames.h"
 
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Health/RunawayBanner.h"
+#include "OrvaneMachineUI/Health/RunawayBanner.h"
 #include "ViewTestSupport.h"
 #include "tests/Support/FakeWorkspace.h"
 
@@ -51,7 +51,7 @@ TEST(HealthFramesTest, FramesInThePagesCoordinates)
     installAgentUI(engine);
     QQmlComponent component(&engine);
     component.setData(
-        "import QtQuick\nimport OrvaneAgentUI\n"
+        "import QtQuick\nimport OrvaneMachineUI\n"
         "Item { id: page; width: 800; height: 600\n"
         "  property alias frames: reader.frames\n"
         "  property alias reads: reader.reads\n"
@@ -103,7 +103,7 @@ TEST(HealthFramesTest, RunawayBannerInAWindow)
         QQmlEngine engine;
         installAgentUI(engine);
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport OrvaneAgentUI\nRunawayBanner { width: 900 }", QUrl());
+        component.setData("import QtQuick\nimport OrvaneMachineUI\nRunawayBanner { width: 900 }", QUrl());
         QQuickWindow window;
         std::unique_ptr<QQuickItem> banner(qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({ { "spotlight", QVariant::fromValue(&spotlight) } })));

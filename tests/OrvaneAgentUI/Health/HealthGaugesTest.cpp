@@ -3,8 +3,8 @@
 // no-battery note only without a battery; a hidden page that keeps what it drew; an app that keeps its
 // row when it changes places, out of sight on its way; and the network history's two lines.
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Health/LiveLayers.h"
-#include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/Health/LiveLayers.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "ViewTestSupport.h"
 
@@ -50,7 +50,7 @@ struct Gauges {
     {
         installAgentUI(engine);
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+        component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                           "HealthGauges { width: 1200 }",
                           QUrl());
         root.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
@@ -405,7 +405,7 @@ TEST(HealthGaugesTest, ABarGlidesInWholePixelsAndAMoveWithinAPixelChangesNothing
     QQmlEngine engine;
     installAgentUI(engine);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+    component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                       "GlidingFill { width: 20; height: 64; radius: 4 }",
                       QUrl());
     struct Case {
@@ -448,7 +448,7 @@ TEST(HealthGaugesTest, TheNetworkHistoryDrawsBothLinesFromItsNumbers)
     QQmlEngine engine;
     installAgentUI(engine);
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+    component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                       "NetworkHistory { property var network: ({}); width: 300; downs: network.downs; "
                       "ups: network.ups; topValue: 1024 }",
                       QUrl());

@@ -1,8 +1,8 @@
 // The health history model over a record whose answers the test releases in a chosen order, with a
 // fixed clock: buckets and the gaps between them, the summary, an empty record, a span changed while
 // a load runs; and the card's sentences in en_US and de_DE.
-#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneMachineUI/Health/HealthHistoryModel.h"
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
 
 #include <QFuture>

@@ -1,10 +1,10 @@
 // The Health page's rules around the gauges: the bottom room, the score's face and explanation, the
 // balance mark on a stepped clock and the reply's reveal, the runaway banner's words and quit request,
 // and the Health section of the settings.
-#include "OrvaneAgentUI/Health/HealthPage.h"
+#include "OrvaneMachineUI/Health/HealthPage.h"
 
-#include "OrvaneAgentUI/Health/HealthSettings.h"
-#include "OrvaneAgentUI/Health/RunawayBanner.h"
+#include "OrvaneMachineUI/Health/HealthSettings.h"
+#include "OrvaneMachineUI/Health/RunawayBanner.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "tests/Support/FakeWorkspace.h"
 #include "tests/Support/QtPrinting.h"

@@ -1,10 +1,10 @@
 // The runaway-alert watcher (runs, episodes, re-arming, gaps in the readings, this process passed over,
 // the settings' stored form), following a source while on, finding and quitting the app behind an
 // alert, and the eased gauges of the readings item.
-#include "OrvaneAgentUI/Health/RunawayWatch.h"
+#include "OrvaneMachineUI/Health/RunawayWatch.h"
 
-#include "OrvaneAgentUI/Health/MacReadings.h"
-#include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/Health/MacReadings.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "tests/Support/FakeWorkspace.h"
 #include "tests/Support/QtPrinting.h"

@@ -1,7 +1,7 @@
 // The steady rows of the busiest processes and of the apps: shown in order at every reading, the hold
 // between changes of the rows shown, the margin a newcomer must beat, refilled slots, the tie rules,
 // figures that are not numbers, and a reading that lists one key twice.
-#include "OrvaneAgentUI/Health/HealthRanking.h"
+#include "OrvaneMachineUI/Health/HealthRanking.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The slots of the "using the most" card: the steps that turn the shown slots into the next ones, and the
 // model that takes them (moves and per-role changes within a ranking, a reset for a new one), checked
 // under QAbstractItemModelTester.
-#include "OrvaneAgentUI/Health/UsingSlots.h"
+#include "OrvaneMachineUI/Health/UsingSlots.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

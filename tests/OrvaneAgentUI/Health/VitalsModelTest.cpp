@@ -2,7 +2,7 @@
 // and its floor, the acceptance gate, resubscribing when process tables are switched, the network
 // points, the rows and the ranking, the spotlight, the held values of a hidden page, the settled
 // score, and observers told only of real changes.
-#include "OrvaneAgentUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
 
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 

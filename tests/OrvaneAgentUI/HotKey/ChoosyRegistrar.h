@@ -2,7 +2,7 @@
 // took, and logs each call.
 #pragma once
 
-#include "OrvaneAgentUI/HotKey/HotKey.h"
+#include "OrvaneMachineUI/HotKey/HotKey.h"
 
 #include <QHash>
 #include <QSet>

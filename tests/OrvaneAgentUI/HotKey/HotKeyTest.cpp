@@ -1,7 +1,7 @@
 // The global shortcut over a registrar that refuses chosen chords, and the X11 registrar on a private X
 // server: a chord grabbed there runs its action when the keys are pressed, and a chord another client
 // holds is refused.
-#include "OrvaneAgentUI/HotKey/HotKey.h"
+#include "OrvaneMachineUI/HotKey/HotKey.h"
 
 #include "Platform/GlobalHotKeys.h"
 #include "tests/OrvaneAgentUI/HotKey/ChoosyRegistrar.h"

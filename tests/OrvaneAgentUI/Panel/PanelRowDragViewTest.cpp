@@ -5,9 +5,9 @@
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Panel/QuickBar.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
-#include "OrvaneAgentUI/RecentDownloads/RecentDownloads.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Files/FileViewReaders.h"
+#include "OrvaneMachineUI/RecentDownloads/RecentDownloads.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneTools/Files/FileViewReader.h"
@@ -120,10 +120,12 @@ struct RowDragShown {
             bar->recents();
             bar->state().setPresented(true);
             view = testing::madeView(qml, "QuickBarView",
-                                     { { QStringLiteral("bar"), QVariant::fromValue(&*bar) } });
+                                     { { QStringLiteral("bar"), QVariant::fromValue(&*bar) } },
+                                     "OrvaneAgentUI");
         } else {
             view = testing::madeView(qml, "SummonPanelView",
-                                     { { QStringLiteral("panel"), QVariant::fromValue(&*panel) } });
+                                     { { QStringLiteral("panel"), QVariant::fromValue(&*panel) } },
+                                     "OrvaneAgentUI");
         }
         if (!view)
             return;

@@ -3,7 +3,7 @@
 // (word-start matches, seven at most), the tints, and the running apps kept for mentions.
 #include "OrvaneAgentUI/Panel/PanelRows.h"
 
-#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 #include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Orvane_Quon/QuonPanel/PanelLibrary.h"

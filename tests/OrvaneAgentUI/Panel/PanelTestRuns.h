@@ -3,7 +3,7 @@
 #pragma once
 
 #include "OrvaneAgentUI/Panel/PanelState.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"
 

@@ -3,7 +3,7 @@
 // Escape's stages), sending, the buttons, offers, clicks beside the bar and its one-line summary.
 #include "OrvaneAgentUI/Panel/QuickBar.h"
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "tests/OrvaneAgentUI/Panel/FakePanelWindow.h"
 #include "tests/OrvaneAgentUI/Panel/PanelTestRuns.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"

@@ -7,7 +7,7 @@
 #include "OrvaneAgentUI/MenuBarItem/AwakeModel.h"
 #include "OrvaneAgentUI/Panel/PanelRunArea.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Panel/LibraryQuickFinder.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/Library/QuickFinding.h"

@@ -2,7 +2,7 @@
 // records results while the model follows it: one task however often it is started, the first version
 // of an id kept, entries placed by time with equal times in arrival order, and nothing merged once the
 // model is gone.
-#include "OrvaneAgentUI/PrivacyPage/LedgerModel.h"
+#include "OrvaneMachineUI/PrivacyPage/LedgerModel.h"
 
 #include "NetworkGate/EgressLedger.h"
 #include "tests/Support/QtPrinting.h"

@@ -6,9 +6,9 @@
 #include "NetworkGate/EgressLedgerReading.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Knowledge/KnowledgePageState.h"
-#include "OrvaneAgentUI/PrivacyPage/LedgerModel.h"
-#include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
+#include "OrvaneMachineUI/PrivacyPage/LedgerModel.h"
+#include "OrvaneMachineUI/PrivacyPage/PrivacyPageState.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -52,7 +52,7 @@ struct ShownPage {
     {
         installAgentUI(engine);
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+        component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                           "PrivacyPage { width: 1000; height: 800; pageScrolls: false }",
                           QUrl());
         page.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(

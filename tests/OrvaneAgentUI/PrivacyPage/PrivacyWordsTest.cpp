@@ -1,7 +1,7 @@
 // What the Privacy page and the agent's settings say: the count line in two locales, day groups across
 // midnight and a change of daylight saving time, each entry's detail line, the explanation for each
 // choice of web sources, the internet and selected-text words, and the switch rows of the settings.
-#include "OrvaneAgentUI/PrivacyPage/PrivacyWords.h"
+#include "OrvaneMachineUI/PrivacyPage/PrivacyWords.h"
 
 #include "OrvaneAgentUI/Settings/AgentSettingsWords.h"
 #include "OrvaneSpec/Library/WhenWords.h"

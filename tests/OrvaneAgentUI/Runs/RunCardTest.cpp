@@ -1,13 +1,13 @@
 // What a run card decides beside its words: the result cards' values once settings were put back, what
 // gives way after an answer, the question card it hands the view, following an offer, and when the
 // change list of a run that ends on screen is revealed.
-#include "OrvaneAgentUI/Runs/RunCard.h"
+#include "OrvaneMachineUI/Runs/RunCard.h"
 
-#include "OrvaneAgentUI/Runs/StepWords.h"
-#include "OrvaneAgentUI/Runs/TurningIndicator.h"
 #include "OrvaneDesign/Reply/ChangesCard.h"
 #include "OrvaneDesign/Reply/DuplicatesCard.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
+#include "OrvaneMachineUI/Runs/StepWords.h"
+#include "OrvaneMachineUI/Runs/TurningIndicator.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneAgentUI/ReplayedRuns.h"
 #include "tests/OrvaneAgentUI/RunTestEngine.h"

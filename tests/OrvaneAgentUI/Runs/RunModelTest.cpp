@@ -1,4 +1,4 @@
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 
 #include "OrvaneDesign/Chrome/Chrome.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"

@@ -1,6 +1,6 @@
-#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 
-#include "OrvaneAgentUI/Runs/RemovalUndo.h"
+#include "OrvaneMachineUI/Runs/RemovalUndo.h"
 #include "tests/OrvaneAgentUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 

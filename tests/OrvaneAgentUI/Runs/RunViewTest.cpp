@@ -1,8 +1,8 @@
 // The run card in a window over recorded runs: which parts each style shows at each moment of a run,
 // "How it was done" and its facts, the change list once the run has ended, and putting back from it.
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Runs/DecisionWords.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/DecisionWords.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneAgentUI/ViewTestSupport.h"
@@ -45,7 +45,7 @@ struct RunViewCard {
         model->flush();
         installAgentUI(qml);
         QQmlComponent component(&qml);
-        component.setData("import QtQuick\nimport OrvaneAgentUI\nRunView { width: 520 }", QUrl());
+        component.setData("import QtQuick\nimport OrvaneMachineUI\nRunView { width: 520 }", QUrl());
         view.reset(qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({ { "model", QVariant::fromValue(model.get()) },
                                                     { "runID", run.toString(QUuid::WithoutBraces) },
@@ -231,7 +231,7 @@ TEST(RunView, RunDetailsOpensOnTheRunsFacts)
     RunViewCard card("web-answer.jsonl", std::nullopt, false);
     ASSERT_TRUE(card.view);
     QQmlComponent component(&card.qml);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\nRunDetails { width: 480 }", QUrl());
+    component.setData("import QtQuick\nimport OrvaneMachineUI\nRunDetails { width: 480 }", QUrl());
     std::unique_ptr<QQuickItem> details(qobject_cast<QQuickItem *>(
         component.createWithInitialProperties({ { "model", QVariant::fromValue(card.model.get()) },
                                                 { "runID", card.run.toString(QUuid::WithoutBraces) } })));
@@ -262,8 +262,8 @@ TEST(RunView, TheTurningIndicatorTakesNoClicksAndFollowsTheLook)
     QQmlEngine qml;
     installAgentUI(qml);
     QQmlComponent component(&qml);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\nTurningIndicator { symbol: \"circle.dotted\" }",
-                      QUrl());
+    component.setData(
+        "import QtQuick\nimport OrvaneMachineUI\nTurningIndicator { symbol: \"circle.dotted\" }", QUrl());
     std::unique_ptr<QObject> indicator(component.createWithInitialProperties({ { "dark", false } }));
     ASSERT_TRUE(indicator) << qPrintable(component.errorString());
     EXPECT_FALSE(indicator->property("enabled").toBool());
@@ -296,7 +296,7 @@ TEST(RunView, RequestFilesShowChipsThenThumbnails)
         for (int i = 1; i <= row.count; ++i)
             paths.append(QStringLiteral("/home/ada/Pictures/Photo %1.png").arg(i));
         QQmlComponent component(&qml);
-        component.setData("import QtQuick\nimport OrvaneAgentUI\nRequestFiles {}", QUrl());
+        component.setData("import QtQuick\nimport OrvaneMachineUI\nRequestFiles {}", QUrl());
         std::unique_ptr<QObject> files(component.createWithInitialProperties({ { "paths", paths } }));
         ASSERT_TRUE(files) << qPrintable(component.errorString());
         auto *shownRow = qobject_cast<QQuickItem *>(files.get());

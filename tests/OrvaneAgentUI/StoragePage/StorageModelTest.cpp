@@ -1,9 +1,9 @@
 // The Storage page's model over a provider whose answers the test hands out one by one: one reading
 // at a time, dropped requests never run later, the overview stored before the holding folder is read,
 // and observers told only of real changes.
-#include "OrvaneAgentUI/StoragePage/StorageModel.h"
+#include "OrvaneMachineUI/StoragePage/StorageModel.h"
 
-#include "OrvaneAgentUI/StoragePage/StoragePageState.h"
+#include "OrvaneMachineUI/StoragePage/StoragePageState.h"
 #include "OrvaneQuonLive/Storage/StorageProviding.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 

@@ -1,6 +1,6 @@
 // What the Storage page shows of an overview: its sections and rows, the buttons it offers, the
 // card about what the reading left out and the heading line.
-#include "OrvaneAgentUI/StoragePage/StoragePresenter.h"
+#include "OrvaneMachineUI/StoragePage/StoragePresenter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the question before quitting an app.
 #include "Orvane_Quon/QuonPanel/BusyRows.h"
 
-#include "OrvaneAgentUI/Checkup/UsageSummary.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Checkup/UsageSummary.h"
 
 #include <gtest/gtest.h>
 

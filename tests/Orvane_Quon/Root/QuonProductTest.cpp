@@ -1,8 +1,6 @@
 // The root model made from the live services of a sandbox folder: its page models, the page in front
 // and the sidebar's fit to the window's width; and the main window shell drawn over it.
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Health/VitalsModel.h"
 #include "OrvaneDesign/Files/FileThumbnailItem.h"
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
@@ -11,6 +9,8 @@
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
