@@ -1,11 +1,11 @@
 #include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
 
-#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Orb/StillOrb.h"
 #include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "Orvane_Quon/QuonPanel/OwnProcessorMeter.h"
 #include "Orvane_Quon/QuonPanel/PanelPlacement.h"
@@ -52,7 +52,7 @@ public:
 void QuonMenuBarItem::installPanelView(QQmlEngine &engine)
 {
     [[maybe_unused]] volatile auto registration = &qml_register_types_OrvaneQuon;
-    agentui::installAgentUI(engine);
+    agentui::installMachineUI(engine);
     engine.addImageProvider(QStringLiteral("stillorb"), new StillOrbImages);
 }
 
