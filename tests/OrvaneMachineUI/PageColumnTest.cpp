@@ -1,7 +1,7 @@
 // The page frame in a QML engine: a column in a host that scrolls makes no scroll view of its own, the
 // content keeps its side padding in a narrow window and its widest width in a wide one, and the sandbox
 // badge names the sandbox folder in its help text.
-#include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
@@ -37,7 +37,7 @@ std::unique_ptr<QQuickItem> column(QQmlEngine &engine, bool scrolls, bool lazily
 TEST(PageColumnTest, ScrollsOnlyWhenTheHostDoesNot)
 {
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     for (const auto &[scrolls, lazily] : { std::pair { true, false }, { true, true }, { false, true } }) {
         const std::unique_ptr<QQuickItem> made = column(engine, scrolls, lazily, 800);
         ASSERT_TRUE(made);
@@ -50,7 +50,7 @@ TEST(PageColumnTest, ScrollsOnlyWhenTheHostDoesNot)
 TEST(PageColumnTest, MakesPartsLazilyOnlyWhenItScrolls)
 {
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     struct Case {
         bool scrolls;
         bool lazily;
@@ -84,7 +84,7 @@ TEST(PageColumnTest, MakesPartsLazilyOnlyWhenItScrolls)
 TEST(PageColumnTest, KeepsTheSidePaddingWhenNarrowAndTheWidestWidthWhenWide)
 {
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     const QList<std::pair<qreal, qreal>> cases = { { 300, 244 }, { 656, 600 }, { 1400, 600 }, { 40, 0 } };
     for (const auto &[width, content] : cases) {
         const std::unique_ptr<QQuickItem> made = column(engine, false, false, width);
@@ -99,7 +99,7 @@ TEST(PageColumnTest, KeepsTheSidePaddingWhenNarrowAndTheWidestWidthWhenWide)
 TEST(PageColumnTest, TheSandboxBadgeSaysSandboxAndNamesTheFolderInItsHelp)
 {
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     QQmlComponent component(&engine);
     // QtQuick.Controls names the tool tip that the badge is attached to.
     component.setData("import QtQuick\nimport QtQuick.Controls\nimport OrvaneMachineUI\nSandboxBadge { }",

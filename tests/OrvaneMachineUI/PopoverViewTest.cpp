@@ -1,6 +1,6 @@
 // The info popovers are opaque: the words of the page under one do not show through its own. Each is
 // opened over its view and its background must hold a fill of its whole size with no transparency.
-#include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "ViewTestSupport.h"
 
 #include <QColor>
@@ -54,7 +54,7 @@ TEST(PopoverViewTest, InfoPopoversAreOpaque)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         QQmlEngine engine;
-        installAgentUI(engine);
+        installMachineUI(engine);
         QQuickWindow window;
         std::unique_ptr<QQuickItem> view = testing::madeView(engine, c.type, c.properties);
         ASSERT_TRUE(view);

@@ -1,8 +1,8 @@
 // The share bar drawn in a window: each segment shows its part's colour once it has glided in, the track
 // shows where no part reaches, and the capsule's round ends cut the segments, on the software renderer too (a
 // clipped layer drew the whole track black there); the places come as an array or as a list model.
-#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneDesign/Page/KeyedRows.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "ViewTestSupport.h"
 
 #include <QImage>
@@ -31,7 +31,7 @@ TEST_P(ShareBarViewTest, SegmentsTrackAndRoundEndsAreDrawn)
     design::KeyedMapRows rows({ "id", "x", "width" }, "id");
     rows.setRows(places);
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     QQuickWindow window;
     window.setColor(Qt::white);
     QQmlComponent component(&engine);
@@ -70,7 +70,7 @@ TEST_P(ShareBarViewTest, SegmentsTrackAndRoundEndsAreDrawn)
 TEST(ShareBarGlideTest, SegmentsGlideInWholePixelsAndAMoveWithinAPixelChangesNothing)
 {
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport OrvaneMachineUI\nShareBar { width: 200; height: 12 }", QUrl());
     const auto placesOf = [](double first, double second) {

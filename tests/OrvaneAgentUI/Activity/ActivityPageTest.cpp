@@ -3,8 +3,8 @@
 #include "OrvaneMachineUI/Runs/RemovalSheet.h"
 #include "OrvaneMachineUI/Runs/RemovalUndo.h"
 #include "OrvaneMachineUI/Runs/RunModel.h"
-#include "tests/OrvaneAgentUI/ReplayedRuns.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/ReplayedRuns.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QAbstractItemModelTester>

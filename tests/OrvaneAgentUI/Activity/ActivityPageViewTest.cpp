@@ -4,8 +4,8 @@
 #include "OrvaneAgentUI/Activity/ActivityPageState.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneMachineUI/Runs/RemovalSheet.h"
-#include "tests/OrvaneAgentUI/ReplayedRuns.h"
-#include "tests/OrvaneAgentUI/ViewTestSupport.h"
+#include "tests/OrvaneMachineUI/ReplayedRuns.h"
+#include "tests/OrvaneMachineUI/ViewTestSupport.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>

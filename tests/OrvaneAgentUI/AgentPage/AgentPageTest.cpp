@@ -12,8 +12,8 @@
 #include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
-#include "tests/OrvaneAgentUI/RunTestEngine.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/RunTestEngine.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include "OrvaneQuonLive/Replay/RecordedRuns.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
-#include "tests/OrvaneAgentUI/ViewTestSupport.h"
+#include "tests/OrvaneMachineUI/ViewTestSupport.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QQmlComponent>

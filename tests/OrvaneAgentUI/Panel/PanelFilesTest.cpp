@@ -4,7 +4,7 @@
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
 
 #include "OrvaneMachineUI/Runs/RunState.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneTools/Files/FileViewReader.h"
 #include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
-#include "tests/OrvaneAgentUI/ViewTestSupport.h"
+#include "tests/OrvaneMachineUI/ViewTestSupport.h"
 #include "tests/Orvane_Quon/QuonPanel/PanelLibrary.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"

@@ -5,7 +5,7 @@
 
 #include "OrvaneMachineUI/Runs/RunState.h"
 #include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Orvane_Quon/QuonPanel/PanelLibrary.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"

@@ -5,7 +5,7 @@
 #include "OrvaneAgentUI/Panel/PanelState.h"
 #include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
-#include "tests/OrvaneAgentUI/RunTestEngine.h"
+#include "tests/OrvaneMachineUI/RunTestEngine.h"
 
 namespace orvane::test {
 

@@ -6,8 +6,8 @@
 #include "OrvaneMachineUI/Runs/RunModel.h"
 #include "tests/OrvaneAgentUI/Panel/FakePanelWindow.h"
 #include "tests/OrvaneAgentUI/Panel/PanelTestRuns.h"
-#include "tests/OrvaneAgentUI/RunTestEngine.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/RunTestEngine.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
 

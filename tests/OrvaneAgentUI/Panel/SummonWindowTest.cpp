@@ -9,7 +9,7 @@
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneAgentUI/Panel/FakePanelWindow.h"
 #include "tests/OrvaneAgentUI/Panel/PanelTestRuns.h"
-#include "tests/OrvaneAgentUI/RunTestEngine.h"
+#include "tests/OrvaneMachineUI/RunTestEngine.h"
 #include "tests/Support/AccessibleElements.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"

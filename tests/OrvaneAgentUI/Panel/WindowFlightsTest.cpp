@@ -4,8 +4,8 @@
 #include "OrvaneAgentUI/Panel/WindowFlights.h"
 
 #include "OrvaneMachineUI/Runs/RunModel.h"
-#include "tests/OrvaneAgentUI/RunTestEngine.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/RunTestEngine.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
 

@@ -3,12 +3,12 @@
 // pending request's words by target and force, and its Cancel clears the request, quits nothing and
 // leaves the process sheet open; an item's row draws its sparkline from the history it is given.
 #include "CheckupTestFakes.h"
-#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneDesign/Motion/FigureText.h"
 #include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
 #include "OrvaneMachineUI/Checkup/CheckupModel.h"
 #include "OrvaneMachineUI/Checkup/CheckupPageState.h"
 #include "OrvaneMachineUI/Checkup/UsageCharts.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "OrvaneSpec/Health/RunningAgents.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "ViewTestSupport.h"
@@ -79,7 +79,7 @@ template <typename State = SilentPageState> struct PanelOnScreenOver : State {
 
     PanelOnScreenOver()
     {
-        installAgentUI(engine);
+        installMachineUI(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                           "ActivityPanel { width: 1200; height: 800 }",
@@ -292,7 +292,7 @@ TEST(ActivityPanelViewTest, AnItemsSparklineDrawsItsHistory)
 {
     SilentPageState page;
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                       "ItemRow { property var histories: ({}); width: 600; height: 92; "
@@ -321,7 +321,7 @@ TEST(ActivityPanelViewTest, AnItemRowWhoseItemChangesWarnsOfNothing)
 {
     SilentPageState page;
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     ProcessLook look({ [](qint32, const QString &) { return QString(); }, [](qint32) { return QString(); },
                        [](qint32) { return false; } });
     const test::QmlWarnings warnings;

@@ -2,9 +2,9 @@
 // load, "End Session" asking without force, its menu forcing or showing the root process, and a session
 // the reader refuses to end drawn disabled with the refusal as its help.
 #include "CheckupTestFakes.h"
-#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneMachineUI/Checkup/CheckupModel.h"
 #include "OrvaneMachineUI/Checkup/CheckupPageState.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "ViewTestSupport.h"
 
@@ -61,7 +61,7 @@ TEST(AgentsViewViewTest, CardsSessionsAndTheEndMenu)
     CheckupPageState pageState(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
 
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     QQuickWindow shownIn;
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport OrvaneMachineUI\n"

@@ -1,8 +1,8 @@
 // The process icon and the name cell of the activity lists in a QML engine: which symbol or app icon
 // stands for each kind of process (by what the icon theme can draw), the shown name, and the count of
 // folded lines.
-#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "tests/Support/QmlWarnings.h"
 #include "tests/Support/QtPrinting.h"
 #include "tests/Support/ScopedIconTheme.h"
@@ -49,7 +49,7 @@ QQuickItem *iconOf(QQuickItem *cell)
 TEST(ProcessViewsTest, TheIconTellsTheSystemsTheAppsAndTheOthers)
 {
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     ProcessLook look = editorOnly();
     const struct {
         const char *what;
@@ -98,7 +98,7 @@ TEST(ProcessViewsTest, TheIconTellsTheSystemsTheAppsAndTheOthers)
 TEST(ProcessViewsTest, TheNameAndTheCountOfFoldedLines)
 {
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     ProcessLook look = editorOnly();
     const struct {
         int children; // -1: no lines under it

@@ -2,9 +2,9 @@
 // each phase shows in each form, the Balance button's enabling, Cancel asking nothing, and Undo
 // offered only while there is something to put back.
 #include "HeldAnswers.h"
-#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
 #include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "tests/Support/VisibleItems.h"
 
 #include <QGuiApplication>
@@ -47,7 +47,7 @@ struct Card {
 
     explicit Card(bool compact)
     {
-        installAgentUI(engine);
+        installMachineUI(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                           "BalanceView { width: 380 }",

@@ -2,9 +2,9 @@
 // press opens the popover in every phase and starts a check only from idle; closing the popover returns
 // a finished flow to idle, keeps found choices and leaves a reading or work running.
 #include "HeldAnswers.h"
-#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
 #include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -41,7 +41,7 @@ struct ButtonFlow {
 
     explicit ButtonFlow(bool compact)
     {
-        installAgentUI(engine);
+        installMachineUI(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport OrvaneMachineUI\nQuonBalanceButton { x: 600; y: 20 }",
                           QUrl());

@@ -3,13 +3,13 @@
 // live gauges and the balance button are there only with their models, the button compact when the
 // heading row is narrow, and the vitals follow the processes only while the page is shown.
 #include "CheckupTestFakes.h"
-#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
 #include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
 #include "OrvaneMachineUI/Checkup/CheckupModel.h"
 #include "OrvaneMachineUI/Checkup/CheckupPageState.h"
 #include "OrvaneMachineUI/Checkup/FindingStackItem.h"
 #include "OrvaneMachineUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneSpec/HealthServices/CheckupProviding.h"
 #include "ViewTestSupport.h"
@@ -83,7 +83,7 @@ struct PageWithNeighbours {
     {
         // No loops: the page's being shown only asks for the first checkup.
         model.setWindowVisible(false);
-        installAgentUI(engine);
+        installMachineUI(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                           "CheckupPage { height: 900 }",
@@ -129,7 +129,7 @@ TEST(CheckupPageTest, BeforeAndAfterTheFirstCheckup)
     CheckupPageState state(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
 
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     QQmlComponent component(&engine);
     component.setData(
         "import QtQuick\nimport OrvaneMachineUI\n"
@@ -199,7 +199,7 @@ TEST(CheckupPageTest, CheckAgainShowsTheWaitingRowWhileTheSlowChecksRun)
     CheckupPageState state(model, apps, QLocale(QLocale::English, QLocale::UnitedStates));
     QCoro::waitFor(model.readCheckup());
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     const std::unique_ptr<QQuickItem> card = testing::madeView(
         engine, "FindingsCard",
         { { QStringLiteral("state"), QVariant::fromValue(&state) }, { QStringLiteral("width"), 600 } });
@@ -241,7 +241,7 @@ struct PageOfAreas {
         checkups.sectionCount = 12;
         model.setWindowVisible(false);
         QCoro::waitFor(model.readCheckup());
-        installAgentUI(engine);
+        installMachineUI(engine);
         QQmlComponent component(&engine);
         component.setData(
             QByteArray("import QtQuick\nimport OrvaneMachineUI\nCheckupPage { width: 620; height: 700; ")
@@ -358,7 +358,7 @@ TEST(CheckupPageTest, ANewWordingOfTheLoadFindingMakesNoItemAgain)
     clock.advance(std::chrono::seconds(120));
 
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     QQuickWindow window;
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport OrvaneMachineUI\n"
@@ -404,7 +404,7 @@ TEST(CheckupPageTest, TearingDownLogsNoQmlWarnings)
     const test::QmlWarnings warnings;
     {
         QQmlApplicationEngine engine;
-        installAgentUI(engine);
+        installMachineUI(engine);
         engine.setInitialProperties({ { QStringLiteral("checkup"), QVariant::fromValue(&state) } });
         engine.loadData("import QtQuick\nimport OrvaneMachineUI\n"
                         "Window { id: root; width: 900; height: 2400; visible: true\n"

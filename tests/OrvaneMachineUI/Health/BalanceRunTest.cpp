@@ -4,8 +4,8 @@
 #include "OrvaneMachineUI/Health/BalanceRun.h"
 
 #include "OrvaneMachineUI/Health/HealthPage.h"
-#include "tests/OrvaneAgentUI/ReplayedRuns.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/ReplayedRuns.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QCoreApplication>

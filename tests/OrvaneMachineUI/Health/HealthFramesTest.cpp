@@ -4,8 +4,8 @@
 // dismissing the alert.
 #include "OrvaneMachineUI/Health/HealthFrames.h"
 
-#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneMachineUI/Health/RunawayBanner.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "ViewTestSupport.h"
 #include "tests/Support/FakeWorkspace.h"
 
@@ -48,7 +48,7 @@ TEST(HealthFramesTest, NamesThatCount)
 TEST(HealthFramesTest, FramesInThePagesCoordinates)
 {
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     QQmlComponent component(&engine);
     component.setData(
         "import QtQuick\nimport OrvaneMachineUI\n"
@@ -101,7 +101,7 @@ TEST(HealthFramesTest, RunawayBannerInAWindow)
                                            QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc()) });
 
         QQmlEngine engine;
-        installAgentUI(engine);
+        installMachineUI(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport OrvaneMachineUI\nRunawayBanner { width: 900 }", QUrl());
         QQuickWindow window;

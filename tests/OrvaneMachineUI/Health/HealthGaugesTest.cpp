@@ -2,9 +2,9 @@
 // first reading, then the cards; the battery card only for a battery that reports its charge, the
 // no-battery note only without a battery; a hidden page that keeps what it drew; an app that keeps its
 // row when it changes places, out of sight on its way; and the network history's two lines.
-#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneMachineUI/Health/LiveLayers.h"
 #include "OrvaneMachineUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "ViewTestSupport.h"
 
@@ -48,7 +48,7 @@ struct Gauges {
 
     Gauges()
     {
-        installAgentUI(engine);
+        installMachineUI(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                           "HealthGauges { width: 1200 }",
@@ -403,7 +403,7 @@ TEST(HealthGaugesTest, AReadingOfTheSameProcessesMakesNoItemAgain)
 TEST(HealthGaugesTest, ABarGlidesInWholePixelsAndAMoveWithinAPixelChangesNothing)
 {
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                       "GlidingFill { width: 20; height: 64; radius: 4 }",
@@ -446,7 +446,7 @@ TEST(HealthGaugesTest, ABarGlidesInWholePixelsAndAMoveWithinAPixelChangesNothing
 TEST(HealthGaugesTest, TheNetworkHistoryDrawsBothLinesFromItsNumbers)
 {
     QQmlEngine engine;
-    installAgentUI(engine);
+    installMachineUI(engine);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                       "NetworkHistory { property var network: ({}); width: 300; downs: network.downs; "

@@ -4,7 +4,7 @@
 #include "OrvaneMachineUI/HotKey/HotKey.h"
 
 #include "Platform/GlobalHotKeys.h"
-#include "tests/OrvaneAgentUI/HotKey/ChoosyRegistrar.h"
+#include "tests/OrvaneMachineUI/HotKey/ChoosyRegistrar.h"
 #include "tests/Support/PrivateBus.h"
 #include "tests/Support/QtPrinting.h"
 #include "tests/Support/StandInPortal.h"

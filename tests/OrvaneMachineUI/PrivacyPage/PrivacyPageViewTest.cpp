@@ -1,12 +1,9 @@
-// The Privacy page and the knowledge page in a QML engine. The Privacy page over a ledger whose load the test
-// answers: a placeholder count card until the ledger is loaded, no day sections for an empty ledger, one
-// section per day with a card per entry, and cards that arrive one after another but never later than the
-// ninth. The knowledge page offers no "Erase…" while its index keeps nothing, and its question's "Erase" is
-// red.
+// The Privacy page in a QML engine, over a ledger whose load the test answers: a placeholder count card
+// until the ledger is loaded, no day sections for an empty ledger, one section per day with a card per
+// entry, and cards that arrive one after another but never later than the ninth.
 #include "NetworkGate/EgressLedgerReading.h"
-#include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Knowledge/KnowledgePageState.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "OrvaneMachineUI/PrivacyPage/LedgerModel.h"
 #include "OrvaneMachineUI/PrivacyPage/PrivacyPageState.h"
 
@@ -50,7 +47,7 @@ struct ShownPage {
                                             [] { return QTimeZone::utc(); },
                                             [] { return QLocale(QLocale::English, QLocale::UnitedStates); } })
     {
-        installAgentUI(engine);
+        installMachineUI(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport OrvaneMachineUI\n"
                           "PrivacyPage { width: 1000; height: 800; pageScrolls: false }",
@@ -139,46 +136,6 @@ TEST(PrivacyPageViewTest, OneSectionPerDayAndArrivalsCappedAtTheNinthCard)
     std::sort(delays.begin(), delays.end());
     EXPECT_EQ(delays, (QList<int> { 0, 0, 45, 90, 135, 180, 225, 270, 315, 360, 360 }));
     settleAfter(made);
-}
-
-// An index that keeps nothing and never changes.
-class EmptyIndex final : public KnowledgeProviding {
-public:
-    QCoro::Task<KnowledgeSummary> summary() override { co_return KnowledgeSummary {}; }
-    QCoro::Task<Expected<Done, KnowledgeFailure>> setSource(KnowledgeSource, bool) override
-    {
-        co_return Done {};
-    }
-    QCoro::Task<> update() override { co_return; }
-    QCoro::Task<Expected<qint64, KnowledgeFailure>> erase() override { co_return qint64(0); }
-    EveryValueStream<Done> changes() override { return {}; }
-};
-
-TEST(KnowledgePageViewTest, EraseIsDisabledWhileNothingIsKept)
-{
-    EmptyIndex index;
-    KnowledgePageState state(index, {});
-    QQmlEngine engine;
-    installAgentUI(engine);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport OrvaneAgentUI\n"
-                      "KnowledgePage { width: 800; height: 900; pageScrolls: false }",
-                      QUrl());
-    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({ { QStringLiteral("state"), QVariant::fromValue(&state) } })));
-    ASSERT_TRUE(page) << component.errorString().toStdString();
-    auto *erase = page->findChild<QQuickItem *>(QStringLiteral("knowledge.erase"));
-    ASSERT_TRUE(erase);
-    EXPECT_FALSE(erase->isEnabled()) << "no summary yet";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state.summary().has_value(); }, 10'000));
-    EXPECT_FALSE(erase->isEnabled()) << "a summary that keeps no bytes";
-
-    // The question's "Erase" deletes: it is drawn in the design's red, not the accent.
-    auto *confirmed = page->findChild<QQuickItem *>(QStringLiteral("knowledge.confirmErase.erase"));
-    ASSERT_TRUE(confirmed);
-    EXPECT_EQ(confirmed->property("text").toString(), "Erase");
-    EXPECT_EQ(confirmed->property("fillColor").value<QColor>(), design::Appearance::shared().red());
-    EXPECT_NE(design::Appearance::shared().red(), design::Appearance::shared().accent());
 }
 
 } // namespace

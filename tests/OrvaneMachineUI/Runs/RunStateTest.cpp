@@ -1,7 +1,7 @@
 #include "OrvaneMachineUI/Runs/RunState.h"
 
 #include "OrvaneMachineUI/Runs/RemovalUndo.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The run card in a window over recorded runs: which parts each style shows at each moment of a run,
 // "How it was done" and its facts, the change list once the run has ended, and putting back from it.
-#include "OrvaneAgentUI/AgentUIModule.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "OrvaneMachineUI/Runs/DecisionWords.h"
 #include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
-#include "tests/OrvaneAgentUI/ViewTestSupport.h"
+#include "tests/OrvaneMachineUI/ViewTestSupport.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QAbstractItemModel>
@@ -43,7 +43,7 @@ struct RunViewCard {
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents();
         model->flush();
-        installAgentUI(qml);
+        installMachineUI(qml);
         QQmlComponent component(&qml);
         component.setData("import QtQuick\nimport OrvaneMachineUI\nRunView { width: 520 }", QUrl());
         view.reset(qobject_cast<QQuickItem *>(
@@ -260,7 +260,7 @@ TEST(RunView, RunDetailsOpensOnTheRunsFacts)
 TEST(RunView, TheTurningIndicatorTakesNoClicksAndFollowsTheLook)
 {
     QQmlEngine qml;
-    installAgentUI(qml);
+    installMachineUI(qml);
     QQmlComponent component(&qml);
     component.setData(
         "import QtQuick\nimport OrvaneMachineUI\nTurningIndicator { symbol: \"circle.dotted\" }", QUrl());
@@ -285,7 +285,7 @@ TEST(RunView, TheTurningIndicatorTakesNoClicksAndFollowsTheLook)
 TEST(RunView, RequestFilesShowChipsThenThumbnails)
 {
     QQmlEngine qml;
-    installAgentUI(qml);
+    installMachineUI(qml);
     const struct {
         int count;
         qsizetype items;

@@ -6,7 +6,7 @@
 #include "OrvaneQuonLive/StandIn/StandInMac.h"
 #include "OrvaneQuonLive/StandIn/StandInProcesses.h"
 #include "OrvaneTools/Catalogue/ToolCatalog.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/FakeWorkspace.h"
 #include "tests/Support/QtPrinting.h"
 
