@@ -1,4 +1,5 @@
-// Makes the OrvaneAgentUI QML module (and the design module it builds on) known to an engine.
+// Makes the OrvaneAgentUI QML module (and the modules it builds on: the pages of this computer and the
+// design) known to an engine.
 #pragma once
 
 class QQmlEngine;

@@ -2,7 +2,7 @@
 // thread, so folding a batch, recomputing the watched values and telling the observers must take a small
 // part of that window. The target: a 200-event batch under 1 ms, a sixteenth of the window. Plays the
 // recorded 20,000-event answer (tests/fixtures/runs/long-answer.jsonl).
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 

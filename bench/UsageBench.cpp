@@ -1,7 +1,7 @@
 // What is running now on a sample of 1,000 processes: the usage summary and the activity table's
 // grouped lines, which together must stay under 1 % of the 2-second reading interval (20 ms).
-#include "OrvaneAgentUI/Checkup/ActivityLines.h"
-#include "OrvaneAgentUI/Checkup/UsageSummary.h"
+#include "OrvaneMachineUI/Checkup/ActivityLines.h"
+#include "OrvaneMachineUI/Checkup/UsageSummary.h"
 
 #include <benchmark/benchmark.h>
 

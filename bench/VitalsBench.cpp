@@ -15,7 +15,7 @@
 // - HistoryLoadAfterAYear: the history model's read of every span of a record holding what a year of
 //   writes leaves (367 days of hours, 32 days of quarter hours, 26 hours of minutes), stored at once, so
 //   that the figure does not wait for half a million writes.
-#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
+#include "OrvaneMachineUI/Health/HealthHistoryModel.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneVitals/HealthRecord.h"
 #include "OrvaneVitals/VitalsSampler.h"

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The Activity page: every request since the application started, newest first, one card each with what
 // it changed and what left this computer, a button to put its changes back and one to show it in the

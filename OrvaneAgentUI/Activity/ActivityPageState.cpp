@@ -1,9 +1,9 @@
 #include "OrvaneAgentUI/Activity/ActivityPageState.h"
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
-#include "OrvaneAgentUI/Runs/RunSummary.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Motion/Motion.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunSummary.h"
 
 namespace orvane::agentui {
 

@@ -5,8 +5,8 @@
 // change; the page keeps nothing of its own.
 #pragma once
 
-#include "OrvaneAgentUI/Runs/RunState.h"
 #include "OrvaneDesign/Page/KeyedRows.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 
 #include <QLocale>
 #include <QObject>
@@ -90,7 +90,7 @@ private:
 class ActivityPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("OrvaneAgentUI/Runs/RunModel.h")
+    Q_MOC_INCLUDE("OrvaneMachineUI/Runs/RunModel.h")
     Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool offersShow READ offersShow WRITE setOffersShow NOTIFY offersShowChanged)
     Q_PROPERTY(QString headingLine READ headingLine NOTIFY rowsChanged)

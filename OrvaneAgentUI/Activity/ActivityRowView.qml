@@ -5,6 +5,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // One card of the Activity page: the status symbol, the request's words and the line under them, the
 // answer, the put-back sentence, the put-back and show buttons, what the run changed and, once it ended,

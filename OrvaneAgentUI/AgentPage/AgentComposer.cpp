@@ -1,9 +1,9 @@
 #include "OrvaneAgentUI/AgentPage/AgentComposer.h"
 
 #include "OrvaneAgentUI/AgentPage/Welcome.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Orb/OrbValues.h"
 #include "OrvaneDesign/Prompt/RequestListing.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 
 #include <cmath>
 

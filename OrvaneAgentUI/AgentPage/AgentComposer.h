@@ -23,7 +23,7 @@ class RunModel;
 class AgentComposer : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("OrvaneAgentUI/Runs/RunModel.h")
+    Q_MOC_INCLUDE("OrvaneMachineUI/Runs/RunModel.h")
     Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     // File URLs.

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The agent's conversation page: the thread of turns in one scrolling column under the orb, a welcome
 // with suggested requests while the conversation is empty, and the request field docked under the

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // A plain page for a conversation while the agent cannot run: its earlier turns with the unavailable
 // bar beneath them, or the unavailable panel when there are none. When a turn is added the page scrolls

@@ -1,8 +1,8 @@
 #include "OrvaneAgentUI/AgentPage/HeldTurn.h"
 
 #include "OrvaneAgentUI/AgentPage/TurnWords.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Page/PageShowing.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 
 namespace orvane::agentui {
 

@@ -4,7 +4,7 @@
 // Main thread only.
 #pragma once
 
-#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -21,7 +21,7 @@ class RunModel;
 class HeldTurn : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("OrvaneAgentUI/Runs/RunModel.h")
+    Q_MOC_INCLUDE("OrvaneMachineUI/Runs/RunModel.h")
     Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY inputsChanged)
     Q_PROPERTY(QString runID READ runID WRITE setRunID NOTIFY inputsChanged)
     Q_PROPERTY(bool pageShown READ pageShown WRITE setPageShown NOTIFY inputsChanged)

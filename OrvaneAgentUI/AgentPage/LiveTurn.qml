@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // One turn of the agent page's thread: where the run came from, the owner's request and, a moment
 // later for a new turn, the run's card. Found in the run model by id; while the page is hidden the turn

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The owner's request as a bubble on the trailing side, with the files it named under it. While new,
 // the bubble carries the travel identity of the request's words, so the words just sent glide into it

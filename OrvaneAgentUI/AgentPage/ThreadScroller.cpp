@@ -1,6 +1,6 @@
 #include "OrvaneAgentUI/AgentPage/ThreadScroller.h"
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 
 #include <cmath>
 

@@ -23,7 +23,7 @@ class RunModel;
 class ThreadScroller : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("OrvaneAgentUI/Runs/RunModel.h")
+    Q_MOC_INCLUDE("OrvaneMachineUI/Runs/RunModel.h")
     Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
     // Whether the page is shown; a page that comes back while a run works jumps to the latest turn.
     Q_PROPERTY(bool pageShown READ pageShown WRITE setPageShown NOTIFY pageShownChanged)

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The layout of one turn: the origin label, the owner's message on the trailing side, and the run's
 // card. A new turn shows the message first and its card 0.45 s later (at once under reduced motion);

@@ -3,7 +3,7 @@
 // home folder), and the label of where the run came from (a routine, Shortcuts, a page).
 #pragma once
 
-#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The page of the private index: which sources it may read and how much it has read of each, how much
 // room it takes on this computer, and erasing it whole after a confirmation.

@@ -2,11 +2,11 @@
 
 #include "OrvaneAgentUI/MenuBarItem/AwakeModel.h"
 #include "OrvaneAgentUI/MenuBarItem/ReadoutsImage.h"
-#include "OrvaneAgentUI/MenuBarItem/StillOrb.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Orb/OrbPainter.h"
+#include "OrvaneDesign/Orb/StillOrb.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 
 #include <QPainter>
@@ -46,9 +46,10 @@ private:
 // The orb of one animated frame on the tray's square.
 QIcon menuBarFrameIcon(const design::OrbFrame &frame, const design::OrbMetrics &metrics, bool dark)
 {
-    const int side = StillOrb::height;
-    QImage image(side * StillOrb::scale, side * StillOrb::scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(StillOrb::scale);
+    const int side = design::StillOrb::height;
+    QImage image(side * design::StillOrb::scale, side * design::StillOrb::scale,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(design::StillOrb::scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -262,7 +263,7 @@ void MenuBarItem::applyStill(OrbActivity activity)
 {
     m_stillShown = activity;
     if (m_tray)
-        m_tray->setIcon(StillOrb::trayIcon(activity, dark()));
+        m_tray->setIcon(design::StillOrb::trayIcon(activity, dark()));
 }
 
 void MenuBarItem::startFrames()
@@ -272,7 +273,7 @@ void MenuBarItem::startFrames()
     if (paused) {
         // A paused orb does not move: its picture once.
         if (m_tray)
-            m_tray->setIcon(StillOrb::trayIcon(activity, dark()));
+            m_tray->setIcon(design::StillOrb::trayIcon(activity, dark()));
         return;
     }
     m_frames = CancellationFlag();
@@ -286,7 +287,7 @@ void MenuBarItem::drawFrame()
     design::OrbOptions options;
     options.holdsActivityLook = true;
     options.drawnIntoPicture = true;
-    const design::OrbMetrics metrics = design::OrbMetrics::make(options, StillOrb::orbSize);
+    const design::OrbMetrics metrics = design::OrbMetrics::make(options, design::StillOrb::orbSize);
     const double seconds = std::chrono::duration<double>(m_clock.monotonicNow().time_since_epoch()).count();
     const design::OrbFrame frame = m_orbClock.frame(
         seconds, m_model.activity(), metrics, design::OrbClock::Mode(design::OrbClock::Simple::running));
@@ -334,7 +335,7 @@ QCoro::Task<> MenuBarItem::prewarm(Clock &clock, CancellationFlag cancel)
         co_return;
     for (const OrbActivity activity : design::OrbActivities::allCases) {
         for (const bool dark : { true, false }) {
-            StillOrb::image(activity, dark);
+            design::StillOrb::image(activity, dark);
             const bool waited = co_await clock.sleep(prewarmStep, cancel);
             if (!waited)
                 co_return;

@@ -1,8 +1,8 @@
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
 
-#include "OrvaneAgentUI/Runs/RunState.h"
 #include "OrvaneCore/Mutex.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/FileNames.h"
 #include "Platform/Paths.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "OrvaneAgentUI/Panel/PanelState.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 
 namespace orvane::agentui {
 

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // A run's waiting question as a compact card: its picture and title, why it asks, what it would change
 // (six at most), where data would go, and decline with confirm, or "Review in Orvane" when it holds

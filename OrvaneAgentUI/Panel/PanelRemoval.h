@@ -7,9 +7,9 @@
 
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
 #include "OrvaneAgentUI/Panel/PanelState.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneDesign/Page/FileCommands.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "OrvaneAgentUI/Panel/PanelReply.h"
 
-#include "OrvaneAgentUI/Runs/RunCard.h"
-#include "OrvaneAgentUI/Runs/RunSummary.h"
-#include "OrvaneAgentUI/Runs/StepGroup.h"
-#include "OrvaneAgentUI/Runs/StepWords.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Runs/RunCard.h"
+#include "OrvaneMachineUI/Runs/RunSummary.h"
+#include "OrvaneMachineUI/Runs/StepGroup.h"
+#include "OrvaneMachineUI/Runs/StepWords.h"
 
 #include <QTextBoundaryFinder>
 

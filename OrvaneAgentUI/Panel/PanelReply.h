@@ -7,10 +7,10 @@
 #pragma once
 
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
-#include "OrvaneAgentUI/Runs/RunState.h"
 #include "OrvaneDesign/Conversation/QuestionCard.h"
 #include "OrvaneDesign/Motion/Spring.h"
 #include "OrvaneDesign/Reply/SourceLinks.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 
 #include <QEasingCurve>
 #include <QLocale>

@@ -1,6 +1,7 @@
 import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // One row of a panel list: its icon, title and line, and its key (or Return on a lit file row). It is
 // lit only when its list says so; hovering and clicking are reported. In a list that offers them, a

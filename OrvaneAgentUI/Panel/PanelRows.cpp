@@ -1,11 +1,11 @@
 #include "OrvaneAgentUI/Panel/PanelRows.h"
 
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
-#include "OrvaneAgentUI/Runs/RunSummary.h"
 #include "OrvaneCore/NameOrder.h"
 #include "OrvaneDesign/Chrome/StyleValues.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunSummary.h"
 #include "Platform/Paths.h"
 
 #include <algorithm>

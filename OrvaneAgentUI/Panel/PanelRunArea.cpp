@@ -1,9 +1,9 @@
 #include "OrvaneAgentUI/Panel/PanelRunArea.h"
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
 #include "OrvaneDesign/Reply/ChangesCard.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "Platform/ContentTypes.h"
 
 namespace orvane::agentui {

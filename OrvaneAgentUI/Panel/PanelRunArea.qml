@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The run a panel follows, one state of it at a time: a question card, the files answer, the receipt
 // line, the working line over the answer so far or over placeholder rows, the answer area and what the

@@ -1,7 +1,7 @@
 #include "OrvaneAgentUI/Panel/PanelState.h"
 
-#include "OrvaneAgentUI/Runs/RunState.h"
 #include "OrvaneCore/FileReading.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 #include "Platform/UserAccount.h"
 #include "Platform/UserFolders.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "OrvaneAgentUI/MenuBarItem/AwakeModel.h"
-#include "OrvaneAgentUI/RecentDownloads/RecentDownloads.h"
+#include "OrvaneMachineUI/RecentDownloads/RecentDownloads.h"
 #include "OrvaneSpec/Agent/Receipt.h"
 #include "OrvaneSpec/Agent/Starter.h"
 #include "OrvaneSpec/Health/AwakeState.h"

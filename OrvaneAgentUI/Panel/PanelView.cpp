@@ -1,8 +1,8 @@
 #include "OrvaneAgentUI/Panel/PanelView.h"
 
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneCore/ComputerWords.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 
 namespace orvane::agentui {
 namespace {

@@ -10,9 +10,9 @@
 #include "OrvaneAgentUI/Panel/PanelState.h"
 #include "OrvaneAgentUI/Panel/PanelWindow.h"
 #include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 
 #include <QObject>
 #include <QRectF>

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The quick bar: the field capsule (the search glyph, the first two attached files, the field and, while
 // the followed run works, its turning mark) and four round buttons, then, under the capsule, either the

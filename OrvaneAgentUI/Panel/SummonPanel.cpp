@@ -3,11 +3,11 @@
 #include "OrvaneAgentUI/Panel/PanelKeySteps.h"
 #include "OrvaneAgentUI/Panel/PanelRunArea.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Flight/FlightSpots.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Prompt/RequestListing.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "Platform/Paths.h"
 
 #include <QQmlEngine>

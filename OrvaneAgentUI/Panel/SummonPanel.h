@@ -6,7 +6,6 @@
 // every control can be carried out (and tested) without one. Main thread only.
 #pragma once
 
-#include "OrvaneAgentUI/HotKey/HotKey.h"
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
 #include "OrvaneAgentUI/Panel/PanelRemoval.h"
 #include "OrvaneAgentUI/Panel/PanelReply.h"
@@ -16,10 +15,11 @@
 #include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Panel/SummonPlacement.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
 #include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneDesign/Reply/ReplyParts.h"
+#include "OrvaneMachineUI/HotKey/HotKey.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneSpec/Agent/FollowUp.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "OrvaneAgentUI/Panel/WindowFlights.h"
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Motion/Motion.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The routines page: a new routine typed as one sentence, the routines with when they run next and how
 // their last run went, and the recent runs of all of them.

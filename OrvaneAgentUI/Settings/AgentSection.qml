@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // "What Orvane may do": the internet, freeing space and app control, each a switch row.
 SettingsCard {

@@ -6,49 +6,6 @@
 namespace orvane::agentui {
 namespace {
 
-std::optional<QString> agentSettingsDestination(WebSource source)
-{
-    switch (source) {
-    case WebSource::weather:
-        return QStringLiteral("to the weather service");
-    case WebSource::places:
-        return QStringLiteral("to the map service for places");
-    case WebSource::facts:
-        return QStringLiteral("to Wikipedia for facts");
-    case WebSource::openWeb:
-        return QStringLiteral("through Orvane's relay to Brave Search for the rest of the web");
-    case WebSource::area:
-        break;
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> agentSettingsService(WebSource source)
-{
-    switch (source) {
-    case WebSource::weather:
-        return QStringLiteral("the weather service");
-    case WebSource::places:
-        return QStringLiteral("the map service");
-    case WebSource::facts:
-        return QStringLiteral("Wikipedia");
-    case WebSource::openWeb:
-        return QStringLiteral("Orvane's relay, which asks Brave Search for the open web");
-    case WebSource::area:
-        break;
-    }
-    return std::nullopt;
-}
-
-QStringList agentSettingsWordsOf(const QList<WebSource> &sources, std::optional<QString> (*word)(WebSource))
-{
-    QStringList words;
-    for (const WebSource source : sources)
-        if (std::optional<QString> each = word(source))
-            words.append(*each);
-    return words;
-}
-
 QString agentSettingsShortcutOr(const std::optional<QString> &shortcut)
 {
     return shortcut ? *shortcut : QStringLiteral("the shortcut");
@@ -59,29 +16,6 @@ QString agentSettingsShortcutOr(const std::optional<QString> &shortcut)
 QString AgentSwitches::appControlSentence()
 {
     return QStringLiteral("Lets Orvane control your apps and settings when you ask.");
-}
-
-QString InternetWords::destinations(const QList<WebSource> &sources)
-{
-    return nameList(agentSettingsWordsOf(sources, agentSettingsDestination));
-}
-
-QString InternetWords::services(const QList<WebSource> &sources)
-{
-    return listInWords(agentSettingsWordsOf(sources, agentSettingsService));
-}
-
-QString InternetWords::explanation(bool asksFirst, const QList<WebSource> &sources)
-{
-    const QString where = destinations(sources);
-    const QString sentence = where.isEmpty()
-        ? QStringLiteral(
-            "Nothing can leave this computer in this copy of Orvane: it has no way online. Each request "
-            "would be listed in Privacy.")
-        : QStringLiteral("Only words you type leave this computer: ") + where
-            + QStringLiteral(". Each request is listed in Privacy.");
-    return asksFirst ? QStringLiteral("Orvane asks the first time a request needs it. ") + sentence
-                     : sentence;
 }
 
 QString SelectionWords::title()

@@ -1,9 +1,10 @@
 // What the agent may do: the switches the settings hand to the page, the selected-text setting, the fixed
-// words that say where typed words go and what reading the selected text means, and the rows of the
-// section "What Orvane may do". Pure values and functions; the page keeps none of it.
+// words that say what reading the selected text means (where typed words go: `InternetWords`), and the rows
+// of the section "What Orvane may do". Pure values and functions; the page keeps none of it.
 #pragma once
 
 #include "OrvaneCore/Hashing.h"
+#include "OrvaneMachineUI/PrivacyPage/InternetWords.h"
 #include "OrvaneSpec/Tools/WebSource.h"
 
 #include <QList>
@@ -40,17 +41,6 @@ struct SettingsSelection {
     bool isOn = false;
     std::optional<QString> lock; // present: locked off, and why
     std::function<void(bool)> onChange;
-};
-
-struct InternetWords {
-    InternetWords() = delete;
-
-    // "to Apple for the weather, to Wikipedia for facts and …": the sources' destinations.
-    static QString destinations(const QList<WebSource> &sources);
-    // "Apple Weather or Wikipedia": the services that receive typed words; empty when none is named.
-    static QString services(const QList<WebSource> &sources);
-    // The sentence under "Use the internet".
-    static QString explanation(bool asksFirst, const QList<WebSource> &sources);
 };
 
 struct SelectionWords {

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // "Ask from anywhere": which global shortcut summons Orvane (or why none does), with a chooser when the
 // page offers one, and the switch that lets Orvane read the text selected in another app.

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The connections to the personal-data apps: one row per connection on offer with the app's icon, what
 // the application does with it, its state and the button that asks for access or opens the settings.

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // "Routines": the one switch that lets routines run while Orvane is closed, and what its helper is doing.
 SettingsCard {

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // The Settings page: one column of sections, each shown only when its builder gave it a value. The
 // permission statuses are read when the page appears and again when the application turns active.

@@ -4,12 +4,12 @@
 // active. A section whose value is absent is not shown. Main thread only.
 #pragma once
 
-#include "OrvaneAgentUI/Health/HealthSettings.h"
-#include "OrvaneAgentUI/HotKey/HotKey.h"
 #include "OrvaneAgentUI/Settings/AgentSectionModel.h"
 #include "OrvaneAgentUI/Settings/AgentSettingsWords.h"
 #include "OrvaneAgentUI/Settings/ConnectionsModel.h"
 #include "OrvaneAgentUI/Settings/SettingsSectionWords.h"
+#include "OrvaneMachineUI/Health/HealthSettings.h"
+#include "OrvaneMachineUI/HotKey/HotKey.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
 #include "Platform/Permissions.h"
 

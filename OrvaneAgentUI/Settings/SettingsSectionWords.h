@@ -2,7 +2,7 @@
 // and its helper, the line of the update check, and the ask-from-anywhere rows. Pure functions.
 #pragma once
 
-#include "OrvaneAgentUI/HotKey/HotKey.h"
+#include "OrvaneMachineUI/HotKey/HotKey.h"
 #include "Platform/Permissions.h"
 
 #include <QLocale>

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 
 // "Updates": the state of the look for a new version in one sentence, and "Check Now" when a look may
 // start. Not set up, it is a single row without a button.

@@ -1,8 +1,8 @@
 #include "Orvane_Quon/QuonPanel/BusyRows.h"
 
-#include "OrvaneAgentUI/Checkup/UsageSummary.h"
 #include "OrvaneCore/ApplicationName.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Checkup/UsageSummary.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "Orvane_Quon/QuonPanel/PanelModel.h"
 
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Health/VitalsModel.h"
-#include "OrvaneAgentUI/Health/VitalsWords.h"
-#include "OrvaneAgentUI/RecentDownloads/RecentDownloads.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/Health/VitalsWords.h"
+#include "OrvaneMachineUI/RecentDownloads/RecentDownloads.h"
 #include "OrvaneSpec/Concurrency/UnlessCancelled.h"
 #include "OrvaneSpec/Health/ProcessAbout.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"

@@ -4,8 +4,8 @@
 // the live models it is given and never keeps a reading of its own. Main thread only.
 #pragma once
 
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
 #include "OrvaneSpec/Concurrency/CancellationFlag.h"
 #include "OrvaneSpec/Library/FileItem.h"
 #include "Orvane_Quon/QuonPanel/BusyRows.h"

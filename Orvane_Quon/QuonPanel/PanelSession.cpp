@@ -1,6 +1,6 @@
 #include "Orvane_Quon/QuonPanel/PanelSession.h"
 
-#include "OrvaneAgentUI/RecentDownloads/RecentDownloads.h"
+#include "OrvaneMachineUI/RecentDownloads/RecentDownloads.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "Orvane_Quon/QuonPanel/PanelSearch.h"
 

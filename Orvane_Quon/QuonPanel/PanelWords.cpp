@@ -1,8 +1,8 @@
 #include "Orvane_Quon/QuonPanel/PanelWords.h"
 
-#include "OrvaneAgentUI/Health/VitalsWords.h"
 #include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Health/VitalsWords.h"
 #include "OrvaneSpec/Library/Formats.h"
 #include "Platform/Paths.h"
 

@@ -1,12 +1,12 @@
 #include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
 
-#include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
-#include "OrvaneAgentUI/MenuBarItem/StillOrb.h"
 #include "OrvaneCore/ApplicationName.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
+#include "OrvaneDesign/Orb/StillOrb.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "Orvane_Quon/QuonPanel/OwnProcessorMeter.h"
 #include "Orvane_Quon/QuonPanel/PanelPlacement.h"
@@ -41,7 +41,7 @@ public:
     {
         const design::OrbActivity activity
             = design::OrbActivities::fromRawValue(id.section(u'/', 0, 0)).value_or(design::OrbActivity::idle);
-        QImage icon = agentui::StillOrb::icon(activity, id.section(u'/', 1, 1) == u"dark");
+        QImage icon = design::StillOrb::icon(activity, id.section(u'/', 1, 1) == u"dark");
         if (size)
             *size = icon.size();
         return icon;
@@ -53,7 +53,7 @@ public:
 void QuonMenuBarItem::installPanelView(QQmlEngine &engine)
 {
     [[maybe_unused]] volatile auto registration = &qml_register_types_OrvaneQuon;
-    agentui::installAgentUI(engine);
+    agentui::installMachineUI(engine);
     engine.addImageProvider(QStringLiteral("stillorb"), new StillOrbImages);
 }
 
@@ -117,7 +117,7 @@ void QuonMenuBarItem::showTrayIcon()
     if (m_tray)
         return;
     const auto icon = [] {
-        return agentui::StillOrb::trayIcon(design::OrbActivity::idle, design::Appearance::shared().dark());
+        return design::StillOrb::trayIcon(design::OrbActivity::idle, design::Appearance::shared().dark());
     };
     m_tray = new QSystemTrayIcon(icon());
     m_tray->setToolTip(applicationName);

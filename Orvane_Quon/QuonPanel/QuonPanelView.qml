@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 import OrvaneQuon
 
 // The menu bar panel's content: a header with the orb, the name and the status line; four reading

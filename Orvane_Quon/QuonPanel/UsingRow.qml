@@ -3,7 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 
 // One busy row of the menu bar panel: the process's icon, its name and what it is, its share of the
 // whole machine with a thin bar, and its actions (a menu shown while the pointer is over the row, and

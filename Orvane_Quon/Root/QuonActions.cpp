@@ -1,9 +1,9 @@
 // What the pages, the file views and the menus ask of the root model: the checkup's actions, opening
 // and showing files and settings panes through the opener, restarting the computer, the file commands
 // and saving searches. Every action ends in a short confirmation or a change of page.
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
 #include "OrvaneQuonLive/Opener/Opener.h"
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
 #include "OrvaneSpec/HealthServices/MacControl.h"

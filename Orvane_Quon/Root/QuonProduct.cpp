@@ -1,17 +1,6 @@
 #include "Orvane_Quon/Root/QuonProduct.h"
 
 #include "NetworkGate/AppUpdating.h"
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
-#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
-#include "OrvaneAgentUI/Health/VitalsModel.h"
-#include "OrvaneAgentUI/HotKey/HotKey.h"
-#include "OrvaneAgentUI/PrivacyPage/LedgerModel.h"
-#include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
-#include "OrvaneAgentUI/StoragePage/StorageModel.h"
-#include "OrvaneAgentUI/StoragePage/StoragePageState.h"
 #include "OrvaneCore/Wording.h"
 #include "OrvaneDesign/Page/FileCommands.h"
 #include "OrvaneHomeUI/Browser/ViewSettings.h"
@@ -20,6 +9,17 @@
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupPageState.h"
+#include "OrvaneMachineUI/Health/HealthHistoryModel.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/HotKey/HotKey.h"
+#include "OrvaneMachineUI/PrivacyPage/LedgerModel.h"
+#include "OrvaneMachineUI/PrivacyPage/PrivacyPageState.h"
+#include "OrvaneMachineUI/StoragePage/StorageModel.h"
+#include "OrvaneMachineUI/StoragePage/StoragePageState.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/Concurrency/SerialExecutor.h"
@@ -91,7 +91,7 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
         [this](const design::Confirmation &confirmation) { m_window->show(confirmation); },
         [this] { return m_checkup->readCheckup(); },
         [this](const QStringList &paths) { m_navigation->choose(m_navigation->current(), paths); } });
-    agentui::gettingReady::setSharedStore(m_gettingReady.get());
+    gettingReady::setSharedStore(m_gettingReady.get());
     m_homePage = std::make_unique<homeui::HomePageState>();
     m_homePage->setModel(m_home.get());
     m_homePage->setAppName(QCoreApplication::applicationName());
@@ -322,8 +322,8 @@ QCoro::Task<bool> QuonProduct::askBalance(QList<BalanceCandidate> candidates)
 QuonProduct::~QuonProduct()
 {
     finish();
-    if (&agentui::gettingReady::sharedStore() == m_gettingReady.get())
-        agentui::gettingReady::setSharedStore(nullptr);
+    if (&gettingReady::sharedStore() == m_gettingReady.get())
+        gettingReady::setSharedStore(nullptr);
     m_privacyPage.reset();
     m_checkupPage.reset();
     m_storagePage.reset();

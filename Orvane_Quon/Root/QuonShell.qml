@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
 import OrvaneHomeUI
-import OrvaneAgentUI
+import OrvaneMachineUI
 import OrvaneQuon
 
 // The main window once the welcome was seen: the sidebar on the left and the page in front on the
@@ -99,7 +99,7 @@ Item {
         MadeFromFile {
             anchors.fill: parent
             shown: shell.product.window.page === "health"
-            address: "qrc:/OrvaneAgentUI/qml/CheckupPage.qml"
+            address: "qrc:/OrvaneMachineUI/qml/CheckupPage.qml"
             values: ({
                 state: shell.product.checkupPage,
                 vitals: shell.product.vitals,
@@ -112,14 +112,14 @@ Item {
         MadeFromFile {
             anchors.fill: parent
             shown: shell.product.window.page === "storage"
-            address: "qrc:/OrvaneAgentUI/qml/StoragePage.qml"
+            address: "qrc:/OrvaneMachineUI/qml/StoragePage.qml"
             values: ({ state: shell.product.storagePage })
         }
 
         MadeFromFile {
             anchors.fill: parent
             shown: shell.product.window.page === "privacy"
-            address: "qrc:/OrvaneAgentUI/qml/PrivacyPage.qml"
+            address: "qrc:/OrvaneMachineUI/qml/PrivacyPage.qml"
             values: ({ state: shell.product.privacyPage })
         }
 
@@ -183,7 +183,7 @@ Item {
             MadeFromFile {
                 width: balancePopup.availableWidth
                 shown: balancePopup.visible
-                address: "qrc:/OrvaneAgentUI/qml/BalanceView.qml"
+                address: "qrc:/OrvaneMachineUI/qml/BalanceView.qml"
                 values: ({ model: shell.product.balance, look: shell.product.processLook })
             }
         }

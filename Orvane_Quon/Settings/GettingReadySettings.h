@@ -2,25 +2,25 @@
 // sandbox run), so that "Downloading for 5 minutes" goes on counting across relaunches.
 #pragma once
 
-#include "OrvaneAgentUI/AgentPage/GettingReady.h"
+#include "OrvaneSpec/Agent/GettingReadyStore.h"
 #include "Orvane_Quon/Settings/SettingsStore.h"
 
 namespace orvane::quon {
 
-class GettingReadySettings final : public agentui::GettingReadyStore {
+class GettingReadySettings final : public GettingReadyStore {
 public:
     explicit GettingReadySettings(SettingsStore &store)
         : m_store(store)
     {
     }
 
-    std::optional<QDateTime> date() const override { return m_store.date(agentui::gettingReady::key); }
+    std::optional<QDateTime> date() const override { return m_store.date(gettingReady::key); }
     void setDate(const QDateTime &date) override
     {
         // Only an invalid date is refused, and the caller's clock gives none.
-        (void)m_store.setDate(date, agentui::gettingReady::key);
+        (void)m_store.setDate(date, gettingReady::key);
     }
-    void remove() override { m_store.remove(agentui::gettingReady::key); }
+    void remove() override { m_store.remove(gettingReady::key); }
 
 private:
     SettingsStore &m_store;

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import OrvaneDesign
-import OrvaneAgentUI
+import OrvaneMachineUI
 import OrvaneQuon
 
 // The Settings page: the version, the update check's state with Check Now, the global shortcut that

@@ -1,6 +1,6 @@
 #include "Orvane_Quon/Settings/SettingsWords.h"
 
-#include "OrvaneAgentUI/HotKey/HotKey.h"
+#include "OrvaneMachineUI/HotKey/HotKey.h"
 #include "OrvaneSpec/Library/Formats.h"
 #include "OrvaneSpec/Update/UpdateSource.h"
 

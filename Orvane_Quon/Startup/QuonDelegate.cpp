@@ -1,9 +1,5 @@
 #include "Orvane_Quon/Startup/QuonDelegate.h"
 
-#include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/HotKey/HotKey.h"
 #include "OrvaneCore/ApplicationName.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
@@ -14,6 +10,10 @@
 #include "OrvaneDesign/Icons/IconPictures.h"
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/HotKey/HotKey.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneTools/Workspace/MacWorkspace.h"
 #include "Orvane_Quon/QuonPanel/QuonMenuBarItem.h"
@@ -352,7 +352,7 @@ bool QuonDelegate::makeMainWindow()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
     homeui::installHomeUI(*m_engine);
-    agentui::installAgentUI(*m_engine);
+    agentui::installMachineUI(*m_engine);
     m_engine->load(QUrl(mainWindowSource));
     const QList<QObject *> roots = m_engine->rootObjects();
     auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());

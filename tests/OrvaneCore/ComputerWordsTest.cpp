@@ -248,8 +248,8 @@ const InterfaceName interfaceNames[] = {
     { "OrvaneTools/MacTools/SettingsPaneTool.cpp", "Spotlight" },
     { "OrvaneTools/MacTools/SettingsPaneTool.cpp", "Time Machine" },
     // The usage groups' names (UsageGroup), which the views match, and a path pattern of the installers.
-    { "OrvaneAgentUI/Checkup/ItemRow.qml", "macOS" },
-    { "OrvaneAgentUI/Checkup/UsingNowView.qml", "macOS" },
+    { "OrvaneMachineUI/Checkup/ItemRow.qml", "macOS" },
+    { "OrvaneMachineUI/Checkup/UsingNowView.qml", "macOS" },
     { "StorageCleaning/BuiltInRules.cpp", "Applications/Install macOS*.app" },
     // The Videos folder's name in the Mac-shaped sandbox and in the folder rows that follow the desktop's
     // own name for it everywhere else.

@@ -2,9 +2,9 @@
 
 #include "OrvaneAgentUI/Activity/ActivityPageState.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Runs/RemovalSheet.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneMachineUI/Runs/RemovalSheet.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "tools/OrvaneShot/RunShots.h"
@@ -117,7 +117,7 @@ std::unique_ptr<ActivityShot> ActivityShot::show(View view, const QString &recor
         parts.page.setOffersShow(true);
         parts.page.setModel(&model);
         component.setData(
-            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
             "Item { id: root; required property ActivityPageState activity; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  ActivityPage { anchors.fill: parent; state: root.activity } }",
@@ -131,7 +131,7 @@ std::unique_ptr<ActivityShot> ActivityShot::show(View view, const QString &recor
             problem = QStringLiteral("The removal asked nothing.");
             return nullptr;
         }
-        component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+        component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
                           "Item { id: root; required property RemovalSheetState sheet; anchors.fill: parent\n"
                           "  implicitHeight: content.implicitHeight\n"
                           "  OrvaneBackdrop { anchors.fill: parent }\n"

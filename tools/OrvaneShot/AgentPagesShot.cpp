@@ -3,8 +3,6 @@
 #include "NetworkGate/EgressLedger.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Knowledge/KnowledgePageState.h"
-#include "OrvaneAgentUI/PrivacyPage/LedgerModel.h"
-#include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
 #include "OrvaneAgentUI/Routines/RoutinesPageState.h"
 #include "OrvaneAgentUI/Settings/AgentSectionModel.h"
 #include "OrvaneAgentUI/Settings/ConnectionsModel.h"
@@ -12,6 +10,8 @@
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Flight/TrashFlight.h"
+#include "OrvaneMachineUI/PrivacyPage/LedgerModel.h"
+#include "OrvaneMachineUI/PrivacyPage/PrivacyPageState.h"
 #include "tools/OrvaneShot/HealthShot.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
@@ -241,7 +241,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
         while (!parts.ledgerModel->isLoaded() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         component.setData(
-            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
             "Item { id: root; required property PrivacyPageState privacy; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  PrivacyPage { anchors.fill: parent; state: root.privacy } }",
@@ -255,7 +255,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
         parts.knowledgePage = std::make_unique<agentui::KnowledgePageState>(parts.knowledge, options);
         QCoro::waitFor(parts.knowledgePage->readAgain());
         component.setData(
-            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
             "Item { id: root; required property KnowledgePageState knowledge; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  KnowledgePage { anchors.fill: parent; state: root.knowledge } }",
@@ -297,7 +297,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
         QCoro::waitFor(parts.connections->refresh());
         QCoro::waitFor(parts.settings->readStatuses());
         component.setData(
-            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
             "Item { id: root; required property SettingsPageState settings; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  SettingsPage { anchors.fill: parent; state: root.settings } }",
@@ -308,7 +308,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
             parts.routines, agentui::RoutinesPageState::Options {});
         QCoro::waitFor(parts.routinesPage->reload());
         component.setData(
-            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
             "Item { id: root; required property RoutinesPageState routines; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  RoutinesPage { anchors.fill: parent; state: root.routines } }",
@@ -318,7 +318,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
         // The page frame's parts together, with the sandbox badge that no page places: a heading with the
         // badge beside it and a card with a card title, over the sandbox folder the picture names.
         component.setData(
-            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
             "Item { id: root; required property string sandbox; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  PageColumn { anchors.fill: parent; maxWidth: 760\n"

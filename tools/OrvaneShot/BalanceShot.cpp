@@ -1,10 +1,10 @@
 #include "tools/OrvaneShot/BalanceShot.h"
 
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/Icons/ProcessIcon.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
 #include "OrvaneQuonLive/Balance/LoadBalancing.h"
 #include "OrvaneQuonLive/StandIn/StandInProcesses.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
@@ -139,7 +139,7 @@ std::unique_ptr<BalanceShot> BalanceShot::show(const QString &sandbox, QSize siz
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);
     component.setData(
-        "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
         "Item { id: root; required property BalanceModel balance; required property ProcessLook "
         "look; required property bool compact; anchors.fill: parent\n"
         "  OrvaneBackdrop { anchors.fill: parent }\n"

@@ -1,13 +1,13 @@
 #include "tools/OrvaneShot/CheckupPageShot.h"
 
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
-#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
-#include "OrvaneAgentUI/Health/VitalsModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupPageState.h"
+#include "OrvaneMachineUI/Health/HealthHistoryModel.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
 #include "OrvaneSpec/Health/ActivityJson.h"
 #include "OrvaneSpec/HealthServices/ActivityProviding.h"
@@ -212,7 +212,7 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);
     component.setData(
-        "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
         "Item { id: root; required property CheckupPageState checkup; required property bool explains\n"
         "  required property VitalsModel vitals; required property HealthHistoryModel history\n"
         "  required property BalanceModel balance; required property ProcessLook look\n"

@@ -1,14 +1,14 @@
 #include "tools/OrvaneShot/ConversationShot.h"
 
 #include "OrvaneAgentUI/AgentPage/AgentComposer.h"
-#include "OrvaneAgentUI/AgentPage/GettingReady.h"
 #include "OrvaneAgentUI/AgentPage/ThreadScroller.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/Conversation/ConversationPieces.h"
 #include "OrvaneDesign/DesignModule.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
+#include "OrvaneSpec/Agent/GettingReadyStore.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "tools/OrvaneShot/WindowShots.h"
 
@@ -57,7 +57,7 @@ struct ConversationShot::Parts {
     std::unique_ptr<live::ReplayEngine> engine;
     std::unique_ptr<agentui::RunModel> model;
     agentui::AgentComposer composer;
-    agentui::MemoryGettingReadyStore gettingReady;
+    MemoryGettingReadyStore gettingReady;
     QQmlEngine qml;
     QQuickWindow window;
 };
@@ -69,7 +69,7 @@ ConversationShot::ConversationShot()
 
 ConversationShot::~ConversationShot()
 {
-    agentui::gettingReady::setSharedStore(nullptr);
+    gettingReady::setSharedStore(nullptr);
 }
 
 QQuickWindow *ConversationShot::window() const
@@ -117,7 +117,7 @@ std::unique_ptr<ConversationShot> ConversationShot::show(const Choice &choice, Q
         parts.composer.setStarters(conversationShotStarters());
     // The model has been downloading for two hours and five minutes.
     parts.gettingReady.setDate(QDateTime::currentDateTimeUtc().addSecs(-(2 * 60 + 5) * 60));
-    agentui::gettingReady::setSharedStore(&parts.gettingReady);
+    gettingReady::setSharedStore(&parts.gettingReady);
 
     agentui::installAgentUI(parts.qml);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, choice.size, std::nullopt);
@@ -129,7 +129,7 @@ std::unique_ptr<ConversationShot> ConversationShot::show(const Choice &choice, Q
     QQmlComponent component(&parts.qml);
     component.setData(
         QByteArray(
-            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
             "Item { id: root; required property RunModel runs; required property AgentComposer "
             "composer;\n"
             "  required property string availability; required property string line; anchors.fill: parent\n"

@@ -1,9 +1,9 @@
 #include "tools/OrvaneShot/GaugesShot.h"
 
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
-#include "OrvaneAgentUI/Health/VitalsModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
+#include "OrvaneMachineUI/Health/HealthHistoryModel.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
 #include "OrvaneQuonLive/StandIn/FixtureHealth.h"
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
@@ -112,7 +112,7 @@ std::unique_ptr<GaugesShot> GaugesShot::show(const QString &sandbox, QSize size,
             : QStringLiteral("gauges-%1-%2-%3").arg(choice.span, choice.ranking).arg(size.width()));
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);
-    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
                       "Item { id: root; required property VitalsModel vitals;\n"
                       "  required property HealthHistoryModel history; anchors.fill: parent\n"
                       "  OrvaneBackdrop { anchors.fill: parent }\n"

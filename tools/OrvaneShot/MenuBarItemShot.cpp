@@ -2,7 +2,7 @@
 
 #include "OrvaneAgentUI/MenuBarItem/MenuBarDrawn.h"
 #include "OrvaneAgentUI/MenuBarItem/ReadoutsImage.h"
-#include "OrvaneAgentUI/MenuBarItem/StillOrb.h"
+#include "OrvaneDesign/Orb/StillOrb.h"
 
 #include <QDir>
 #include <QPainter>
@@ -31,7 +31,7 @@ private:
 // The picture on a strip of the bar's colour, 6 points of room on each side.
 QImage menuBarShotStrip(const QImage &picture, bool dark)
 {
-    const int margin = 6 * agentui::StillOrb::scale;
+    const int margin = 6 * design::StillOrb::scale;
     QImage strip(picture.width() + 2 * margin, picture.height() + 2 * margin,
                  QImage::Format_ARGB32_Premultiplied);
     strip.fill(dark ? QColor(0x2b, 0x2b, 0x2d) : QColor(0xec, 0xec, 0xee));
@@ -69,9 +69,9 @@ bool writeMenuBarItem(const QString &folder, bool dark, QString &problem)
         problem = QStringLiteral("the readouts could not be drawn");
         return false;
     }
-    const QImage full = agentui::StillOrb::icon(design::OrbActivity::idle, dark, drawn->image);
+    const QImage full = design::StillOrb::icon(design::OrbActivity::idle, dark, drawn->image);
     const QImage tray
-        = agentui::StillOrb::trayIcon(design::OrbActivity::idle, dark).pixmap(QSize(22, 22), 2.0).toImage();
+        = design::StillOrb::trayIcon(design::OrbActivity::idle, dark).pixmap(QSize(22, 22), 2.0).toImage();
     const QDir out(folder);
     if (!out.mkpath(QStringLiteral("."))
         || !menuBarShotStrip(full, dark).save(out.filePath(QStringLiteral("menu-bar-item-full.png")))

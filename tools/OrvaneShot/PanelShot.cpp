@@ -1,13 +1,13 @@
 #include "tools/OrvaneShot/PanelShot.h"
 
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Health/VitalsModel.h"
-#include "OrvaneAgentUI/MenuBarItem/StillOrb.h"
-#include "OrvaneAgentUI/RecentDownloads/RecentDownloads.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/Icons/ProcessIcon.h"
+#include "OrvaneDesign/Orb/StillOrb.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/RecentDownloads/RecentDownloads.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "Orvane_Quon/QuonPanel/PanelModel.h"
@@ -77,7 +77,7 @@ std::unique_ptr<PanelShot> PanelShot::show(const QString &sandbox, const Options
     // The tray icons, square, at twice their size, in both looks.
     QDir().mkpath(options.out);
     for (const bool dark : { false, true }) {
-        const QImage icon = agentui::StillOrb::trayIcon(design::OrbActivity::idle, dark)
+        const QImage icon = design::StillOrb::trayIcon(design::OrbActivity::idle, dark)
                                 .pixmap(QSize(22, 22), 2.0)
                                 .toImage();
         icon.save(QDir(options.out)

@@ -1,6 +1,6 @@
 #include "tools/OrvaneShot/RunShots.h"
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
 #include "tools/OrvaneShot/RunViewShot.h"
 
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Reply/ChangesCard.h"
 #include "OrvaneDesign/Reply/ReplyImages.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "tools/OrvaneShot/RunShots.h"
@@ -89,7 +89,7 @@ std::unique_ptr<RunViewShot> RunViewShot::show(const Choice &choice, QString &pr
     parts.window.resize(size);
     QQmlComponent component(&parts.qml);
     component.setData(
-        "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
         "Item { id: root; required property RunModel runs; required property string runID;\n"
         "  required property bool compact; required property bool stepsOpen; anchors.fill: parent\n"
         "  OrvaneBackdrop { anchors.fill: parent }\n"

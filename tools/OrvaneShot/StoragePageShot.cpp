@@ -1,10 +1,10 @@
 #include "tools/OrvaneShot/StoragePageShot.h"
 
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/StoragePage/StorageModel.h"
-#include "OrvaneAgentUI/StoragePage/StoragePageState.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
+#include "OrvaneMachineUI/StoragePage/StorageModel.h"
+#include "OrvaneMachineUI/StoragePage/StoragePageState.h"
 #include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "StorageCleaning/StorageScanner.h"
@@ -105,7 +105,7 @@ std::unique_ptr<StoragePageShot> StoragePageShot::show(const QString &sandbox, Q
     parts.window.setObjectName(QStringLiteral("storage-page-%1-%2").arg(state).arg(size.width()));
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);
-    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
                       "Item { id: root; required property StoragePageState storage; anchors.fill: parent\n"
                       "  OrvaneBackdrop { anchors.fill: parent }\n"
                       "  StoragePage { anchors.fill: parent; state: root.storage } }",

@@ -4,9 +4,9 @@
 #include "OrvaneAgentUI/Panel/QuickBar.h"
 #include "OrvaneAgentUI/Panel/QuickSearch.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/DesignModule.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "OrvaneSpec/Library/QuickFinding.h"
@@ -235,14 +235,14 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     parts.window.resize(size);
     QQmlComponent component(&parts.qml);
     if (choice.ownWindow)
-        component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+        component.setData("import QtQuick\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
                           "Item { id: root; required property SummonPanel panel; anchors.fill: parent\n"
                           "  implicitHeight: content.implicitHeight\n"
                           "  SummonPanelView { id: content; anchors.fill: parent; panel: root.panel } }",
                           QUrl(QStringLiteral("qrc:/summon-panel-shot.qml")));
     else
         component.setData(
-            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
             "Item { id: root; required property SummonPanel panel; anchors.fill: parent\n"
             "  implicitHeight: content.implicitHeight + 36\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
@@ -293,7 +293,7 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::showBar(std::unique_ptr<Summon
                  choice.recording ? u'-' + QFileInfo(*choice.recording).completeBaseName() : QString(),
                  choice.putBack ? QStringLiteral("-put-back") : QString()));
     QQmlComponent component(&parts.qml);
-    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
                       "Item { id: root; required property QuickBar bar; anchors.fill: parent\n"
                       "  OrvaneBackdrop { anchors.fill: parent }\n"
                       "  QuickBarView { id: content; x: 18; y: 18; width: 816; bar: root.bar } }",

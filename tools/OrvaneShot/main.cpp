@@ -1,10 +1,10 @@
 // orvane-shot: starts Orvane Quon offscreen in this process, waits for its windows to draw and writes a
 // PNG of each into a folder. A developer tool for checking views by eye; not part of the product.
-#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
-#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Files/FileViewReaders.h"
 #include "OrvaneDesign/Page/FileCommands.h"
+#include "OrvaneMachineUI/Checkup/CheckupPageState.h"
+#include "OrvaneMachineUI/Health/HealthHistoryModel.h"
 #include "OrvaneTools/Files/FileViewReader.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Startup/QuonDelegate.h"

@@ -1,10 +1,10 @@
 #include "OrvaneAgentUI/Activity/ActivityPageState.h"
-#include "OrvaneAgentUI/Runs/RemovalSheet.h"
-#include "OrvaneAgentUI/Runs/RemovalUndo.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
-#include "tests/OrvaneAgentUI/ReplayedRuns.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "OrvaneMachineUI/Runs/RemovalSheet.h"
+#include "OrvaneMachineUI/Runs/RemovalUndo.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
+#include "tests/OrvaneMachineUI/ReplayedRuns.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QAbstractItemModelTester>

@@ -3,9 +3,9 @@
 // only for a host that shows runs, and the sheet's card answering the run's question.
 #include "OrvaneAgentUI/Activity/ActivityPageState.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Runs/RemovalSheet.h"
-#include "tests/OrvaneAgentUI/ReplayedRuns.h"
-#include "tests/OrvaneAgentUI/ViewTestSupport.h"
+#include "OrvaneMachineUI/Runs/RemovalSheet.h"
+#include "tests/OrvaneMachineUI/ReplayedRuns.h"
+#include "tests/OrvaneMachineUI/ViewTestSupport.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -49,7 +49,7 @@ QQuickItem *activityViewInCard(const ActivityViewShown &shown, int position, con
     return card ? testing::findItem(card, name) : nullptr;
 }
 
-const char *activityViewPage = "import QtQuick\nimport OrvaneAgentUI\n"
+const char *activityViewPage = "import QtQuick\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
                                "ActivityPage { width: 1200; height: 900; pageScrolls: false }";
 
 TEST(ActivityPageViewTest, EmptyUntilARunArrivesThenOneCardPerRun)
@@ -139,7 +139,7 @@ TEST(ActivityPageViewTest, TheRemovalSheetAnswersItsQuestion)
     RemovalSheetState sheet;
     sheet.setModel(&played.model);
     sheet.setRunID(id.toString(QUuid::WithoutBraces));
-    ActivityViewShown shown("import QtQuick\nimport OrvaneAgentUI\nRemovalSheet {}",
+    ActivityViewShown shown("import QtQuick\nimport OrvaneAgentUI\nimport OrvaneMachineUI\nRemovalSheet {}",
                             { { QStringLiteral("state"), QVariant::fromValue(&sheet) } });
     ASSERT_TRUE(shown.view);
     EXPECT_EQ(shown.view->width(), 520);

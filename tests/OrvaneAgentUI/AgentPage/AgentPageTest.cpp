@@ -9,11 +9,11 @@
 #include "OrvaneAgentUI/AgentPage/TurnWords.h"
 #include "OrvaneAgentUI/AgentPage/UnavailableFacts.h"
 #include "OrvaneAgentUI/AgentPage/Welcome.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
-#include "tests/OrvaneAgentUI/RunTestEngine.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/RunTestEngine.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QCoreApplication>

@@ -4,13 +4,13 @@
 #include "OrvaneAgentUI/AgentPage/AgentComposer.h"
 #include "OrvaneAgentUI/AgentPage/ThreadScroller.h"
 #include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneDesign/Motion/Travel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/RecordedRuns.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
-#include "tests/OrvaneAgentUI/ViewTestSupport.h"
+#include "tests/OrvaneMachineUI/ViewTestSupport.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QQmlComponent>
@@ -45,7 +45,9 @@ struct AgentPageShown {
             ask(QStringLiteral("request %1").arg(i + 1));
         installAgentUI(qml);
         QQmlComponent component(&qml);
-        component.setData(QByteArray("import QtQuick\nimport OrvaneAgentUI\n") + type + " { }", QUrl());
+        component.setData(QByteArray("import QtQuick\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n") + type
+                              + " { }",
+                          QUrl());
         EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
         if (!component.isReady())
             return;
@@ -535,7 +537,7 @@ TEST(AgentPageView, RequestWordsTravelIntoTheAskField)
     QQuickWindow window;
     QQmlComponent component(&qml);
     component.setData(
-        "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\n"
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
         "Item { id: root; required property RunModel runs\n"
         "  PageContext.travelSpace: TravelSpace { }\n"
         "  PromptBar { objectName: 'homeField'; x: 20; y: 20; width: 400; text: 'Tidy my Desktop' }\n"

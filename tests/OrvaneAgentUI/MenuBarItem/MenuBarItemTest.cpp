@@ -7,7 +7,7 @@
 #include "OrvaneSpec/HealthServices/MacControl.h"
 #include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
 #include "tests/OrvaneAgentUI/MenuBarItem/ReadoutsFakeVitals.h"
-#include "tests/OrvaneAgentUI/ReplayedRuns.h"
+#include "tests/OrvaneMachineUI/ReplayedRuns.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QCoreApplication>

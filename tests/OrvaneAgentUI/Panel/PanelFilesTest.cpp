@@ -3,8 +3,8 @@
 // run over a small folder, and the trash line of a run that moved files to the Trash.
 #include "OrvaneAgentUI/Panel/PanelFiles.h"
 
-#include "OrvaneAgentUI/Runs/RunState.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QDir>

@@ -5,14 +5,14 @@
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Panel/QuickBar.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
-#include "OrvaneAgentUI/RecentDownloads/RecentDownloads.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Files/FileViewReaders.h"
+#include "OrvaneMachineUI/RecentDownloads/RecentDownloads.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "OrvaneTools/Files/FileViewReader.h"
 #include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
-#include "tests/OrvaneAgentUI/ViewTestSupport.h"
+#include "tests/OrvaneMachineUI/ViewTestSupport.h"
 #include "tests/Orvane_Quon/QuonPanel/PanelLibrary.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
@@ -120,10 +120,12 @@ struct RowDragShown {
             bar->recents();
             bar->state().setPresented(true);
             view = testing::madeView(qml, "QuickBarView",
-                                     { { QStringLiteral("bar"), QVariant::fromValue(&*bar) } });
+                                     { { QStringLiteral("bar"), QVariant::fromValue(&*bar) } },
+                                     "OrvaneAgentUI");
         } else {
             view = testing::madeView(qml, "SummonPanelView",
-                                     { { QStringLiteral("panel"), QVariant::fromValue(&*panel) } });
+                                     { { QStringLiteral("panel"), QVariant::fromValue(&*panel) } },
+                                     "OrvaneAgentUI");
         }
         if (!view)
             return;

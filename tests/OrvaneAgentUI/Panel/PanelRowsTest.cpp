@@ -3,9 +3,9 @@
 // (word-start matches, seven at most), the tints, and the running apps kept for mentions.
 #include "OrvaneAgentUI/Panel/PanelRows.h"
 
-#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 #include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Orvane_Quon/QuonPanel/PanelLibrary.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"

@@ -3,7 +3,7 @@
 // downloads watch that follows Downloads only while the panel is shown with downloads.
 #include "OrvaneAgentUI/Panel/PanelState.h"
 
-#include "OrvaneAgentUI/Runs/RunState.h"
+#include "OrvaneMachineUI/Runs/RunState.h"
 #include "Platform/UserAccount.h"
 #include "tests/OrvaneAgentUI/FakeKeepingAwake.h"
 #include "tests/Orvane_Quon/QuonPanel/PanelLibrary.h"

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "OrvaneAgentUI/Panel/PanelState.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
-#include "tests/OrvaneAgentUI/RunTestEngine.h"
+#include "tests/OrvaneMachineUI/RunTestEngine.h"
 
 namespace orvane::test {
 

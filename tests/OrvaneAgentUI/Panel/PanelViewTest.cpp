@@ -4,7 +4,7 @@
 // animates on, the history, the context row and the frame book's memo.
 #include "OrvaneAgentUI/Panel/PanelView.h"
 
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QTimeZone>

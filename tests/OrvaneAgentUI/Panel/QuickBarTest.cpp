@@ -3,11 +3,11 @@
 // Escape's stages), sending, the buttons, offers, clicks beside the bar and its one-line summary.
 #include "OrvaneAgentUI/Panel/QuickBar.h"
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "tests/OrvaneAgentUI/Panel/FakePanelWindow.h"
 #include "tests/OrvaneAgentUI/Panel/PanelTestRuns.h"
-#include "tests/OrvaneAgentUI/RunTestEngine.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "tests/OrvaneMachineUI/RunTestEngine.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
 

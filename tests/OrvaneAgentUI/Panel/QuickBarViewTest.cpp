@@ -6,11 +6,11 @@
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Panel/QuickBar.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
-#include "tests/OrvaneAgentUI/ReplayedRuns.h"
-#include "tests/OrvaneAgentUI/ViewTestSupport.h"
+#include "tests/OrvaneMachineUI/ReplayedRuns.h"
+#include "tests/OrvaneMachineUI/ViewTestSupport.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
 
@@ -101,14 +101,16 @@ struct QuickBarRunShown {
             bar->fileCommands.canRemove = removable;
             bar->state().setPresented(true);
             view = testing::madeView(qml, "QuickBarView",
-                                     { { QStringLiteral("bar"), QVariant::fromValue(&*bar) } });
+                                     { { QStringLiteral("bar"), QVariant::fromValue(&*bar) } },
+                                     "OrvaneAgentUI");
         } else {
             panel.emplace(*runs, context, nullptr);
             panel->onOpen = onOpen;
             panel->fileCommands.canRemove = removable;
             panel->state().setContentShown(true);
             view = testing::madeView(qml, "SummonPanelView",
-                                     { { QStringLiteral("panel"), QVariant::fromValue(&*panel) } });
+                                     { { QStringLiteral("panel"), QVariant::fromValue(&*panel) } },
+                                     "OrvaneAgentUI");
         }
         if (!view)
             return;

@@ -4,12 +4,12 @@
 // show their answers: result cards, text, source chips, the offer and what they changed.
 #include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
 #include "OrvaneDesign/Motion/Motion.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneQuonLive/Replay/ReplayEngine.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
-#include "tests/OrvaneAgentUI/ReplayedRuns.h"
-#include "tests/OrvaneAgentUI/ViewTestSupport.h"
+#include "tests/OrvaneMachineUI/ReplayedRuns.h"
+#include "tests/OrvaneMachineUI/ViewTestSupport.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QQmlComponent>
@@ -53,7 +53,8 @@ struct SummonPanelShown {
         panel->state().setContentShown(true);
         installAgentUI(qml);
         QQmlComponent component(&qml);
-        component.setData("import QtQuick\nimport OrvaneAgentUI\nSummonPanelView { }", QUrl());
+        component.setData("import QtQuick\nimport OrvaneAgentUI\nimport OrvaneMachineUI\nSummonPanelView { }",
+                          QUrl());
         EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
         view.reset(qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({ { "panel", QVariant::fromValue(&*panel) } })));
@@ -305,7 +306,7 @@ TEST(SummonPanelView, APieceKeepsItsValuesWhileItLeaves)
         QQmlEngine qml;
         installAgentUI(qml);
         QQmlComponent component(&qml);
-        component.setData("import QtQuick\nimport OrvaneAgentUI\n"
+        component.setData("import QtQuick\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
                           "PanelSwap { id: swap; kind: 'swap'; width: 200\n"
                           "  presenter: PanelPresenter { }\n"
                           "  Rectangle { width: 200; height: 40; objectName: swap.values.title ?? '' } }",

@@ -5,11 +5,11 @@
 #include "OrvaneAgentUI/Panel/QuickBar.h"
 #include "OrvaneAgentUI/Panel/QuickPanelWindow.h"
 #include "OrvaneAgentUI/Panel/SummonPanel.h"
-#include "OrvaneAgentUI/Runs/RunModel.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "tests/OrvaneAgentUI/Panel/FakePanelWindow.h"
 #include "tests/OrvaneAgentUI/Panel/PanelTestRuns.h"
-#include "tests/OrvaneAgentUI/RunTestEngine.h"
+#include "tests/OrvaneMachineUI/RunTestEngine.h"
 #include "tests/Support/AccessibleElements.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
@@ -231,7 +231,7 @@ TEST(SummonWindowTest, TheFileListShowsItsRemoveAllButtonOnlyWhileRemovalIsOffer
     installAgentUI(qml);
     QQmlComponent component(&qml);
     component.setData(
-        "import QtQuick\nimport OrvaneAgentUI\n"
+        "import QtQuick\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
         "Item { width: 524; height: 558\n"
         "  property bool offers: true\n"
         "  PanelFileList { objectName: 'list'; x: 32; y: 6; width: 460\n"
@@ -270,7 +270,7 @@ TEST(SummonWindowTest, AFileRowOffersOpenAndShowInFinderToAssistiveTechnology)
     installAgentUI(qml);
     QQmlComponent component(&qml);
     component.setData(
-        "import QtQuick\nimport OrvaneAgentUI\n"
+        "import QtQuick\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
         "PanelFileList { width: 460\n"
         "  files: ({ header: '1 file', line: '1 KB total', offersRemoval: true, removeTitle: 'Remove',\n"
         "            removeHelp: '', removing: false, pressed: false, canAct: true, rowsCanAct: true,\n"
@@ -328,7 +328,7 @@ TEST(SummonWindowTest, ARowsRemoveButtonPressesOnlyWhileRowsMayAct)
         QQmlComponent component(&qml);
         component.setData(
             QStringLiteral(
-                "import QtQuick\nimport OrvaneAgentUI\n"
+                "import QtQuick\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
                 "PanelFileList { width: 460\n"
                 "  files: ({ header: '1 file', line: '1 KB total', offersRemoval: true, removeTitle: "
                 "'Remove',\n"

@@ -3,9 +3,9 @@
 // the flier, runs left to another flier, and the pictures of many files stacked.
 #include "OrvaneAgentUI/Panel/WindowFlights.h"
 
-#include "OrvaneAgentUI/Runs/RunModel.h"
-#include "tests/OrvaneAgentUI/RunTestEngine.h"
-#include "tests/OrvaneAgentUI/RunTestRecords.h"
+#include "OrvaneMachineUI/Runs/RunModel.h"
+#include "tests/OrvaneMachineUI/RunTestEngine.h"
+#include "tests/OrvaneMachineUI/RunTestRecords.h"
 #include "tests/Support/EventSettle.h"
 #include "tests/Support/QtPrinting.h"
 

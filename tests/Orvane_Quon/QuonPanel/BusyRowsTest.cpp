@@ -2,9 +2,9 @@
 // the question before quitting an app.
 #include "Orvane_Quon/QuonPanel/BusyRows.h"
 
-#include "OrvaneAgentUI/Checkup/UsageSummary.h"
 #include "OrvaneCore/ApplicationName.h"
 #include "OrvaneDesign/Format/OrvaneFormat.h"
+#include "OrvaneMachineUI/Checkup/UsageSummary.h"
 
 #include <gtest/gtest.h>
 

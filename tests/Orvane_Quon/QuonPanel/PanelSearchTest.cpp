@@ -3,7 +3,7 @@
 // of the folder, and the wait for the first downloads.
 #include "Orvane_Quon/QuonPanel/PanelSearch.h"
 
-#include "OrvaneAgentUI/RecentDownloads/RecentDownloads.h"
+#include "OrvaneMachineUI/RecentDownloads/RecentDownloads.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "Orvane_Quon/QuonPanel/PanelSession.h"
 #include "Orvane_Quon/QuonPanel/PanelWords.h"

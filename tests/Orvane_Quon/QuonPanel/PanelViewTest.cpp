@@ -2,8 +2,8 @@
 // the selection, Return opens the selected file one of three ways by the keys held, the pointer over a
 // row selects it, Escape closes the panel, and a busy app is asked to quit only after a yes. The tray
 // icon's panel itself comes back at the done card once its Balance is answered in the main window.
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
-#include "OrvaneAgentUI/BalanceModel/ProcessLook.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/BalanceModel/ProcessLook.h"
 #include "OrvaneSpec/Concurrency/ManualClock.h"
 #include "Orvane_Quon/QuonPanel/PanelModel.h"
 #include "Orvane_Quon/QuonPanel/PanelSearch.h"

@@ -1,8 +1,5 @@
 // The root model made from the live services of a sandbox folder: its page models, the page in front
 // and the sidebar's fit to the window's width; and the main window shell drawn over it.
-#include "OrvaneAgentUI/AgentUIModule.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Health/VitalsModel.h"
 #include "OrvaneDesign/Files/FileThumbnailItem.h"
 #include "OrvaneDesign/Files/ThumbnailCache.h"
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
@@ -11,6 +8,9 @@
 #include "OrvaneHomeUI/HomeUIModule.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Health/VitalsModel.h"
+#include "OrvaneMachineUI/MachineUIModule.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/HealthServices/ProcessControl.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
@@ -430,7 +430,7 @@ protected:
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         [[maybe_unused]] volatile auto registration = &qml_register_types_OrvaneQuon;
         homeui::installHomeUI(engine);
-        agentui::installAgentUI(engine);
+        agentui::installMachineUI(engine);
         window.resize(1320, 880);
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/OrvaneQuon/QuonShell.qml")));
         QObject *made = component.createWithInitialProperties(

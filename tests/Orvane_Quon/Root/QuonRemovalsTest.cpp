@@ -1,15 +1,15 @@
 // The removal road of the root model over a sandbox's own Trash: the trash question's words, asking,
 // confirming, cancelling, the confirmed files surviving the question's closing, Undo once, the
 // receipt's refusals; and the actions the pages, file views and checkup hand to it.
-#include "OrvaneAgentUI/BalanceModel/BalanceModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/StoragePage/StoragePageState.h"
 #include "OrvaneHomeUI/Browser/FilesModel.h"
 #include "OrvaneHomeUI/HomeModel/HomeRequests.h"
 #include "OrvaneHomeUI/HomeModel/HomeSnapshot.h"
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
+#include "OrvaneMachineUI/BalanceModel/BalanceModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/StoragePage/StoragePageState.h"
 #include "OrvaneQuonLive/Trash/HomeTrash.h"
 #include "Orvane_Quon/Root/PinnedFolders.h"
 #include "Orvane_Quon/Root/SavedSearches.h"

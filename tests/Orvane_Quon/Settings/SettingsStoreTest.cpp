@@ -281,7 +281,7 @@ TEST_P(SettingsStoreContract, RemovingTakesOutAValueOfAnyKindAndLeavesTheOthers)
 
 TEST_P(SettingsStoreContract, TheAgentDownloadsStartSurvivesARestartUntilTheAgentIsReady)
 {
-    using agentui::gettingReady::since;
+    using gettingReady::since;
     const QDateTime start(QDate(2026, 5, 1), QTime(12, 0, 0, 340), QTimeZone::utc());
     {
         auto store = make();
@@ -292,22 +292,22 @@ TEST_P(SettingsStoreContract, TheAgentDownloadsStartSurvivesARestartUntilTheAgen
         auto store = make();
         GettingReadySettings kept(*store);
         EXPECT_EQ(since(start.addSecs(47 * 3600), kept), start) << "read back after a restart";
-        agentui::gettingReady::setSharedStore(&kept);
+        gettingReady::setSharedStore(&kept);
         agentui::UnavailableFacts facts;
         facts.setAvailabilityName(QStringLiteral("gettingReady"));
-        EXPECT_EQ(store->date(agentui::gettingReady::key), start);
+        EXPECT_EQ(store->date(gettingReady::key), start);
         facts.setAvailabilityName(QStringLiteral("ready"));
-        agentui::gettingReady::setSharedStore(nullptr);
+        gettingReady::setSharedStore(nullptr);
     }
     EXPECT_FALSE(test::readFileBytes(file()).contains("agentGettingReadySince"))
         << test::readFileBytes(file()).constData();
     // A value of another kind under the key gives way to a date.
     auto store = make();
-    store->setBool(true, agentui::gettingReady::key);
+    store->setBool(true, gettingReady::key);
     GettingReadySettings kept(*store);
     const QDateTime later = start.addDays(3);
     EXPECT_EQ(since(later, kept), later);
-    EXPECT_EQ(make()->date(agentui::gettingReady::key), later);
+    EXPECT_EQ(make()->date(gettingReady::key), later);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SettingsStoreContract, ::testing::ValuesIn(storeKinds),

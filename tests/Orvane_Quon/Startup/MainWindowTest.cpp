@@ -1,7 +1,4 @@
 // The main window made in this process, the way the application and the screenshot tool make it.
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
-#include "OrvaneAgentUI/Health/HealthHistoryModel.h"
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Files/OpenWith.h"
 #include "OrvaneDesign/Files/ThumbnailCache.h"
@@ -13,6 +10,9 @@
 #include "OrvaneHomeUI/Navigation/HomeNavigation.h"
 #include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupPageState.h"
+#include "OrvaneMachineUI/Health/HealthHistoryModel.h"
 #include "OrvaneQuonLive/Making/OrvaneQuon.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
@@ -1047,18 +1047,18 @@ TEST_F(QuonMainWindowTest, AStartReadsTheFilesOfEachPageNotShownOnlyWhenItIsFirs
     const QString folder = sandboxFolder.path();
     homeui::HomeShell &home = *product->homeShell();
     const Case cases[] = {
-        { "qrc:/OrvaneAgentUI/qml/CheckupPage.qml", "CheckupPage",
+        { "qrc:/OrvaneMachineUI/qml/CheckupPage.qml", "CheckupPage",
           [product] { product->window().setPage(QuonPage::health); },
           [product] {
               return product->checkupPage()->hasCheckup() && !product->checkupPage()->checkingAgain();
           } },
-        { "qrc:/OrvaneAgentUI/qml/StoragePage.qml", "StoragePage",
+        { "qrc:/OrvaneMachineUI/qml/StoragePage.qml", "StoragePage",
           [product] { product->window().setPage(QuonPage::storage); } },
-        { "qrc:/OrvaneAgentUI/qml/PrivacyPage.qml", "PrivacyPage",
+        { "qrc:/OrvaneMachineUI/qml/PrivacyPage.qml", "PrivacyPage",
           [product] { product->window().setPage(QuonPage::privacy); } },
         { "qrc:/OrvaneQuon/QuonSettings.qml", "QuonSettings",
           [product] { product->window().setPage(QuonPage::settings); } },
-        { "qrc:/OrvaneAgentUI/qml/BalanceView.qml", "BalanceView",
+        { "qrc:/OrvaneMachineUI/qml/BalanceView.qml", "BalanceView",
           [product] {
               product->window().setPage(QuonPage::home);
               product->balance().setPresented(true);

@@ -2,10 +2,6 @@
 // over a sandbox whose files and folders have long names: each text fits its place or is cut short on
 // purpose, no two texts are drawn over each other, every popup a page opens lies inside its window, and
 // each control that takes the focus from the Tab key shows it where it can be seen.
-#include "OrvaneAgentUI/Checkup/CheckupModel.h"
-#include "OrvaneAgentUI/Checkup/CheckupPageState.h"
-#include "OrvaneAgentUI/PrivacyPage/PrivacyPageState.h"
-#include "OrvaneAgentUI/StoragePage/StoragePageState.h"
 #include "OrvaneHomeUI/HomeModel/HomeModel.h"
 #include "OrvaneHomeUI/HomePage/HomePageState.h"
 #include "OrvaneHomeUI/Navigation/HomeDestination.h"
@@ -13,6 +9,10 @@
 #include "OrvaneHomeUI/Pages/DuplicatesModel.h"
 #include "OrvaneHomeUI/Search/FileSearchModel.h"
 #include "OrvaneHomeUI/Shell/HomeShell.h"
+#include "OrvaneMachineUI/Checkup/CheckupModel.h"
+#include "OrvaneMachineUI/Checkup/CheckupPageState.h"
+#include "OrvaneMachineUI/PrivacyPage/PrivacyPageState.h"
+#include "OrvaneMachineUI/StoragePage/StoragePageState.h"
 #include "OrvaneSpec/Concurrency/Offload.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Orvane_Quon/Root/QuonWindowState.h"

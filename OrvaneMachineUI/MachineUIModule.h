@@ -1,0 +1,10 @@
+// Makes the OrvaneMachineUI QML module (and the design module it builds on) known to an engine.
+#pragma once
+
+class QQmlEngine;
+
+namespace orvane::agentui {
+
+void installMachineUI(QQmlEngine &engine);
+
+} // namespace orvane::agentui
