@@ -358,8 +358,9 @@ TEST_F(ImageTextFilesTest, APictureIsDecodedOnlyWhenItDeclaresFewerThanFortyMill
     }
 }
 
-// A thread the helper cannot start (here: every thread's stack as large as the helper's whole address
-// space may be) ends the helper as one that failed this once. Qt's pool drops the work it gave such a
+// A thread the helper cannot start (here: every thread's stack larger than a process's whole address
+// space, which no kernel grants, with or without a limit of its own) ends the helper as one that failed
+// this once. Qt's pool drops the work it gave such a
 // thread, so the scaling of a large picture, which waits for that work, would wait for good.
 TEST_F(ImageTextFilesTest, AHelperWhoseThreadsCannotStartEndsInsteadOfWaiting)
 {
@@ -369,7 +370,7 @@ TEST_F(ImageTextFilesTest, AHelperWhoseThreadsCannotStartEndsInsteadOfWaiting)
     file.close();
     QProcess helperRun;
     helperRun.setChildProcessModifier([] {
-        const rlimit stack { rlim_t(2) << 30, RLIM_INFINITY };
+        const rlimit stack { rlim_t(1) << 47, RLIM_INFINITY };
         ::setrlimit(RLIMIT_STACK, &stack);
     });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
