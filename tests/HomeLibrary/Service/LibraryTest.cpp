@@ -10,6 +10,7 @@
 #include "tests/Support/DescriptorsUsedUp.h"
 #include "tests/Support/FileBytes.h"
 #include "tests/Support/HomeBuilder.h"
+#include "tests/Support/LoggedMessages.h"
 #include "tests/Support/QtPrinting.h"
 #include "tests/Support/ScopedVariable.h"
 
@@ -226,50 +227,6 @@ TEST(LibraryService, SummaryAndItsFile)
     EXPECT_FALSE(third->lastSummary());
 }
 
-// The warnings the process logs while this lives, each as it was logged. One at a time.
-class LoggedWarnings {
-public:
-    LoggedWarnings()
-        : m_previous(qInstallMessageHandler(&LoggedWarnings::note))
-    {
-        current() = this;
-    }
-    ~LoggedWarnings()
-    {
-        qInstallMessageHandler(m_previous);
-        current() = nullptr;
-    }
-    LoggedWarnings(const LoggedWarnings &) = delete;
-    LoggedWarnings &operator=(const LoggedWarnings &) = delete;
-
-    QStringList messages() const
-    {
-        const QMutexLocker locked(&m_lock);
-        return m_messages;
-    }
-
-private:
-    static LoggedWarnings *&current()
-    {
-        static LoggedWarnings *catcher = nullptr;
-        return catcher;
-    }
-    static void note(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        LoggedWarnings *catcher = current();
-        if (catcher && type == QtWarningMsg) {
-            const QMutexLocker locked(&catcher->m_lock);
-            catcher->m_messages.append(text);
-        }
-        if (catcher && catcher->m_previous)
-            catcher->m_previous(type, context, text);
-    }
-
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_lock;
-    QStringList m_messages;
-};
-
 // The kept summary is a stored file as the others are: one that cannot be read for the moment stays as
 // it is and is read at the next ask, and a write that fails is said, the figures still given.
 TEST(LibraryService, AKeptSummaryUnreadForTheMomentIsReadAgainAndAFailedWriteIsSaid)
@@ -298,7 +255,7 @@ TEST(LibraryService, AKeptSummaryUnreadForTheMomentIsReadAgainAndAFailedWriteIsS
     // A folder at the file's name: the write fails, and says so; the reading is still given whole.
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/in the way")));
-    const LoggedWarnings warnings;
+    const test::LoggedMessages warnings(QtWarningMsg);
     const LibrarySummary fresh = QCoro::waitFor(later->summary());
     EXPECT_EQ(fresh.categories, summary.categories);
     EXPECT_EQ(later->lastSummary(), fresh);
