@@ -2,7 +2,7 @@
 // panel that stays above other windows, does not take the focus when it is shown (it takes the
 // keyboard when clicked), has no close, minimise or zoom buttons, shows on every workspace and stays
 // when the application is not active. Both are opaque with the backdrop's window grey behind their
-// content (the content itself draws OrvaneBackdrop). The menu bar panel is a third kind: frameless,
+// content (the content itself draws the backdrop's gradient). The menu bar panel is a third kind: frameless,
 // above other windows, taking the focus when shown (its search field types at once), and transparent,
 // as its content draws its own rounded surface.
 #pragma once

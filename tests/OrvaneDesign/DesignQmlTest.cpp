@@ -89,14 +89,12 @@ TEST_F(DesignQmlTest, EveryComponentIsMadeWithoutErrors)
     QQuickItem *item = make(R"(
 Item {
     width: 600; height: 500
-    OrvaneBackdrop { anchors.fill: parent }
     DrawnSurface { width: 200; height: 80 }
     InsetSurface { y: 90; width: 200; height: 40 }
     SelectionFill { y: 140; width: 200; height: 30; selected: true }
     SurfaceButton { y: 180; text: "Quit"; large: true }
     SymbolImage { y: 220; name: "house" }
     OrbStage { x: 300; width: 120; height: 120 }
-    TopFade { objectName: "top"; width: 200; titleBar: 52 }
     GlidingRoom { y: 260; width: 200; room: Rectangle { height: 20 } below: Rectangle { height: 30 } }
     Arrival { objectName: "arrival"; kind: "risesAway"; shown: false; Rectangle { width: 10; height: 10 } }
     Arrival { objectName: "givesWay"; kind: "givesWay"; shown: false; Rectangle { width: 10; height: 10 } }
@@ -108,9 +106,6 @@ Item {
 )");
     ASSERT_TRUE(item);
     QTest::qWait(50);
-    const auto *top = item->findChild<QQuickItem *>("top");
-    ASSERT_TRUE(top);
-    EXPECT_EQ(top->property("hidden").toDouble(), 36.0);
     auto *arrival = item->findChild<QQuickItem *>("arrival");
     ASSERT_TRUE(arrival);
     EXPECT_EQ(arrival->opacity(), 0.0);

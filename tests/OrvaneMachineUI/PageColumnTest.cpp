@@ -1,6 +1,7 @@
 // The page frame in a QML engine: a column in a host that scrolls makes no scroll view of its own, the
-// content keeps its side padding in a narrow window and its widest width in a wide one, and the sandbox
-// badge names the sandbox folder in its help text.
+// content keeps its side padding in a narrow window and its widest width in a wide one, the fade under a
+// title bar hides and fades what scrolls beneath it, and the sandbox badge names the sandbox folder in its
+// help text.
 #include "OrvaneMachineUI/MachineUIModule.h"
 
 #include <QCoreApplication>
@@ -117,6 +118,34 @@ TEST(PageColumnTest, TheSandboxBadgeSaysSandboxAndNamesTheFolderInItsHelp)
     ASSERT_TRUE(help.isValid());
     EXPECT_EQ(help.read().toString(),
               QStringLiteral("Orvane is working in /home/ann/Stand-in Home, not in your home folder."));
+}
+
+TEST(PageColumnTest, TheTopFadeHidesWhatIsUnderTheTitleBarAndFadesInBelowIt)
+{
+    QQmlEngine engine;
+    installMachineUI(engine);
+    const struct {
+        qreal titleBar;
+        qreal depth;
+        qreal hidden;
+        qreal fade;
+    } cases[] = {
+        { 52, 16, 36, 16 }, { 52, 8, 44, 8 }, { 10, 16, 0, 10 }, { 0, 16, 0, 0 }, { -5, 16, 0, 0 },
+    };
+    for (const auto &c : cases) {
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import QtQuick\nimport OrvaneMachineUI\n"
+                                         "TopFade { width: 200; titleBar: %1; depth: %2 }")
+                              .arg(c.titleBar)
+                              .arg(c.depth)
+                              .toUtf8(),
+                          QUrl());
+        const std::unique_ptr<QQuickItem> fade(qobject_cast<QQuickItem *>(component.create()));
+        ASSERT_TRUE(fade) << component.errorString().toStdString();
+        EXPECT_EQ(fade->property("hidden").toDouble(), c.hidden) << c.titleBar << " " << c.depth;
+        EXPECT_EQ(fade->property("fadeBand").toDouble(), c.fade) << c.titleBar << " " << c.depth;
+        EXPECT_EQ(fade->height(), c.hidden + c.fade) << c.titleBar << " " << c.depth;
+    }
 }
 
 } // namespace

@@ -108,6 +108,8 @@ std::unique_ptr<ActivityShot> ActivityShot::show(View view, const QString &recor
     }
 
     agentui::installAgentUI(parts.qml);
+
+    installBackdrop(parts.qml);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.resize(size);
     QQmlComponent component(&parts.qml);
@@ -117,7 +119,7 @@ std::unique_ptr<ActivityShot> ActivityShot::show(View view, const QString &recor
         parts.page.setOffersShow(true);
         parts.page.setModel(&model);
         component.setData(
-            "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\nimport OrvaneQuon\n"
             "Item { id: root; required property ActivityPageState activity; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  ActivityPage { anchors.fill: parent; state: root.activity } }",
@@ -131,7 +133,7 @@ std::unique_ptr<ActivityShot> ActivityShot::show(View view, const QString &recor
             problem = QStringLiteral("The removal asked nothing.");
             return nullptr;
         }
-        component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
+        component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\nimport OrvaneQuon\n"
                           "Item { id: root; required property RemovalSheetState sheet; anchors.fill: parent\n"
                           "  implicitHeight: content.implicitHeight\n"
                           "  OrvaneBackdrop { anchors.fill: parent }\n"

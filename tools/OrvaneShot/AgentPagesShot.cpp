@@ -214,6 +214,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
     std::unique_ptr<AgentPagesShot> shot(new AgentPagesShot);
     Parts &parts = *shot->m_parts;
     agentui::installAgentUI(parts.engine);
+    installBackdrop(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     // The agent pages show this process's home folder, as the real run does.
     design::handHomeFolder(parts.engine, parts.window, QDir::homePath());
@@ -242,6 +243,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         component.setData(
             "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
+            "import OrvaneQuon\n"
             "Item { id: root; required property PrivacyPageState privacy; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  PrivacyPage { anchors.fill: parent; state: root.privacy } }",
@@ -256,6 +258,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
         QCoro::waitFor(parts.knowledgePage->readAgain());
         component.setData(
             "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
+            "import OrvaneQuon\n"
             "Item { id: root; required property KnowledgePageState knowledge; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  KnowledgePage { anchors.fill: parent; state: root.knowledge } }",
@@ -298,6 +301,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
         QCoro::waitFor(parts.settings->readStatuses());
         component.setData(
             "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
+            "import OrvaneQuon\n"
             "Item { id: root; required property SettingsPageState settings; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  SettingsPage { anchors.fill: parent; state: root.settings } }",
@@ -309,6 +313,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
         QCoro::waitFor(parts.routinesPage->reload());
         component.setData(
             "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
+            "import OrvaneQuon\n"
             "Item { id: root; required property RoutinesPageState routines; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  RoutinesPage { anchors.fill: parent; state: root.routines } }",
@@ -319,6 +324,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
         // badge beside it and a card with a card title, over the sandbox folder the picture names.
         component.setData(
             "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
+            "import OrvaneQuon\n"
             "Item { id: root; required property string sandbox; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  PageColumn { anchors.fill: parent; maxWidth: 760\n"

@@ -133,13 +133,15 @@ std::unique_ptr<BalanceShot> BalanceShot::show(const QString &sandbox, QSize siz
     }
 
     agentui::installAgentUI(parts.engine);
+
+    installBackdrop(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(QStringLiteral("balance-%1-%2")
                                    .arg(compact ? QStringLiteral("compact") : QStringLiteral("full"), state));
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);
     component.setData(
-        "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\nimport OrvaneQuon\n"
         "Item { id: root; required property BalanceModel balance; required property ProcessLook "
         "look; required property bool compact; anchors.fill: parent\n"
         "  OrvaneBackdrop { anchors.fill: parent }\n"

@@ -17,6 +17,7 @@
 #include "Platform/DesktopApps.h"
 #include "Platform/PowerProfiles.h"
 #include "Platform/ThreadScheduling.h"
+#include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -203,6 +204,8 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
         parts.model->setArea(checkup->sections.first().area);
 
     agentui::installAgentUI(parts.engine);
+
+    installBackdrop(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(QStringLiteral("checkup-page-%1%2%3%4-%5")
                                    .arg(options.mode, options.tab.isEmpty() ? QString() : "-" + options.tab,
@@ -212,7 +215,7 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);
     component.setData(
-        "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\nimport OrvaneQuon\n"
         "Item { id: root; required property CheckupPageState checkup; required property bool explains\n"
         "  required property VitalsModel vitals; required property HealthHistoryModel history\n"
         "  required property BalanceModel balance; required property ProcessLook look\n"

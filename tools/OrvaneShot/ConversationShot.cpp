@@ -120,6 +120,8 @@ std::unique_ptr<ConversationShot> ConversationShot::show(const Choice &choice, Q
     gettingReady::setSharedStore(&parts.gettingReady);
 
     agentui::installAgentUI(parts.qml);
+
+    installBackdrop(parts.qml);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, choice.size, std::nullopt);
     // The starters and file lines speak of this process's home folder.
     design::handHomeFolder(parts.qml, parts.window, QDir::homePath());
@@ -130,6 +132,7 @@ std::unique_ptr<ConversationShot> ConversationShot::show(const Choice &choice, Q
     component.setData(
         QByteArray(
             "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
+            "import OrvaneQuon\n"
             "Item { id: root; required property RunModel runs; required property AgentComposer "
             "composer;\n"
             "  required property string availability; required property string line; anchors.fill: parent\n"

@@ -1,5 +1,6 @@
 #include "tools/OrvaneShot/Gallery.h"
 
+#include "OrvaneAgentUI/AgentUIModule.h"
 #include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Files/FileViews.h"
 #include "OrvaneDesign/Files/OpenWith.h"
@@ -11,6 +12,7 @@
 #include "Platform/ContentTypes.h"
 #include "Platform/Paths.h"
 #include "tools/OrvaneShot/GalleryCards.h"
+#include "tools/OrvaneShot/WindowShots.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,6 +189,8 @@ constexpr const char *galleryQml = R"(
 import QtQuick
 import QtQuick.Controls
 import OrvaneDesign
+import OrvaneAgentUI
+import OrvaneQuon
 
 Window {
     id: gallery
@@ -453,6 +457,8 @@ QQuickWindow *showGallery(QQmlEngine &engine, const QString &jsonPath, QString &
 
     findIconsInDataFolders();
     design::installDesign(engine);
+    agentui::installAgentUI(engine);
+    installBackdrop(engine);
     QQmlComponent component(&engine);
     component.setData(galleryQml, QUrl(QStringLiteral("qrc:/gallery.qml")));
     if (!component.isReady()) {

@@ -8,6 +8,7 @@
 #include "OrvaneQuonLive/StandIn/FixtureHealth.h"
 #include "OrvaneSpec/HealthServices/HealthRecordReading.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
+#include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -105,6 +106,8 @@ std::unique_ptr<GaugesShot> GaugesShot::show(const QString &sandbox, QSize size,
         return nullptr;
 
     agentui::installAgentUI(parts.engine);
+
+    installBackdrop(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(
         choice.reading
@@ -112,7 +115,7 @@ std::unique_ptr<GaugesShot> GaugesShot::show(const QString &sandbox, QSize size,
             : QStringLiteral("gauges-%1-%2-%3").arg(choice.span, choice.ranking).arg(size.width()));
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);
-    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
+    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\nimport OrvaneQuon\n"
                       "Item { id: root; required property VitalsModel vitals;\n"
                       "  required property HealthHistoryModel history; anchors.fill: parent\n"
                       "  OrvaneBackdrop { anchors.fill: parent }\n"

@@ -73,6 +73,7 @@ namespace {
 const char *healthShotPage = R"(import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneQuon
 Item {
     id: root
     required property VitalsModel vitals
@@ -123,6 +124,7 @@ Item {
 const char *healthShotGlance = R"(import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneQuon
 Item {
     required property VitalsModel vitals
     anchors.fill: parent
@@ -155,6 +157,7 @@ Item {
 const char *healthShotSettings = R"(import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneQuon
 Item {
     id: root
     required property SettingsHealth health
@@ -260,6 +263,8 @@ std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size,
     parts.settings = pictureSettings();
 
     agentui::installAgentUI(parts.engine);
+
+    installBackdrop(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     const QString name = choice.view == View::settings ? QStringLiteral("health-settings")
         : choice.view == View::glance                  ? QStringLiteral("glance")

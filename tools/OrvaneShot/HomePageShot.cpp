@@ -11,6 +11,7 @@
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "tools/OrvaneShot/Gallery.h"
+#include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -92,12 +93,13 @@ std::unique_ptr<HomePageShot> HomePageShot::show(const QString &sandbox, QSize s
 
     findIconsInDataFolders();
     homeui::installHomeUI(parts.engine);
+    installBackdrop(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     design::handHomeFolder(parts.engine, parts.window, home);
     parts.window.setObjectName(QStringLiteral("home-page-%1").arg(size.width()));
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);
-    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneHomeUI\n"
+    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneHomeUI\nimport OrvaneQuon\n"
                       "Item { id: root; required property HomePageState home; anchors.fill: parent\n"
                       // The tidy rules as a window that offers them gives them: screenshots sorted.
                       "  PageContext.tidyRules: QtObject { property var on: [\"screenshotsByMonth\"]\n"

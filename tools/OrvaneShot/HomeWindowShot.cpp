@@ -17,6 +17,7 @@
 #include "Orvane_Quon/Root/QuonProduct.h"
 #include "Platform/UserFolders.h"
 #include "tools/OrvaneShot/Gallery.h"
+#include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -245,6 +246,7 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
 
     findIconsInDataFolders();
     homeui::installHomeUI(parts.engine);
+    installBackdrop(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     design::handHomeFolder(parts.engine, parts.window, home);
     parts.window.setObjectName(QStringLiteral("home-window-%1").arg(size.width()));
@@ -264,7 +266,7 @@ std::unique_ptr<HomeWindowShot> HomeWindowShot::show(const QString &sandbox, QSi
         *destination);
     QQmlComponent component(&parts.engine);
     component.setData(
-        "import QtQuick\nimport OrvaneDesign\nimport OrvaneHomeUI\n"
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneHomeUI\nimport OrvaneQuon\n"
         "Item { id: root; required property HomeShell shell; required property HomePageState home\n"
         "  property bool showsSidebar; property var sections; anchors.fill: parent\n"
         "  OrvaneBackdrop { anchors.fill: parent }\n"

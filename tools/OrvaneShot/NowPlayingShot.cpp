@@ -62,6 +62,7 @@ std::unique_ptr<NowPlayingShot> NowPlayingShot::show(const QString &song, QSize 
     std::unique_ptr<NowPlayingShot> shot(new NowPlayingShot);
     Parts &parts = *shot->m_parts;
     design::installDesign(parts.engine);
+    installBackdrop(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     parts.window.setObjectName(QStringLiteral("now-playing-%1").arg(size.width()));
     parts.window.resize(size);
@@ -86,7 +87,7 @@ std::unique_ptr<NowPlayingShot> NowPlayingShot::show(const QString &song, QSize 
 
     QQmlComponent component(&parts.engine);
     component.setData(
-        "import QtQuick\nimport QtQuick.Layouts\nimport OrvaneDesign\n"
+        "import QtQuick\nimport QtQuick.Layouts\nimport OrvaneDesign\nimport OrvaneQuon\n"
         "Item { id: root; anchors.fill: parent\n"
         "  required property SongPlayer unread; required property SongPlayer read\n"
         "  OrvaneBackdrop { anchors.fill: parent }\n"

@@ -75,6 +75,8 @@ std::unique_ptr<RunViewShot> RunViewShot::show(const Choice &choice, QString &pr
         putBackAndWait(*parts.model, *id, deadline);
 
     agentui::installAgentUI(parts.qml);
+
+    installBackdrop(parts.qml);
     const QSize size(600, 760);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     // The runs' file lines speak of this process's home folder.
@@ -89,7 +91,7 @@ std::unique_ptr<RunViewShot> RunViewShot::show(const Choice &choice, QString &pr
     parts.window.resize(size);
     QQmlComponent component(&parts.qml);
     component.setData(
-        "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
+        "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\nimport OrvaneQuon\n"
         "Item { id: root; required property RunModel runs; required property string runID;\n"
         "  required property bool compact; required property bool stepsOpen; anchors.fill: parent\n"
         "  OrvaneBackdrop { anchors.fill: parent }\n"

@@ -8,6 +8,7 @@
 #include "OrvaneQuonLive/Storage/StorageOverviewReader.h"
 #include "OrvaneSpec/Concurrency/Clock.h"
 #include "StorageCleaning/StorageScanner.h"
+#include "tools/OrvaneShot/WindowShots.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -100,12 +101,14 @@ std::unique_ptr<StoragePageShot> StoragePageShot::show(const QString &sandbox, Q
     }
 
     agentui::installAgentUI(parts.engine);
+
+    installBackdrop(parts.engine);
     design::OrvaneWindow::make(parts.window, design::OrvaneWindow::Kind::window, size, std::nullopt);
     design::handHomeFolder(parts.engine, parts.window, options.home);
     parts.window.setObjectName(QStringLiteral("storage-page-%1-%2").arg(state).arg(size.width()));
     parts.window.resize(size);
     QQmlComponent component(&parts.engine);
-    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\n"
+    component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\nimport OrvaneQuon\n"
                       "Item { id: root; required property StoragePageState storage; anchors.fill: parent\n"
                       "  OrvaneBackdrop { anchors.fill: parent }\n"
                       "  StoragePage { anchors.fill: parent; state: root.storage } }",

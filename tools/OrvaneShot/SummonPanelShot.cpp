@@ -218,6 +218,8 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     }
 
     agentui::installAgentUI(parts.qml);
+
+    installBackdrop(parts.qml);
     if (choice.quickBar)
         return showBar(std::move(shot), choice, problem);
     const QSize size = choice.ownWindow ? QSize(460, 480) : QSize(496, 480);
@@ -243,6 +245,7 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     else
         component.setData(
             "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
+            "import OrvaneQuon\n"
             "Item { id: root; required property SummonPanel panel; anchors.fill: parent\n"
             "  implicitHeight: content.implicitHeight + 36\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
@@ -294,6 +297,7 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::showBar(std::unique_ptr<Summon
                  choice.putBack ? QStringLiteral("-put-back") : QString()));
     QQmlComponent component(&parts.qml);
     component.setData("import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
+                      "import OrvaneQuon\n"
                       "Item { id: root; required property QuickBar bar; anchors.fill: parent\n"
                       "  OrvaneBackdrop { anchors.fill: parent }\n"
                       "  QuickBarView { id: content; x: 18; y: 18; width: 816; bar: root.bar } }",

@@ -8,6 +8,7 @@
 #include <chrono>
 
 class QQmlComponent;
+class QQmlEngine;
 class QQuickWindow;
 
 namespace orvane::shot {
@@ -40,5 +41,9 @@ ShotResult captureWindows(const QString &folder, const ShotTiming &timing);
 // component's errors in `problem` when it cannot be made.
 bool showInWindow(QQmlComponent &component, const QVariantMap &properties, QQuickWindow &window,
                   QString &problem);
+
+// Lets `engine` place the application's backdrop (`OrvaneBackdrop` of `import OrvaneQuon`), which each
+// picture puts under its view as the main window puts it under its content.
+void installBackdrop(QQmlEngine &engine);
 
 } // namespace orvane::shot

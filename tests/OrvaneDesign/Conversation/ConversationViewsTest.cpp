@@ -1,10 +1,7 @@
-// The conversation pieces drawn offscreen: the travel identities of a starter tile's title and a hero
-// greeting, plan marks by position, the step marks' words, figures and their units, the end-of-run
-// view's button, the progress card's bar and the vital tile's width and spoken value.
+// The conversation pieces drawn offscreen: plan marks by position, the step marks' words, figures and
+// their units, the end-of-run view's button, the progress card's bar and the vital tile's width and
+// spoken value.
 #include "OrvaneDesign/DesignModule.h"
-#include "OrvaneDesign/Motion/Travel.h"
-#include "OrvaneDesign/Page/PageContext.h"
-#include "OrvaneDesign/Page/PageShowing.h"
 #include "tests/Support/QtPrinting.h"
 
 #include <QQmlComponent>
@@ -63,89 +60,9 @@ protected:
         return found.isEmpty() ? nullptr : found.first();
     }
 
-    static Travel *travelOf(QQuickItem *item)
-    {
-        return qobject_cast<Travel *>(qmlAttachedPropertiesObject<Travel>(item, false));
-    }
-
     QQmlEngine engine;
     QQuickWindow window;
 };
-
-TEST_F(ConversationViewsTest, StarterTitlesAndHeroGreetingsTravel)
-{
-    TravelSpace space;
-    PageContext::of(&window)->setTravelSpace(&space);
-    QQuickItem *scene = make(R"(
-Column {
-    width: 600
-    StarterTile { width: 260; symbol: "folder"; title: "Find large videos"; line: "In your home folder"
-                  request: "\n  Find large videos  \nand list them" }
-    Greeting { objectName: "hero"; width: 400; title: "Good evening"; line: "What shall we do?"; hero: true }
-    Greeting { objectName: "plain"; width: 400; title: "Up late?"; line: "Ask anything." }
-})");
-    ASSERT_TRUE(scene);
-    QQuickItem *starter = named(scene, "starterTitle");
-    QQuickItem *hero = named(named(scene, "hero"), "greetingTitle");
-    QQuickItem *plain = named(named(scene, "plain"), "greetingTitle");
-    ASSERT_TRUE(starter && hero && plain);
-
-    const struct {
-        const char *name;
-        std::optional<std::tuple<bool, bool, bool>> page; // shown, travels, enabled
-        bool space;
-        QString starter;
-        QString hero;
-    } cases[] = {
-        { "outside a page", std::nullopt, true, "words:Find large videos", "words" },
-        { "a page that lets words travel", std::tuple { true, true, true }, true, "words:Find large videos",
-          "words" },
-        { "a page that keeps them", std::tuple { true, false, true }, true, "", "" },
-        { "no travel space", std::nullopt, false, "", "" },
-    };
-    for (const auto &c : cases) {
-        std::unique_ptr<PageShowing> page;
-        if (c.page) {
-            page = std::make_unique<PageShowing>(std::get<0>(*c.page), std::get<1>(*c.page),
-                                                 std::get<2>(*c.page));
-            PageContext::of(scene)->setPageShowing(page.get());
-        }
-        if (c.space)
-            PageContext::of(&window)->setTravelSpace(&space);
-        else
-            PageContext::of(&window)->resetTravelSpace();
-        EXPECT_EQ(travelOf(starter)->travelling(), c.starter) << c.name;
-        EXPECT_EQ(travelOf(hero)->travelling(), c.hero) << c.name;
-        EXPECT_EQ(travelOf(plain) ? travelOf(plain)->travelling() : QString(), QString()) << c.name;
-        PageContext::of(scene)->resetPageShowing();
-    }
-    PageContext::of(&window)->resetTravelSpace();
-}
-
-TEST_F(ConversationViewsTest, StarterTilesAnswerInsideTheirRoundedShape)
-{
-    QQuickItem *tile = make(R"(
-StarterTile { x: 100; y: 100; width: 260; symbol: "folder"; title: "Find large videos"; line: "In your home folder"
-              request: "Find large videos" })");
-    ASSERT_TRUE(tile);
-    EXPECT_EQ(tile->height(), 128);
-    const struct {
-        const char *name;
-        QPoint at; // in the tile
-        int presses;
-    } cases[] = {
-        { "on the words", QPoint(40, 100), 1 },
-        { "on the padding", QPoint(6, 64), 1 },
-        { "on the padding near a corner", QPoint(10, 12), 1 },
-        { "outside the rounded corner", QPoint(2, 2), 0 },
-        { "outside the far corner", QPoint(258, 126), 0 },
-    };
-    for (const auto &c : cases) {
-        QSignalSpy clicked(tile, SIGNAL(clicked()));
-        QTest::mouseClick(&window, Qt::LeftButton, {}, c.at + QPoint(100, 100));
-        EXPECT_EQ(clicked.count(), c.presses) << c.name;
-    }
-}
 
 TEST_F(ConversationViewsTest, PlanMarksByPosition)
 {
