@@ -73,6 +73,7 @@ namespace {
 const char *healthShotPage = R"(import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 Item {
     id: root
     required property VitalsModel vitals
@@ -123,6 +124,7 @@ Item {
 const char *healthShotGlance = R"(import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 Item {
     required property VitalsModel vitals
     anchors.fill: parent
@@ -136,6 +138,7 @@ Item {
 const char *healthShotItem = R"(import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 Item {
     id: root
     required property VitalsModel vitals
@@ -155,6 +158,7 @@ Item {
 const char *healthShotSettings = R"(import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 Item {
     id: root
     required property SettingsHealth health
