@@ -118,7 +118,7 @@ CardButton {
             Text {
                 anchors.left: parent.left
                 anchors.right: card.acts ? chevron.left : parent.right
-                anchors.rightMargin: card.acts ? 6 : 0
+                anchors.rightMargin: card.acts ? Spacing.close : 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.names
                 font.family: Appearance.fontFamily

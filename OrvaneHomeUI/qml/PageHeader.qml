@@ -21,7 +21,7 @@ Column {
     default property alias controls: controlsHolder.data
     readonly property bool ownLine: titleOnItsOwnLine || width - controlsHolder.implicitWidth - 28 < 240
 
-    spacing: 4
+    spacing: Spacing.tight
 
     // Title beside the controls.
     Item {
@@ -34,7 +34,7 @@ Column {
 
             anchors.bottom: parent.bottom
             width: parent.width - besideControls.width - 16 - 12
-            spacing: 4
+            spacing: Spacing.tight
 
             Text {
                 width: parent.width
@@ -86,9 +86,9 @@ Column {
         visible: header.ownLine
         width: header.width
         alignment: "top"
-        spacing: 16
+        spacing: Spacing.card
         gap: 24
-        lineSpacing: 10
+        lineSpacing: Spacing.section
 
         PageHeaderDetails {
             line: header.line

@@ -15,7 +15,7 @@ Column {
     property bool keepsRoom: false
     property real maxWidth: 600
 
-    spacing: 4
+    spacing: Spacing.tight
 
     Item {
         visible: details.line.length > 0

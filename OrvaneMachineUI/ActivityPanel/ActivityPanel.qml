@@ -71,7 +71,7 @@ Item {
             Row {
                 id: tabGroup
 
-                spacing: 12
+                spacing: Spacing.row
 
                 SegmentedPicker {
                     objectName: "activity.tabs"
@@ -109,7 +109,7 @@ Item {
                         focus: true
                         y: helpButton.height + 6
                         x: Math.min(0, panel.width - helpButton.mapToItem(panel, 0, 0).x - width)
-                        padding: 18
+                        padding: Spacing.wide
                         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
                         background: SolidSurface { radius: 14 }
 
@@ -126,7 +126,7 @@ Item {
                 objectName: "activity.controls"
                 x: toolbar.wide ? toolbar.width - width : 0
                 y: toolbar.wide ? (tabGroup.implicitHeight - height) / 2 : tabGroup.implicitHeight + 10
-                spacing: 12
+                spacing: Spacing.row
                 visible: !panel.onAgents
 
                 PopUpButton {
@@ -172,8 +172,8 @@ Item {
                     font.pixelSize: TextStyle.callout
                     color: Appearance.text
                     placeholderTextColor: Appearance.tertiaryText
-                    leftPadding: 10
-                    rightPadding: 10
+                    leftPadding: Spacing.section
+                    rightPadding: Spacing.section
                     implicitHeight: 26
                     // A rounded field in the look's own colours (the stock square box stays light in dark).
                     background: Rectangle {
@@ -246,17 +246,17 @@ Item {
         modal: true
         visible: panel.visible && panel.state.hasQuitAsk
         title: panel.state.quitTitle
-        leftPadding: 22
-        rightPadding: 22
-        topPadding: 8
+        leftPadding: Spacing.page
+        rightPadding: Spacing.page
+        topPadding: Spacing.standard
         background: SolidSurface { radius: 14 }
         // The title in the look's own colours (the stock header keeps a light strip in dark).
         header: Text {
             objectName: "activity.confirmQuit.title"
             text: confirm.title
             wrapMode: Text.Wrap
-            leftPadding: 22
-            rightPadding: 22
+            leftPadding: Spacing.page
+            rightPadding: Spacing.page
             topPadding: 20
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.title3
@@ -290,11 +290,11 @@ Item {
 
         footer: Row {
             layoutDirection: Qt.RightToLeft
-            spacing: 8
-            leftPadding: 22
-            rightPadding: 22
-            topPadding: 14
-            bottomPadding: 18
+            spacing: Spacing.standard
+            leftPadding: Spacing.page
+            rightPadding: Spacing.page
+            topPadding: Spacing.group
+            bottomPadding: Spacing.wide
 
             SurfaceButton {
                 objectName: "activity.confirmQuit.act"

@@ -30,7 +30,7 @@ Item {
         x: 16
         y: 16
         width: agentCard.width - 32
-        spacing: 12
+        spacing: Spacing.row
 
         Item {
             width: parent.width
@@ -71,7 +71,7 @@ Item {
 
                 x: 48
                 width: parent.width - 48 - figures.width - 12
-                spacing: 2
+                spacing: Spacing.line
 
                 Text {
                     width: parent.width
@@ -97,7 +97,7 @@ Item {
                 id: figures
 
                 anchors.right: parent.right
-                spacing: 2
+                spacing: Spacing.line
 
                 RollingText {
                     objectName: "agents.share"
@@ -133,7 +133,7 @@ Item {
 
                 objectName: "agents.session." + session.modelData.pid
                 width: cardColumn.width
-                spacing: 12
+                spacing: Spacing.row
 
                 Rectangle {
                     width: parent.width
@@ -149,7 +149,7 @@ Item {
                         id: sessionName
 
                         width: parent.width - grid.width - endButton.width - 8 - 12 - 12
-                        spacing: 2
+                        spacing: Spacing.line
 
                         Text {
                             width: parent.width
@@ -176,7 +176,7 @@ Item {
 
                         x: endButton.x - 12 - width
                         columns: 4
-                        columnSpacing: 14
+                        columnSpacing: Spacing.group
                         rowSpacing: 1
                         horizontalItemAlignment: Grid.AlignRight
 
@@ -240,7 +240,7 @@ Item {
                                 objectName: "agents.endButton." + session.modelData.pid
                                 text: qsTr("End Session")
                                 radius: 8
-                                rightPadding: 10
+                                rightPadding: Spacing.section
                                 onClicked: agentCard.state.endSession(agentCard.card.id, session.modelData.pid, false)
                             }
 
@@ -249,8 +249,8 @@ Item {
 
                                 objectName: "agents.menuButton." + session.modelData.pid
                                 symbol: "chevron.down"
-                                leftPadding: 6
-                                rightPadding: 6
+                                leftPadding: Spacing.close
+                                rightPadding: Spacing.close
                                 implicitWidth: 26
                                 Accessible.name: qsTr("More ways to end the session")
                                 onClicked: endMenu.popup(menuButton, 0, menuButton.height + 4)

@@ -36,7 +36,7 @@ Flickable {
 
         // The cards leave the scroll bar its own lane instead of lying under it.
         width: view.width - (view.contentHeight > view.height ? bar.width + 4 : 0)
-        spacing: 16
+        spacing: Spacing.card
 
         Item {
             id: header
@@ -56,7 +56,7 @@ Flickable {
                 x: 16
                 y: 16
                 width: Math.min(300, header.width - 32)
-                spacing: 8
+                spacing: Spacing.standard
 
                 Text {
                     text: qsTr("Cost to the computer")

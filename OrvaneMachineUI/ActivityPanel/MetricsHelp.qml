@@ -11,7 +11,7 @@ Column {
     required property ActivityPanelState state
 
     width: 380
-    spacing: 12
+    spacing: Spacing.row
 
     Text {
         width: parent.width
@@ -32,7 +32,7 @@ Column {
             required property var modelData
 
             width: help.width
-            spacing: 2
+            spacing: Spacing.line
 
             Text {
                 width: parent.width

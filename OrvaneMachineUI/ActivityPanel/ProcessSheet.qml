@@ -22,7 +22,7 @@ Dialog {
     width: 560
     height: Math.min(560, parent ? parent.height - 40 : 560)
     modal: true
-    padding: 22
+    padding: Spacing.page
     visible: sheet.shown && sheet.state.hasDetail
     closePolicy: Popup.CloseOnEscape
     // Every closing by the user clears the model's process, which is what keeps the sheet up.
@@ -33,7 +33,7 @@ Dialog {
     Column {
         width: sheet.availableWidth
         height: sheet.availableHeight
-        spacing: 16
+        spacing: Spacing.card
         focus: true
         Keys.onReturnPressed: sheet.close()
         Keys.onEnterPressed: sheet.close()
@@ -106,7 +106,7 @@ Dialog {
         Column {
             visible: sheet.state.detailLoaded
             width: parent.width
-            spacing: 6
+            spacing: Spacing.close
 
             Text {
                 width: parent.width
@@ -143,7 +143,7 @@ Dialog {
 
                     required property var modelData
 
-                    spacing: 18
+                    spacing: Spacing.wide
 
                     Text {
                         width: 80
@@ -169,7 +169,7 @@ Dialog {
         Row {
             visible: sheet.state.detailPath.length > 0
             width: parent.width
-            spacing: 18
+            spacing: Spacing.wide
 
             Text {
                 id: whereLabel
@@ -209,7 +209,7 @@ Dialog {
             x: 22
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - 44 - quitButtons.width - 12
-            spacing: 6
+            spacing: Spacing.close
             visible: sheet.state.detailReason.length > 0
 
             SymbolImage {
@@ -235,9 +235,9 @@ Dialog {
             id: quitButtons
 
             anchors.right: parent.right
-            anchors.rightMargin: 22
+            anchors.rightMargin: Spacing.page
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
+            spacing: Spacing.standard
 
             SurfaceButton {
                 objectName: "sheet.forceQuit"

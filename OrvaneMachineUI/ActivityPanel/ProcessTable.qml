@@ -84,8 +84,8 @@ Item {
 
             Text {
                 anchors.fill: parent
-                anchors.leftMargin: 8
-                anchors.rightMargin: 8
+                anchors.leftMargin: Spacing.standard
+                anchors.rightMargin: Spacing.standard
                 verticalAlignment: Text.AlignVCenter
                 horizontalAlignment: heading.column === 0 ? Text.AlignLeft : Text.AlignRight
                 elide: Text.ElideRight
@@ -164,7 +164,7 @@ Item {
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                         x: 4 + cell.depth * 14
                         width: cell.width - x - 4
-                        spacing: 2
+                        spacing: Spacing.line
 
                         Text {
                             width: 12
@@ -231,7 +231,7 @@ Item {
                     FigureText {
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                         anchors.right: parent ? parent.right : undefined
-                        anchors.rightMargin: 8
+                        anchors.rightMargin: Spacing.standard
                         text: cell.display
                         font.family: Appearance.fontFamily
                         font.pixelSize: TextStyle.callout
@@ -286,7 +286,7 @@ Item {
     Column {
         objectName: "table.loading"
         anchors.centerIn: parent
-        spacing: 8
+        spacing: Spacing.standard
         visible: table.lines.loading
 
         BusyMark {

@@ -25,7 +25,7 @@ Item {
         x: 16
         y: 16
         width: card.width - 32 - 22 - figureColumn.width
-        spacing: 4
+        spacing: Spacing.tight
 
         Item {
             id: chart
@@ -116,7 +116,7 @@ Item {
         x: card.width - 16 - width
         y: 16
         width: 190
-        spacing: 8
+        spacing: Spacing.standard
 
         // Kept from one reading to the next, so that each value rolls to its new figure.
         Repeater {

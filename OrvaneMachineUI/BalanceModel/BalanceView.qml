@@ -34,7 +34,7 @@ Item {
         id: stack
 
         width: card.width
-        spacing: 10
+        spacing: Spacing.section
 
         // Idle, compact: one row 36 points high.
         RowLayout {
@@ -42,7 +42,7 @@ Item {
             visible: card.phase === "idle" && card.compact
             Layout.fillWidth: true
             Layout.preferredHeight: 36
-            spacing: 8
+            spacing: Spacing.standard
 
             Item {
                 Layout.preferredWidth: 24
@@ -82,7 +82,7 @@ Item {
 
             SurfaceButton {
                 objectName: "check"
-                Layout.leftMargin: 8
+                Layout.leftMargin: Spacing.standard
                 text: "Check"
                 prominent: true
                 onClicked: card.model.startCheck()
@@ -94,11 +94,11 @@ Item {
             objectName: "idleFull"
             visible: card.phase === "idle" && !card.compact
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Spacing.row
 
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Spacing.line
 
                 Text {
                     text: "Balance the Load"
@@ -120,7 +120,7 @@ Item {
 
             SurfaceButton {
                 objectName: "checkFull"
-                Layout.leftMargin: 8
+                Layout.leftMargin: Spacing.standard
                 text: "Check"
                 prominent: true
                 large: true
@@ -134,7 +134,7 @@ Item {
             visible: card.phase === "reading" || card.phase === "working"
             Layout.fillWidth: true
             Layout.minimumHeight: 28
-            spacing: 8
+            spacing: Spacing.standard
 
             BusyMark {
                 Layout.preferredWidth: 16
@@ -192,7 +192,7 @@ Item {
                     id: choiceRow
 
                     width: choice.width
-                    spacing: 8
+                    spacing: Spacing.standard
 
                     Rectangle {
                         Layout.alignment: Qt.AlignTop
@@ -312,11 +312,11 @@ Item {
         RowLayout {
             visible: card.phase === "nothing" || card.phase === "done"
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Spacing.standard
 
             SymbolImage {
                 Layout.alignment: Qt.AlignTop
-                Layout.topMargin: 2
+                Layout.topMargin: Spacing.line
                 Layout.preferredWidth: card.textSize + 2
                 Layout.preferredHeight: card.textSize + 2
                 name: card.phase === "done" ? "checkmark.circle" : "checkmark.seal"

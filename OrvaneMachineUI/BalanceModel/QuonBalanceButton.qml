@@ -63,8 +63,8 @@ SurfaceButton {
         x: button.width - popover.width
         y: button.height + 6
         width: 420 + 2 * 16
-        padding: 16
-        margins: 8
+        padding: Spacing.card
+        margins: Spacing.standard
         modal: false
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent

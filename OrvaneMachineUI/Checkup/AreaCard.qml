@@ -29,7 +29,7 @@ Item {
             x: 16
             y: 16
             width: card.width - 32
-            spacing: 10
+            spacing: Spacing.section
 
             Item {
                 width: parent.width
@@ -38,7 +38,7 @@ Item {
                 Row {
                     id: titleRow
 
-                    spacing: 6
+                    spacing: Spacing.close
                     anchors.verticalCenter: parent.verticalCenter
 
                     SymbolImage {
@@ -90,7 +90,7 @@ Item {
                 id: readings
 
                 width: parent.width
-                spacing: 4
+                spacing: Spacing.tight
 
                 // Kept by title: the area's map is made anew with each checkup change.
                 Repeater {
@@ -135,7 +135,7 @@ Item {
         Text {
             x: 16
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 16
+            anchors.bottomMargin: Spacing.card
             text: qsTr("Details")
             font.family: Appearance.fontFamily
             font.pixelSize: TextStyle.callout

@@ -42,7 +42,7 @@ Dialog {
             x: 66
             y: 20
             width: parent.width - x - done.width - 40
-            spacing: 4
+            spacing: Spacing.tight
 
             Text {
                 text: sheet.section.title ?? ""
@@ -117,9 +117,9 @@ Dialog {
                     Column {
                         x: 20
                         width: parent.width - 40
-                        topPadding: 12
-                        bottomPadding: 12
-                        spacing: 4
+                        topPadding: Spacing.row
+                        bottomPadding: Spacing.row
+                        spacing: Spacing.tight
 
                         Item {
                             width: parent.width
@@ -171,7 +171,7 @@ Dialog {
 
                             Row {
                                 anchors.verticalCenter: parent.verticalCenter
-                                spacing: 12
+                                spacing: Spacing.row
 
                                 LinkText {
                                     visible: reading.modelData.why !== undefined && reading.modelData.why !== null
@@ -187,7 +187,7 @@ Dialog {
                                         focus: true
                                         y: -height - 6
                                         width: 300
-                                        padding: 14
+                                        padding: Spacing.group
                                         background: SolidSurface { radius: 12 }
                                         Text {
                                             width: 272
@@ -236,8 +236,8 @@ Dialog {
             Text {
                 visible: (sheet.section.listTitle ?? "").length > 0
                 leftPadding: 20
-                topPadding: 18
-                bottomPadding: 6
+                topPadding: Spacing.wide
+                bottomPadding: Spacing.close
                 text: sheet.section.listTitle ?? ""
                 font.family: Appearance.fontFamily
                 font.pixelSize: TextStyle.headline
@@ -273,7 +273,7 @@ Dialog {
                         x: 42
                         y: 7
                         width: parent.width - x - 20 - (itemAction.visible ? itemAction.width + 8 : 0)
-                        spacing: 2
+                        spacing: Spacing.line
 
                         Text {
                             width: parent.width

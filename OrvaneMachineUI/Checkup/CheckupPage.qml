@@ -71,7 +71,7 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: 28
                 y: 22 + (heading.implicitHeight - height) / 2
-                spacing: actions.compact ? 10 : 18
+                spacing: actions.compact ? Spacing.section : Spacing.wide
 
                 // Made only while there is a flow to balance.
                 Repeater {
@@ -114,8 +114,8 @@ Item {
 
                 x: 28
                 y: 14
-                spacing: 2
-                padding: 2
+                spacing: Spacing.line
+                padding: Spacing.line
                 Accessible.role: Accessible.PageTabList
                 Accessible.name: qsTr("View")
 
@@ -201,7 +201,7 @@ Item {
                     x: 28
                     y: 12
                     width: Math.min(overview.width, 1180) - 56
-                    spacing: 22
+                    spacing: Spacing.page
 
                     FindingsCard {
                         width: parent.width
@@ -248,8 +248,8 @@ Item {
                         visible: page.state.hasCheckup
                         width: parent.width
                         columns: areas.columnCount
-                        rowSpacing: 16
-                        columnSpacing: 16
+                        rowSpacing: Spacing.card
+                        columnSpacing: Spacing.card
                         onPositioningComplete: areas.laidOut = true
 
                         // Lazy: a card is made once its place comes into view, and then kept; until
@@ -315,7 +315,7 @@ Item {
 
                         Column {
                             anchors.centerIn: parent
-                            spacing: 8
+                            spacing: Spacing.standard
 
                             BusyMark {
                                 anchors.horizontalCenter: parent.horizontalCenter

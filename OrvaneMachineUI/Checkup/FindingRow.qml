@@ -34,7 +34,7 @@ Item {
         spacing: 3
 
         Row {
-            spacing: 6
+            spacing: Spacing.close
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -87,7 +87,7 @@ Item {
                 focus: true
                 y: -height - 6
                 width: 300
-                padding: 14
+                padding: Spacing.group
 
                 // Opaque: the words under it must not show through its own.
                 background: SolidSurface { radius: 12 }
@@ -108,7 +108,7 @@ Item {
         id: action
 
         anchors.right: parent.right
-        anchors.rightMargin: 18
+        anchors.rightMargin: Spacing.wide
         y: 14
         large: true
         visible: row.finding.actionLabel !== undefined && row.finding.actionLabel !== null

@@ -55,7 +55,7 @@ Row {
 
     Text {
         visible: stack.findings.length > 5
-        leftPadding: 12
+        leftPadding: Spacing.row
         anchors.verticalCenter: parent.verticalCenter
         text: "+" + (stack.findings.length - 5)
         font.family: Appearance.fontFamily

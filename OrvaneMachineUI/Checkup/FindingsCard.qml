@@ -40,7 +40,7 @@ Item {
                 x: 16
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 32
-                spacing: 10
+                spacing: Spacing.section
 
                 BusyMark {
                     anchors.verticalCenter: parent.verticalCenter
@@ -105,9 +105,9 @@ Item {
 
             Row {
                 anchors.right: parent.right
-                anchors.rightMargin: 16
+                anchors.rightMargin: Spacing.card
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 4
+                spacing: Spacing.tight
                 visible: !card.waiting && card.state.findings.length > 0
 
                 Text {
@@ -204,7 +204,7 @@ Item {
                 id: checkAgain
 
                 anchors.right: parent.right
-                anchors.rightMargin: 16
+                anchors.rightMargin: Spacing.card
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Check Again")
                 onClicked: card.state.checkAgain()

@@ -25,7 +25,7 @@ Item {
         x: 16
         y: 16
         width: parent.width - 32
-        spacing: 12
+        spacing: Spacing.row
 
         Item {
             width: parent.width
@@ -33,7 +33,7 @@ Item {
 
             Row {
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
+                spacing: Spacing.standard
 
                 SymbolImage {
                     anchors.verticalCenter: parent.verticalCenter
@@ -76,7 +76,7 @@ Item {
                 readonly property var item: slot.index < card.items.length ? card.items[slot.index] : null
 
                 width: parent.width
-                spacing: 12
+                spacing: Spacing.row
 
                 // Keeps its room before an empty slot, unseen.
                 Rectangle {
@@ -111,7 +111,7 @@ Item {
 
                         objectName: "groupCard.empty"
                         visible: slot.index === 0
-                        spacing: 10
+                        spacing: Spacing.section
 
                         // Stands in for an item's icon while the group is read; once the line says
                         // nothing is there, a square would stand for an icon of nothing.

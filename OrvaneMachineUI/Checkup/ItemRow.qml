@@ -58,7 +58,7 @@ Item {
             height: nameText.implicitHeight
 
             Row {
-                spacing: 6
+                spacing: Spacing.close
                 width: parent.width - figures.width - 4
 
                 Text {
@@ -154,7 +154,7 @@ Item {
             Row {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
+                spacing: Spacing.close
 
                 SurfaceButton {
                     text: qsTr("Details")

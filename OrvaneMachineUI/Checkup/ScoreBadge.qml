@@ -39,7 +39,7 @@ Item {
     Row {
         id: row
 
-        spacing: 10
+        spacing: Spacing.section
 
         Item {
             width: 52
@@ -109,13 +109,13 @@ Item {
         y: badge.height + 6
         x: badge.width - width
         width: 340
-        padding: 18
+        padding: Spacing.wide
         // Opaque: the words under it must not show through its own.
         background: SolidSurface { radius: 14 }
 
         Column {
             width: 304
-            spacing: 12
+            spacing: Spacing.row
 
             Text {
                 text: qsTr("Health score %1 of 100").arg(badge.value)

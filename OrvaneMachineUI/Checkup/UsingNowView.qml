@@ -37,7 +37,7 @@ Flickable {
             x: 16
             y: 16
             width: parent.width - 32
-            spacing: 12
+            spacing: Spacing.row
         }
     }
 
@@ -54,7 +54,7 @@ Flickable {
 
         Row {
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
+            spacing: Spacing.standard
 
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
@@ -92,11 +92,11 @@ Flickable {
         id: column
 
         width: view.width
-        spacing: 16
+        spacing: Spacing.card
 
         Row {
             visible: view.state.model.isSandbox
-            spacing: 6
+            spacing: Spacing.close
 
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
@@ -140,7 +140,7 @@ Flickable {
                 x: 60
                 y: 16
                 width: parent.width - 76
-                spacing: 4
+                spacing: Spacing.tight
 
                 Text {
                     width: parent.width
@@ -171,8 +171,8 @@ Flickable {
             readonly property real cardWidth: view.narrow ? width : (width - 16) / 2
             width: parent.width
             columns: view.narrow ? 1 : 2
-            rowSpacing: 16
-            columnSpacing: 16
+            rowSpacing: Spacing.card
+            columnSpacing: Spacing.card
 
             Card {
                 width: cards.cardWidth
@@ -189,7 +189,7 @@ Flickable {
                 Row {
                     width: parent.width
                     height: 120
-                    spacing: 6
+                    spacing: Spacing.close
 
                     Item {
                         id: chart
@@ -260,7 +260,7 @@ Flickable {
                 }
 
                 Row {
-                    spacing: 14
+                    spacing: Spacing.group
 
                     Repeater {
                         model: ["apps", "agents", "background", "macOS"]
@@ -335,7 +335,7 @@ Flickable {
                 // One row per group, closer together than the card's parts.
                 Column {
                     width: parent.width
-                    spacing: 6
+                    spacing: Spacing.close
 
                     Repeater {
                         model: view.overview.totals.length
@@ -351,7 +351,7 @@ Flickable {
 
                             Row {
                                 anchors.verticalCenter: parent.verticalCenter
-                                spacing: 6
+                                spacing: Spacing.close
 
                                 Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter

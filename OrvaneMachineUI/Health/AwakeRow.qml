@@ -39,7 +39,7 @@ Item {
         id: nameText
 
         anchors.left: icon.right
-        anchors.leftMargin: 8
+        anchors.leftMargin: Spacing.standard
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(implicitWidth, row.width - icon.width - 8 - timeText.width - 14)
         text: row.holder.name ?? ""
@@ -51,9 +51,9 @@ Item {
 
     Text {
         anchors.left: nameText.right
-        anchors.leftMargin: 8
+        anchors.leftMargin: Spacing.standard
         anchors.right: timeText.left
-        anchors.rightMargin: 6
+        anchors.rightMargin: Spacing.close
         anchors.verticalCenter: parent.verticalCenter
         text: row.holder.reason ?? ""
         elide: Text.ElideRight

@@ -1,4 +1,5 @@
 import QtQuick
+import OrvaneDesign
 import OrvaneMachineUI
 
 // The battery card: the charge, whether it charges, the charge as a bar, the battery's facts, and how
@@ -41,7 +42,7 @@ HealthCard {
     // to it; the linter of this Qt version reports that as unqualified access.
     // qmllint disable unqualified
     picture: Column {
-        spacing: 12
+        spacing: Spacing.row
 
         ShareBar {
             objectName: "battery.bar"

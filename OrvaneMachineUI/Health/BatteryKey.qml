@@ -10,8 +10,8 @@ Grid {
     property var battery: ({})
 
     columns: 2
-    columnSpacing: 18
-    rowSpacing: 6
+    columnSpacing: Spacing.wide
+    rowSpacing: Spacing.close
 
     component Fact: HealthKey {
         property var reported

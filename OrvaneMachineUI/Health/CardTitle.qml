@@ -22,7 +22,7 @@ Item {
         id: label
 
         anchors.baseline: figureText.visible ? figureText.baseline : undefined
-        spacing: 6
+        spacing: Spacing.close
 
         SymbolImage {
             anchors.verticalCenter: parent.verticalCenter

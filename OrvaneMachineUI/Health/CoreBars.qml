@@ -50,13 +50,13 @@ Item {
                 required property int index
                 readonly property var modelData: bars.groups[index]
 
-                spacing: 6
+                spacing: Spacing.close
                 Accessible.role: Accessible.StaticText
                 Accessible.name: group.modelData.label
                 Accessible.description: group.modelData.value
 
                 Row {
-                    spacing: 6
+                    spacing: Spacing.close
 
                     Repeater {
                         model: group.modelData.loads.length

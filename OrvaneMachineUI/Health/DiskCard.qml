@@ -1,4 +1,5 @@
 import QtQuick
+import OrvaneDesign
 import OrvaneMachineUI
 
 // The storage card: the space available, the used part on its bar, and the key of used and available.
@@ -41,7 +42,7 @@ HealthCard {
     // to it; the linter of this Qt version reports that as unqualified access.
     // qmllint disable unqualified
     picture: Column {
-        spacing: 12
+        spacing: Spacing.row
 
         ShareBar {
             objectName: "disk.bar"

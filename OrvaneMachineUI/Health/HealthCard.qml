@@ -33,7 +33,7 @@ PageCard {
     readonly property real others: titleRow.height + lineText.height
                                    + (hasFooter ? 1 + footerArea.height + 36 : 12) + 12
 
-    padding: 16
+    padding: Spacing.card
     fillsHeight: true
     objectName: name
     implicitHeight: 2 * padding + others + pictureArea.natural

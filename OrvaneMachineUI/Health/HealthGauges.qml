@@ -28,7 +28,7 @@ Column {
     // The first row of cards' height, which a host page takes away from the room of the bottom cards.
     readonly property real firstRowHeight: firstRow.visible ? firstRow.height : 0
 
-    spacing: 16
+    spacing: Spacing.card
 
     FigureReading {
         id: shapeReading
@@ -58,7 +58,7 @@ Column {
 
         Column {
             anchors.centerIn: parent
-            spacing: 10
+            spacing: Spacing.section
 
             BusyMark {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -84,7 +84,7 @@ Column {
         visible: gauges.shape !== undefined && gauges.shape !== null
         minimum: gauges.shape ? gauges.shape.minimum : 372
         maximum: 3
-        spacing: 16
+        spacing: Spacing.card
         keepsRows: true
         key: 0
 
@@ -139,7 +139,7 @@ Column {
         visible: firstRow.visible
         minimum: 520
         maximum: 2
-        spacing: 16
+        spacing: Spacing.card
         keepsRows: true
         key: gauges.bottomRoom
 
@@ -187,7 +187,7 @@ Column {
         objectName: "nobattery"
         width: parent.width
         visible: firstRow.visible && !gauges.shape.hasBattery
-        spacing: 6
+        spacing: Spacing.close
 
         SymbolImage {
             anchors.verticalCenter: parent.verticalCenter

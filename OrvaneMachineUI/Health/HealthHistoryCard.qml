@@ -14,7 +14,7 @@ PageCard {
     // Whether the card reads the record by itself (the screenshot program reads it once instead).
     property bool reads: true
 
-    padding: 16
+    padding: Spacing.card
     fillsHeight: true
     objectName: "history"
     // The chart counts 144 points here; it takes whatever more height the row gives the card.
@@ -33,7 +33,7 @@ PageCard {
         property string word
         property color tint
 
-        spacing: 6
+        spacing: Spacing.close
 
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
@@ -62,7 +62,7 @@ PageCard {
             id: heading
 
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
+            spacing: Spacing.close
 
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
@@ -105,7 +105,7 @@ PageCard {
     Row {
         id: legend
 
-        spacing: 14
+        spacing: Spacing.group
 
         LegendItem { word: "Processor"; tint: HealthColors.blue }
         LegendItem { word: "Memory in use"; tint: HealthColors.purple }

@@ -15,7 +15,7 @@ Row {
     property string widest
     property bool faint: false
 
-    spacing: 6
+    spacing: Spacing.close
     Accessible.role: Accessible.StaticText
     Accessible.name: title + " " + value
 

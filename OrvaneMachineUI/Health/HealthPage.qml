@@ -91,7 +91,7 @@ Item {
 
         anchors.fill: parent
         maxWidth: 2000
-        spacing: 22
+        spacing: Spacing.page
         pageScrolls: page.pageScrolls
 
         heading: Item {
@@ -107,7 +107,7 @@ Item {
                 id: leading
 
                 anchors.verticalCenter: headingRow.wraps ? undefined : parent.verticalCenter
-                spacing: 16
+                spacing: Spacing.card
 
                 Item {
                     objectName: "heading"
@@ -156,7 +156,7 @@ Item {
 
                 anchors.right: parent.right
                 y: headingRow.wraps ? leading.implicitHeight + 14 : Math.round((headingRow.height - height) / 2)
-                spacing: 12
+                spacing: Spacing.row
                 visible: page.agentRuns
 
                 Loader {
@@ -190,7 +190,7 @@ Item {
                 visible: page.runs !== null ? balanceRun.hasReply
                          : page.balancer !== null && page.balancer.phaseName !== "idle"
                 // The run view draws its own card; the flow's view is put on one here.
-                readonly property real inset: page.runs !== null ? 0 : 16
+                readonly property real inset: page.runs !== null ? 0 : Spacing.card
 
                 width: parent.width
                 height: visible ? replyView.implicitHeight + 2 * reply.inset : 0

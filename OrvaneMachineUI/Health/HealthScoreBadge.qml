@@ -52,7 +52,7 @@ Item {
     Row {
         id: row
 
-        spacing: 10
+        spacing: Spacing.section
 
         HealthScoreRing {
             anchors.verticalCenter: parent.verticalCenter
@@ -120,7 +120,7 @@ Item {
         y: badge.height + 8
         x: 0
         width: 420
-        padding: 16
+        padding: Spacing.card
         background: Rectangle {
             radius: 14
             color: Appearance.window
@@ -130,10 +130,10 @@ Item {
 
         Column {
             width: 388
-            spacing: 14
+            spacing: Spacing.group
 
             Row {
-                spacing: 12
+                spacing: Spacing.row
 
                 HealthScoreRing {
                     anchors.verticalCenter: parent.verticalCenter
@@ -144,7 +144,7 @@ Item {
                 Column {
                     width: 388 - 52
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 2
+                    spacing: Spacing.line
 
                     Text {
                         text: why.content.header ?? ""
@@ -169,7 +169,7 @@ Item {
 
             Column {
                 width: parent.width
-                spacing: 12
+                spacing: Spacing.row
 
                 Text {
                     text: "How it is worked out"
@@ -202,7 +202,7 @@ Item {
 
                             x: 28
                             width: parent.width - 28 - points.width - 12
-                            spacing: 2
+                            spacing: Spacing.line
 
                             Text {
                                 text: part.modelData.title
@@ -273,7 +273,7 @@ Item {
 
             Row {
                 visible: (why.content.actions ?? []).length > 0
-                spacing: 8
+                spacing: Spacing.standard
 
                 SurfaceButton {
                     visible: (why.content.actions ?? []).indexOf("balance") >= 0

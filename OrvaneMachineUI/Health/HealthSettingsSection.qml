@@ -42,7 +42,7 @@ SettingsCard {
 
     Column {
         width: parent.width
-        bottomPadding: 14
+        bottomPadding: Spacing.group
 
         SettingsRow {
             objectName: "settings.health.readings"
@@ -68,7 +68,7 @@ SettingsCard {
 
         Row {
             x: 54
-            spacing: 18
+            spacing: Spacing.wide
 
             Repeater {
                 model: [{ reading: "processor", title: "Processor" }, { reading: "memory", title: "Memory" },
@@ -89,7 +89,7 @@ SettingsCard {
 
     Column {
         width: parent.width
-        bottomPadding: 14
+        bottomPadding: Spacing.group
 
         SettingsRow {
             objectName: "settings.health.alerts"
@@ -109,7 +109,7 @@ SettingsCard {
         Row {
             objectName: "settings.health.limits"
             x: 54
-            spacing: 6
+            spacing: Spacing.close
 
             Words { text: "When an app uses over" }
             Limit { field: "cores"; chosen: section.health.cores }
@@ -130,7 +130,7 @@ SettingsCard {
         sentence: section.health.recordNote
 
         Row {
-            spacing: 12
+            spacing: Spacing.row
 
             SurfaceButton {
                 anchors.verticalCenter: parent.verticalCenter
@@ -171,8 +171,8 @@ SettingsCard {
 
         footer: Row {
             layoutDirection: Qt.RightToLeft
-            spacing: 8
-            padding: 14
+            spacing: Spacing.standard
+            padding: Spacing.group
 
             SurfaceButton {
                 text: "Erase"

@@ -17,14 +17,14 @@ Column {
         { "word": "Very hot", "color": HealthColors.red }
     ]
 
-    spacing: 8
+    spacing: Spacing.standard
     Accessible.role: Accessible.StaticText
     // No step is lit where the heat cannot be read (level -1).
     Accessible.name: "Heat: " + (level >= 0 && level < levels.length ? levels[level].word : "Not readable")
 
     Row {
         width: parent.width
-        spacing: 4
+        spacing: Spacing.tight
 
         Repeater {
             model: scale.levels
@@ -60,7 +60,7 @@ Column {
 
     Row {
         width: parent.width
-        spacing: 4
+        spacing: Spacing.tight
 
         Repeater {
             model: scale.levels

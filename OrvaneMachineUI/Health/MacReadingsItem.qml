@@ -117,7 +117,7 @@ Item {
         y: item.height + 6
         x: Math.round((item.width - width) / 2)
         width: 320
-        padding: 16
+        padding: Spacing.card
         background: Rectangle {
             radius: 14
             color: Appearance.window
@@ -127,7 +127,7 @@ Item {
 
         Column {
             width: 288
-            spacing: 16
+            spacing: Spacing.card
 
             Text {
                 text: "Health"
@@ -139,7 +139,7 @@ Item {
 
             Row {
                 visible: details.figures.reading ?? true
-                spacing: 8
+                spacing: Spacing.standard
 
                 BusyMark {
                     implicitWidth: 16
@@ -171,7 +171,7 @@ Item {
                     required property var modelData
 
                     width: 288
-                    spacing: 6
+                    spacing: Spacing.close
 
                     Item {
                         width: parent.width

@@ -1,4 +1,5 @@
 import QtQuick
+import OrvaneDesign
 import OrvaneMachineUI
 
 // The memory card: the share in use, the bar of apps, kept and compressed memory with its key and the
@@ -43,7 +44,7 @@ HealthCard {
     // to it; the linter of this Qt version reports that as unqualified access.
     // qmllint disable unqualified
     picture: Column {
-        spacing: 12
+        spacing: Spacing.row
 
         ShareBar {
             objectName: "memory.bar"

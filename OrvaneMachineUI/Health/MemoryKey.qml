@@ -17,8 +17,8 @@ Grid {
     }
 
     columns: 2
-    columnSpacing: 18
-    rowSpacing: 6
+    columnSpacing: Spacing.wide
+    rowSpacing: Spacing.close
 
     Repeater {
         model: 3

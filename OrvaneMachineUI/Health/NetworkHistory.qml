@@ -14,13 +14,13 @@ Column {
     property list<real> ups: []
     property real topValue: 1024
 
-    spacing: 8
+    spacing: Spacing.standard
 
     component Key: Row {
         property string word
         property color tint
 
-        spacing: 6
+        spacing: Spacing.close
 
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
@@ -102,7 +102,7 @@ Column {
     }
 
     Row {
-        spacing: 14
+        spacing: Spacing.group
 
         Key { word: "Down"; tint: HealthColors.blue }
         Key { word: "Up"; tint: HealthColors.orange }

@@ -19,7 +19,7 @@ PageCard {
     // The app's icon, when the theme can draw it; else the warning symbol.
     readonly property string iconSource: SystemIcons.drawable(banner.foundIcon) ? banner.foundIcon : ""
 
-    padding: 18
+    padding: Spacing.wide
 
     Item {
         width: parent.width
@@ -54,9 +54,9 @@ PageCard {
             id: texts
 
             anchors.left: picture.right
-            anchors.leftMargin: 14
+            anchors.leftMargin: Spacing.group
             anchors.right: buttons.left
-            anchors.rightMargin: 12
+            anchors.rightMargin: Spacing.row
             anchors.verticalCenter: parent.verticalCenter
             spacing: 3
 
@@ -87,7 +87,7 @@ PageCard {
 
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
+            spacing: Spacing.standard
 
             SurfaceButton {
                 objectName: "spotlight.quit"
@@ -126,8 +126,8 @@ PageCard {
 
         footer: Row {
             layoutDirection: Qt.RightToLeft
-            spacing: 8
-            padding: 14
+            spacing: Spacing.standard
+            padding: Spacing.group
 
             SurfaceButton {
                 objectName: "spotlight.confirm.quit"

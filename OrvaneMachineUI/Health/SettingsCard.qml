@@ -12,7 +12,7 @@ Column {
     property string detail
     default property alias rows: stack.data
 
-    spacing: 10
+    spacing: Spacing.section
 
     SectionHeader {
         width: parent.width

@@ -38,11 +38,11 @@ Item {
         id: texts
 
         anchors.left: symbolColumn.right
-        anchors.leftMargin: 12
+        anchors.leftMargin: Spacing.row
         anchors.right: trailing.left
-        anchors.rightMargin: 12
+        anchors.rightMargin: Spacing.row
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
+        spacing: Spacing.line
         opacity: row.contentOpacity
 
         Text {
@@ -80,7 +80,7 @@ Item {
         id: trailing
 
         anchors.right: parent.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: Spacing.group
         anchors.verticalCenter: parent.verticalCenter
         width: childrenRect.width
         height: childrenRect.height

@@ -10,7 +10,7 @@ Column {
 
     property var parts: []
 
-    spacing: 6
+    spacing: Spacing.close
 
     Repeater {
         model: shareKey.parts

@@ -11,8 +11,8 @@ Grid {
     property string displayText
 
     columns: 2
-    columnSpacing: 18
-    rowSpacing: 8
+    columnSpacing: Spacing.wide
+    rowSpacing: Spacing.standard
     Accessible.role: Accessible.StaticText
     Accessible.name: "Computer sleeps " + sleepText + ", display turns off " + displayText
 
@@ -20,7 +20,7 @@ Grid {
         property string symbol
         property string word
 
-        spacing: 6
+        spacing: Spacing.close
 
         SymbolImage {
             anchors.verticalCenter: parent.verticalCenter

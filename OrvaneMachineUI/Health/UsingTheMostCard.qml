@@ -19,7 +19,7 @@ PageCard {
 
     readonly property int ranking: vitals ? vitals.ranking : 0
     readonly property var using: reading.value ?? ({ "rows": [], "note": "", "empty": "" })
-    padding: 16
+    padding: Spacing.card
     fillsHeight: true
     objectName: "processes"
 
@@ -101,7 +101,7 @@ PageCard {
             id: heading
 
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
+            spacing: Spacing.close
 
             SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
@@ -135,7 +135,7 @@ PageCard {
 
     Row {
         anchors.right: parent.right
-        spacing: 10
+        spacing: Spacing.section
         Accessible.ignored: true
 
         Figure84 { text: HealthWords.firstHead(card.ranking); font.pixelSize: TextStyle.callout; color: Appearance.secondaryText }
@@ -253,9 +253,9 @@ PageCard {
 
                         Text {
                             anchors.left: icon.right
-                            anchors.leftMargin: 10
+                            anchors.leftMargin: Spacing.section
                             anchors.right: figures.left
-                            anchors.rightMargin: 8
+                            anchors.rightMargin: Spacing.standard
                             anchors.verticalCenter: parent.verticalCenter
                             text: row.name
                             elide: Text.ElideRight
@@ -269,7 +269,7 @@ PageCard {
 
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
-                            spacing: 10
+                            spacing: Spacing.section
 
                             Figure84 { text: row.first; color: Appearance.text }
                             Figure84 {

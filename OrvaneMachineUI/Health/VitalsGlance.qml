@@ -50,14 +50,14 @@ Item {
                 required property var modelData
 
                 width: columns.width / 3
-                spacing: 2
+                spacing: Spacing.line
                 Accessible.role: Accessible.StaticText
                 Accessible.name: column.modelData.title + " " + (column.modelData.number ?? "0")
                                  + " " + (column.modelData.unit ?? "")
 
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: 4
+                    spacing: Spacing.tight
 
                     SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
@@ -75,7 +75,7 @@ Item {
 
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: 2
+                    spacing: Spacing.line
 
                     Text {
                         id: number

@@ -19,7 +19,7 @@ Item {
         id: label
 
         anchors.baseline: wordText.baseline
-        spacing: 6
+        spacing: Spacing.close
 
         SymbolImage {
             anchors.verticalCenter: parent.verticalCenter

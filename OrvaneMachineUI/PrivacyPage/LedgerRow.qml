@@ -16,7 +16,7 @@ Row {
     readonly property real neededHeight: firstLine.implicitHeight + (row.entry.hasQuery ? words.implicitHeight + 4 : 0)
                                          + address.implicitHeight + 4 + detail.implicitHeight + 4
 
-    spacing: 12
+    spacing: Spacing.row
 
     Item {
         width: 28
@@ -34,7 +34,7 @@ Row {
 
     Column {
         width: row.width - 28 - row.spacing
-        spacing: 4
+        spacing: Spacing.tight
 
         Item {
             id: firstLine
@@ -58,7 +58,7 @@ Row {
                 id: purpose
 
                 anchors.left: host.right
-                anchors.leftMargin: 8
+                anchors.leftMargin: Spacing.standard
                 anchors.baseline: host.baseline
                 width: Math.max(0, Math.min(implicitWidth, time.x - x - 8))
                 text: row.entry.purposeTitle

@@ -36,7 +36,7 @@ Item {
     PageColumn {
         anchors.fill: parent
         maxWidth: 2000
-        spacing: 22
+        spacing: Spacing.page
         pageScrolls: page.pageScrolls
 
         heading: PageHeading {
@@ -47,11 +47,11 @@ Item {
         PageCard {
             objectName: "privacy.statement"
             width: parent ? parent.width : 0
-            padding: 18
+            padding: Spacing.wide
 
             Row {
                 width: parent.width
-                spacing: 16
+                spacing: Spacing.card
 
                 Item {
                     width: 44
@@ -89,7 +89,7 @@ Item {
 
                 Column {
                     width: parent.width - 44 - 16
-                    spacing: 4
+                    spacing: Spacing.tight
 
                     // Its digits roll when the count changes.
                     RollingText {
@@ -120,7 +120,7 @@ Item {
                         width: parent.width
                         minimum: 560
                         maximum: 2
-                        spacing: 16
+                        spacing: Spacing.card
                         keepsRows: false
 
                         // Hidden so that the rows do not count it as a card; what it makes is shown.
@@ -155,7 +155,7 @@ Item {
 
                 objectName: "privacy.day." + modelData.key
                 width: parent ? parent.width : 0
-                spacing: 10
+                spacing: Spacing.section
 
                 SectionHeader {
                     width: parent.width
@@ -167,7 +167,7 @@ Item {
                     width: parent.width
                     minimum: 372
                     maximum: 3
-                    spacing: 16
+                    spacing: Spacing.card
                     keepsRows: false
 
                     Repeater {
@@ -200,7 +200,7 @@ Item {
 
                                     width: place.width
                                     height: place.height
-                                    padding: 16
+                                    padding: Spacing.card
                                     fillsHeight: true
 
                                     LedgerRow {

@@ -30,12 +30,12 @@ Item {
         id: stack
 
         anchors.fill: parent
-        anchors.margins: 14
-        spacing: 10
+        anchors.margins: Spacing.group
+        spacing: Spacing.section
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Spacing.close
 
             Text {
                 text: "What changed"

@@ -20,7 +20,7 @@ Rectangle {
 
         x: 5
         y: 4
-        spacing: 6
+        spacing: Spacing.close
 
         FileThumbnail {
             anchors.verticalCenter: parent.verticalCenter

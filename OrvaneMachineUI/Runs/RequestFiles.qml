@@ -12,7 +12,7 @@ Row {
     required property list<string> paths
     property string travelPrefix: ""
 
-    spacing: 4
+    spacing: Spacing.tight
     Accessible.role: Accessible.List
     Accessible.name: RequestFilesLook.label(requestFiles.paths)
 
@@ -70,7 +70,7 @@ Row {
     Text {
         objectName: "requestFilesMore"
         anchors.verticalCenter: parent.verticalCenter
-        leftPadding: 4
+        leftPadding: Spacing.tight
         visible: text.length > 0
         text: RequestFilesLook.more(requestFiles.paths)
         color: Appearance.secondaryText

@@ -28,7 +28,7 @@ ColumnLayout {
         implicitWidth: title.implicitWidth + chevron.width + 6
 
         Row {
-            spacing: 6
+            spacing: Spacing.close
             anchors.verticalCenter: parent.verticalCenter
 
             SymbolImage {
@@ -64,7 +64,7 @@ ColumnLayout {
     RunFacts {
         objectName: "runDetailsFacts"
         Layout.fillWidth: true
-        Layout.topMargin: 8
+        Layout.topMargin: Spacing.standard
         visible: details.expanded
         sections: facts.factSections
         footer: facts.factFooter

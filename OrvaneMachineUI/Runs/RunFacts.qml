@@ -13,7 +13,7 @@ ColumnLayout {
     property QtObject sections: null
     property string footer: ""
 
-    spacing: 12
+    spacing: Spacing.row
 
     Repeater {
         model: facts.sections
@@ -25,7 +25,7 @@ ColumnLayout {
             required property var rows
 
             Layout.fillWidth: true
-            spacing: 4
+            spacing: Spacing.tight
 
             Text {
                 text: section.heading
@@ -42,7 +42,7 @@ ColumnLayout {
                     required property var modelData
 
                     Layout.fillWidth: true
-                    spacing: 6
+                    spacing: Spacing.close
 
                     SymbolImage {
                         visible: (factRow.modelData.symbol ?? "").length > 0

@@ -21,8 +21,8 @@ Item {
     property bool framed: true
 
     readonly property var answerTop: answerArrival.shown ? stack.y + answerArrival.y : undefined
-    readonly property real gap: runView.compact ? 10 : 14
-    readonly property real pad: runView.compact ? 14 : 18
+    readonly property real gap: runView.compact ? Spacing.section : Spacing.group
+    readonly property real pad: runView.compact ? Spacing.group : Spacing.wide
 
     implicitWidth: 520
     implicitHeight: stack.implicitHeight + 2 * runView.pad
@@ -52,8 +52,8 @@ Item {
         StepsLine {
             objectName: "stepsLine"
             Layout.fillWidth: true
-            Layout.leftMargin: -8
-            Layout.rightMargin: -8
+            Layout.leftMargin: -Spacing.standard
+            Layout.rightMargin: -Spacing.standard
             line: card.line
             compact: runView.compact
             expanded: runView.showsSteps
@@ -66,7 +66,7 @@ Item {
             objectName: "howItWasDone"
             Layout.fillWidth: true
             visible: runView.showsSteps && card.finished
-            spacing: 2
+            spacing: Spacing.line
 
             Repeater {
                 model: card.stepLines
@@ -76,8 +76,8 @@ Item {
                     required property var model
 
                     Layout.fillWidth: true
-                    Layout.leftMargin: -8
-                    Layout.rightMargin: -8
+                    Layout.leftMargin: -Spacing.standard
+                    Layout.rightMargin: -Spacing.standard
                     step: model
                     compact: runView.compact
                 }
@@ -85,7 +85,7 @@ Item {
             RunFacts {
                 objectName: "runFacts"
                 Layout.fillWidth: true
-                Layout.topMargin: 8
+                Layout.topMargin: Spacing.standard
                 Layout.leftMargin: 26
                 visible: !runView.compact
                 sections: card.factSections
@@ -226,7 +226,7 @@ Item {
             objectName: "undoNote"
             Layout.fillWidth: true
             visible: card.undoNote.length > 0
-            spacing: 6
+            spacing: Spacing.close
             SymbolImage {
                 Layout.preferredWidth: 13
                 Layout.preferredHeight: 13

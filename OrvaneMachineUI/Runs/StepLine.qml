@@ -26,11 +26,11 @@ Item {
         id: row
 
         anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        anchors.topMargin: 8
-        anchors.bottomMargin: 8
-        spacing: 12
+        anchors.leftMargin: Spacing.section
+        anchors.rightMargin: Spacing.section
+        anchors.topMargin: Spacing.standard
+        anchors.bottomMargin: Spacing.standard
+        spacing: Spacing.row
 
         StepGlyph {
             Layout.alignment: Qt.AlignTop
@@ -80,7 +80,7 @@ Item {
         RowLayout {
             Layout.alignment: Qt.AlignTop
             visible: stepLine.step.asksFirst ?? false
-            spacing: 4
+            spacing: Spacing.tight
 
             SymbolImage {
                 Layout.preferredWidth: 11

@@ -33,7 +33,7 @@ Item {
         id: row
 
         anchors.fill: parent
-        spacing: 8
+        spacing: Spacing.standard
 
         Item {
             Layout.fillWidth: true
@@ -43,9 +43,9 @@ Item {
                 id: content
 
                 anchors.fill: parent
-                anchors.leftMargin: 10
-                anchors.rightMargin: 10
-                spacing: 12
+                anchors.leftMargin: Spacing.section
+                anchors.rightMargin: Spacing.section
+                spacing: Spacing.row
 
                 StepGlyph {
                     kind: stepsLine.line

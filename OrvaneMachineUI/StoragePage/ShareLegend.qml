@@ -11,8 +11,8 @@ FlowLayout {
     property QtObject parts
     property var colorOf: function (id) { return Appearance.accent }
 
-    spacing: 14
-    lineSpacing: 6
+    spacing: Spacing.group
+    lineSpacing: Spacing.close
 
     Repeater {
         model: legend.parts
@@ -23,7 +23,7 @@ FlowLayout {
             // The part's row: its roles, each told when it changes.
             required property var model
 
-            spacing: 6
+            spacing: Spacing.close
 
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter

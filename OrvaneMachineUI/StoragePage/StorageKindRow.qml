@@ -63,11 +63,11 @@ Item {
         id: titles
 
         anchors.left: icon.right
-        anchors.leftMargin: 14
+        anchors.leftMargin: Spacing.group
         anchors.right: trailing.left
-        anchors.rightMargin: 16
+        anchors.rightMargin: Spacing.card
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
+        spacing: Spacing.line
 
         Text {
             width: parent.width
@@ -94,9 +94,9 @@ Item {
         id: trailing
 
         anchors.right: parent.right
-        anchors.rightMargin: 14
+        anchors.rightMargin: Spacing.group
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 14
+        spacing: Spacing.group
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
@@ -135,8 +135,8 @@ Item {
                 y: -height - 6
                 x: (about.width - width) / 2
                 width: 300 + 2 * padding
-                padding: 14
-                margins: 8
+                padding: Spacing.group
+                margins: Spacing.standard
                 closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
                 // Opaque: the words under it must not show through its own.
                 background: SolidSurface { radius: 12 }

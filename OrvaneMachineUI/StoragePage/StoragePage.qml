@@ -31,7 +31,7 @@ Item {
     PageColumn {
         anchors.fill: parent
         maxWidth: 2000
-        spacing: 22
+        spacing: Spacing.page
         pageScrolls: page.pageScrolls
 
         heading: Item {
@@ -49,7 +49,7 @@ Item {
             Row {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 16
+                spacing: Spacing.card
 
                 BusyMark {
                     anchors.verticalCenter: parent.verticalCenter
@@ -78,7 +78,7 @@ Item {
 
             Column {
                 anchors.centerIn: parent
-                spacing: 10
+                spacing: Spacing.section
 
                 BusyMark {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -95,7 +95,7 @@ Item {
             width: parent ? parent.width : 0
             visible: !page.state.measuring
             height: visible ? implicitHeight : 0
-            padding: 18
+            padding: Spacing.wide
 
             ShareBar {
                 objectName: "storage.bar"
@@ -116,7 +116,7 @@ Item {
             width: parent ? parent.width : 0
             visible: !page.state.measuring && page.state.cleaningNote.length > 0
             height: visible ? implicitHeight : 0
-            spacing: 6
+            spacing: Spacing.close
 
             SymbolImage {
                 name: "info.circle"
@@ -133,7 +133,7 @@ Item {
             width: parent ? parent.width : 0
             visible: !page.state.measuring && page.state.held.title !== undefined
             height: visible ? implicitHeight : 0
-            spacing: 10
+            spacing: Spacing.section
 
             Item {
                 width: parent.width
@@ -153,7 +153,7 @@ Item {
 
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 8
+                    spacing: Spacing.standard
 
                     SurfaceButton {
                         visible: page.state.putsBack
@@ -186,7 +186,7 @@ Item {
             id: sections
 
             visible: !page.state.measuring
-            spacing: 22
+            spacing: Spacing.page
 
             Repeater {
                 model: page.state.sections
@@ -199,7 +199,7 @@ Item {
 
                     objectName: "storage." + section.model.id
                     width: sections.width
-                    spacing: 10
+                    spacing: Spacing.section
 
                     Item {
                         width: parent.width
@@ -284,10 +284,10 @@ Item {
             width: parent ? parent.width : 0
             visible: !page.state.measuring && page.state.outOfSight.title !== undefined
             height: visible ? implicitHeight : 0
-            padding: 18
+            padding: Spacing.wide
 
             Row {
-                spacing: 6
+                spacing: Spacing.close
 
                 SymbolImage {
                     anchors.verticalCenter: parent.verticalCenter
@@ -318,7 +318,7 @@ Item {
             }
 
             Row {
-                spacing: 10
+                spacing: Spacing.section
 
                 SurfaceButton {
                     visible: page.state.outOfSight.opensSettings === true

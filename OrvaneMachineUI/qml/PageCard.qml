@@ -26,6 +26,6 @@ Item {
         x: card.padding
         y: card.padding
         width: card.width - 2 * card.padding
-        spacing: 12
+        spacing: Spacing.row
     }
 }

@@ -12,7 +12,7 @@ Item {
     id: column
 
     property real maxWidth: 2000
-    property real spacing: 22
+    property real spacing: Spacing.page
     property bool lazily: false
     property list<Component> parts
     property bool pageScrolls: true
@@ -47,7 +47,7 @@ Item {
             x: 28
             y: 22
             width: column.contentWidth
-            spacing: 22
+            spacing: Spacing.page
 
             Item {
                 id: headingSlot

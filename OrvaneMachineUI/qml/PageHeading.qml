@@ -11,7 +11,7 @@ Column {
     property string title
     property string line
 
-    spacing: 4
+    spacing: Spacing.tight
 
     Text {
         text: heading.title

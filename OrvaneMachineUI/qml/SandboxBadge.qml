@@ -10,7 +10,7 @@ Row {
 
     property string sandbox
 
-    spacing: 4
+    spacing: Spacing.tight
 
     SymbolImage {
         anchors.verticalCenter: parent.verticalCenter

@@ -56,7 +56,7 @@ Rectangle {
 
     Row {
         anchors.fill: parent
-        anchors.margins: 2
+        anchors.margins: Spacing.line
 
         Repeater {
             model: picker.titles

@@ -73,6 +73,7 @@ namespace {
 const char *healthShotPage = R"(import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 import OrvaneQuon
 Item {
     id: root
@@ -124,6 +125,7 @@ Item {
 const char *healthShotGlance = R"(import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 import OrvaneQuon
 Item {
     required property VitalsModel vitals
@@ -138,6 +140,7 @@ Item {
 const char *healthShotItem = R"(import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 Item {
     id: root
     required property VitalsModel vitals
@@ -157,6 +160,7 @@ Item {
 const char *healthShotSettings = R"(import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
+import OrvaneMachineUI
 import OrvaneQuon
 Item {
     id: root
