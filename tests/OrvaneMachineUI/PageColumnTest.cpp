@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 std::unique_ptr<QQuickItem> column(QQmlEngine &engine, bool scrolls, bool lazily, qreal width)
@@ -120,4 +120,4 @@ TEST(PageColumnTest, TheSandboxBadgeSaysSandboxAndNamesTheFolderInItsHelp)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui
