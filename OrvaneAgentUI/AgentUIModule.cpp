@@ -11,7 +11,7 @@ namespace orvane::agentui {
 void installAgentUI(QQmlEngine &engine)
 {
     [[maybe_unused]] volatile auto registration = &qml_register_types_OrvaneAgentUI;
-    installMachineUI(engine);
+    machineui::installMachineUI(engine);
 }
 
 } // namespace orvane::agentui

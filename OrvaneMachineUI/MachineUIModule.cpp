@@ -6,7 +6,7 @@
 // every program that links this static library.
 void qml_register_types_OrvaneMachineUI();
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 void installMachineUI(QQmlEngine &engine)
 {
@@ -14,4 +14,4 @@ void installMachineUI(QQmlEngine &engine)
     design::installDesign(engine);
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

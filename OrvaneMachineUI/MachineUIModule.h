@@ -3,8 +3,8 @@
 
 class QQmlEngine;
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 void installMachineUI(QQmlEngine &engine);
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -12,7 +12,7 @@
 #include <cstdio>
 
 using namespace orvane;
-using namespace orvane::agentui;
+using namespace orvane::machineui;
 
 namespace {
 

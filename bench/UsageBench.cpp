@@ -52,7 +52,7 @@ void usageSummaryOfAThousand(benchmark::State &state)
     const ActivitySample sample = usageBenchSample();
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
     for (auto _ : state)
-        benchmark::DoNotOptimize(agentui::UsageSummary::of(sample, 8, sample.totals.date, locale));
+        benchmark::DoNotOptimize(machineui::UsageSummary::of(sample, 8, sample.totals.date, locale));
 }
 BENCHMARK(usageSummaryOfAThousand)->Unit(benchmark::kMillisecond);
 
@@ -60,7 +60,7 @@ void activityLinesOfAThousand(benchmark::State &state)
 {
     const std::optional<ActivitySample> sample = usageBenchSample();
     for (auto _ : state)
-        benchmark::DoNotOptimize(agentui::activityLines(sample, QString(), true));
+        benchmark::DoNotOptimize(machineui::activityLines(sample, QString(), true));
 }
 BENCHMARK(activityLinesOfAThousand)->Unit(benchmark::kMillisecond);
 

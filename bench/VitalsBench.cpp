@@ -203,7 +203,8 @@ void RecordAfterAYear(benchmark::State &state)
 void HistoryLoadAfterAYear(benchmark::State &state)
 {
     std::shared_ptr<HealthRecordReading> record(std::shared_ptr<void>(), &keptYearRecord());
-    agentui::HealthHistoryModel model(record, [] { return QDateTime::fromSecsSinceEpoch(yearEnd, Qt::UTC); });
+    machineui::HealthHistoryModel model(record,
+                                        [] { return QDateTime::fromSecsSinceEpoch(yearEnd, Qt::UTC); });
     qsizetype shown = 0;
     for (auto _ : state) {
         QCoro::waitFor(model.load());

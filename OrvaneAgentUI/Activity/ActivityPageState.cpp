@@ -9,7 +9,7 @@ namespace orvane::agentui {
 
 using design::OrvaneFormat;
 
-ActivityRow::Status ActivityRow::statusOf(const RunState &run, const QLocale &locale)
+ActivityRow::Status ActivityRow::statusOf(const machineui::RunState &run, const QLocale &locale)
 {
     if (!run.hasEnded()) {
         if (run.waitingQuestion())
@@ -17,35 +17,35 @@ ActivityRow::Status ActivityRow::statusOf(const RunState &run, const QLocale &lo
                      QStringLiteral("Waiting for your answer"), false };
         return { QString(), QString(), inProgress(run), true };
     }
-    const RunSummary summary(run, locale);
+    const machineui::RunSummary summary(run, locale);
     switch (summary.outcome) {
-    case RunSummary::Outcome::done:
+    case machineui::RunSummary::Outcome::done:
         return { QStringLiteral("checkmark.circle.fill"), QStringLiteral("green"), summary.title, false };
-    case RunSummary::Outcome::partial:
+    case machineui::RunSummary::Outcome::partial:
         return { QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("orange"), summary.title,
                  false };
-    case RunSummary::Outcome::failed:
+    case machineui::RunSummary::Outcome::failed:
         return { QStringLiteral("xmark.circle.fill"), QStringLiteral("red"), summary.title, false };
-    case RunSummary::Outcome::question:
+    case machineui::RunSummary::Outcome::question:
         break;
     }
     return { QStringLiteral("questionmark.bubble"), QStringLiteral("secondary"), summary.title, false };
 }
 
-QString ActivityRow::inProgress(const RunState &run)
+QString ActivityRow::inProgress(const machineui::RunState &run)
 {
     if (run.waitingQuestion())
         return QStringLiteral("Waiting for your answer");
-    for (const RunState::Step &step : run.steps) {
+    for (const machineui::RunState::Step &step : run.steps) {
         if (step.state == StepState::running)
             return step.line();
     }
     return QStringLiteral("Working");
 }
 
-ActivityRow ActivityRow::of(const RunState &run, const QLocale &locale, const QTimeZone &zone)
+ActivityRow ActivityRow::of(const machineui::RunState &run, const QLocale &locale, const QTimeZone &zone)
 {
-    const RunSummary summary(run, locale);
+    const machineui::RunSummary summary(run, locale);
     ActivityRow row;
     row.id = run.id;
     row.request = run.request;
@@ -54,7 +54,7 @@ ActivityRow ActivityRow::of(const RunState &run, const QLocale &locale, const QT
                                       run.hasEnded() ? summary.title : inProgress(run), summary.egress });
     if (run.receipt && run.receipt->outcome == Outcome::answered)
         row.answer = run.answer.trimmed();
-    row.putBackSentence = RunSummary::undoSentence(run.undo, locale).value_or(QString());
+    row.putBackSentence = machineui::RunSummary::undoSentence(run.undo, locale).value_or(QString());
     row.undoTitle = summary.undoTitle;
     row.showsChanges = run.receipt && !run.changes().isEmpty();
     row.showsDetails = run.hasEnded();
@@ -66,7 +66,7 @@ ActivityPageState::ActivityPageState(QObject *parent)
 {
 }
 
-void ActivityPageState::setModel(RunModel *model)
+void ActivityPageState::setModel(machineui::RunModel *model)
 {
     if (m_model == model)
         return;
@@ -74,7 +74,7 @@ void ActivityPageState::setModel(RunModel *model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     if (model)
-        connect(model, &RunModel::runsChanged, this, &ActivityPageState::reread);
+        connect(model, &machineui::RunModel::runsChanged, this, &ActivityPageState::reread);
     reread();
     emit modelChanged();
 }
@@ -97,7 +97,7 @@ void ActivityPageState::reread()
 {
     QList<ActivityRow> rows;
     if (m_model) {
-        for (const RunState &run : m_model->runs())
+        for (const machineui::RunState &run : m_model->runs())
             rows.append(ActivityRow::of(run, m_locale, m_zone));
     }
     if (rows == this->rows())

@@ -14,9 +14,11 @@
 #include <QTimeZone>
 #include <QtQmlIntegration>
 
-namespace orvane::agentui {
-
+namespace orvane::machineui {
 class RunModel;
+} // namespace orvane::machineui
+
+namespace orvane::agentui {
 
 // One card of the page, worded.
 struct ActivityRow {
@@ -40,10 +42,10 @@ struct ActivityRow {
     bool showsDetails = false; // "How it was done", once the run ended
 
     // The card of `run` for this locale and time zone.
-    static ActivityRow of(const RunState &run, const QLocale &locale, const QTimeZone &zone);
-    static Status statusOf(const RunState &run, const QLocale &locale);
+    static ActivityRow of(const machineui::RunState &run, const QLocale &locale, const QTimeZone &zone);
+    static Status statusOf(const machineui::RunState &run, const QLocale &locale);
     // What a run that has not ended is doing: the waiting question, the running step, or "Working".
-    static QString inProgress(const RunState &run);
+    static QString inProgress(const machineui::RunState &run);
 
     bool operator==(const ActivityRow &) const = default;
 };
@@ -91,7 +93,7 @@ class ActivityPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("OrvaneMachineUI/Runs/RunModel.h")
-    Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(orvane::machineui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool offersShow READ offersShow WRITE setOffersShow NOTIFY offersShowChanged)
     Q_PROPERTY(QString headingLine READ headingLine NOTIFY rowsChanged)
     Q_PROPERTY(bool hasRows READ hasRows NOTIFY rowsChanged)
@@ -101,8 +103,8 @@ class ActivityPageState : public QObject {
 public:
     explicit ActivityPageState(QObject *parent = nullptr);
 
-    RunModel *model() const { return m_model; }
-    void setModel(RunModel *model);
+    machineui::RunModel *model() const { return m_model; }
+    void setModel(machineui::RunModel *model);
     // Whether the host acts on `showRequested`; without it the show button is not offered.
     bool offersShow() const { return m_offersShow; }
     void setOffersShow(bool offers);
@@ -130,7 +132,7 @@ signals:
 private:
     void reread();
 
-    QPointer<RunModel> m_model;
+    QPointer<machineui::RunModel> m_model;
     bool m_offersShow = false;
     QLocale m_locale;
     QTimeZone m_zone = QTimeZone::systemTimeZone();

@@ -15,7 +15,7 @@ AgentComposer::AgentComposer(QObject *parent)
 {
 }
 
-void AgentComposer::setModel(RunModel *model)
+void AgentComposer::setModel(machineui::RunModel *model)
 {
     if (m_model == model)
         return;
@@ -24,9 +24,12 @@ void AgentComposer::setModel(RunModel *model)
     m_watch.clear();
     m_model = model;
     if (model) {
-        m_watch << connect(model, &RunModel::askFocusRequestsChanged, this, [this] { setFocused(true); });
-        m_watch << connect(model, &RunModel::attachRequestsChanged, this, [this] { attachWaitingFiles(); });
-        m_watch << connect(model, &RunModel::activityChanged, this, &AgentComposer::orbActivityChanged);
+        m_watch << connect(model, &machineui::RunModel::askFocusRequestsChanged, this,
+                           [this] { setFocused(true); });
+        m_watch << connect(model, &machineui::RunModel::attachRequestsChanged, this,
+                           [this] { attachWaitingFiles(); });
+        m_watch << connect(model, &machineui::RunModel::activityChanged, this,
+                           &AgentComposer::orbActivityChanged);
     }
     emit modelChanged();
     emit orbActivityChanged();

@@ -16,15 +16,17 @@
 #include <functional>
 #include <optional>
 
-namespace orvane::agentui {
-
+namespace orvane::machineui {
 class RunModel;
+} // namespace orvane::machineui
+
+namespace orvane::agentui {
 
 class AgentComposer : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("OrvaneMachineUI/Runs/RunModel.h")
-    Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(orvane::machineui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     // File URLs.
     Q_PROPERTY(
@@ -44,8 +46,8 @@ public:
 
     explicit AgentComposer(QObject *parent = nullptr);
 
-    RunModel *model() const { return m_model; }
-    void setModel(RunModel *model);
+    machineui::RunModel *model() const { return m_model; }
+    void setModel(machineui::RunModel *model);
     QString text() const { return m_text; }
     void setText(const QString &text);
     const QList<QUrl> &attachments() const { return m_attachments; }
@@ -86,7 +88,7 @@ signals:
 private:
     QVariantList placesOf(const std::optional<QList<Starter>> &starters, int offset) const;
 
-    QPointer<RunModel> m_model;
+    QPointer<machineui::RunModel> m_model;
     QString m_text;
     QList<QUrl> m_attachments;
     bool m_focused = false;

@@ -18,14 +18,14 @@ void HeldTurn::setNow(Now now)
     emit shownChanged();
 }
 
-void HeldTurn::setModel(RunModel *model)
+void HeldTurn::setModel(machineui::RunModel *model)
 {
     if (m_model == model)
         return;
     disconnect(m_watch);
     m_model = model;
     if (model)
-        m_watch = connect(model, &RunModel::runsChanged, this, &HeldTurn::evaluate);
+        m_watch = connect(model, &machineui::RunModel::runsChanged, this, &HeldTurn::evaluate);
     emit inputsChanged();
     evaluate();
 }
@@ -64,8 +64,9 @@ void HeldTurn::evaluate()
 {
     if (!m_pageShown)
         return; // hidden: keep what was shown last, or nothing
-    const RunState *state = m_model ? m_model->run(m_id) : nullptr;
-    std::optional<RunState> fresh = state ? std::optional<RunState>(*state) : std::nullopt;
+    const machineui::RunState *state = m_model ? m_model->run(m_id) : nullptr;
+    std::optional<machineui::RunState> fresh
+        = state ? std::optional<machineui::RunState>(*state) : std::nullopt;
     if (fresh == m_held)
         return;
     m_held = std::move(fresh);

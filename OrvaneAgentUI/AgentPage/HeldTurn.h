@@ -14,15 +14,17 @@
 #include <functional>
 #include <optional>
 
-namespace orvane::agentui {
-
+namespace orvane::machineui {
 class RunModel;
+} // namespace orvane::machineui
+
+namespace orvane::agentui {
 
 class HeldTurn : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("OrvaneMachineUI/Runs/RunModel.h")
-    Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY inputsChanged)
+    Q_PROPERTY(orvane::machineui::RunModel *model READ model WRITE setModel NOTIFY inputsChanged)
     Q_PROPERTY(QString runID READ runID WRITE setRunID NOTIFY inputsChanged)
     Q_PROPERTY(bool pageShown READ pageShown WRITE setPageShown NOTIFY inputsChanged)
     // The home folder's path, which completes relative file lines (the page context's `filesHome`); none
@@ -48,8 +50,8 @@ public:
 
     void setNow(Now now);
 
-    RunModel *model() const { return m_model; }
-    void setModel(RunModel *model);
+    machineui::RunModel *model() const { return m_model; }
+    void setModel(machineui::RunModel *model);
     QString runID() const { return m_id.toString(QUuid::WithoutBraces); }
     void setRunID(const QString &id);
     bool pageShown() const { return m_pageShown; }
@@ -57,7 +59,7 @@ public:
     QString home() const { return m_home; }
     void setHome(const QString &home);
 
-    const std::optional<RunState> &held() const { return m_held; }
+    const std::optional<machineui::RunState> &held() const { return m_held; }
     bool hasState() const { return m_held.has_value(); }
     QString request() const { return m_held ? m_held->request : QString(); }
     QString sentence() const;
@@ -77,11 +79,11 @@ signals:
     void shownChanged();
 
 private:
-    QPointer<RunModel> m_model;
+    QPointer<machineui::RunModel> m_model;
     QUuid m_id;
     bool m_pageShown = true;
     QString m_home;
-    std::optional<RunState> m_held;
+    std::optional<machineui::RunState> m_held;
     Now m_now;
     QMetaObject::Connection m_watch;
 };

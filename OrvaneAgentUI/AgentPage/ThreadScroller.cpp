@@ -21,7 +21,7 @@ ThreadScroller::ThreadScroller(QObject *parent)
 {
 }
 
-void ThreadScroller::setModel(RunModel *model)
+void ThreadScroller::setModel(machineui::RunModel *model)
 {
     if (m_model == model)
         return;
@@ -31,8 +31,9 @@ void ThreadScroller::setModel(RunModel *model)
     m_model = model;
     m_thread = model ? model->thread() : QList<QUuid> {};
     if (model) {
-        m_watch << connect(model, &RunModel::threadChanged, this, &ThreadScroller::threadChanged);
-        m_watch << connect(model, &RunModel::revealedChanged, this, &ThreadScroller::revealedChanged);
+        m_watch << connect(model, &machineui::RunModel::threadChanged, this, &ThreadScroller::threadChanged);
+        m_watch << connect(model, &machineui::RunModel::revealedChanged, this,
+                           &ThreadScroller::revealedChanged);
     }
     emit modelChanged();
     emit turnsChanged();
@@ -144,7 +145,7 @@ void ThreadScroller::appeared()
     m_hasAppeared = true;
     if (!m_model || m_thread.isEmpty())
         return;
-    const std::optional<RunModel::Reveal> revealed = m_model->revealed();
+    const std::optional<machineui::RunModel::Reveal> revealed = m_model->revealed();
     if (revealed && m_thread.contains(revealed->run)) {
         revealSteps(revealed->run, Motion::none);
         return;
@@ -192,7 +193,7 @@ void ThreadScroller::threadChanged()
 
 void ThreadScroller::revealedChanged()
 {
-    const std::optional<RunModel::Reveal> revealed = m_model->revealed();
+    const std::optional<machineui::RunModel::Reveal> revealed = m_model->revealed();
     if (revealed)
         revealSteps(revealed->run, Motion::animated);
 }
@@ -203,7 +204,7 @@ void ThreadScroller::revealSteps(QUuid run, Motion motion)
     if (index < 0)
         return;
     // A run the model no longer holds counts as ended.
-    const RunState *state = m_model->run(run);
+    const machineui::RunState *state = m_model->run(run);
     const bool isLive = state && !state->hasEnded();
     ThreadFollowing following = m_following;
     const ThreadFollowing::Scroll target

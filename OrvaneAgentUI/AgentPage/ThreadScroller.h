@@ -16,15 +16,17 @@
 
 #include <optional>
 
-namespace orvane::agentui {
-
+namespace orvane::machineui {
 class RunModel;
+} // namespace orvane::machineui
+
+namespace orvane::agentui {
 
 class ThreadScroller : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("OrvaneMachineUI/Runs/RunModel.h")
-    Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(orvane::machineui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
     // Whether the page is shown; a page that comes back while a run works jumps to the latest turn.
     Q_PROPERTY(bool pageShown READ pageShown WRITE setPageShown NOTIFY pageShownChanged)
     Q_PROPERTY(bool isFollowing READ isFollowing NOTIFY followingChanged)
@@ -61,8 +63,8 @@ public:
 
     explicit ThreadScroller(QObject *parent = nullptr);
 
-    RunModel *model() const { return m_model; }
-    void setModel(RunModel *model);
+    machineui::RunModel *model() const { return m_model; }
+    void setModel(machineui::RunModel *model);
     bool pageShown() const { return m_pageShown; }
     void setPageShown(bool shown);
 
@@ -112,7 +114,7 @@ private:
     void checkLatest(const Reading &reading);
     void write(const ThreadFollowing &following);
 
-    QPointer<RunModel> m_model;
+    QPointer<machineui::RunModel> m_model;
     QList<QUuid> m_thread;
     bool m_pageShown = true;
     bool m_hasAppeared = false;

@@ -31,7 +31,7 @@ QStringList requestFiles(const QString &request, const QString &home)
     return files;
 }
 
-std::optional<OriginLabel> originLabel(const RunState &run)
+std::optional<OriginLabel> originLabel(const machineui::RunState &run)
 {
     if (run.routine)
         return OriginLabel { *run.routine, QStringLiteral("clock.arrow.circlepath"),

@@ -23,7 +23,7 @@ struct OriginLabel {
 
 QString sentence(const QString &request);
 QStringList requestFiles(const QString &request, const QString &home);
-std::optional<OriginLabel> originLabel(const RunState &run);
+std::optional<OriginLabel> originLabel(const machineui::RunState &run);
 
 } // namespace turnWords
 

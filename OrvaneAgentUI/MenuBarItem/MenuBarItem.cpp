@@ -72,7 +72,7 @@ std::unique_ptr<MenuBarTray> MenuBarItem::systemTray()
     return std::make_unique<SystemMenuBarTray>();
 }
 
-MenuBarItem::MenuBarItem(RunModel &model, AwakeModel *awake, MenuBarReadouts *readouts,
+MenuBarItem::MenuBarItem(machineui::RunModel &model, AwakeModel *awake, MenuBarReadouts *readouts,
                          std::function<void()> onClick, Clock &clock, TrayMaker makeTray, QObject *parent)
     : QObject(parent)
     , m_model(model)
@@ -120,7 +120,7 @@ void MenuBarItem::install()
             connect(m_readouts, &MenuBarReadouts::choiceChanged, this, &MenuBarItem::redraw);
             connect(m_readouts, &MenuBarReadouts::readingTaken, this, &MenuBarItem::redraw);
         }
-        connect(&m_model, &RunModel::activityChanged, this, &MenuBarItem::showGlyph);
+        connect(&m_model, &machineui::RunModel::activityChanged, this, &MenuBarItem::showGlyph);
         [[maybe_unused]] QCoro::Task<> warming = prewarm(m_clock, m_prewarming);
     }
     // A new icon shows what was drawn before too.

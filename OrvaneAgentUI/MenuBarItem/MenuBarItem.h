@@ -23,10 +23,13 @@ namespace orvane {
 class Clock;
 }
 
+namespace orvane::machineui {
+class RunModel;
+} // namespace orvane::machineui
+
 namespace orvane::agentui {
 
 class AwakeModel;
-class RunModel;
 
 // Where the item shows: the desktop's tray icon, or a test's stand-in.
 class MenuBarTray {
@@ -51,8 +54,9 @@ public:
     static std::unique_ptr<MenuBarTray> systemTray();
 
     // `model`, `awake`, `readouts` and `clock` outlive the item; `awake` and `readouts` may be absent.
-    MenuBarItem(RunModel &model, AwakeModel *awake, MenuBarReadouts *readouts, std::function<void()> onClick,
-                Clock &clock, TrayMaker makeTray = &MenuBarItem::systemTray, QObject *parent = nullptr);
+    MenuBarItem(machineui::RunModel &model, AwakeModel *awake, MenuBarReadouts *readouts,
+                std::function<void()> onClick, Clock &clock, TrayMaker makeTray = &MenuBarItem::systemTray,
+                QObject *parent = nullptr);
     ~MenuBarItem() override;
 
     // Puts the icon in the tray and starts following; nothing when already installed.
@@ -110,7 +114,7 @@ private:
     static QCoro::Task<> tickCountdown(QPointer<MenuBarItem> item, Clock &clock, CancellationFlag cancel);
     static QCoro::Task<> prewarm(Clock &clock, CancellationFlag cancel);
 
-    RunModel &m_model;
+    machineui::RunModel &m_model;
     QPointer<AwakeModel> m_awake;
     QPointer<MenuBarReadouts> m_readouts;
     std::function<void()> m_onClick;

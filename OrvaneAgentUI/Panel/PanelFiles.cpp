@@ -94,7 +94,7 @@ FileItem PanelFiles::Entry::fileItem() const
     return item;
 }
 
-std::optional<PanelFiles> PanelFiles::make(const RunState &run, const QString &home,
+std::optional<PanelFiles> PanelFiles::make(const machineui::RunState &run, const QString &home,
                                            const RemovalTest &canRemove, const QDateTime &now,
                                            const QLocale &locale)
 {
@@ -102,7 +102,7 @@ std::optional<PanelFiles> PanelFiles::make(const RunState &run, const QString &h
         return std::nullopt;
     const FilesFound *card = nullptr;
     int cardStep = 0;
-    for (const RunState::Shown &shown : run.shown) {
+    for (const machineui::RunState::Shown &shown : run.shown) {
         const FilesFound *found = shown.result.filesFound();
         if (!found)
             return std::nullopt;
@@ -112,7 +112,7 @@ std::optional<PanelFiles> PanelFiles::make(const RunState &run, const QString &h
     if (!card || card->files.isEmpty())
         return std::nullopt;
     const auto step = std::find_if(run.steps.begin(), run.steps.end(),
-                                   [&](const RunState::Step &s) { return s.index == cardStep; });
+                                   [&](const machineui::RunState::Step &s) { return s.index == cardStep; });
     const bool bySize = asksAboutSize(run.request);
 
     PanelFiles answer;
@@ -153,8 +153,9 @@ std::optional<PanelFiles> PanelFiles::make(const RunState &run, const QString &h
     return answer;
 }
 
-std::optional<PanelFiles> PanelFiles::make(const RunState &run, const QString &home, const QDateTime &now,
-                                           const design::FileCommands &commands, const QLocale &locale)
+std::optional<PanelFiles> PanelFiles::make(const machineui::RunState &run, const QString &home,
+                                           const QDateTime &now, const design::FileCommands &commands,
+                                           const QLocale &locale)
 {
     return make(run, home, commands.canRemove, now, locale);
 }
@@ -283,7 +284,8 @@ void PanelFiles::forgetSizes(const QStringList &paths)
     });
 }
 
-std::optional<std::pair<QString, QString>> trashMoveLine(const RunState &run, const QLocale &locale)
+std::optional<std::pair<QString, QString>> trashMoveLine(const machineui::RunState &run,
+                                                         const QLocale &locale)
 {
     const QList<Change> changes = run.changes();
     QList<Change> moves;
@@ -299,7 +301,7 @@ std::optional<std::pair<QString, QString>> trashMoveLine(const RunState &run, co
     const auto files = [&](qsizetype count) {
         return OrvaneFormat::count(count, QStringLiteral("file"), QStringLiteral("files"), locale);
     };
-    using Undo = RunState::UndoState;
+    using Undo = machineui::RunState::UndoState;
     if (const auto *restored = std::get_if<Undo::Restored>(&run.undo.value))
         return std::pair(
             files(restored->changes.size()) + QStringLiteral(" put back"),

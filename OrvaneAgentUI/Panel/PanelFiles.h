@@ -15,9 +15,11 @@
 #include <functional>
 #include <optional>
 
-namespace orvane::agentui {
-
+namespace orvane::machineui {
 struct RunState;
+} // namespace orvane::machineui
+
+namespace orvane::agentui {
 
 struct PanelFiles {
     struct Entry {
@@ -43,12 +45,12 @@ struct PanelFiles {
 
     // None unless the run changed nothing, waits on no question and showed only files cards, the last
     // of which lists a file.
-    static std::optional<PanelFiles> make(const RunState &run, const QString &home,
+    static std::optional<PanelFiles> make(const machineui::RunState &run, const QString &home,
                                           const RemovalTest &canRemove, const QDateTime &now,
                                           const QLocale &locale = QLocale());
     // With the commands' removal check; no entry is removable without one.
-    static std::optional<PanelFiles> make(const RunState &run, const QString &home, const QDateTime &now,
-                                          const design::FileCommands &commands,
+    static std::optional<PanelFiles> make(const machineui::RunState &run, const QString &home,
+                                          const QDateTime &now, const design::FileCommands &commands,
                                           const QLocale &locale = QLocale());
 
     QList<Entry> removableEntries() const;
@@ -76,6 +78,7 @@ struct PanelFiles {
 };
 
 // The title and detail that sum up a run whose every change moved a file to the Trash; none otherwise.
-std::optional<std::pair<QString, QString>> trashMoveLine(const RunState &run, const QLocale &locale);
+std::optional<std::pair<QString, QString>> trashMoveLine(const machineui::RunState &run,
+                                                         const QLocale &locale);
 
 } // namespace orvane::agentui

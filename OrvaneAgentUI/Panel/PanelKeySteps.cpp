@@ -4,7 +4,7 @@
 
 namespace orvane::agentui {
 
-bool PanelKeySteps::escapeRun(RunModel &model, const RunState *run)
+bool PanelKeySteps::escapeRun(machineui::RunModel &model, const machineui::RunState *run)
 {
     if (!run || run->hasEnded())
         return false;
@@ -15,10 +15,10 @@ bool PanelKeySteps::escapeRun(RunModel &model, const RunState *run)
     return true;
 }
 
-bool PanelKeySteps::escapeRemovalQuestion(RunModel &model, const SummonState &state)
+bool PanelKeySteps::escapeRemovalQuestion(machineui::RunModel &model, const SummonState &state)
 {
     const auto &removal = state.removal();
-    const RunState *run = removal && removal->run ? model.run(*removal->run) : nullptr;
+    const machineui::RunState *run = removal && removal->run ? model.run(*removal->run) : nullptr;
     const auto *question = run ? run->waitingQuestion() : nullptr;
     if (!question)
         return false;

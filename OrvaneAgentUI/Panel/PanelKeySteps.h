@@ -11,10 +11,10 @@ namespace orvane::agentui {
 struct PanelKeySteps {
     // Escape's first stage: while `run` works, its waiting question is declined, else it is stopped;
     // false when there is no run or it has ended.
-    static bool escapeRun(RunModel &model, const RunState *run);
+    static bool escapeRun(machineui::RunModel &model, const machineui::RunState *run);
     // Escape's stage during a removal: the removal run's waiting question is declined; false without
     // one.
-    static bool escapeRemovalQuestion(RunModel &model, const SummonState &state);
+    static bool escapeRemovalQuestion(machineui::RunModel &model, const SummonState &state);
     // Down and Up move the lit row one step, within `count` rows (from none lit: the first or the
     // last); false for other keys or without rows.
     static bool moveLit(SummonState &state, int keyCode, int count);

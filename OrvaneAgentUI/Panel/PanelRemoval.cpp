@@ -16,7 +16,7 @@ bool reducesMotion()
     return design::MotionTokens::shared().reduceMotion();
 }
 
-bool summonMayPutBack(const RunState &run)
+bool summonMayPutBack(const machineui::RunState &run)
 {
     return run.hasEnded() && run.canPutBack();
 }
@@ -32,7 +32,7 @@ PanelRemoval::PanelRemoval(Sources sources, QObject *parent)
     // The removal moves on with its run, whether or not a view is there to see it; queued, so that the
     // follow-up never runs inside the operation that moved it (a removal being recorded, a question
     // being answered).
-    connect(&m_model, &RunModel::runsChanged, this, &PanelRemoval::moved, Qt::QueuedConnection);
+    connect(&m_model, &machineui::RunModel::runsChanged, this, &PanelRemoval::moved, Qt::QueuedConnection);
     connect(&m_state, &SummonState::removalChanged, this, &PanelRemoval::moved, Qt::QueuedConnection);
 }
 
@@ -104,7 +104,7 @@ void PanelRemoval::follow()
     const auto removal = m_state.removal();
     if (!removal || !removal->run)
         return;
-    const RunState *run = m_model.run(*removal->run);
+    const machineui::RunState *run = m_model.run(*removal->run);
     if (!run)
         return;
     if (const auto *question = run->waitingQuestion();
@@ -139,10 +139,10 @@ void PanelRemoval::follow()
 QStringList PanelRemoval::key() const
 {
     const auto &removal = m_state.removal();
-    const RunState *run = removal && removal->run ? m_model.run(*removal->run) : nullptr;
+    const machineui::RunState *run = removal && removal->run ? m_model.run(*removal->run) : nullptr;
     if (!run)
         return {};
-    const RunState::Question *waiting = run->waitingQuestion();
+    const machineui::RunState::Question *waiting = run->waitingQuestion();
     return { waiting ? waiting->request.id.toString(QUuid::WithoutBraces).toUpper() : QStringLiteral("-"),
              QString::number(run->changes().size()),
              run->hasEnded() ? QStringLiteral("true") : QStringLiteral("false") };
@@ -176,7 +176,7 @@ void PanelRemoval::watch(QUuid run)
 {
     pollEvery(watchMs, watchLooks, [this, run] {
         const auto &removal = m_state.removal();
-        const RunState *state = m_model.run(run);
+        const machineui::RunState *state = m_model.run(run);
         if (!removal || removal->run != run || !state)
             return true;
         const bool trashed = std::any_of(state->changes().begin(), state->changes().end(),
@@ -248,13 +248,13 @@ void PanelRemoval::afterFlight(bool)
     if (!removal || !removal->run)
         return;
     const QUuid run = *removal->run;
-    if (const RunState *state = m_model.run(run); state && state->hasEnded()) {
+    if (const machineui::RunState *state = m_model.run(run); state && state->hasEnded()) {
         m_state.setShownRun(run);
         return;
     }
     auto waited = std::make_shared<int>(0);
     pollEvery(endWaitMs, endWaitLooks, [this, run, waited] {
-        const RunState *state = m_model.run(run);
+        const machineui::RunState *state = m_model.run(run);
         if (!state)
             return true;
         // Shown once it has ended, or after the last wait however it stands.
@@ -278,12 +278,12 @@ void PanelRemoval::putBack(QUuid run)
 QCoro::Task<> PanelRemoval::puttingBack(QPointer<PanelRemoval> self, QUuid run,
                                         std::optional<SummonState::Removal> noted)
 {
-    RunModel &model = self->m_model;
-    QPointer<RunModel> guard(&model);
+    machineui::RunModel &model = self->m_model;
+    QPointer<machineui::RunModel> guard(&model);
     co_await model.putBack(run);
     if (!self || !guard)
         co_return;
-    const RunState *state = model.run(run);
+    const machineui::RunState *state = model.run(run);
     if (!state)
         co_return;
     QStringList paths;
@@ -291,9 +291,10 @@ QCoro::Task<> PanelRemoval::puttingBack(QPointer<PanelRemoval> self, QUuid run,
         paths.append(change.path);
     PanelFiles::forgetSizes(paths);
     const QList<Change> *restored = nullptr;
-    if (const auto *all = std::get_if<RunState::UndoState::Restored>(&state->undo.value))
+    if (const auto *all = std::get_if<machineui::RunState::UndoState::Restored>(&state->undo.value))
         restored = &all->changes;
-    else if (const auto *part = std::get_if<RunState::UndoState::PartlyRestored>(&state->undo.value))
+    else if (const auto *part
+             = std::get_if<machineui::RunState::UndoState::PartlyRestored>(&state->undo.value))
         restored = &part->changes;
     if (restored && noted)
         self->restoreRows(*restored, *noted, reducesMotion());
@@ -312,7 +313,7 @@ void PanelRemoval::restoreRows(const QList<Change> &restored, const SummonState:
         return;
     m_state.setRemoval(std::nullopt);
     m_state.setShownRun(removal.list);
-    if (const RunState *listing = m_model.run(removal.list))
+    if (const machineui::RunState *listing = m_model.run(removal.list))
         m_state.setText(firstLine(listing->request));
     QPointer<PanelRemoval> self(this);
     QTimer::singleShot(flyBackAfterMs, this, [self, back, reduceMotion] {
@@ -373,10 +374,10 @@ void PanelRemoval::flyBack(const QStringList &paths, bool reduceMotion)
 std::optional<QUuid> PanelRemoval::undoTarget() const
 {
     if (const auto &removal = m_state.removal(); removal && removal->run) {
-        if (const RunState *run = m_model.run(*removal->run); run && summonMayPutBack(*run))
+        if (const machineui::RunState *run = m_model.run(*removal->run); run && summonMayPutBack(*run))
             return run->id;
     }
-    if (const RunState *shown = m_state.shownRun() ? m_model.run(*m_state.shownRun()) : nullptr;
+    if (const machineui::RunState *shown = m_state.shownRun() ? m_model.run(*m_state.shownRun()) : nullptr;
         shown && summonMayPutBack(*shown))
         return shown->id;
     return std::nullopt;

@@ -26,7 +26,7 @@ class PanelRemoval : public QObject {
 public:
     // What the removal works with, each owned by the panel, which outlives it.
     struct Sources {
-        RunModel &model;
+        machineui::RunModel &model;
         SummonState &state;
         PanelContext &context;
         const design::FileCommands &fileCommands;
@@ -88,7 +88,7 @@ private:
     void flyBack(const QStringList &paths, bool reduceMotion);
 
     Sources m_sources;
-    RunModel &m_model;
+    machineui::RunModel &m_model;
     SummonState &m_state;
     QSet<QUuid> m_runs;
     QStringList m_key;

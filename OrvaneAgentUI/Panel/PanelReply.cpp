@@ -28,7 +28,7 @@ std::optional<qsizetype> cutAfter(const QString &text, int limit)
 
 } // namespace
 
-PanelQuestion PanelQuestion::make(const RunState::Question &question, const QLocale &locale)
+PanelQuestion PanelQuestion::make(const machineui::RunState::Question &question, const QLocale &locale)
 {
     const ApprovalRequest &request = question.request;
     PanelQuestion card;
@@ -50,7 +50,7 @@ PanelQuestion PanelQuestion::make(const RunState::Question &question, const QLoc
     card.icon = iconOf(request);
     card.title = request.title;
 
-    const QString note = QuestionWords::undoNote(request, locale);
+    const QString note = machineui::QuestionWords::undoNote(request, locale);
     if (!note.isEmpty()) {
         card.subtitle = note;
         card.reason = request.reason;
@@ -84,9 +84,9 @@ std::optional<QString> PanelQuestion::confirmSymbolOf(const ApprovalRequest &req
 
 PanelQuestion::Icon PanelQuestion::iconOf(const ApprovalRequest &request)
 {
-    if (const std::optional<QString> app = QuestionWords::appBundleID(request))
+    if (const std::optional<QString> app = machineui::QuestionWords::appBundleID(request))
         return { Icon::Kind::app, *app };
-    if (QuestionWords::onlySends(request)) {
+    if (machineui::QuestionWords::onlySends(request)) {
         using Service = Outbound::Service;
         switch (request.outbound.first().service) {
         case Service::appleMaps:
@@ -108,7 +108,7 @@ PanelQuestion::Icon PanelQuestion::iconOf(const ApprovalRequest &request)
     }
     if (!request.changes.isEmpty() && request.changes.first().path.startsWith(u'/'))
         return { Icon::Kind::path, request.changes.first().path };
-    return { Icon::Kind::symbol, QuestionWords::symbol(request) };
+    return { Icon::Kind::symbol, machineui::QuestionWords::symbol(request) };
 }
 
 std::optional<QString> PanelQuestion::payloadPreview() const
@@ -140,10 +140,10 @@ QString PanelQuestion::moreLine(const QLocale &locale) const
         + QStringLiteral(": see them all in Orvane");
 }
 
-std::optional<PanelReceipt> PanelReceipt::of(const RunState &run, const QLocale &locale)
+std::optional<PanelReceipt> PanelReceipt::of(const machineui::RunState &run, const QLocale &locale)
 {
-    const bool putBack
-        = run.undo.is<RunState::UndoState::Restored>() || run.undo.is<RunState::UndoState::PartlyRestored>();
+    const bool putBack = run.undo.is<machineui::RunState::UndoState::Restored>()
+        || run.undo.is<machineui::RunState::UndoState::PartlyRestored>();
     if (const auto line = trashMoveLine(run, locale)) {
         PanelReceipt receipt {
             putBack ? Mark::putBack : Mark::done, line->first, line->second, undoRule(run), {}
@@ -155,18 +155,18 @@ std::optional<PanelReceipt> PanelReceipt::of(const RunState &run, const QLocale 
     }
     if (run.receipt && run.receipt->outcome == Outcome::answered && PanelRunWords::hasAnswer(run))
         return std::nullopt;
-    const RunSummary headline(run, locale);
+    const machineui::RunSummary headline(run, locale);
     Mark mark = Mark::putBack;
     if (!putBack) {
         switch (headline.outcome) {
-        case RunSummary::Outcome::done:
+        case machineui::RunSummary::Outcome::done:
             mark = Mark::done;
             break;
-        case RunSummary::Outcome::question:
+        case machineui::RunSummary::Outcome::question:
             mark = Mark::question;
             break;
-        case RunSummary::Outcome::partial:
-        case RunSummary::Outcome::failed:
+        case machineui::RunSummary::Outcome::partial:
+        case machineui::RunSummary::Outcome::failed:
             mark = Mark::failed;
             break;
         }
@@ -174,7 +174,7 @@ std::optional<PanelReceipt> PanelReceipt::of(const RunState &run, const QLocale 
     return PanelReceipt { mark, headline.title, headline.detail, undoRule(run), {} };
 }
 
-bool PanelReceipt::undoRule(const RunState &run)
+bool PanelReceipt::undoRule(const machineui::RunState &run)
 {
     return run.canPutBack();
 }
@@ -194,21 +194,22 @@ QString PanelReceipt::symbolOf(Mark mark)
     return {};
 }
 
-PanelAnswer PanelAnswer::of(const RunState &run, const QList<QUuid> &thread, bool modelWorking,
+PanelAnswer PanelAnswer::of(const machineui::RunState &run, const QList<QUuid> &thread, bool modelWorking,
                             const EncyclopediaDomains &domains)
 {
     PanelAnswer answer;
     const bool quiet = run.isQuiet();
-    const QString answerText = RunCard::answerText(run, domains);
-    for (const RunState::Shown &shown : run.shownResults())
-        answer.cards.append({ RunCard::shownResult(run, shown.result), quiet ? answerText : QString() });
+    const QString answerText = machineui::RunCard::answerText(run, domains);
+    for (const machineui::RunState::Shown &shown : run.shownResults())
+        answer.cards.append(
+            { machineui::RunCard::shownResult(run, shown.result), quiet ? answerText : QString() });
     if (const std::optional<QStringList> restored = run.restoredSettings()) {
         answer.text = restored->join(u' ');
     } else if (!quiet && !answerText.isEmpty()) {
         answer.text = answerText;
         answer.copies = true;
     }
-    answer.sources = RunCard::sourceItems(run, domains);
+    answer.sources = machineui::RunCard::sourceItems(run, domains);
     if (run.receipt && run.receipt->context && run.receipt->context->offer && !thread.isEmpty()
         && thread.constLast() == run.id) {
         answer.offer = run.receipt->context->offer;
@@ -217,7 +218,7 @@ PanelAnswer PanelAnswer::of(const RunState &run, const QList<QUuid> &thread, boo
     return answer;
 }
 
-PanelRunLayout PanelRunLayout::ended(const RunState &run, const QLocale &locale)
+PanelRunLayout PanelRunLayout::ended(const machineui::RunState &run, const QLocale &locale)
 {
     PanelRunLayout layout;
     layout.receipt = PanelReceipt::of(run, locale);
@@ -228,7 +229,7 @@ PanelRunLayout PanelRunLayout::ended(const RunState &run, const QLocale &locale)
     return layout;
 }
 
-PanelRunLayout PanelRunLayout::working(const RunState &run, double listHeight)
+PanelRunLayout PanelRunLayout::working(const machineui::RunState &run, double listHeight)
 {
     PanelRunLayout layout;
     layout.workingLine = true;
@@ -271,23 +272,23 @@ QEasingCurve PanelMotion::easingOf(const QString &name, bool reduceMotion)
     return spring ? spring->easing() : QEasingCurve(QEasingCurve::Linear);
 }
 
-QString PanelRunWords::workingLine(const RunState &run, const QLocale &locale)
+QString PanelRunWords::workingLine(const machineui::RunState &run, const QLocale &locale)
 {
-    const QString text = StepsLineState(run, StepGroup::groups(run.steps), locale).text;
+    const QString text = machineui::StepsLineState(run, machineui::StepGroup::groups(run.steps), locale).text;
     if (text.endsWith(QStringLiteral("…")) || text.endsWith(u'.'))
         return text;
     return text + QStringLiteral("…");
 }
 
-bool PanelRunWords::answerIsLong(const RunState &run)
+bool PanelRunWords::answerIsLong(const machineui::RunState &run)
 {
-    for (const RunState::Shown &shown : run.shownResults())
+    for (const machineui::RunState::Shown &shown : run.shownResults())
         if (!shown.result.as<RichResult::Files>())
             return true;
     return cutAfter(run.answer, 400).has_value() || run.changes().size() > 4;
 }
 
-bool PanelRunWords::hasAnswer(const RunState &run)
+bool PanelRunWords::hasAnswer(const machineui::RunState &run)
 {
     return !run.shownResults().isEmpty() || !run.answer.trimmed().isEmpty()
         || run.restoredSettings().has_value();
@@ -316,9 +317,9 @@ QString PanelRunWords::removeHelp(const PanelFiles &files)
         : QStringLiteral("Only files in Desktop, Documents and Downloads can be removed");
 }
 
-QString FrameBook::keyOf(const RunState &run)
+QString FrameBook::keyOf(const machineui::RunState &run)
 {
-    const RunState::Question *waiting = run.waitingQuestion();
+    const machineui::RunState::Question *waiting = run.waitingQuestion();
     return QStringList { run.id.toString(QUuid::WithoutBraces).toUpper(),
                          QString::number(run.shownResults().size()),
                          QString::number(run.steps.size()),
@@ -329,7 +330,7 @@ QString FrameBook::keyOf(const RunState &run)
         .join(u' ');
 }
 
-std::optional<PanelFiles> FrameBook::files(const RunState &run,
+std::optional<PanelFiles> FrameBook::files(const machineui::RunState &run,
                                            const std::function<std::optional<PanelFiles>()> &make)
 {
     const QString key = keyOf(run);

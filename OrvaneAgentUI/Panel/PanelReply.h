@@ -49,7 +49,8 @@ struct PanelQuestion {
     QList<Outbound> outbound;
     std::optional<QString> whoSeesAddress;
 
-    static PanelQuestion make(const RunState::Question &question, const QLocale &locale = QLocale());
+    static PanelQuestion make(const machineui::RunState::Question &question,
+                              const QLocale &locale = QLocale());
     static std::optional<QString> confirmSymbolOf(const ApprovalRequest &request);
     static Icon iconOf(const ApprovalRequest &request);
 
@@ -79,9 +80,9 @@ struct PanelReceipt {
 
     // The receipt row of an ended run: the Trash line when it has one, nothing for an answered run that
     // has an answer to show, else the run's headline.
-    static std::optional<PanelReceipt> of(const RunState &run, const QLocale &locale);
+    static std::optional<PanelReceipt> of(const machineui::RunState &run, const QLocale &locale);
     // A receipt that is undoable or restorable, while the put back may still start.
-    static bool undoRule(const RunState &run);
+    static bool undoRule(const machineui::RunState &run);
     static QString symbolOf(Mark mark);
 
     bool operator==(const PanelReceipt &) const = default;
@@ -104,7 +105,7 @@ struct PanelAnswer {
     bool offerEnabled = false; // greyed while any run of the model works
 
     // `thread`: the conversation's run ids, oldest first; `modelWorking`: whether any run works.
-    static PanelAnswer of(const RunState &run, const QList<QUuid> &thread, bool modelWorking,
+    static PanelAnswer of(const machineui::RunState &run, const QList<QUuid> &thread, bool modelWorking,
                           const EncyclopediaDomains &domains);
     bool isEmpty() const { return cards.isEmpty() && text.isEmpty() && sources.isEmpty() && !offer; }
     bool operator==(const PanelAnswer &) const = default;
@@ -126,11 +127,11 @@ struct PanelRunLayout {
 
     // A run that moved files to the Trash shows its receipt only; otherwise its answer when it has one
     // to show, then its changes when it has a receipt and changed something.
-    static PanelRunLayout ended(const RunState &run, const QLocale &locale);
+    static PanelRunLayout ended(const machineui::RunState &run, const QLocale &locale);
     // The working line over the answer so far (anything shown or any answer text, even blank), else over
     // placeholder rows; until the run shows a result it holds `listHeight`, the height the lists had, and
     // its placeholder rows fill it.
-    static PanelRunLayout working(const RunState &run, double listHeight);
+    static PanelRunLayout working(const machineui::RunState &run, double listHeight);
     bool operator==(const PanelRunLayout &) const = default;
 };
 
@@ -161,11 +162,11 @@ struct PanelRunWords {
     PanelRunWords() = delete;
 
     // The line over a working run, ending in "…" unless it ends in "…" or ".".
-    static QString workingLine(const RunState &run, const QLocale &locale = QLocale());
+    static QString workingLine(const machineui::RunState &run, const QLocale &locale = QLocale());
     // Results other than files, an answer over 400 characters, or more than four changes.
-    static bool answerIsLong(const RunState &run);
+    static bool answerIsLong(const machineui::RunState &run);
     // Results to show, an answer with words, or settings put back.
-    static bool hasAnswer(const RunState &run);
+    static bool hasAnswer(const machineui::RunState &run);
     // How many 42-point placeholder rows fill the held height: 3 to 6.
     static int placeholderRows(double heldHeight);
     // The remove button's title: "Removing…", "Remove All" or "Remove 3".
@@ -183,9 +184,9 @@ public:
 
     // What the files answer of a run depends on: its id, shown results, steps, changes, whether it ended
     // and the question it waits on.
-    static QString keyOf(const RunState &run);
+    static QString keyOf(const machineui::RunState &run);
     // The run's files answer, made by `make` only when the run's key changed since the last call.
-    std::optional<PanelFiles> files(const RunState &run,
+    std::optional<PanelFiles> files(const machineui::RunState &run,
                                     const std::function<std::optional<PanelFiles>()> &make);
 
 private:

@@ -75,14 +75,15 @@ size_t qHash(const PanelRow &row, size_t seed)
     return hashFields(seed, row.id, row.icon, row.title, row.line, row.action, row.key);
 }
 
-PanelRuns PanelRuns::of(const RunModel &model)
+PanelRuns PanelRuns::of(const machineui::RunModel &model)
 {
     return { model.runs(), model.thread() };
 }
 
-const RunState *PanelRuns::run(QUuid id) const
+const machineui::RunState *PanelRuns::run(QUuid id) const
 {
-    const auto found = std::find_if(runs.begin(), runs.end(), [&](const RunState &r) { return r.id == id; });
+    const auto found
+        = std::find_if(runs.begin(), runs.end(), [&](const machineui::RunState &r) { return r.id == id; });
     return found == runs.end() ? nullptr : &*found;
 }
 
@@ -120,7 +121,7 @@ QList<PanelRow> suggestedPanelRows(const SummonState &state, const PanelRuns &ru
                                    PanelTint::orange },
               QStringLiteral("Let your computer sleep"), line, PanelRow::LetSleep {}, std::nullopt });
     }
-    const RunState *last = runs.thread.isEmpty() ? nullptr : runs.run(runs.thread.constLast());
+    const machineui::RunState *last = runs.thread.isEmpty() ? nullptr : runs.run(runs.thread.constLast());
     if (last && last->hasEnded() && last->finishedAt
         && last->finishedAt->secsTo(now) < PanelRowLimits::continueSeconds) {
         rows.append({ QStringLiteral("continue"),
@@ -164,7 +165,7 @@ QList<PanelRow> recentPanelRows(const PanelRuns &runs, const PanelContext &conte
         }
     }
     int requests = 0;
-    for (const RunState &run : runs.runs) {
+    for (const machineui::RunState &run : runs.runs) {
         if (requests == PanelRowLimits::requests)
             break;
         if (!run.hasEnded())
@@ -175,7 +176,7 @@ QList<PanelRow> recentPanelRows(const PanelRuns &runs, const PanelContext &conte
               PanelRow::TileIcon { QStringLiteral("bubble.left.fill"), PanelTint::gray },
               firstLine(run.request),
               OrvaneFormat::joined({ QStringLiteral("Asked ") + OrvaneFormat::ago(run.startedAt, now, locale),
-                                     RunSummary(run, locale).title }),
+                                     machineui::RunSummary(run, locale).title }),
               PanelRow::Show { run.id }, std::nullopt });
     }
     return rows;

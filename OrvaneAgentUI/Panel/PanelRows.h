@@ -16,10 +16,13 @@
 #include <optional>
 #include <variant>
 
+namespace orvane::machineui {
+class RunModel;
+} // namespace orvane::machineui
+
 namespace orvane::agentui {
 
 class QuickSearch;
-class RunModel;
 
 enum class PanelTint { purple, blue, orange, green, teal, pink, indigo, gray };
 
@@ -154,11 +157,11 @@ struct RunningApp {
 
 // What the builders read of the run model: its runs, newest first, and the conversation, oldest first.
 struct PanelRuns {
-    QList<RunState> runs;
+    QList<machineui::RunState> runs;
     QList<QUuid> thread;
 
-    static PanelRuns of(const RunModel &model);
-    const RunState *run(QUuid id) const;
+    static PanelRuns of(const machineui::RunModel &model);
+    const machineui::RunState *run(QUuid id) const;
 };
 
 struct PanelRowLimits {

@@ -52,14 +52,14 @@ QString markName(PanelReceipt::Mark mark)
     return {};
 }
 
-QString momentName(RunState::Moment moment)
+QString momentName(machineui::RunState::Moment moment)
 {
     static const char *const names[]
         = { "understanding", "planning", "working", "asking", "answering", "finished" };
     return QString::fromLatin1(names[int(moment)]);
 }
 
-QString undoName(const RunState::UndoState &undo)
+QString undoName(const machineui::RunState::UndoState &undo)
 {
     static const char *const names[]
         = { "notAsked", "working", "restored", "nothingToPutBack", "partlyRestored", "failed" };
@@ -73,22 +73,22 @@ QString runAreaFlag(bool flag)
 
 } // namespace
 
-const RunState *displayedRun(const SummonState &state, const RunModel &model)
+const machineui::RunState *displayedRun(const SummonState &state, const machineui::RunModel &model)
 {
-    if (const RunState *preview = state.previewRun())
+    if (const machineui::RunState *preview = state.previewRun())
         return preview;
     return state.shownRun() ? model.run(*state.shownRun()) : nullptr;
 }
 
-RunAreaChoice RunAreaChoice::of(const RunState &run, const SummonState &state, const RunState *removing,
-                                bool hasFilesAnswer)
+RunAreaChoice RunAreaChoice::of(const machineui::RunState &run, const SummonState &state,
+                                const machineui::RunState *removing, bool hasFilesAnswer)
 {
     if (removing && state.removal()) {
-        if (const RunState::Question *latest = removing->waitingQuestion();
+        if (const machineui::RunState::Question *latest = removing->waitingQuestion();
             latest && state.heldQuestion() == latest->request.id)
             return { Kind::heldQuestion, latest };
     }
-    if (const RunState::Question *waiting = run.waitingQuestion())
+    if (const machineui::RunState::Question *waiting = run.waitingQuestion())
         return { Kind::question, waiting };
     if (hasFilesAnswer)
         return { Kind::files, nullptr };
@@ -97,7 +97,7 @@ RunAreaChoice RunAreaChoice::of(const RunState &run, const SummonState &state, c
     return { Kind::working, nullptr };
 }
 
-QStringList runMotionKey(const RunState &run)
+QStringList runMotionKey(const machineui::RunState &run)
 {
     return { momentName(run.moment()), QString::number(run.shownResults().size()),
              QString::number(run.questions.size()), undoName(run.undo), runAreaFlag(run.answer.isEmpty()) };
@@ -113,20 +113,20 @@ PanelRunPresenter::PanelRunPresenter(Sources sources, QObject *parent)
                          &SummonState::removalChanged, &SummonState::heldQuestionChanged,
                          &SummonState::previewRunChanged, &SummonState::previewPressedChanged })
         connect(state, signal, this, notify);
-    RunModel *model = &m_sources.model;
-    for (auto signal : { &RunModel::runsChanged, &RunModel::isWorkingChanged,
-                         &RunModel::agentUnavailableChanged, &RunModel::threadChanged })
+    machineui::RunModel *model = &m_sources.model;
+    for (auto signal : { &machineui::RunModel::runsChanged, &machineui::RunModel::isWorkingChanged,
+                         &machineui::RunModel::agentUnavailableChanged, &machineui::RunModel::threadChanged })
         connect(model, signal, this, notify);
 }
 
-const RunState *PanelRunPresenter::run() const
+const machineui::RunState *PanelRunPresenter::run() const
 {
     return displayedRun(m_sources.state, m_sources.model);
 }
 
 std::optional<PanelFiles> PanelRunPresenter::filesAnswer() const
 {
-    const RunState *shown = run();
+    const machineui::RunState *shown = run();
     if (!shown)
         return std::nullopt;
     const Sources &from = m_sources;
@@ -140,11 +140,12 @@ std::optional<PanelFiles> PanelRunPresenter::filesAnswer() const
 
 RunAreaChoice PanelRunPresenter::choice() const
 {
-    const RunState *shown = run();
+    const machineui::RunState *shown = run();
     if (!shown)
         return {};
     const auto &removal = m_sources.state.removal();
-    const RunState *removing = removal && removal->run ? m_sources.model.run(*removal->run) : nullptr;
+    const machineui::RunState *removing
+        = removal && removal->run ? m_sources.model.run(*removal->run) : nullptr;
     return RunAreaChoice::of(*shown, m_sources.state, removing, filesAnswer().has_value());
 }
 
@@ -201,7 +202,7 @@ QVariantMap PanelRunPresenter::filesForView() const
         return {};
     const std::optional<PanelFiles> files = filesAnswer();
     const SummonState &state = m_sources.state;
-    const RunModel &model = m_sources.model;
+    const machineui::RunModel &model = m_sources.model;
     const bool removing = state.removal().has_value();
     const bool canAct = (!model.agentUnavailable() && !model.isWorking()) || removing;
     QVariantList entries;
@@ -230,7 +231,7 @@ QVariantMap PanelRunPresenter::filesForView() const
 
 QVariantMap PanelRunPresenter::receiptForView() const
 {
-    const RunState *shown = run();
+    const machineui::RunState *shown = run();
     if (!shown || choice().kind != RunAreaChoice::Kind::ended)
         return {};
     const std::optional<PanelReceipt> receipt = PanelReceipt::of(*shown, m_sources.locale);
@@ -245,13 +246,13 @@ QVariantMap PanelRunPresenter::receiptForView() const
 
 QString PanelRunPresenter::workingLine() const
 {
-    const RunState *shown = run();
+    const machineui::RunState *shown = run();
     return shown ? PanelRunWords::workingLine(*shown, m_sources.locale) : QString();
 }
 
 std::optional<PanelRunLayout> PanelRunPresenter::runLayout() const
 {
-    const RunState *shown = run();
+    const machineui::RunState *shown = run();
     if (!shown)
         return std::nullopt;
     switch (choice().kind) {
@@ -277,11 +278,11 @@ QVariantMap PanelRunPresenter::layoutForView() const
 
 QVariantMap PanelRunPresenter::answerForView() const
 {
-    const RunState *shown = run();
+    const machineui::RunState *shown = run();
     const std::optional<PanelRunLayout> layout = runLayout();
     if (!shown || !layout || !layout->answer)
         return {};
-    const RunModel &model = m_sources.model;
+    const machineui::RunModel &model = m_sources.model;
     const PanelAnswer answer
         = PanelAnswer::of(*shown, model.thread(), model.isWorking(), model.encyclopediaDomains());
     QVariantList cards;
@@ -298,7 +299,7 @@ QVariantMap PanelRunPresenter::answerForView() const
 
 QVariantMap PanelRunPresenter::changesForView() const
 {
-    const RunState *shown = run();
+    const machineui::RunState *shown = run();
     const std::optional<PanelRunLayout> layout = runLayout();
     if (!shown || !layout || !layout->changes)
         return {};
@@ -329,10 +330,10 @@ QEasingCurve PanelMotionSource::motionEasing(const QString &name, bool reduceMot
 
 void PanelRunPresenter::takeOffer()
 {
-    const RunState *shown = run();
+    const machineui::RunState *shown = run();
     if (!shown)
         return;
-    const RunModel &model = m_sources.model;
+    const machineui::RunModel &model = m_sources.model;
     const PanelAnswer answer
         = PanelAnswer::of(*shown, model.thread(), model.isWorking(), model.encyclopediaDomains());
     if (answer.offer && answer.offerEnabled && m_sources.actions.offer)
@@ -351,13 +352,13 @@ void PanelRunPresenter::answerQuestion(const QString &questionId, bool granted)
 
 void PanelRunPresenter::openRun()
 {
-    if (const RunState *shown = run(); shown && m_sources.actions.open)
+    if (const machineui::RunState *shown = run(); shown && m_sources.actions.open)
         m_sources.actions.open({ PanelPlace::Kind::run, {}, shown->id });
 }
 
 void PanelRunPresenter::removeAll()
 {
-    const RunState *shown = run();
+    const machineui::RunState *shown = run();
     const std::optional<PanelFiles> files = filesAnswer();
     if (shown && files && files->offersRemoval && m_sources.actions.remove)
         m_sources.actions.remove(files->removableEntries(), shown->id);
@@ -365,7 +366,7 @@ void PanelRunPresenter::removeAll()
 
 void PanelRunPresenter::removeFile(const QString &path)
 {
-    const RunState *shown = run();
+    const machineui::RunState *shown = run();
     const std::optional<PanelFiles> files = filesAnswer();
     if (!shown || !files || !m_sources.actions.remove)
         return;
@@ -376,7 +377,7 @@ void PanelRunPresenter::removeFile(const QString &path)
 
 void PanelRunPresenter::undo()
 {
-    if (const RunState *shown = run(); shown && m_sources.actions.undo)
+    if (const machineui::RunState *shown = run(); shown && m_sources.actions.undo)
         m_sources.actions.undo(shown->id);
 }
 
@@ -396,7 +397,7 @@ void PanelRunPresenter::fileAction(const QString &path, const QString &action)
 
 bool PanelRunPresenter::isRunWorking() const
 {
-    const RunState *shown = run();
+    const machineui::RunState *shown = run();
     return shown && !shown->hasEnded() && !shown->waitingQuestion();
 }
 

@@ -59,22 +59,22 @@ struct PanelActions {
 };
 
 // The run the panel displays: the preview when there is one, else the shown run the model holds.
-const RunState *displayedRun(const SummonState &state, const RunModel &model);
+const machineui::RunState *displayedRun(const SummonState &state, const machineui::RunModel &model);
 
 // What the run area shows of a displayed run, the first that applies.
 struct RunAreaChoice {
     enum class Kind { heldQuestion, question, files, ended, working };
     Kind kind = Kind::working;
-    const RunState::Question *question = nullptr; // for the question kinds
+    const machineui::RunState::Question *question = nullptr; // for the question kinds
 
     // `removing`: the run carrying out the state's removal, when the model holds it.
-    static RunAreaChoice of(const RunState &run, const SummonState &state, const RunState *removing,
-                            bool hasFilesAnswer);
+    static RunAreaChoice of(const machineui::RunState &run, const SummonState &state,
+                            const machineui::RunState *removing, bool hasFilesAnswer);
 };
 
 // What a displayed run's motion depends on: its moment, the numbers of its results and questions, its
 // put-back state and whether its answer is still empty.
-QStringList runMotionKey(const RunState &run);
+QStringList runMotionKey(const machineui::RunState &run);
 
 // The panels' springs for their views, by name (see `PanelMotion`).
 class PanelMotionSource : public QObject {
@@ -114,7 +114,7 @@ public:
     // summon panel's), or holds none (the quick bar's).
     enum class Held { lists, none };
     struct Sources {
-        RunModel &model;
+        machineui::RunModel &model;
         SummonState &state;
         PanelContext &context;
         FrameBook &frames;
@@ -126,7 +126,7 @@ public:
     explicit PanelRunPresenter(Sources sources, QObject *parent = nullptr);
 
     // The run shown: the preview, else the state's shown run the model holds.
-    const RunState *run() const;
+    const machineui::RunState *run() const;
     RunAreaChoice choice() const;
     std::optional<PanelFiles> filesAnswer() const;
     const PanelActions &actions() const { return m_sources.actions; }

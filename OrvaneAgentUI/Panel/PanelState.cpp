@@ -178,12 +178,12 @@ void SummonState::setHeldQuestion(std::optional<QUuid> question)
     panelAssign(this, m_heldQuestion, question, &SummonState::heldQuestionChanged);
 }
 
-void SummonState::setPreviewRun(std::optional<RunState> run)
+void SummonState::setPreviewRun(std::optional<machineui::RunState> run)
 {
     const bool same = run ? (m_previewRun && *m_previewRun == *run) : !m_previewRun;
     if (same)
         return;
-    m_previewRun = run ? std::make_shared<const RunState>(std::move(*run)) : nullptr;
+    m_previewRun = run ? std::make_shared<const machineui::RunState>(std::move(*run)) : nullptr;
     emit previewRunChanged();
 }
 
@@ -247,8 +247,8 @@ PanelAccount PanelAccount::current()
 }
 
 PanelContext::PanelContext(PanelAccount account, QString chip, QList<Starter> noticed, QList<Starter> work,
-                           RecentDownloads *downloads, bool showsDownloads, AwakeModel *awake, QString home,
-                           QObject *parent)
+                           machineui::RecentDownloads *downloads, bool showsDownloads, AwakeModel *awake,
+                           QString home, QObject *parent)
     : QObject(parent)
     , m_account(std::move(account))
     , m_chip(std::move(chip))
@@ -282,7 +282,7 @@ void PanelContext::setWork(QList<Starter> starters)
     contextAssign(this, m_work, std::move(starters), &PanelContext::workChanged);
 }
 
-void PanelContext::setDownloads(RecentDownloads *downloads)
+void PanelContext::setDownloads(machineui::RecentDownloads *downloads)
 {
     m_downloads = downloads;
     emit downloadsChanged();

@@ -22,9 +22,11 @@
 
 #include <optional>
 
-namespace orvane::agentui {
-
+namespace orvane::machineui {
 struct RunState;
+} // namespace orvane::machineui
+
+namespace orvane::agentui {
 
 // The word typed after the last at-sign: the at-sign must start the text or follow white space, and
 // nothing after it may be white space. None when no at-mention is being typed.
@@ -114,8 +116,8 @@ public:
     void setMentionsClosed(bool closed);
     std::optional<QUuid> heldQuestion() const { return m_heldQuestion; }
     void setHeldQuestion(std::optional<QUuid> question);
-    const RunState *previewRun() const { return m_previewRun.get(); }
-    void setPreviewRun(std::optional<RunState> run);
+    const machineui::RunState *previewRun() const { return m_previewRun.get(); }
+    void setPreviewRun(std::optional<machineui::RunState> run);
     bool previewPressed() const { return m_previewPressed; }
     void setPreviewPressed(bool pressed);
 
@@ -172,7 +174,7 @@ private:
     std::optional<Removal> m_removal;
     bool m_mentionsClosed = false;
     std::optional<QUuid> m_heldQuestion;
-    std::shared_ptr<const RunState> m_previewRun;
+    std::shared_ptr<const machineui::RunState> m_previewRun;
     bool m_previewPressed = false;
 };
 
@@ -217,7 +219,7 @@ class PanelContext : public QObject {
 
 public:
     PanelContext(PanelAccount account, QString chip, QList<Starter> noticed, QList<Starter> work,
-                 RecentDownloads *downloads, bool showsDownloads, AwakeModel *awake, QString home,
+                 machineui::RecentDownloads *downloads, bool showsDownloads, AwakeModel *awake, QString home,
                  QObject *parent = nullptr);
 
     const PanelAccount &account() const { return m_account; }
@@ -229,9 +231,9 @@ public:
     void setNoticed(QList<Starter> starters);
     const QList<Starter> &work() const { return m_work; }
     void setWork(QList<Starter> starters);
-    RecentDownloads *downloads() const { return m_downloads; }
+    machineui::RecentDownloads *downloads() const { return m_downloads; }
     // Always notifies: a model is a reference.
-    void setDownloads(RecentDownloads *downloads);
+    void setDownloads(machineui::RecentDownloads *downloads);
     bool showsDownloads() const { return m_showsDownloads; }
     // Stores, then runs the downloads watch.
     void setShowsDownloads(bool shows);
@@ -265,7 +267,7 @@ private:
     QString m_chip;
     QList<Starter> m_noticed;
     QList<Starter> m_work;
-    QPointer<RecentDownloads> m_downloads;
+    QPointer<machineui::RecentDownloads> m_downloads;
     bool m_showsDownloads = false;
     bool m_isShown = false;
     QPointer<AwakeModel> m_awake;

@@ -25,18 +25,18 @@ double PanelHeights::maxBelow(double tallest, bool showsMore)
     return showsMore ? std::max(limit - moreRow, least) : limit;
 }
 
-bool runOverflows(const RunState &run, const SummonState &state, double height, double limit)
+bool runOverflows(const machineui::RunState &run, const SummonState &state, double height, double limit)
 {
     return run.hasEnded() && !run.waitingQuestion() && !removalUnderWay(state) && height > limit;
 }
 
-bool runNeedsMore(const RunState &run, const SummonState &state, const QLocale &locale)
+bool runNeedsMore(const machineui::RunState &run, const SummonState &state, const QLocale &locale)
 {
     return run.hasEnded() && !run.waitingQuestion() && !removalUnderWay(state) && !trashMoveLine(run, locale)
         && PanelRunWords::answerIsLong(run);
 }
 
-bool showsMore(const RunState *run, const SummonState &state, double belowHeight, double tallest,
+bool showsMore(const machineui::RunState *run, const SummonState &state, double belowHeight, double tallest,
                const QLocale &locale)
 {
     if (!run)
@@ -69,10 +69,10 @@ PanelListChoice PanelListChoice::of(bool mentioning, const QString &searchWords,
              QStringLiteral("Nothing yet: your downloads and requests show here.") };
 }
 
-QList<std::pair<QUuid, QString>> PanelHeaderWords::history(const QList<RunState> &runs)
+QList<std::pair<QUuid, QString>> PanelHeaderWords::history(const QList<machineui::RunState> &runs)
 {
     QList<std::pair<QUuid, QString>> rows;
-    for (const RunState &run : runs) {
+    for (const machineui::RunState &run : runs) {
         if (rows.size() == historyLength)
             break;
         if (run.hasEnded())
@@ -134,7 +134,7 @@ bool PanelFieldWords::isDisabled(const std::optional<AgentAvailability> &unavail
     return unavailable && !hasSearch;
 }
 
-QStringList panelAnimationKey(const SummonState &state, const RunState *displayed, bool mentioning,
+QStringList panelAnimationKey(const SummonState &state, const machineui::RunState *displayed, bool mentioning,
                               qsizetype searchRows, bool searchWordsEmpty)
 {
     QStringList key { state.shownRun() ? state.shownRun()->toString(QUuid::WithoutBraces).toUpper()
@@ -193,9 +193,10 @@ void PanelPresenter::setPanel(SummonPanel *panel)
                &SummonState::heldQuestionChanged, &SummonState::previewRunChanged,
                &SummonState::previewPressedChanged })
             m_connections.append(connect(state, signal, this, notify));
-        RunModel *model = &panel->model();
-        for (auto signal : { &RunModel::runsChanged, &RunModel::isWorkingChanged,
-                             &RunModel::agentUnavailableChanged, &RunModel::threadChanged })
+        machineui::RunModel *model = &panel->model();
+        for (auto signal :
+             { &machineui::RunModel::runsChanged, &machineui::RunModel::isWorkingChanged,
+               &machineui::RunModel::agentUnavailableChanged, &machineui::RunModel::threadChanged })
             m_connections.append(connect(model, signal, this, notify));
         if (QuickSearch *search = panel->search()) {
             for (auto signal : { &QuickSearch::wordsChanged, &QuickSearch::isFindingChanged,
@@ -207,7 +208,7 @@ void PanelPresenter::setPanel(SummonPanel *panel)
     emit changed();
 }
 
-const RunState *PanelPresenter::run() const
+const machineui::RunState *PanelPresenter::run() const
 {
     return m_panel ? displayedRun(m_panel->state(), m_panel->model()) : nullptr;
 }
@@ -268,7 +269,7 @@ bool PanelPresenter::fieldEnabled() const
 
 bool PanelPresenter::sendWorking() const
 {
-    const RunState *shown = run();
+    const machineui::RunState *shown = run();
     return shown && !shown->hasEnded();
 }
 

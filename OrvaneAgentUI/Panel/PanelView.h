@@ -33,11 +33,12 @@ struct PanelHeights {
 
 // Ended (a receipt, or ended without one), waiting on no answer, no removal under way, then `height`
 // over `limit`.
-bool runOverflows(const RunState &run, const SummonState &state, double height, double limit);
+bool runOverflows(const machineui::RunState &run, const SummonState &state, double height, double limit);
 // Ended, waiting on no answer, no removal, no Trash line, and a long answer.
-bool runNeedsMore(const RunState &run, const SummonState &state, const QLocale &locale = QLocale());
+bool runNeedsMore(const machineui::RunState &run, const SummonState &state,
+                  const QLocale &locale = QLocale());
 // Whether the "more" row follows the displayed run (none: never).
-bool showsMore(const RunState *run, const SummonState &state, double belowHeight, double tallest,
+bool showsMore(const machineui::RunState *run, const SummonState &state, double belowHeight, double tallest,
                const QLocale &locale = QLocale());
 
 // Which list the panel shows without a displayed run, and its title line.
@@ -58,7 +59,7 @@ struct PanelHeaderWords {
     static constexpr int historyLength = 10;
 
     // The first ten ended runs, in the model's order: id and the request's first line.
-    static QList<std::pair<QUuid, QString>> history(const QList<RunState> &runs);
+    static QList<std::pair<QUuid, QString>> history(const QList<machineui::RunState> &runs);
     static QString pinTitle(bool pinned);
 };
 
@@ -93,7 +94,7 @@ struct PanelFieldWords {
 // do not): the shown run, the list, the numbers of removed paths, attached files and search rows, whether
 // mentions show and whether search words are empty; and for a displayed run its moment, the numbers of
 // its results and questions, its put-back state and whether its answer is still empty.
-QStringList panelAnimationKey(const SummonState &state, const RunState *displayed, bool mentioning,
+QStringList panelAnimationKey(const SummonState &state, const machineui::RunState *displayed, bool mentioning,
                               qsizetype searchRows, bool searchWordsEmpty);
 
 // Splits a shortcut in the desktop's chord form ("Ctrl+Alt+Space") into its key caps.
@@ -169,7 +170,7 @@ signals:
     void listHeightChanged();
 
 private:
-    const RunState *run() const;
+    const machineui::RunState *run() const;
     bool mentioning() const; // the at-mention list may show
 
     QPointer<SummonPanel> m_panel;

@@ -8,7 +8,7 @@
 
 namespace orvane::agentui {
 
-PanelWindow::PanelWindow(QObject &owner, RunModel &model, PanelContext &context, Timing timing)
+PanelWindow::PanelWindow(QObject &owner, machineui::RunModel &model, PanelContext &context, Timing timing)
     : m_model(model)
     , m_context(context)
     , m_owner(owner)
@@ -112,7 +112,7 @@ bool PanelWindow::reducesMotion()
     return design::MotionTokens::shared().reduceMotion();
 }
 
-const RunState *PanelWindow::shownRunState() const
+const machineui::RunState *PanelWindow::shownRunState() const
 {
     return m_state.shownRun() ? m_model.run(*m_state.shownRun()) : nullptr;
 }
@@ -124,7 +124,7 @@ bool PanelWindow::sendTyped(const std::function<void(const QString &)> &ask)
         return false;
     if (!agentAvailable())
         return true;
-    if (const RunState *shown = shownRunState();
+    if (const machineui::RunState *shown = shownRunState();
         shown && shown->hasEnded() && firstLine(shown->request) == trimmed)
         openInOrvane();
     else
@@ -185,7 +185,7 @@ void PanelWindow::chooserClosed(const QList<QUrl> &files, bool confirmed)
                      [this](const QList<QUrl> &chosen) { addFiles(chosen); });
 }
 
-PanelWindow::Place PanelWindow::conversationPlace(const SummonState &state, const RunModel &model)
+PanelWindow::Place PanelWindow::conversationPlace(const SummonState &state, const machineui::RunModel &model)
 {
     std::optional<QUuid> id = state.shownRun();
     if (!id && !model.thread().isEmpty())
@@ -194,12 +194,12 @@ PanelWindow::Place PanelWindow::conversationPlace(const SummonState &state, cons
               : Place { Place::Kind::run, QString(), std::nullopt };
 }
 
-std::optional<ReplyOffer> PanelWindow::offerOf(const SummonState &state, const RunModel &model)
+std::optional<ReplyOffer> PanelWindow::offerOf(const SummonState &state, const machineui::RunModel &model)
 {
     const auto shown = state.shownRun();
     if (!shown || model.thread().isEmpty() || model.thread().constLast() != *shown)
         return std::nullopt;
-    const RunState *run = model.run(*shown);
+    const machineui::RunState *run = model.run(*shown);
     if (!run || !run->hasEnded() || !run->receipt || !run->receipt->context)
         return std::nullopt;
     return run->receipt->context->offer;

@@ -68,7 +68,7 @@ public:
     };
 
     // `owner` is the controller deriving from this type; `model` and `context` outlive it.
-    PanelWindow(QObject &owner, RunModel &model, PanelContext &context, Timing timing);
+    PanelWindow(QObject &owner, machineui::RunModel &model, PanelContext &context, Timing timing);
     virtual ~PanelWindow();
     PanelWindow(const PanelWindow &) = delete;
     PanelWindow &operator=(const PanelWindow &) = delete;
@@ -76,8 +76,8 @@ public:
     SummonState &state() { return m_state; }
     SummonState *statePointer() { return &m_state; }
     PanelContext *contextPointer() { return &m_context; }
-    RunModel *modelPointer() { return &m_model; }
-    RunModel &model() { return m_model; }
+    machineui::RunModel *modelPointer() { return &m_model; }
+    machineui::RunModel &model() { return m_model; }
     PanelContext &context() { return m_context; }
     // The measured frames and heights the views share with the controller.
     FrameBook &frames() { return m_frames; }
@@ -118,9 +118,9 @@ public:
 
     // Where "Open in Orvane" leads: the shown run's conversation, else the thread's newest, else the
     // agent's page.
-    static Place conversationPlace(const SummonState &state, const RunModel &model);
+    static Place conversationPlace(const SummonState &state, const machineui::RunModel &model);
     // The offer of the shown run's reply, when it is the thread's newest and has ended with one.
-    static std::optional<ReplyOffer> offerOf(const SummonState &state, const RunModel &model);
+    static std::optional<ReplyOffer> offerOf(const SummonState &state, const machineui::RunModel &model);
     // An offer the host carries out (settings, a web search, a page, `beforePage` running first); false
     // for one that is a request to ask.
     static bool offerToHost(const ReplyOffer &offer, const design::ReplyActions &actions,
@@ -155,7 +155,7 @@ protected:
     void dropOwnWindow();
 
     // The shown run the model holds, or null.
-    const RunState *shownRunState() const;
+    const machineui::RunState *shownRunState() const;
     bool agentAvailable() const { return !m_model.agentUnavailable().has_value(); }
     // What Return does with the typed text: asks it (through `ask`), or opens the shown run in the main
     // window when the text is that ended run's own request; nothing while the agent is unavailable.
@@ -171,7 +171,7 @@ protected:
     void chooserClosed(const QList<QUrl> &files, bool confirmed);
     static bool reducesMotion();
 
-    RunModel &m_model;
+    machineui::RunModel &m_model;
     PanelContext &m_context;
     SummonState m_state;
     FrameBook m_frames;

@@ -28,7 +28,7 @@ QuickBar::Frame QuickBar::windowFrame(const QRectF &available)
     return Frame { QRectF(x, top - margin, windowWidth, room + 128), room };
 }
 
-QStringList QuickBar::motionKey(const SummonState &state, const RunState *followed)
+QStringList QuickBar::motionKey(const SummonState &state, const machineui::RunState *followed)
 {
     QStringList key { state.shownRun() ? state.shownRun()->toString(QUuid::WithoutBraces).toUpper()
                                        : QStringLiteral("-"),
@@ -40,8 +40,8 @@ QStringList QuickBar::motionKey(const SummonState &state, const RunState *follow
     return key;
 }
 
-QuickBar::Below QuickBar::belowLimit(const RunState *followed, const SummonState &state, double height,
-                                     double room, const QLocale &locale)
+QuickBar::Below QuickBar::belowLimit(const machineui::RunState *followed, const SummonState &state,
+                                     double height, double room, const QLocale &locale)
 {
     if (followed && (runNeedsMore(*followed, state, locale) || runOverflows(*followed, state, height, room)))
         return { std::max(room - pillRow, leastCut), true };
@@ -61,7 +61,7 @@ void QuickBar::setBelowHeight(double height)
     emit belowChanged();
 }
 
-QuickBar::QuickBar(RunModel &model, PanelContext &context, QObject *parent)
+QuickBar::QuickBar(machineui::RunModel &model, PanelContext &context, QObject *parent)
     : QObject(parent)
     , PanelWindow(*this, model, context, { hideMs, reducedHideMs, presentAfterMs })
 {
@@ -69,23 +69,23 @@ QuickBar::QuickBar(RunModel &model, PanelContext &context, QObject *parent)
         m_model, m_state, m_context, m_frames, panelActions(),
         [self = QPointer<QuickBar>(this)] { return self ? self->now() : QDateTime::currentDateTimeUtc(); },
         locale, PanelRunPresenter::Held::none });
-    for (auto signal : { &RunModel::runsChanged, &RunModel::threadChanged })
+    for (auto signal : { &machineui::RunModel::runsChanged, &machineui::RunModel::threadChanged })
         connect(&m_model, signal, this, &QuickBar::recentRowsChanged);
     for (auto signal : { &PanelContext::showsDownloadsChanged, &PanelContext::downloadsChanged })
         connect(&m_context, signal, this, &QuickBar::recentRowsChanged);
-    if (RecentDownloads *downloads = m_context.downloads())
-        connect(downloads, &RecentDownloads::filesChanged, this, &QuickBar::recentRowsChanged);
-    connect(&m_model, &RunModel::agentUnavailableChanged, this, &QuickBar::placeholderChanged);
+    if (machineui::RecentDownloads *downloads = m_context.downloads())
+        connect(downloads, &machineui::RecentDownloads::filesChanged, this, &QuickBar::recentRowsChanged);
+    connect(&m_model, &machineui::RunModel::agentUnavailableChanged, this, &QuickBar::placeholderChanged);
     for (auto signal :
          { &SummonState::shownRunChanged, &SummonState::listChanged, &SummonState::previewRunChanged,
            &SummonState::filesChanged, &SummonState::removalChanged })
         connect(&m_state, signal, this, &QuickBar::followedRunChanged);
-    connect(&m_model, &RunModel::runsChanged, this, &QuickBar::followedRunChanged);
+    connect(&m_model, &machineui::RunModel::runsChanged, this, &QuickBar::followedRunChanged);
     connect(this, &QuickBar::followedRunChanged, this, &QuickBar::belowChanged);
     connect(&m_layout, &QuickBarLayout::roomChanged, this, &QuickBar::belowChanged);
     connect(&m_state, &SummonState::filesChanged, this, &QuickBar::attachedPathsChanged);
     // The bar follows the run that starts working (the model names it before it counts as working).
-    for (auto signal : { &RunModel::currentIDChanged, &RunModel::isWorkingChanged }) {
+    for (auto signal : { &machineui::RunModel::currentIDChanged, &machineui::RunModel::isWorkingChanged }) {
         connect(&m_model, signal, this, [this] {
             if (m_model.isWorking() && m_model.currentID())
                 m_state.setShownRun(m_model.currentID());
@@ -146,7 +146,7 @@ void QuickBar::place()
     m_layout.setRoom(frame.room);
 }
 
-const RunState *QuickBar::followedRunState() const
+const machineui::RunState *QuickBar::followedRunState() const
 {
     return displayedRun(m_state, m_model);
 }
@@ -218,7 +218,7 @@ void QuickBar::choose(const PanelRow &row)
         m_state.setText(firstLine(asking->request));
         ask(asking->request);
     } else if (const auto *showing = std::get_if<PanelRow::Show>(&row.action)) {
-        if (const RunState *run = m_model.run(showing->run)) {
+        if (const machineui::RunState *run = m_model.run(showing->run)) {
             m_state.setShownRun(showing->run);
             m_state.setText(firstLine(run->request));
         }
@@ -236,7 +236,7 @@ void QuickBar::chooseRecent(int index)
 
 void QuickBar::recents()
 {
-    if (const RunState *shown = shownRunState(); shown && !shown->hasEnded())
+    if (const machineui::RunState *shown = shownRunState(); shown && !shown->hasEnded())
         return;
     if (!m_state.shownRun()) {
         m_state.setList(m_state.list() == SummonState::ListMode::suggested
@@ -252,7 +252,7 @@ void QuickBar::recents()
 void QuickBar::typed(const QString &text)
 {
     m_state.setText(text);
-    if (const RunState *shown = shownRunState();
+    if (const machineui::RunState *shown = shownRunState();
         shown && shown->hasEnded() && firstLine(shown->request) != text)
         m_state.setShownRun(std::nullopt);
 }
@@ -290,7 +290,7 @@ void QuickBar::filesChosen(const QList<QUrl> &files, bool confirmed)
 
 bool QuickBar::handleKey(int keyCode)
 {
-    const RunState *shown = shownRunState();
+    const machineui::RunState *shown = shownRunState();
     const bool listOpen = !shown && m_state.list() == SummonState::ListMode::recents;
     if (listOpen && (keyCode == PanelKeys::down || keyCode == PanelKeys::up))
         return PanelKeySteps::moveLit(m_state, keyCode, int(recentRows().size()));
@@ -324,7 +324,7 @@ void QuickBar::resigned()
 QString QuickBar::summary() const
 {
     QString under;
-    if (const RunState *shown = shownRunState()) {
+    if (const machineui::RunState *shown = shownRunState()) {
         // The outcome's own name here, "completed" too.
         const QString status = !shown->hasEnded() ? QStringLiteral("working")
             : !shown->receipt                     ? QStringLiteral("ended")
@@ -353,13 +353,13 @@ QVariantList QuickBar::recentRowsForView() const
 
 QString QuickBar::followedRunText() const
 {
-    const RunState *run = followedRunState();
+    const machineui::RunState *run = followedRunState();
     return run ? run->id.toString(QUuid::WithoutBraces) : QString();
 }
 
 bool QuickBar::followedRunWorks() const
 {
-    const RunState *run = followedRunState();
+    const machineui::RunState *run = followedRunState();
     return run && !run->hasEnded();
 }
 

@@ -62,7 +62,7 @@ class QuickBar : public QObject, public PanelWindow {
     Q_PROPERTY(orvane::agentui::QuickBarLayout *layout READ layoutPointer CONSTANT)
     Q_PROPERTY(orvane::agentui::SummonState *state READ statePointer CONSTANT)
     Q_PROPERTY(orvane::agentui::PanelContext *context READ contextPointer CONSTANT)
-    Q_PROPERTY(orvane::agentui::RunModel *model READ modelPointer CONSTANT)
+    Q_PROPERTY(orvane::machineui::RunModel *model READ modelPointer CONSTANT)
     Q_PROPERTY(QString followedRun READ followedRunText NOTIFY followedRunChanged)
     Q_PROPERTY(bool followedRunWorks READ followedRunWorks NOTIFY followedRunChanged)
     Q_PROPERTY(bool recentsOn READ recentsOn NOTIFY followedRunChanged)
@@ -100,7 +100,7 @@ public:
 
     // The shown run (or "-"), the list mode, the number of attached files, and the followed run's own
     // motion key when there is one.
-    static QStringList motionKey(const SummonState &state, const RunState *followed);
+    static QStringList motionKey(const SummonState &state, const machineui::RunState *followed);
 
     // How tall the area under the bar may grow, and whether a followed run is cut there (scrolled, with
     // the "Open in Orvane" pill under it): an ended run with a long answer, or one whose content
@@ -112,11 +112,11 @@ public:
     };
     static constexpr double pillRow = 46;
     static constexpr double leastCut = 120;
-    static Below belowLimit(const RunState *followed, const SummonState &state, double height, double room,
-                            const QLocale &locale = QLocale());
+    static Below belowLimit(const machineui::RunState *followed, const SummonState &state, double height,
+                            double room, const QLocale &locale = QLocale());
 
     // `model` and `context` outlive the bar.
-    QuickBar(RunModel &model, PanelContext &context, QObject *parent = nullptr);
+    QuickBar(machineui::RunModel &model, PanelContext &context, QObject *parent = nullptr);
     ~QuickBar() override;
 
     QuickBarLayout &layout() { return m_layout; }
@@ -188,7 +188,7 @@ signals:
     void caretRequested();
 
 private:
-    const RunState *followedRunState() const;
+    const machineui::RunState *followedRunState() const;
     QList<PanelRow> recentRows() const;
     std::unique_ptr<PanelWindowing> makeOwnWindow() override;
     void prepareForShow() override;

@@ -15,7 +15,8 @@
 
 namespace orvane::agentui {
 
-SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *search, QObject *parent)
+SummonPanel::SummonPanel(machineui::RunModel &model, PanelContext &context, QuickSearch *search,
+                         QObject *parent)
     : QObject(parent)
     , PanelWindow(*this, model, context, { foldAwayMs, reducedFoldAwayMs, presentAfterMs })
     , m_search(search)
@@ -25,7 +26,7 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
         [self = QPointer<SummonPanel>(this)] { return self ? self->now() : QDateTime::currentDateTimeUtc(); },
         locale, PanelRunPresenter::Held::lists });
     if (m_search) {
-        QPointer<RunModel> runs(&m_model);
+        QPointer<machineui::RunModel> runs(&m_model);
         m_search->asksAgent = [runs] { return !runs || !runs->agentUnavailable(); };
         for (auto signal : { &QuickSearch::wordsChanged, &QuickSearch::foundChanged,
                              &QuickSearch::linesChanged, &QuickSearch::recentsChanged })
@@ -36,20 +37,20 @@ SummonPanel::SummonPanel(RunModel &model, PanelContext &context, QuickSearch *se
          { &SummonState::textChanged, &SummonState::listChanged, &SummonState::attachmentChanged,
            &SummonState::frontAppChanged, &SummonState::shownRunChanged })
         connect(&m_state, signal, this, &SummonPanel::rowsChanged);
-    for (auto signal :
-         { &RunModel::runsChanged, &RunModel::threadChanged, &RunModel::agentUnavailableChanged })
+    for (auto signal : { &machineui::RunModel::runsChanged, &machineui::RunModel::threadChanged,
+                         &machineui::RunModel::agentUnavailableChanged })
         connect(&m_model, signal, this, &SummonPanel::rowsChanged);
     for (auto signal :
          { &PanelContext::noticedChanged, &PanelContext::workChanged, &PanelContext::showsDownloadsChanged,
            &PanelContext::downloadsChanged, &PanelContext::awakeChanged })
         connect(&m_context, signal, this, &SummonPanel::rowsChanged);
-    connect(&m_model, &RunModel::agentUnavailableChanged, this, &SummonPanel::unavailableChanged);
+    connect(&m_model, &machineui::RunModel::agentUnavailableChanged, this, &SummonPanel::unavailableChanged);
     m_removal = std::make_unique<PanelRemoval>(PanelRemoval::Sources {
         m_model, m_state, m_context, fileCommands, now, onFlight, [this] { return window != nullptr; } });
     // The panel follows a run that starts elsewhere. The model names the run before it counts as
     // working, so both changes are watched; queued, so that a removal being recorded around its own
     // run's start is seen as under way.
-    for (auto signal : { &RunModel::currentIDChanged, &RunModel::isWorkingChanged })
+    for (auto signal : { &machineui::RunModel::currentIDChanged, &machineui::RunModel::isWorkingChanged })
         connect(&m_model, signal, this, &SummonPanel::followCurrentRun, Qt::QueuedConnection);
     followContextModels();
     for (auto signal : { &PanelContext::downloadsChanged, &PanelContext::awakeChanged })
@@ -62,9 +63,9 @@ void SummonPanel::followContextModels()
         disconnect(connection);
     m_contextModels.clear();
     // The downloads fill the recent rows and the keep-awake state makes the sleep row.
-    if (RecentDownloads *downloads = m_context.downloads())
+    if (machineui::RecentDownloads *downloads = m_context.downloads())
         m_contextModels.append(
-            connect(downloads, &RecentDownloads::filesChanged, this, &SummonPanel::rowsChanged));
+            connect(downloads, &machineui::RecentDownloads::filesChanged, this, &SummonPanel::rowsChanged));
     if (AwakeModel *awake = m_context.awake())
         m_contextModels.append(connect(awake, &AwakeModel::stateChanged, this, &SummonPanel::rowsChanged));
 }
@@ -182,7 +183,7 @@ void SummonPanel::perform(const Control::Value &control)
                 handleKey(PanelKeys::z, PanelKeys::command, QStringLiteral("z"));
             } else if constexpr (std::is_same_v<T, C::History>) {
                 QList<QUuid> ended;
-                for (const RunState &run : m_model.runs()) {
+                for (const machineui::RunState &run : m_model.runs()) {
                     if (run.hasEnded())
                         ended.append(run.id);
                 }
@@ -230,7 +231,7 @@ void SummonPanel::perform(const Control::Value &control)
 
 bool SummonPanel::handleKey(int keyCode, quint32 modifiers, const QString &characters)
 {
-    const RunState *shown = shownRunState();
+    const machineui::RunState *shown = shownRunState();
     if ((modifiers & PanelKeys::command) && !(modifiers & PanelKeys::shift)) {
         const QString key = characters.toLower();
         if (key == u"n") {
@@ -284,7 +285,7 @@ bool SummonPanel::handleKey(int keyCode, quint32 modifiers, const QString &chara
     return !searching && PanelKeySteps::moveLit(m_state, keyCode, rowCount());
 }
 
-void SummonPanel::escape(const RunState *shown)
+void SummonPanel::escape(const machineui::RunState *shown)
 {
     if (PanelKeySteps::escapeRun(m_model, shown) || PanelKeySteps::escapeRemovalQuestion(m_model, m_state))
         return;
@@ -383,7 +384,7 @@ void SummonPanel::choose(const PanelRow &row)
 
 void SummonPanel::showRun(QUuid id)
 {
-    const RunState *run = m_model.run(id);
+    const machineui::RunState *run = m_model.run(id);
     if (!run)
         return;
     m_state.setShownRun(id);
@@ -407,7 +408,7 @@ std::optional<std::pair<QUuid, PanelFiles>> SummonPanel::filesAnswer() const
 {
     if (m_state.removal())
         return std::nullopt;
-    const RunState *run = shownRunState();
+    const machineui::RunState *run = shownRunState();
     if (!run)
         return std::nullopt;
     auto answer = PanelFiles::make(*run, m_context.home(), now(), fileCommands, locale);
@@ -419,7 +420,7 @@ std::optional<std::pair<QUuid, PanelFiles>> SummonPanel::filesAnswer() const
 void SummonPanel::textChanged(const QString &text)
 {
     m_state.setMentionsClosed(false);
-    if (const RunState *shown = shownRunState();
+    if (const machineui::RunState *shown = shownRunState();
         shown && shown->hasEnded() && !m_state.previewRun() && firstLine(shown->request) != text)
         m_state.setShownRun(std::nullopt);
     if (m_state.shownRun())
@@ -433,7 +434,7 @@ void SummonPanel::textChanged(const QString &text)
 
 void SummonPanel::toggleRecents()
 {
-    const RunState *shown = shownRunState();
+    const machineui::RunState *shown = shownRunState();
     if (shown && !shown->hasEnded())
         return;
     const auto &removal = m_state.removal();
@@ -455,7 +456,7 @@ void SummonPanel::toggleRecents()
         m_search->clear();
 }
 
-QString SummonPanel::runStateLine(const RunState &run)
+QString SummonPanel::runStateLine(const machineui::RunState &run)
 {
     QString word;
     if (!run.hasEnded())
@@ -472,7 +473,7 @@ QString SummonPanel::runStateLine(const RunState &run)
 QString SummonPanel::stateSummary() const
 {
     QString head;
-    if (const RunState *shown = shownRunState()) {
+    if (const machineui::RunState *shown = shownRunState()) {
         head = runStateLine(*shown);
     } else {
         const bool recents = m_state.list() == SummonState::ListMode::recents;
@@ -510,11 +511,11 @@ void SummonPanel::useWindows(QQmlEngine &engine)
     };
 }
 
-std::optional<HotKeyChord> SummonPanel::registerHotKey(const QList<HotKeyChord> &chords)
+std::optional<machineui::HotKeyChord> SummonPanel::registerHotKey(const QList<machineui::HotKeyChord> &chords)
 {
     if (!m_hotKey && hotKeyRegistrar) {
         QPointer<SummonPanel> self(this);
-        m_hotKey = std::make_unique<HotKey>(*hotKeyRegistrar, [self] {
+        m_hotKey = std::make_unique<machineui::HotKey>(*hotKeyRegistrar, [self] {
             if (!self)
                 return;
             if (self->onHotKey)
@@ -523,12 +524,13 @@ std::optional<HotKeyChord> SummonPanel::registerHotKey(const QList<HotKeyChord> 
                 self->toggle();
         });
     }
-    const std::optional<HotKeyChord> chord = m_hotKey ? m_hotKey->registerFirst(chords) : std::nullopt;
+    const std::optional<machineui::HotKeyChord> chord
+        = m_hotKey ? m_hotKey->registerFirst(chords) : std::nullopt;
     setShortcut(chord);
     return chord;
 }
 
-void SummonPanel::setShortcut(const std::optional<HotKeyChord> &chord)
+void SummonPanel::setShortcut(const std::optional<machineui::HotKeyChord> &chord)
 {
     m_shape.setShortcut(chord ? chord->symbols : QString());
 }

@@ -46,7 +46,7 @@ class SummonPanel : public QObject, public PanelWindow {
     QML_UNCREATABLE("made by its host with a run model and a context")
     Q_PROPERTY(orvane::agentui::SummonState *state READ statePointer CONSTANT)
     Q_PROPERTY(orvane::agentui::PanelContext *context READ contextPointer CONSTANT)
-    Q_PROPERTY(orvane::agentui::RunModel *model READ modelPointer CONSTANT)
+    Q_PROPERTY(orvane::machineui::RunModel *model READ modelPointer CONSTANT)
     Q_PROPERTY(QVariantList rows READ rowsForView NOTIFY rowsChanged)
     Q_PROPERTY(orvane::agentui::PanelShape *shape READ shapePointer CONSTANT)
     Q_PROPERTY(QVariantMap unavailable READ unavailableLine NOTIFY unavailableChanged)
@@ -100,7 +100,8 @@ public:
     };
 
     // `model` and `context` outlive the panel; `search` may be null.
-    SummonPanel(RunModel &model, PanelContext &context, QuickSearch *search, QObject *parent = nullptr);
+    SummonPanel(machineui::RunModel &model, PanelContext &context, QuickSearch *search,
+                QObject *parent = nullptr);
     ~SummonPanel() override;
 
     // The rows under the field as views read them: id, title, line, key, icon ("app", "file", "folder",
@@ -131,7 +132,7 @@ public:
     // The application in front as the panel is summoned; none when it is this one.
     std::function<std::optional<SummonState::FrontApp>()> frontApp;
     // The registrar of the global shortcut (not owned); none registers nothing.
-    HotKeyRegistering *hotKeyRegistrar = nullptr;
+    machineui::HotKeyRegistering *hotKeyRegistrar = nullptr;
     // Makes the window on the first show; `window` is then that window. Set by `useWindows`.
     std::function<std::unique_ptr<PanelWindowing>(SummonPanel &)> makeWindow;
 
@@ -140,11 +141,11 @@ public:
 
     // The shortcut: registers the first chord the registrar takes and shows it in the panel (none when
     // none was taken, or there are none); dropping it shows none.
-    std::optional<HotKeyChord> registerHotKey(const QList<HotKeyChord> &chords);
+    std::optional<machineui::HotKeyChord> registerHotKey(const QList<machineui::HotKeyChord> &chords);
     void unregisterHotKey();
     // Shows a chord in the panel without registering it.
-    void setShortcut(const std::optional<HotKeyChord> &chord);
-    const HotKey *hotKey() const { return m_hotKey.get(); }
+    void setShortcut(const std::optional<machineui::HotKeyChord> &chord);
+    const machineui::HotKey *hotKey() const { return m_hotKey.get(); }
 
     // Showing. `toggle` hides a panel on screen, else reads the selection and shows; `summon` reads the
     // selection and shows; `showWithSelection` shows only when a selection was read.
@@ -212,7 +213,7 @@ public:
     void textChanged(const QString &text);
     void toggleRecents();
     QString stateSummary() const;
-    static QString runStateLine(const RunState &run);
+    static QString runStateLine(const machineui::RunState &run);
 
     // Hiding, starting afresh, files and removal.
     void dismiss() { hide(); }
@@ -273,7 +274,7 @@ private:
     QList<RunningApp> apps() const;
     // Follows the models the context holds now, for the rows made of them.
     void followContextModels();
-    void escape(const RunState *shown);
+    void escape(const machineui::RunState *shown);
     // What a request carries along and what it left behind: the removal and its marked rows, the
     // attached files and text, and the quick search's words. A new request and a new chat start without.
     void clearRunContext();
@@ -290,7 +291,7 @@ private:
     QList<QMetaObject::Connection> m_contextModels;
     std::unique_ptr<PanelRemoval> m_removal;
     PanelShape m_shape;
-    std::unique_ptr<HotKey> m_hotKey;
+    std::unique_ptr<machineui::HotKey> m_hotKey;
     QPointer<QQuickItem> m_removeAll;
 };
 

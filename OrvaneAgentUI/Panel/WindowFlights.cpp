@@ -45,7 +45,7 @@ WindowFlights::WindowFlights(QObject *parent)
     };
 }
 
-void WindowFlights::watch(RunModel &model)
+void WindowFlights::watch(machineui::RunModel &model)
 {
     QPointer<WindowFlights> self(this);
     model.onEvent = [self](const EngineEvent &event) {

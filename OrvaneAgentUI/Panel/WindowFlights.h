@@ -13,9 +13,11 @@
 
 #include <functional>
 
-namespace orvane::agentui {
-
+namespace orvane::machineui {
 class RunModel;
+} // namespace orvane::machineui
+
+namespace orvane::agentui {
 
 class WindowFlights : public QObject {
     Q_OBJECT
@@ -37,7 +39,7 @@ public:
     std::function<void(const QList<design::TrashFlight::Item> &items, bool back, QPointF to)> flier;
 
     // Takes over the model's event and put-back hand-overs (dropping what they held).
-    void watch(RunModel &model);
+    void watch(machineui::RunModel &model);
     void handleEvent(const EngineEvent &event);
     void handlePutBack(QUuid run, const QList<Change> &changes);
     void fly(const QStringList &paths, bool back);

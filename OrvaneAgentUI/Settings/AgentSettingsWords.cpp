@@ -73,10 +73,10 @@ std::array<AgentSwitchRow, 3> AgentSection::rows(const AgentSwitches &switches, 
         return lock && !presentation ? *lock : plain;
     };
     return {
-        AgentSwitchRow {
-            QStringLiteral("globe"), QStringLiteral("Use the internet"),
-            InternetWords::explanation(switches.webSearch && switches.webAsksFirst, switches.webSources),
-            switches.webSearch, false },
+        AgentSwitchRow { QStringLiteral("globe"), QStringLiteral("Use the internet"),
+                         machineui::InternetWords::explanation(switches.webSearch && switches.webAsksFirst,
+                                                               switches.webSources),
+                         switches.webSearch, false },
         AgentSwitchRow { QStringLiteral("trash"), QStringLiteral("Free up space"),
                          lockedSentence(switches.cleaningLock,
                                         QStringLiteral("Deletes caches and build data for good. Orvane lists "

@@ -13,10 +13,10 @@ using platform::PermissionStatus;
 
 namespace {
 
-constexpr std::array<SummonShortcut, 4> settingsPageShortcuts { SummonShortcut::optionSpace,
-                                                                SummonShortcut::controlOptionSpace,
-                                                                SummonShortcut::shiftCommandSpace,
-                                                                SummonShortcut::off };
+constexpr std::array<machineui::SummonShortcut, 4> settingsPageShortcuts {
+    machineui::SummonShortcut::optionSpace, machineui::SummonShortcut::controlOptionSpace,
+    machineui::SummonShortcut::shiftCommandSpace, machineui::SummonShortcut::off
+};
 
 } // namespace
 
@@ -123,7 +123,7 @@ QVariantMap SettingsPageState::shortcutRow() const
               AskAnywhereWords::fixedLine(m_options.shortcut, m_options.shortcutsAvailable) },
             { QStringLiteral("choice"), -1 },
         };
-    const SummonShortcut choice = m_options.shortcutChoice->choice;
+    const machineui::SummonShortcut choice = m_options.shortcutChoice->choice;
     return {
         { QStringLiteral("hasChoice"), true },
         { QStringLiteral("sentence"),
@@ -137,8 +137,8 @@ QVariantMap SettingsPageState::shortcutRow() const
 QStringList SettingsPageState::shortcutLabels() const
 {
     QStringList labels;
-    for (SummonShortcut shortcut : settingsPageShortcuts)
-        labels.append(summonShortcut::label(shortcut));
+    for (machineui::SummonShortcut shortcut : settingsPageShortcuts)
+        labels.append(machineui::summonShortcut::label(shortcut));
     return labels;
 }
 

@@ -40,8 +40,8 @@ struct SettingsUpdates {
 };
 
 struct SettingsShortcut {
-    SummonShortcut choice = SummonShortcut::optionSpace;
-    std::function<void(SummonShortcut)> onChoose;
+    machineui::SummonShortcut choice = machineui::SummonShortcut::optionSpace;
+    std::function<void(machineui::SummonShortcut)> onChoose;
 };
 
 class SettingsPageState : public QObject {
@@ -52,7 +52,7 @@ class SettingsPageState : public QObject {
     Q_PROPERTY(QVariantList permissionRows READ permissionRows NOTIFY statusesChanged)
     Q_PROPERTY(orvane::agentui::AgentSectionModel *agent READ agent CONSTANT)
     Q_PROPERTY(orvane::agentui::ConnectionsModel *connections READ connections CONSTANT)
-    Q_PROPERTY(orvane::agentui::SettingsHealth *health READ health CONSTANT)
+    Q_PROPERTY(orvane::machineui::SettingsHealth *health READ health CONSTANT)
     Q_PROPERTY(QVariant tidyRules READ tidyRules CONSTANT)
     // {symbol, title, sentence, isOn, objectName}, readings then downloads, each when present.
     Q_PROPERTY(QVariantList windowRows READ windowRows CONSTANT)
@@ -87,7 +87,7 @@ public:
         std::optional<SettingsSelection> selection;
         std::optional<SettingsRoutines> routines;
         QVariant tidyRules; // the tidy rules' control, invalid when absent
-        SettingsHealth *health = nullptr; // the Health section's values and actions, not owned
+        machineui::SettingsHealth *health = nullptr; // the Health section's values and actions, not owned
         ConnectionsModel *connections = nullptr; // not owned
         bool presentation = false;
         // Turns the accessibility support on, off the main thread, after the confirmation's "Continue";
@@ -102,7 +102,7 @@ public:
     QVariantList permissionRows() const;
     AgentSectionModel *agent() const { return m_options.agent; }
     ConnectionsModel *connections() const { return m_options.connections; }
-    SettingsHealth *health() const { return m_options.health; }
+    machineui::SettingsHealth *health() const { return m_options.health; }
     QVariant tidyRules() const { return m_options.tidyRules; }
     QVariantList windowRows() const;
     bool hasRoutines() const { return m_options.routines.has_value(); }

@@ -158,18 +158,19 @@ QString UpdateWords::symbol(const UpdateStatus &status)
     return QStringLiteral("arrow.triangle.2.circlepath");
 }
 
-QString AskAnywhereWords::shortcutLine(const std::optional<QString> &shortcut, SummonShortcut choice,
-                                       bool available)
+QString AskAnywhereWords::shortcutLine(const std::optional<QString> &shortcut,
+                                       machineui::SummonShortcut choice, bool available)
 {
-    if (choice == SummonShortcut::off)
+    if (choice == machineui::SummonShortcut::off)
         return QStringLiteral("No shortcut. Choose one to ask Orvane and find files from any app.");
     if (shortcut)
         return QStringLiteral("Press ") + *shortcut
             + QStringLiteral(" in any app to ask Orvane or find a file.");
     // Where the desktop lets no app hold a shortcut, no other app has taken it.
     if (!available)
-        return unavailableShortcutsSentence();
-    return summonShortcut::label(choice) + QStringLiteral(" is taken by another app. Choose another.");
+        return machineui::unavailableShortcutsSentence();
+    return machineui::summonShortcut::label(choice)
+        + QStringLiteral(" is taken by another app. Choose another.");
 }
 
 QString AskAnywhereWords::fixedLine(const std::optional<QString> &shortcut, bool available)
@@ -177,9 +178,9 @@ QString AskAnywhereWords::fixedLine(const std::optional<QString> &shortcut, bool
     if (shortcut)
         return QStringLiteral("Press ") + *shortcut + QStringLiteral(" in any app to ask Orvane.");
     if (!available)
-        return unavailableShortcutsSentence();
-    return QStringLiteral("No shortcut is set: ") + HotKeyChord::optionSpace().symbols
-        + QStringLiteral(" and ") + HotKeyChord::controlOptionSpace().symbols
+        return machineui::unavailableShortcutsSentence();
+    return QStringLiteral("No shortcut is set: ") + machineui::HotKeyChord::optionSpace().symbols
+        + QStringLiteral(" and ") + machineui::HotKeyChord::controlOptionSpace().symbols
         + QStringLiteral(" are both taken by other apps.");
 }
 

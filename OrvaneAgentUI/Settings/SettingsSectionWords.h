@@ -61,7 +61,7 @@ struct AskAnywhereWords {
 
     // The shortcut row's sentence with a chooser. `shortcut`: what is registered now; `available`: whether
     // this desktop lets an app hold a global shortcut at all.
-    static QString shortcutLine(const std::optional<QString> &shortcut, SummonShortcut choice,
+    static QString shortcutLine(const std::optional<QString> &shortcut, machineui::SummonShortcut choice,
                                 bool available);
     // The one sentence without a chooser.
     static QString fixedLine(const std::optional<QString> &shortcut, bool available);

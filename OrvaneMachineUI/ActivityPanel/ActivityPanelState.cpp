@@ -9,7 +9,7 @@
 
 #include <QPointF>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -302,4 +302,4 @@ void ActivityPanelState::closeDetail()
         m_model->setDetail(std::nullopt);
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // The confirmation's words for a quit request.
 struct QuitWords {
@@ -31,7 +31,7 @@ QuitWords quitWords(const CheckupModel::QuitAsk &ask);
 class ActivityPanelState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::agentui::CheckupModel *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(orvane::machineui::CheckupModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(bool hasQuitAsk READ hasQuitAsk NOTIFY quitAskChanged)
     // The pending request's id, title, destructive button and message; empty without one.
     Q_PROPERTY(QString quitId READ quitId NOTIFY quitAskChanged)
@@ -137,4 +137,4 @@ private:
     std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -268,4 +268,4 @@ void AgentsViewState::showSession(const QString &agentId, int pid)
             }
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

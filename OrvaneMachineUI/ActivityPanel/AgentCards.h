@@ -22,7 +22,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // A share of the processor (0 to 1) as the Agents tab writes it, the share text held at the whole
 // processor: above 1, or not a number, it is "100%".
@@ -66,9 +66,9 @@ QList<AgentCardFacts> agentCards(const QList<RunningAgent> &agents, int cores, c
 class AgentsViewState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::agentui::CheckupModel *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(orvane::machineui::CheckupModel *model READ model WRITE setModel NOTIFY modelChanged)
     // Finds the installed app an agent's program belongs to, for its icon; none leaves process icons.
-    Q_PROPERTY(orvane::agentui::CheckupPageState *pageState READ pageState WRITE setPageState NOTIFY
+    Q_PROPERTY(orvane::machineui::CheckupPageState *pageState READ pageState WRITE setPageState NOTIFY
                    pageStateChanged)
     Q_PROPERTY(QString headline READ headline NOTIFY cardsChanged)
     // "light", "moderate" or "heavy"; empty for no badge.
@@ -126,4 +126,4 @@ private:
     };
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

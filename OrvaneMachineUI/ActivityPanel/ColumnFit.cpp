@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -77,4 +77,4 @@ QStringList applyColumnFit(const QSet<QString> &hidden, QHash<QString, bool> &vi
     return changed;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

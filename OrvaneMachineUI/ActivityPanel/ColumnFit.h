@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // The optional columns in the order they are hidden.
 const QStringList &hiddenColumnOrder();
@@ -25,4 +25,4 @@ std::optional<QSet<QString>> fitColumns(ActivityTab tab, double room);
 // hiding order; a column already as wanted is not written. A column not in `visible` is shown.
 QStringList applyColumnFit(const QSet<QString> &hidden, QHash<QString, bool> &visible);
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <private/qqmlcomponent_p.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 ColumnPools::ColumnPools(QObject *parent)
     : QQmlAbstractDelegateComponent(parent)
@@ -67,4 +67,4 @@ QQmlComponent *ColumnPools::delegate(QQmlAdaptorModel *, int row, int column) co
     return ring[place];
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

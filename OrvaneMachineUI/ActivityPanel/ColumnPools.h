@@ -17,7 +17,7 @@
 #include <private/qqmlabstractdelegatecomponent_p.h>
 #include <vector>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // Qt's base of delegate choosers, named to this module's type description so that the linter knows
 // what a ColumnPools is (Debian ships no description of the module that registers it).
@@ -62,4 +62,4 @@ private:
     mutable std::vector<std::vector<QQmlComponent *>> m_copies;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

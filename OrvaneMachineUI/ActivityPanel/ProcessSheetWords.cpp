@@ -4,7 +4,7 @@
 #include "OrvaneMachineUI/Checkup/CheckupWords.h"
 #include "OrvaneSpec/Library/WhenWords.h"
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -68,4 +68,4 @@ QList<SheetFigure> processSheetFigures(const ProcessRow &row, const std::optiona
     return figures;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct SheetFigure {
     QString label;
@@ -28,4 +28,4 @@ QString processSheetSubtitle(const ProcessRow &row);
 QList<SheetFigure> processSheetFigures(const ProcessRow &row, const std::optional<ProcessDetails> &details,
                                        const QDateTime &now, const QLocale &locale);
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <utility>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -778,4 +778,4 @@ ProcessTableState::ProcessTableState(QObject *parent)
     connect(m_rows, &ProcessTableModel::shownChanged, this, &ProcessTableState::shownChanged);
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

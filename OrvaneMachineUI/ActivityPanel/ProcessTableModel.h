@@ -19,7 +19,7 @@
 #include <optional>
 #include <variant>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class CheckupModel;
 
@@ -49,7 +49,7 @@ const ActivityLine *findLine(const QList<ActivityLine> &lines, const QString &id
 // QAbstractItemModel to check a typed use against).
 class ProcessTableModel : public QAbstractItemModel {
     Q_OBJECT
-    Q_PROPERTY(orvane::agentui::CheckupModel *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(orvane::machineui::CheckupModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(double room READ room WRITE setRoom NOTIFY roomChanged)
     // The shown columns as [{title, width, numeric}], the name's first.
     Q_PROPERTY(QVariantList columns READ columnList NOTIFY columnsChanged)
@@ -161,7 +161,7 @@ private:
 class ProcessTableState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::agentui::CheckupModel *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(orvane::machineui::CheckupModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(double room READ room WRITE setRoom NOTIFY roomChanged)
     Q_PROPERTY(QObject *rows READ rows CONSTANT)
     Q_PROPERTY(QVariantList columns READ columns NOTIFY columnsChanged)
@@ -202,4 +202,4 @@ private:
     ProcessTableModel *m_rows;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

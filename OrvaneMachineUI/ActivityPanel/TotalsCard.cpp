@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -208,4 +208,4 @@ std::optional<TotalsChart> totalsChart(ActivityTab tab, const QList<ActivityTota
     return chart;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -11,7 +11,7 @@
 #include <QPointF>
 #include <QString>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct TotalsFigure {
     QString label;
@@ -59,4 +59,4 @@ struct TotalsChart {
 std::optional<TotalsChart> totalsChart(ActivityTab tab, const QList<ActivityTotals> &totals,
                                        const QLocale &locale);
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -276,4 +276,4 @@ void BalanceModel::setAsking(bool asking)
         emit busyChanged();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

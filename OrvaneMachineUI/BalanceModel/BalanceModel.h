@@ -25,7 +25,7 @@ namespace orvane::live {
 class LoadBalancing;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class BalanceModel : public QObject {
     Q_OBJECT
@@ -149,4 +149,4 @@ private:
     bool m_asking = false;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

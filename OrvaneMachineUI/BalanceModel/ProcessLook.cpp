@@ -5,7 +5,7 @@
 #include "OrvaneVitals/Activity/ProcessList.h"
 #include "Platform/Machine.h"
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 ProcessLook::ProcessLook(Lookups lookups, QObject *parent)
     : QObject(parent)
@@ -51,4 +51,4 @@ QVariantMap ProcessLook::look(qint32 pid, const QString &name, const QString &st
     return made;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

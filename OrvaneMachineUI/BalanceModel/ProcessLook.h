@@ -14,7 +14,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class ProcessLook : public QObject {
     Q_OBJECT
@@ -51,4 +51,4 @@ private:
     QHash<QString, QVariantMap> m_looks; // by "pid:start"
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -155,4 +155,4 @@ QList<ActivityLine> activityLines(const std::optional<ActivitySample> &sample, c
     return lines;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

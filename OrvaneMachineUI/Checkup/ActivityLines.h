@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct ActivityLine {
     QString id; // "p" and the pid, or "g", the name, "-" and the main process's pid
@@ -72,4 +72,4 @@ struct ActivityLine {
 QList<ActivityLine> activityLines(const std::optional<ActivitySample> &sample, const QString &search,
                                   bool grouped);
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

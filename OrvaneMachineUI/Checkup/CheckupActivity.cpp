@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using namespace std::chrono_literals;
 
@@ -188,4 +188,4 @@ void CheckupModel::catchUpSlices()
     }
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using namespace std::chrono_literals;
 
@@ -380,7 +380,7 @@ void CheckupModel::updateLoadFinding(const VitalsSnapshot &snapshot)
 
 QList<ActivityLine> CheckupModel::activityLines() const
 {
-    return agentui::activityLines(m_sample, m_search, m_grouped);
+    return machineui::activityLines(m_sample, m_search, m_grouped);
 }
 
 void CheckupModel::announce(const QString &text, const QString &symbol) const
@@ -442,4 +442,4 @@ QCoro::Task<> CheckupModel::confirmQuit(QUuid id)
     co_await readActivity();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

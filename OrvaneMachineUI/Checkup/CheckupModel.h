@@ -34,7 +34,7 @@ namespace orvane::platform {
 class LowPowerMode;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class CheckupModel : public QObject {
     Q_OBJECT
@@ -54,7 +54,7 @@ class CheckupModel : public QObject {
     Q_PROPERTY(bool isSandbox READ isSandbox WRITE setSandbox NOTIFY isSandboxChanged)
     Q_PROPERTY(bool reading READ reading NOTIFY readingChanged)
     Q_PROPERTY(bool isLive READ isLive NOTIFY liveChanged)
-    Q_PROPERTY(orvane::agentui::UsageOverviewSlice *overviewSlice READ overviewSlice CONSTANT)
+    Q_PROPERTY(orvane::machineui::UsageOverviewSlice *overviewSlice READ overviewSlice CONSTANT)
 
 public:
     enum class Mode { overview, activity };
@@ -121,7 +121,7 @@ public:
     // brought up to the latest reading at once when it is chosen again.
     UsageSlice *slice(UsageGroup group) const { return m_slices.value(group); }
     UsageOverviewSlice *overviewSlice() const { return m_overviewSlice; }
-    Q_INVOKABLE orvane::agentui::UsageSlice *sliceNamed(const QString &group) const;
+    Q_INVOKABLE orvane::machineui::UsageSlice *sliceNamed(const QString &group) const;
 
     Mode mode() const { return m_mode; }
     void setMode(Mode mode);
@@ -286,4 +286,4 @@ private:
     CancellationFlag m_alive;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -12,7 +12,7 @@
 #include "Platform/DesktopApps.h"
 #include "Platform/ProcessTable.h"
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -432,4 +432,4 @@ void CheckupPageState::closeArea()
         m_model->setArea(std::nullopt);
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

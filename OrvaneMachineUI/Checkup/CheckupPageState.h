@@ -16,7 +16,7 @@ namespace orvane::platform {
 class DesktopAppsSource;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class CheckupModel;
 
@@ -24,7 +24,7 @@ class CheckupPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the window's shell with the root model's checkup model.")
-    Q_PROPERTY(orvane::agentui::CheckupModel *model READ model CONSTANT)
+    Q_PROPERTY(orvane::machineui::CheckupModel *model READ model CONSTANT)
     Q_PROPERTY(bool hasCheckup READ hasCheckup NOTIFY changed)
     // From "Check Again" until the checkup is read anew: the findings card waits as before the first.
     Q_PROPERTY(bool checkingAgain READ checkingAgain NOTIFY changed)
@@ -136,4 +136,4 @@ private:
     QVariantMap m_sheet;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -257,4 +257,4 @@ QString processesText(qint64 count)
     return count == 1 ? QStringLiteral("1 process") : QString::number(count) + QStringLiteral(" processes");
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

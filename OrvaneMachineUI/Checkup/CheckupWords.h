@@ -16,7 +16,7 @@ namespace orvane {
 struct AgentsReading;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // An axis in its own units: raw values are divided by `scale` before they are plotted.
 struct ChartAxis {
@@ -68,4 +68,4 @@ QString shareText(double share, const QLocale &locale);
 // "1 process", else the count and " processes".
 QString processesText(qint64 count);
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::optional<QString> findingIconPath(const CheckupFinding &finding, const plat
     return std::nullopt;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -17,7 +17,7 @@ namespace orvane::platform {
 class DesktopAppIndex;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // The desktop id of the first installed candidate for the finding, else of the installed settings app;
 // none when neither is installed.
@@ -25,4 +25,4 @@ namespace orvane::agentui {
 // installed apps by its shown name or its program's file name.
 std::optional<QString> findingIconPath(const CheckupFinding &finding, const platform::DesktopAppIndex &apps);
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

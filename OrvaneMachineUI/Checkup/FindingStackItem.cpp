@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 FindingStackItem::FindingStackItem(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -111,4 +111,4 @@ void FindingStackItem::paintIcons(QPainter &painter, double ratio) const
     }
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

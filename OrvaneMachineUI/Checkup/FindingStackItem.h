@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class FindingStackItem : public QQuickPaintedItem {
     Q_OBJECT
@@ -45,4 +45,4 @@ private:
     QStringList m_symbols;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 QList<QPointF> sparklinePoints(const QList<double> &values, double width, double height)
 {
@@ -50,4 +50,4 @@ QList<StackedArea> stackedShareAreas(const QList<GroupPoint> &points, double wid
     return areas;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

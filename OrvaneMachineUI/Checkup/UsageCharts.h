@@ -9,7 +9,7 @@
 #include <QPointF>
 #include <QPolygonF>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // Value i of n at x = i·w/(n−1), y = h − value/top·h with top the larger of 10 and the largest value;
 // nothing for fewer than two values.
@@ -25,4 +25,4 @@ struct StackedArea {
 // date and group wins.
 QList<StackedArea> stackedShareAreas(const QList<GroupPoint> &points, double width, double height);
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

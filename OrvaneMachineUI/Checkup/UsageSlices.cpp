@@ -2,7 +2,7 @@
 
 #include "OrvaneSpec/Health/ProcessAbout.h"
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -138,4 +138,4 @@ QVariantList UsageOverviewSlice::totalValues() const
     return values;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -16,7 +16,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // One group's share of the processor at one reading.
 struct GroupPoint {
@@ -133,4 +133,4 @@ private:
     quint64 m_memoryTotal = 0;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -286,4 +286,4 @@ UsageSummary UsageSummary::of(const ActivitySample &sample, int cores, const QDa
     return summary;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

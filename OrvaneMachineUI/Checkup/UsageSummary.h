@@ -15,7 +15,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 ORVANE_ENUM(UsageGroup, apps, agents, background, macOS)
 ORVANE_ENUM(UsageLoad, light, moderate, heavy)
@@ -71,4 +71,4 @@ struct UsageSummary {
     bool operator==(const UsageSummary &) const = default;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

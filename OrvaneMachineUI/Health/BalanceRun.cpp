@@ -4,7 +4,7 @@
 #include "OrvaneMachineUI/Health/VitalsModel.h"
 #include "OrvaneMachineUI/Runs/RunModel.h"
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 BalanceRun::BalanceRun(QObject *parent)
     : QObject(parent)
@@ -111,4 +111,4 @@ void BalanceRun::reread()
         emit succeeded();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

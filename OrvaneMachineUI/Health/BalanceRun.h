@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QtQmlIntegration>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class RunModel;
 class VitalsModel;
@@ -20,8 +20,8 @@ class BalanceRun : public QObject {
     QML_ELEMENT
     Q_MOC_INCLUDE("OrvaneMachineUI/Runs/RunModel.h")
     Q_MOC_INCLUDE("OrvaneMachineUI/Health/VitalsModel.h")
-    Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
-    Q_PROPERTY(orvane::agentui::VitalsModel *vitals READ vitals WRITE setVitals NOTIFY modelChanged)
+    Q_PROPERTY(orvane::machineui::RunModel *model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(orvane::machineui::VitalsModel *vitals READ vitals WRITE setVitals NOTIFY modelChanged)
     Q_PROPERTY(bool isWorking READ isWorking NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool hasReply READ hasReply NOTIFY changed)
@@ -73,4 +73,4 @@ private:
     std::optional<qint64> m_balanced;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 using design::SharePart;
@@ -453,4 +453,4 @@ void HealthFigures::setSettingsAppInstalled(bool installed)
     m_footers->set(makeFooters(*m_latest, QLocale(), pane));
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -19,7 +19,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // Network throughput of one accepted reading, in bytes a second.
 struct NetworkPoint {
@@ -120,7 +120,7 @@ protected:
 class FigureReading : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::agentui::Figure *figure READ figure WRITE setFigure NOTIFY figureChanged)
+    Q_PROPERTY(orvane::machineui::Figure *figure READ figure WRITE setFigure NOTIFY figureChanged)
     Q_PROPERTY(bool live READ live WRITE setLive NOTIFY liveChanged)
     Q_PROPERTY(QVariant value READ value NOTIFY valueChanged)
 
@@ -193,18 +193,18 @@ class HealthFigures : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the vitals model")
-    Q_PROPERTY(orvane::agentui::Figure *shape READ shapeFigure CONSTANT)
-    Q_PROPERTY(orvane::agentui::Figure *line READ lineFigure CONSTANT)
-    Q_PROPERTY(orvane::agentui::Figure *score READ scoreFigure CONSTANT)
-    Q_PROPERTY(orvane::agentui::Figure *cpu READ cpuFigure CONSTANT)
-    Q_PROPERTY(orvane::agentui::Figure *heat READ heatFigure CONSTANT)
-    Q_PROPERTY(orvane::agentui::Figure *network READ networkFigure CONSTANT)
-    Q_PROPERTY(orvane::agentui::Figure *memory READ memoryFigure CONSTANT)
-    Q_PROPERTY(orvane::agentui::Figure *disk READ diskFigure CONSTANT)
-    Q_PROPERTY(orvane::agentui::Figure *sleep READ sleepFigure CONSTANT)
-    Q_PROPERTY(orvane::agentui::Figure *battery READ batteryFigure CONSTANT)
-    Q_PROPERTY(orvane::agentui::Figure *footers READ footersFigure CONSTANT)
-    Q_PROPERTY(orvane::agentui::Figure *using READ usingFigure CONSTANT)
+    Q_PROPERTY(orvane::machineui::Figure *shape READ shapeFigure CONSTANT)
+    Q_PROPERTY(orvane::machineui::Figure *line READ lineFigure CONSTANT)
+    Q_PROPERTY(orvane::machineui::Figure *score READ scoreFigure CONSTANT)
+    Q_PROPERTY(orvane::machineui::Figure *cpu READ cpuFigure CONSTANT)
+    Q_PROPERTY(orvane::machineui::Figure *heat READ heatFigure CONSTANT)
+    Q_PROPERTY(orvane::machineui::Figure *network READ networkFigure CONSTANT)
+    Q_PROPERTY(orvane::machineui::Figure *memory READ memoryFigure CONSTANT)
+    Q_PROPERTY(orvane::machineui::Figure *disk READ diskFigure CONSTANT)
+    Q_PROPERTY(orvane::machineui::Figure *sleep READ sleepFigure CONSTANT)
+    Q_PROPERTY(orvane::machineui::Figure *battery READ batteryFigure CONSTANT)
+    Q_PROPERTY(orvane::machineui::Figure *footers READ footersFigure CONSTANT)
+    Q_PROPERTY(orvane::machineui::Figure *using READ usingFigure CONSTANT)
 
 public:
     explicit HealthFigures(QObject *parent = nullptr);
@@ -278,4 +278,4 @@ private:
     bool m_settingsApp = true;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

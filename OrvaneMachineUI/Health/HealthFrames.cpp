@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -81,4 +81,4 @@ void HealthFrames::read()
     emit framesChanged();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

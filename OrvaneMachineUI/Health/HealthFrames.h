@@ -11,7 +11,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class HealthFrames : public QObject {
     Q_OBJECT
@@ -49,4 +49,4 @@ private:
     QHash<QString, QRectF> m_frames;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

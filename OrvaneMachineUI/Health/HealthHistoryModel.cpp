@@ -13,7 +13,7 @@
 #include <cmath>
 #include <map>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace Span {
 
@@ -380,4 +380,4 @@ QString emptyNote(HistorySpan span)
 
 } // namespace HistorySummary
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -25,7 +25,7 @@ namespace orvane {
 class HealthRecordReading;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 ORVANE_ENUM(HistorySpan, hour, day, week, month)
 
@@ -136,4 +136,4 @@ QString sentence(const std::optional<HealthSummary> &summary, HistorySpan span,
 QString emptyNote(HistorySpan span);
 } // namespace HistorySummary
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

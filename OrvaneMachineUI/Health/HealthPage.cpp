@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using Kind = HealthScore::Penalty::Kind;
 
@@ -301,4 +301,4 @@ QString BalanceMark::spoken() const
     return m_done ? QStringLiteral("Done") : QString();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

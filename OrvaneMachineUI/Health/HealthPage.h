@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace HealthRoom {
 inline constexpr double columnMaximum = 2000;
@@ -112,7 +112,7 @@ struct HealthScoreWords {
 class HealthScoreFace : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::agentui::VitalsModel *vitals READ vitals WRITE setVitals NOTIFY changed)
+    Q_PROPERTY(orvane::machineui::VitalsModel *vitals READ vitals WRITE setVitals NOTIFY changed)
     Q_PROPERTY(bool live READ live WRITE setLive NOTIFY changed)
     Q_PROPERTY(bool hasScore READ hasScore NOTIFY changed)
     Q_PROPERTY(int value READ value NOTIFY changed)
@@ -202,4 +202,4 @@ private:
     int m_successes = 0; // pending done waits
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace orvane::agentui::Ranking {
+namespace orvane::machineui::Ranking {
 
 QString title(HealthRanking ranking)
 {
@@ -78,4 +78,4 @@ SteadyRows<VitalsSnapshot::AppUsage> appRows(HealthRanking ranking)
              appTie };
 }
 
-} // namespace orvane::agentui::Ranking
+} // namespace orvane::machineui::Ranking

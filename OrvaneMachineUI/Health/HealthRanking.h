@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // The raw text of a case is its name (fromString<HealthRanking>(u"disk")); any other text is none.
 ORVANE_ENUM(HealthRanking, processor, memory, energy, disk)
@@ -29,4 +29,4 @@ SteadyRows<VitalsSnapshot::AppUsage> appRows(HealthRanking ranking);
 
 } // namespace Ranking
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

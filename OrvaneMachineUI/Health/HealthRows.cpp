@@ -6,7 +6,7 @@
 
 #include <QTimeZone>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace UsingRows {
 
@@ -153,4 +153,4 @@ double HealthWords::slideSeconds(double sincePrevious) const
     return ScrollingLines::slideSeconds(sincePrevious < 0 ? std::nullopt : std::optional(sincePrevious));
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace UsingRows {
 
@@ -71,4 +71,4 @@ public:
     Q_INVOKABLE double slideSeconds(double sincePrevious) const;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

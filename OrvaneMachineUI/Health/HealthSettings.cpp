@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -190,4 +190,4 @@ QCoro::Task<> SettingsHealth::erasing()
     emit changed();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

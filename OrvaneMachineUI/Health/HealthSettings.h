@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct HealthSettingsWords {
     static inline const QString readingsTitle = QStringLiteral("Readings in the menu bar");
@@ -135,4 +135,4 @@ private:
     std::optional<QString> m_erased;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace CoreBars {
 
@@ -121,4 +121,4 @@ quint64 thousandths(double charge)
 
 } // namespace BatteryBar
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

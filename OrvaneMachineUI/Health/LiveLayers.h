@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace CoreBars {
 
@@ -66,4 +66,4 @@ quint64 thousandths(double charge);
 
 } // namespace BatteryBar
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -165,4 +165,4 @@ QVariantMap MacReadings::detailsOf(const std::optional<VitalsSnapshot> &snapshot
     return details;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -15,7 +15,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct MacFigures {
     double cpu = 0; // 0...1, the whole machine
@@ -47,7 +47,7 @@ struct GaugeEasing {
 class MacReadings : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::agentui::VitalsModel *vitals READ vitals WRITE setVitals NOTIFY vitalsChanged)
+    Q_PROPERTY(orvane::machineui::VitalsModel *vitals READ vitals WRITE setVitals NOTIFY vitalsChanged)
     Q_PROPERTY(bool isReading READ isReading NOTIFY shownChanged)
     Q_PROPERTY(double cpu READ cpu NOTIFY shownChanged)
     Q_PROPERTY(double memory READ memory NOTIFY shownChanged)
@@ -92,4 +92,4 @@ private:
     bool m_firstShown = false;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

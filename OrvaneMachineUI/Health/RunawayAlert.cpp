@@ -5,7 +5,7 @@
 
 #include <QHashFunctions>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 QString RunawayAlert::id() const
 {
@@ -44,4 +44,4 @@ size_t qHash(const RunawayAlert &alert, size_t seed)
     return seed;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -7,7 +7,7 @@
 
 #include <variant>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct RunawayAlert {
     struct Processor {
@@ -40,4 +40,4 @@ struct RunawayAlert {
 
 size_t qHash(const RunawayAlert &alert, size_t seed = 0);
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

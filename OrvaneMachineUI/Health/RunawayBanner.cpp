@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 QString RunawayBannerWords::details(const std::optional<VitalsSnapshot::AppUsage> &now, bool stillRunning,
                                     qint64 activeCores, const QLocale &locale)
@@ -145,4 +145,4 @@ void RunawaySpotlight::done()
     m_vitals.clearSpotlight();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

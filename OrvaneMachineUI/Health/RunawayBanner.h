@@ -18,7 +18,7 @@ namespace orvane::tools {
 class MacWorkspace;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct RunawayBannerWords {
     // What the app uses now, or where it went when the latest reading has no entry of it.
@@ -89,4 +89,4 @@ private:
     quint64 m_generation = 0; // a new alert drops the answers about the old one
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -249,4 +249,4 @@ QCoro::Task<bool> AppQuitter::quit(tools::MacWorkspace &workspace, qint32 pid, Q
     co_return co_await workspace.quit(*app);
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

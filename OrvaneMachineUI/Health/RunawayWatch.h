@@ -29,7 +29,7 @@ namespace orvane::tools {
 class MacWorkspace;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct RunawaySettings {
     bool isOn = false;
@@ -127,4 +127,4 @@ QCoro::Task<std::optional<tools::MacApp>> find(tools::MacWorkspace &workspace, q
 QCoro::Task<bool> quit(tools::MacWorkspace &workspace, qint32 pid, QString name);
 } // namespace AppQuitter
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -20,7 +20,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 inline qint32 steadyKey(const VitalsSnapshot::Process &row)
 {
@@ -179,4 +179,4 @@ private:
     std::optional<Instant> m_lastOrdered;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -2,7 +2,7 @@
 
 #include <QVariantMap>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 QList<SlotStep> UsingSlots::placement(QStringList shown, const QStringList &next)
 {
@@ -152,4 +152,4 @@ QHash<int, QByteArray> UsingSlots::roleNames() const
              { SecondRole, "second" }, { ResidentRole, "resident" }, { HelpRole, "help" } };
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

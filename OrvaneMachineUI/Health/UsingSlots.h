@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // One slot as the card draws it (see UsingRows::row for the words).
 struct UsingSlot {
@@ -106,4 +106,4 @@ private:
     UsingSlots m_slots;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -286,4 +286,4 @@ QMap<HealthScore::Penalty::Kind, QString> VitalsModel::scoreReadings() const
     return HealthScore::lines(*m_latest, m_keeper.samples());
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

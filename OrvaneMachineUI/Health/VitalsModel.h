@@ -26,13 +26,13 @@ namespace orvane {
 class VitalsProviding;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class VitalsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the application")
-    Q_PROPERTY(orvane::agentui::HealthFigures *figures READ figures CONSTANT)
+    Q_PROPERTY(orvane::machineui::HealthFigures *figures READ figures CONSTANT)
     Q_PROPERTY(int ranking READ rankingIndex WRITE setRankingIndex NOTIFY rankingChanged)
     Q_PROPERTY(bool showsProcesses READ showsProcesses WRITE setShowsProcesses NOTIFY showsProcessesChanged)
     Q_PROPERTY(bool showsApps READ showsApps WRITE setShowsApps NOTIFY showsAppsChanged)
@@ -165,4 +165,4 @@ private:
     std::function<void(const VitalsSnapshot &)> m_onSnapshot;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -14,7 +14,7 @@
 #include <unicode/numfmt.h>
 #include <vector>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -458,4 +458,4 @@ VitalsWords::ByteFigure VitalsWords::byteFigure(quint64 bytes, const QLocale &lo
     return { parts.unit, digits, value };
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct VitalsWords {
     VitalsWords() = delete;
@@ -98,4 +98,4 @@ struct VitalsWords {
     static quint64 wholeCount(double value);
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <limits>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 constexpr quint32 hotKeySpaceCode = 49;
@@ -252,4 +252,4 @@ std::unique_ptr<HotKeyRegistering> makeHotKeyRegistrar(const HotKeyPurpose &purp
     return std::make_unique<NoHotKeyRegistrar>();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct HotKeyChord {
     quint32 keyCode = 0; // the Mac's virtual key code (49: Space)
@@ -116,4 +116,4 @@ std::unique_ptr<HotKeyRegistering> makeHotKeyRegistrar(const HotKeyPurpose &purp
                                                        const std::optional<QString> &sessionBus
                                                        = std::nullopt);
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -3,7 +3,7 @@
 #include "OrvaneCore/Wording.h"
 #include "OrvaneSpec/Agent/Connection.h"
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 std::optional<QString> internetDestination(WebSource source)
@@ -74,4 +74,4 @@ QString InternetWords::explanation(bool asksFirst, const QList<WebSource> &sourc
                      : sentence;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

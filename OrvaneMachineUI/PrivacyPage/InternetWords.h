@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct InternetWords {
     InternetWords() = delete;
@@ -20,4 +20,4 @@ struct InternetWords {
     static QString explanation(bool asksFirst, const QList<WebSource> &sources);
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 LedgerModel::LedgerModel(std::shared_ptr<gate::EgressLedgerReading> source, QObject *parent)
     : QObject(parent)
@@ -72,4 +72,4 @@ void LedgerModel::merge(const QList<LedgerEntry> &newEntries)
         emit entriesChanged();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -19,7 +19,7 @@ namespace orvane::gate {
 class EgressLedgerReading;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class LedgerModel : public QObject {
     Q_OBJECT
@@ -61,4 +61,4 @@ private:
     std::shared_ptr<Follower> m_stream;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

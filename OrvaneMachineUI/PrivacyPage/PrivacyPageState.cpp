@@ -7,7 +7,7 @@
 
 #include <QGuiApplication>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 PrivacyPageState::PrivacyPageState(LedgerModel &ledger, Options options, QObject *parent)
     : QObject(parent)
@@ -97,4 +97,4 @@ std::optional<QString> PrivacyPageState::releaseUpdateHost()
     return source.feed->host();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

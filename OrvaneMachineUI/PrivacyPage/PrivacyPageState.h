@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class LedgerModel;
 
@@ -75,4 +75,4 @@ private:
     int m_shownCount = 0;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -181,4 +181,4 @@ double PrivacyWords::arrivalDelay(qsizetype position)
     return 0.045 * static_cast<double>(std::min<qsizetype>(position, 8));
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -17,7 +17,7 @@ namespace orvane {
 class WhenWords;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct LedgerDay {
     QDate day; // the calendar day in the zone the groups were made in
@@ -56,4 +56,4 @@ struct PrivacyWords {
     static double arrivalDelay(qsizetype position);
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

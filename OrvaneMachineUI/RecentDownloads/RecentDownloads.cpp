@@ -3,7 +3,7 @@
 #include "OrvaneSpec/Concurrency/UnlessCancelled.h"
 #include "OrvaneSpec/Library/LibraryProviding.h"
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 RecentDownloads::RecentDownloads(LibraryProviding &library, QString folder, QObject *parent)
     : QObject(parent)
@@ -64,4 +64,4 @@ QCoro::Task<> RecentDownloads::watch(CancellationFlag task)
     }
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -15,7 +15,7 @@ namespace orvane {
 class LibraryProviding;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class RecentDownloads : public QObject {
     Q_OBJECT
@@ -54,4 +54,4 @@ private:
     CancellationFlag m_alive;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -5,7 +5,7 @@
 
 #include <QHash>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -173,4 +173,4 @@ QString DecisionWords::answer(const DecisionRecord &record)
     return answers.value(a, decisionWordsGeneric(a));
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct UnderstoodWords {
     UnderstoodWords() = delete;
@@ -34,4 +34,4 @@ struct DecisionWords {
     static QString note(const DecisionRecord &record, const QLocale &locale);
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

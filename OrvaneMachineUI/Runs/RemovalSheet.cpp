@@ -3,7 +3,7 @@
 #include "OrvaneMachineUI/Runs/RunModel.h"
 #include "OrvaneMachineUI/Runs/StepWords.h"
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 RemovalSheetState::RemovalSheetState(QObject *parent)
     : QObject(parent)
@@ -57,4 +57,4 @@ void RemovalSheetState::answer(bool granted)
     emit shownChanged();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

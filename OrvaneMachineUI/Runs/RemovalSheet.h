@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QtQmlIntegration>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class RunModel;
 
@@ -19,7 +19,7 @@ class RemovalSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("OrvaneMachineUI/Runs/RunModel.h")
-    Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY shownChanged)
+    Q_PROPERTY(orvane::machineui::RunModel *model READ model WRITE setModel NOTIFY shownChanged)
     Q_PROPERTY(QString runID READ runID WRITE setRunID NOTIFY shownChanged)
     Q_PROPERTY(orvane::design::QuestionCardModel *card READ card CONSTANT)
     Q_PROPERTY(bool hasQuestion READ hasQuestion NOTIFY shownChanged)
@@ -57,4 +57,4 @@ private:
     design::QuestionCardModel m_card;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

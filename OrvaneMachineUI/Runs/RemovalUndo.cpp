@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -65,4 +65,4 @@ bool RemovalUndo::registerUndo(const RunState &run, RunModel &model, QUndoStack 
     return true;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -7,7 +7,7 @@
 
 class QUndoStack;
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class RunModel;
 
@@ -24,4 +24,4 @@ struct RemovalUndo {
     static bool registerUndo(const RunState &run, RunModel &model, QUndoStack &stack);
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -71,4 +71,4 @@ QString RequestFiles::name(const QString &path)
     return trimmed.section(u'/', -1);
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

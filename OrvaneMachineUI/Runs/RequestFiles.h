@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // QML singleton `RequestFilesLook`.
 class RequestFiles : public QObject {
@@ -42,4 +42,4 @@ public:
     Q_INVOKABLE static QString name(const QString &path);
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -544,4 +544,4 @@ void RunCard::followOffer(design::ReplyActionsValue *actions)
     }
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -19,12 +19,12 @@
 #include <QVariantMap>
 #include <QtQmlIntegration>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class RunCard : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(orvane::agentui::RunModel *model READ model WRITE setModel NOTIFY shownChanged)
+    Q_PROPERTY(orvane::machineui::RunModel *model READ model WRITE setModel NOTIFY shownChanged)
     Q_PROPERTY(QString runID READ runID WRITE setRunID NOTIFY shownChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY shownChanged)
     Q_PROPERTY(bool hasRun READ hasRun NOTIFY shownChanged)
@@ -166,4 +166,4 @@ private:
     std::optional<CancellationFlag> m_revealing;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -450,4 +450,4 @@ void RunModel::runEnded(QUuid id)
     recompute();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

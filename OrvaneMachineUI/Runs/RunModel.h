@@ -26,7 +26,7 @@ namespace orvane {
 class Clock;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class RunModel : public QObject {
     Q_OBJECT
@@ -184,4 +184,4 @@ private:
     EncyclopediaDomains m_encyclopedia;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -512,4 +512,4 @@ void RunState::putBackFailed(const QString &sentence)
         undo.value = UndoState::PartlyRestored { earlier, sentence };
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -18,7 +18,7 @@
 #include <optional>
 #include <variant>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct RunState {
     struct Step {
@@ -228,4 +228,4 @@ private:
     void foldUndone(const QList<Change> &restored);
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

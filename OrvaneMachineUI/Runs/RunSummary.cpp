@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -263,4 +263,4 @@ RunSummary::RunSummary(const RunState &run, const QLocale &locale)
     }
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

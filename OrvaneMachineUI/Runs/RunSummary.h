@@ -8,7 +8,7 @@
 
 #include <QLocale>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct RunSummary {
     // The look of the end-of-run view.
@@ -46,4 +46,4 @@ struct RunSummary {
     bool operator==(const RunSummary &) const = default;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -253,4 +253,4 @@ StepsLineState::StepsLineState(const RunState &run, const QList<StepGroup> &grou
     text = last.title(locale);
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -7,7 +7,7 @@
 
 #include <QLocale>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct StepGroup {
     QList<RunState::Step> steps; // never empty
@@ -63,4 +63,4 @@ struct StepsLineState {
     bool operator==(const StepsLineState &) const = default;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

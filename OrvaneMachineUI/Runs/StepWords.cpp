@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 
@@ -296,4 +296,4 @@ int QuestionWords::itemLimit(const ApprovalRequest &request)
     return appBundleID(request) ? 0 : 6;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

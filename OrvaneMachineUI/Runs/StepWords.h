@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct StepWords {
     StepWords() = delete;
@@ -45,4 +45,4 @@ struct QuestionWords {
     static int itemLimit(const ApprovalRequest &request);
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

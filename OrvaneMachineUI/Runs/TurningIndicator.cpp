@@ -2,7 +2,7 @@
 
 #include "OrvaneDesign/Chrome/OffScreenCapture.h"
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 TurningIndicator::TurningIndicator(QObject *parent)
     : QObject(parent)
@@ -30,4 +30,4 @@ bool TurningIndicator::capturing()
     return design::OffScreenCapture::isActive();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

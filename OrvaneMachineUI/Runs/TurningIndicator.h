@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QtQmlIntegration>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class TurningIndicator : public QObject {
     Q_OBJECT
@@ -37,4 +37,4 @@ public:
     Q_INVOKABLE static bool capturing();
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -2,7 +2,7 @@
 
 #include "OrvaneQuonLive/Storage/StorageProviding.h"
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 StorageModel::StorageModel(live::StorageProviding &source, QObject *parent)
     : QObject(parent)
@@ -91,4 +91,4 @@ void StorageModel::setRecentlyDeleted(std::optional<RecentlyDeletedInfo> info)
     emit recentlyDeletedChanged();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -16,7 +16,7 @@ namespace orvane::live {
 class StorageProviding;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class StorageModel : public QObject {
     Q_OBJECT
@@ -61,4 +61,4 @@ private:
     std::optional<RecentlyDeletedInfo> m_recentlyDeleted;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 namespace {
 
@@ -183,4 +183,4 @@ void StoragePageState::emptyHeld() const
         m_empty();
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

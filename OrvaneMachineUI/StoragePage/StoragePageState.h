@@ -24,7 +24,7 @@ namespace orvane {
 class Clock;
 }
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 class StorageModel;
 
@@ -131,4 +131,4 @@ private:
     bool m_emptiesHeld = false;
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

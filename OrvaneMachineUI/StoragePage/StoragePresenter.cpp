@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 using design::OrvaneFormat;
 namespace StorageWords = design::StorageWords;
@@ -134,4 +134,4 @@ StoragePageView presentStoragePage(const StoragePageInput &input)
     return view;
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -15,7 +15,7 @@
 
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 struct StorageRow {
     StorageCategoryInfo category;
@@ -82,4 +82,4 @@ StoragePageView presentStoragePage(const StoragePageInput &input);
 QString storageHeadingLine(const std::optional<StorageOverview> &overview, const QDateTime &now,
                            const QLocale &locale);
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

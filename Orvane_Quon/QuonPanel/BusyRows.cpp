@@ -12,12 +12,12 @@ namespace orvane::quon {
 
 namespace {
 
-BusyRow busyRowOf(const agentui::UsageItem &item)
+BusyRow busyRowOf(const machineui::UsageItem &item)
 {
     BusyRow row;
     row.name = item.agentName.value_or(item.name);
     row.pid = item.main.pid;
-    row.isApp = item.group == agentui::UsageGroup::apps && item.main.kind == ProcessKind::app;
+    row.isApp = item.group == machineui::UsageGroup::apps && item.main.kind == ProcessKind::app;
     row.processes = int(item.processes.size());
     row.cpuPercent = item.cpu;
     row.memoryBytes = item.memory;
@@ -32,13 +32,13 @@ void busiestFirst(QList<BusyRow> &rows)
 
 } // namespace
 
-QList<BusyRow> BusyRows::rows(const std::optional<agentui::UsageSummary> &usage, qint32 ownPid,
+QList<BusyRow> BusyRows::rows(const std::optional<machineui::UsageSummary> &usage, qint32 ownPid,
                               std::optional<double> ownPercent)
 {
     QList<BusyRow> gathered;
     if (usage) {
-        for (const agentui::UsageGroup group : allCases<agentui::UsageGroup>())
-            for (const agentui::UsageItem &item : usage->itemsOf(group))
+        for (const machineui::UsageGroup group : allCases<machineui::UsageGroup>())
+            for (const machineui::UsageItem &item : usage->itemsOf(group))
                 gathered.append(busyRowOf(item));
     }
     const auto isOwn

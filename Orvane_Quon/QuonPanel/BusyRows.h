@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 struct UsageSummary;
 }
 
@@ -33,7 +33,7 @@ struct BusyRows {
 
     // The two busiest rows, busiest first. This process (by `ownPid` or by its name) is taken out and
     // put back with `ownPercent` only when that beats the second row (or there is room).
-    static QList<BusyRow> rows(const std::optional<agentui::UsageSummary> &usage, qint32 ownPid,
+    static QList<BusyRow> rows(const std::optional<machineui::UsageSummary> &usage, qint32 ownPid,
                                std::optional<double> ownPercent);
 
     // The name a row is shown by: an app's own; else the agent's, the friendly name or the name.

@@ -43,11 +43,12 @@ PanelModel::PanelModel(PanelServices services, PanelSearch &search, QObject *par
     , m_search(search)
 {
     if (m_services.vitals)
-        connect(m_services.vitals, &agentui::VitalsModel::latestChanged, this, &PanelModel::readingsChanged);
-    if (m_services.checkup) {
-        connect(m_services.checkup, &agentui::CheckupModel::checkupChanged, this,
+        connect(m_services.vitals, &machineui::VitalsModel::latestChanged, this,
                 &PanelModel::readingsChanged);
-        connect(m_services.checkup, &agentui::CheckupModel::usageChanged, this, [this] {
+    if (m_services.checkup) {
+        connect(m_services.checkup, &machineui::CheckupModel::checkupChanged, this,
+                &PanelModel::readingsChanged);
+        connect(m_services.checkup, &machineui::CheckupModel::usageChanged, this, [this] {
             emit readingsChanged();
             readQuittable();
         });
@@ -60,7 +61,8 @@ PanelModel::PanelModel(PanelServices services, PanelSearch &search, QObject *par
     connect(&m_search, &PanelSearch::foundChanged, this, &PanelModel::filesChanged);
     connect(&m_search, &PanelSearch::searchingChanged, this, &PanelModel::filesChanged);
     connect(&m_search, &PanelSearch::loadedChanged, this, &PanelModel::filesChanged);
-    connect(&m_search.downloads(), &agentui::RecentDownloads::filesChanged, this, &PanelModel::filesChanged);
+    connect(&m_search.downloads(), &machineui::RecentDownloads::filesChanged, this,
+            &PanelModel::filesChanged);
 }
 
 PanelModel::~PanelModel()
@@ -97,7 +99,7 @@ QVariantList PanelModel::tiles() const
     return { panelTile(QStringLiteral("CPU"), PanelWords::percentText(snapshot->cpu.total),
                        snapshot->cpu.total, QVariant()),
              panelTile(QStringLiteral("Memory"), PanelWords::percentText(memory), memory, QVariant()),
-             panelTile(QStringLiteral("Heat"), agentui::VitalsWords::heat(thermal).word, QVariant(),
+             panelTile(QStringLiteral("Heat"), machineui::VitalsWords::heat(thermal).word, QVariant(),
                        PanelWords::heatLevel(thermal), thermal.has_value()),
              panelTile(QStringLiteral("Free"),
                        PanelWords::freeSpaceText(snapshot->disk.availableBytes, locale), free, QVariant()) };
@@ -105,7 +107,7 @@ QVariantList PanelModel::tiles() const
 
 QList<BusyRow> PanelModel::rows() const
 {
-    static const std::optional<agentui::UsageSummary> none;
+    static const std::optional<machineui::UsageSummary> none;
     const auto &usage = m_services.checkup ? m_services.checkup->usage() : none;
     return BusyRows::rows(usage, panelOwnPid(),
                           m_services.ownPercent ? m_services.ownPercent() : std::nullopt);
@@ -272,7 +274,7 @@ void PanelModel::showInActivity()
     if (m_services.showPage)
         m_services.showPage(QStringLiteral("health"));
     if (m_services.checkup) {
-        m_services.checkup->setMode(agentui::CheckupModel::Mode::activity);
+        m_services.checkup->setMode(machineui::CheckupModel::Mode::activity);
         m_services.checkup->setTab(ActivityTab::cpu);
     }
     if (m_services.openWindow)

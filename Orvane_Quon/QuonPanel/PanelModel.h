@@ -19,10 +19,10 @@
 
 #include <functional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 class CheckupModel;
 class VitalsModel;
-} // namespace orvane::agentui
+} // namespace orvane::machineui
 
 namespace orvane::tools {
 class MacWorkspace;
@@ -34,10 +34,10 @@ class PanelSearch;
 
 // What the application hands the panel: its live models and the ways to reach the main window.
 struct PanelServices {
-    agentui::VitalsModel *vitals = nullptr;
-    agentui::CheckupModel *checkup = nullptr;
-    agentui::BalanceModel *balance = nullptr; // the card's model: the view needs it
-    agentui::ProcessLook *look = nullptr; // the view needs it
+    machineui::VitalsModel *vitals = nullptr;
+    machineui::CheckupModel *checkup = nullptr;
+    machineui::BalanceModel *balance = nullptr; // the card's model: the view needs it
+    machineui::ProcessLook *look = nullptr; // the view needs it
     tools::MacWorkspace *workspace = nullptr; // asking apps to quit; no "Quit …" entry without it
     ProcessNaming naming;
     std::function<int()> activeCores;
@@ -63,8 +63,8 @@ class PanelModel : public QObject {
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY readingsChanged)
     Q_PROPERTY(QVariantList busyRows READ busyRows NOTIFY readingsChanged)
     Q_PROPERTY(QString busyPlaceholder READ busyPlaceholder NOTIFY readingsChanged)
-    Q_PROPERTY(orvane::agentui::BalanceModel *balance READ balance CONSTANT)
-    Q_PROPERTY(orvane::agentui::ProcessLook *look READ look CONSTANT)
+    Q_PROPERTY(orvane::machineui::BalanceModel *balance READ balance CONSTANT)
+    Q_PROPERTY(orvane::machineui::ProcessLook *look READ look CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY filesChanged)
     Q_PROPERTY(QString filesTitle READ filesTitle NOTIFY filesChanged)
     Q_PROPERTY(QVariantList files READ files NOTIFY filesChanged)
@@ -84,8 +84,8 @@ public:
     QList<BusyRow> rows() const;
     QVariantList busyRows() const;
     QString busyPlaceholder() const;
-    agentui::BalanceModel *balance() const { return m_services.balance; }
-    agentui::ProcessLook *look() const { return m_services.look; }
+    machineui::BalanceModel *balance() const { return m_services.balance; }
+    machineui::ProcessLook *look() const { return m_services.look; }
 
     QString searchText() const;
     void setSearchText(const QString &text);

@@ -15,7 +15,7 @@ PanelSearch::PanelSearch(LibraryProviding &library, const QString &downloadsFold
     : QObject(parent)
     , m_library(library)
     , m_clock(clock)
-    , m_downloads(new agentui::RecentDownloads(library, downloadsFolder, this))
+    , m_downloads(new machineui::RecentDownloads(library, downloadsFolder, this))
 {
 }
 

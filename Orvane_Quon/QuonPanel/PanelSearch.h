@@ -18,7 +18,7 @@ class Clock;
 class LibraryProviding;
 } // namespace orvane
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 class RecentDownloads;
 }
 
@@ -43,7 +43,7 @@ public:
     const std::optional<QString> &listsNothingBecause() const { return m_listsNothingBecause; }
     // Yes once the first downloads are in or the wait for them ran out; never back to no.
     bool loaded() const { return m_loaded; }
-    agentui::RecentDownloads &downloads() const { return *m_downloads; }
+    machineui::RecentDownloads &downloads() const { return *m_downloads; }
 
     void search();
     QCoro::Task<> loadDownloads();
@@ -61,7 +61,7 @@ private:
 
     LibraryProviding &m_library;
     Clock &m_clock;
-    agentui::RecentDownloads *m_downloads;
+    machineui::RecentDownloads *m_downloads;
     QString m_text;
     QList<FileItem> m_found;
     std::optional<QString> m_listsNothingBecause;

@@ -53,7 +53,7 @@ public:
 void QuonMenuBarItem::installPanelView(QQmlEngine &engine)
 {
     [[maybe_unused]] volatile auto registration = &qml_register_types_OrvaneQuon;
-    agentui::installMachineUI(engine);
+    machineui::installMachineUI(engine);
     engine.addImageProvider(QStringLiteral("stillorb"), new StillOrbImages);
 }
 
@@ -91,7 +91,7 @@ QuonMenuBarItem::QuonMenuBarItem(Made made, QObject *parent)
     });
     // The card's Balance asks in the main window, which takes the keys and so closes the panel; the
     // answer (and then the done card with its sentence and Undo) would otherwise never be seen here.
-    if (agentui::BalanceModel *balance = m_model->balance()) {
+    if (machineui::BalanceModel *balance = m_model->balance()) {
         const auto reopen = [this, balance] {
             if (!m_reopensAfterQuestion || balance->isAsking())
                 return;
@@ -99,8 +99,8 @@ QuonMenuBarItem::QuonMenuBarItem(Made made, QObject *parent)
             if (!isOpen())
                 openPanel(m_anchor);
         };
-        connect(balance, &agentui::BalanceModel::busyChanged, this, reopen);
-        connect(balance, &agentui::BalanceModel::phaseChanged, this, reopen);
+        connect(balance, &machineui::BalanceModel::busyChanged, this, reopen);
+        connect(balance, &machineui::BalanceModel::phaseChanged, this, reopen);
     }
     OwnProcessorMeter::start();
 }
@@ -218,13 +218,13 @@ void QuonMenuBarItem::openPanel(std::optional<QRectF> anchor)
     m_panel->raise();
     m_panel->requestActivate();
     m_session->opened();
-    if (agentui::BalanceModel *balance = m_model->balance())
+    if (machineui::BalanceModel *balance = m_model->balance())
         balance->shownAgain();
 }
 
 void QuonMenuBarItem::closePanel()
 {
-    const agentui::BalanceModel *balance = m_model->balance();
+    const machineui::BalanceModel *balance = m_model->balance();
     m_reopensAfterQuestion = isOpen() && balance && balance->isAsking();
     if (m_panel)
         m_panel->hide();

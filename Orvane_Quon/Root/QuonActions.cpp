@@ -42,7 +42,7 @@ std::optional<ProcessRow> actionsProcessIn(const std::optional<ActivitySample> &
 // hold it; a process gone by then is named as no longer running.
 QCoro::Task<> actionsQuit(QPointer<QuonProduct> product, checkup::Quit quit)
 {
-    agentui::CheckupModel &checkup = product->checkup();
+    machineui::CheckupModel &checkup = product->checkup();
     if (const auto row = actionsProcessIn(checkup.sample(), quit.pid)) {
         checkup.askToQuit(*row, false);
         co_return;
@@ -73,7 +73,7 @@ void QuonProduct::perform(const CheckupAction &action)
         static_cast<void>(m_removals->turnOff(agent->path, agent->name)); // runs until answered
     } else if (const auto *activity = std::get_if<checkup::ShowActivity>(&action)) {
         m_window->setPage(QuonPage::health);
-        m_checkup->setMode(agentui::CheckupModel::Mode::activity);
+        m_checkup->setMode(machineui::CheckupModel::Mode::activity);
         m_checkup->setTab(activity->tab);
     } else if (std::holds_alternative<checkup::Restart>(action)) {
         static_cast<void>(restart()); // runs until answered
@@ -83,7 +83,7 @@ void QuonProduct::perform(const CheckupAction &action)
         m_window->setPage(QuonPage::storage);
     } else if (std::holds_alternative<checkup::BalanceLoad>(action)) {
         m_window->setPage(QuonPage::health);
-        m_checkup->setMode(agentui::CheckupModel::Mode::overview);
+        m_checkup->setMode(machineui::CheckupModel::Mode::overview);
         m_balance->setPresented(true);
         static_cast<void>(m_balance->check()); // the balance model tells its progress
     }

@@ -98,15 +98,15 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
     m_savedSearches = std::make_unique<SavedSearches>(*m_store);
     m_pins = std::make_unique<PinnedFolders>(*m_store, m_home->options().home, m_home->options().locations);
     makeHomeWindow();
-    m_storage = std::make_unique<agentui::StorageModel>(*m_live.storage);
+    m_storage = std::make_unique<machineui::StorageModel>(*m_live.storage);
     // Home's caches card and the Storage page tell of the same scan, whichever page made it.
-    connect(m_storage.get(), &agentui::StorageModel::overviewChanged, m_home.get(),
+    connect(m_storage.get(), &machineui::StorageModel::overviewChanged, m_home.get(),
             [home = m_home.get()] { home->storageDidChange(); });
-    m_storagePage = std::make_unique<agentui::StoragePageState>(
+    m_storagePage = std::make_unique<machineui::StoragePageState>(
         *m_storage, QCoreApplication::applicationName(), Clock::system());
     // The Storage page's requests go to Home's clean-up; its permission links to their settings pane.
-    connect(m_storagePage.get(), &agentui::StoragePageState::ask, this, [this] { requestCleanUp(); });
-    connect(m_storagePage.get(), &agentui::StoragePageState::openSettings, this,
+    connect(m_storagePage.get(), &machineui::StoragePageState::ask, this, [this] { requestCleanUp(); });
+    connect(m_storagePage.get(), &machineui::StoragePageState::openSettings, this,
             [this](const QString &permission) {
                 if (const auto address = permissionSettingsAddress(permission))
                     static_cast<void>(
@@ -114,11 +114,11 @@ QuonProduct::QuonProduct(live::OrvaneQuon quon, std::unique_ptr<SettingsStore> s
             });
     makeHealthModels();
     m_fileCommands = new design::FileCommandsValue(fileCommands(), this);
-    m_ledger = std::make_unique<agentui::LedgerModel>(m_live.ledger);
-    agentui::PrivacyPageState::Options privacy;
+    m_ledger = std::make_unique<machineui::LedgerModel>(m_live.ledger);
+    machineui::PrivacyPageState::Options privacy;
     privacy.appName = QCoreApplication::applicationName();
-    privacy.updateHost = agentui::PrivacyPageState::releaseUpdateHost();
-    m_privacyPage = std::make_unique<agentui::PrivacyPageState>(*m_ledger, privacy);
+    privacy.updateHost = machineui::PrivacyPageState::releaseUpdateHost();
+    m_privacyPage = std::make_unique<machineui::PrivacyPageState>(*m_ledger, privacy);
     // Home in front keeps the Home model active; the live readings follow the window and the panel.
     m_home->setActive(m_window->page() == QuonPage::home);
     connect(m_window.get(), &QuonWindowState::pageChanged, this, [this] {
@@ -255,22 +255,22 @@ QCoro::Task<> QuonProduct::handle(homeui::HomeRequest request)
 // reads the newest live reading, and Balance the Load, which asks before it acts.
 void QuonProduct::makeHealthModels()
 {
-    m_vitals = std::make_unique<agentui::VitalsModel>(*m_live.vitals, std::chrono::milliseconds(2000),
-                                                      [] { return std::chrono::steady_clock::now(); });
-    m_healthHistory = std::make_unique<agentui::HealthHistoryModel>(
+    m_vitals = std::make_unique<machineui::VitalsModel>(*m_live.vitals, std::chrono::milliseconds(2000),
+                                                        [] { return std::chrono::steady_clock::now(); });
+    m_healthHistory = std::make_unique<machineui::HealthHistoryModel>(
         m_live.health, [] { return QDateTime::currentDateTimeUtc(); });
     m_lowPower = std::make_unique<platform::PowerProfilesLowPower>();
-    agentui::VitalsModel *vitals = m_vitals.get();
-    m_checkup = std::make_unique<agentui::CheckupModel>(
+    machineui::VitalsModel *vitals = m_vitals.get();
+    m_checkup = std::make_unique<machineui::CheckupModel>(
         *m_live.checkup, *m_live.activity, [vitals] { return vitals->latest(); },
-        agentui::CheckupModel::Machine { nullptr, &platform::processorsOfTheComputer, m_lowPower.get(),
-                                         QLocale() });
+        machineui::CheckupModel::Machine { nullptr, &platform::processorsOfTheComputer, m_lowPower.get(),
+                                           QLocale() });
     m_checkup->setSandbox(m_live.isSandbox);
-    agentui::CheckupModel *checkup = m_checkup.get();
+    machineui::CheckupModel *checkup = m_checkup.get();
     m_vitals->setOnSnapshot(
         [checkup](const VitalsSnapshot &snapshot) { checkup->updateLoadFinding(snapshot); });
     const QPointer<QuonProduct> self(this);
-    m_checkup->setActions(agentui::CheckupModel::Actions {
+    m_checkup->setActions(machineui::CheckupModel::Actions {
         [self](const CheckupAction &action) {
             if (self)
                 self->perform(action);
@@ -285,11 +285,11 @@ void QuonProduct::makeHealthModels()
         },
     });
     m_checkupPage
-        = std::make_unique<agentui::CheckupPageState>(*m_checkup, platform::installedApps(), QLocale());
-    m_balance = std::make_unique<agentui::BalanceModel>(
-        agentui::BalanceModel::engineOver(m_live.balancing),
+        = std::make_unique<machineui::CheckupPageState>(*m_checkup, platform::installedApps(), QLocale());
+    m_balance = std::make_unique<machineui::BalanceModel>(
+        machineui::BalanceModel::engineOver(m_live.balancing),
         [this](QList<BalanceCandidate> candidates) { return askBalance(std::move(candidates)); });
-    m_processLook = std::make_unique<agentui::ProcessLook>(agentui::ProcessLook::live());
+    m_processLook = std::make_unique<machineui::ProcessLook>(machineui::ProcessLook::live());
     [[maybe_unused]] QCoro::Task<> looking = lookForSettingsApp();
 }
 
@@ -301,7 +301,7 @@ QCoro::Task<> QuonProduct::lookForSettingsApp()
     const std::shared_ptr<tools::MacWorkspace> workspace = m_live.workspace;
     // A settings link is opened by the desktop's settings program: none answers where none is installed.
     const std::optional<QUrl> app
-        = co_await workspace->defaultAppForLink(agentui::HealthFigures::sleepSettingsLink());
+        = co_await workspace->defaultAppForLink(machineui::HealthFigures::sleepSettingsLink());
     if (self)
         self->m_vitals->figures()->setSettingsAppInstalled(app.has_value());
 }
@@ -310,8 +310,8 @@ QCoro::Task<bool> QuonProduct::askBalance(QList<BalanceCandidate> candidates)
 {
     const std::optional<VitalsSnapshot> &latest = m_vitals->latest();
     const bool efficiencyCores = latest && latest->cpu.efficiencyCores > 0;
-    const agentui::BalanceModel::Confirmation words
-        = agentui::BalanceModel::confirmationText(candidates, efficiencyCores);
+    const machineui::BalanceModel::Confirmation words
+        = machineui::BalanceModel::confirmationText(candidates, efficiencyCores);
     QFuture<bool> answer = m_window->ask(words.title, words.message, tr("Balance"));
     const bool confirmed = co_await answer;
     co_return confirmed;
@@ -463,16 +463,16 @@ QString QuonProduct::panelShortcut() const
     const std::optional<QStringList> stored = m_store->strings(settingsKey::panelShortcut);
     if (stored && !stored->isEmpty()) {
         // A chord an earlier version stored in its own form reads as the desktop's form.
-        const std::optional<agentui::HotKeyChord> chord
-            = agentui::HotKeyChord::ofSetting(stored->constFirst());
+        const std::optional<machineui::HotKeyChord> chord
+            = machineui::HotKeyChord::ofSetting(stored->constFirst());
         return chord ? chord->words : stored->constFirst();
     }
-    return agentui::HotKeyChord::controlOptionSpace().words;
+    return machineui::HotKeyChord::controlOptionSpace().words;
 }
 
 void QuonProduct::setPanelShortcut(const QString &given)
 {
-    const std::optional<agentui::HotKeyChord> chord = agentui::HotKeyChord::ofSetting(given);
+    const std::optional<machineui::HotKeyChord> chord = machineui::HotKeyChord::ofSetting(given);
     const QString words = chord ? chord->words : given;
     const QString before = panelShortcut();
     if (!m_store->setStrings({ words }, settingsKey::panelShortcut))
@@ -494,7 +494,7 @@ void QuonProduct::setShortcutProblem(const std::optional<QString> &problem)
 QVariantList QuonProduct::panelShortcutChoices() const
 {
     QVariantList choices;
-    for (const agentui::HotKeyChord &chord : panelShortcutChords()) {
+    for (const machineui::HotKeyChord &chord : panelShortcutChords()) {
         choices.append(QVariantMap { { QStringLiteral("symbols"), chord.symbols },
                                      { QStringLiteral("words"), chord.words } });
     }

@@ -37,7 +37,7 @@ class HomePageState;
 class HomeShell;
 struct HomeRequest;
 } // namespace orvane::homeui
-namespace orvane::agentui {
+namespace orvane::machineui {
 class BalanceModel;
 class CheckupModel;
 class CheckupPageState;
@@ -48,7 +48,8 @@ class ProcessLook;
 class StorageModel;
 class StoragePageState;
 class VitalsModel;
-} // namespace orvane::agentui
+} // namespace orvane::machineui
+
 namespace orvane::platform {
 class PowerProfilesLowPower;
 }
@@ -113,13 +114,13 @@ class QuonProduct : public QObject {
     Q_PROPERTY(orvane::design::FileCommandsValue *fileCommands READ fileCommandsValue CONSTANT)
     Q_PROPERTY(orvane::quon::SavedSearches *savedSearches READ savedSearches CONSTANT)
     Q_PROPERTY(orvane::quon::QuonRemovals *removals READ removals CONSTANT)
-    Q_PROPERTY(orvane::agentui::StoragePageState *storagePage READ storagePage CONSTANT)
-    Q_PROPERTY(orvane::agentui::VitalsModel *vitals READ vitalsModel CONSTANT)
-    Q_PROPERTY(orvane::agentui::HealthHistoryModel *healthHistory READ healthHistoryModel CONSTANT)
-    Q_PROPERTY(orvane::agentui::CheckupPageState *checkupPage READ checkupPage CONSTANT)
-    Q_PROPERTY(orvane::agentui::BalanceModel *balance READ balanceModel CONSTANT)
-    Q_PROPERTY(orvane::agentui::ProcessLook *processLook READ processLook CONSTANT)
-    Q_PROPERTY(orvane::agentui::PrivacyPageState *privacyPage READ privacyPage CONSTANT)
+    Q_PROPERTY(orvane::machineui::StoragePageState *storagePage READ storagePage CONSTANT)
+    Q_PROPERTY(orvane::machineui::VitalsModel *vitals READ vitalsModel CONSTANT)
+    Q_PROPERTY(orvane::machineui::HealthHistoryModel *healthHistory READ healthHistoryModel CONSTANT)
+    Q_PROPERTY(orvane::machineui::CheckupPageState *checkupPage READ checkupPage CONSTANT)
+    Q_PROPERTY(orvane::machineui::BalanceModel *balance READ balanceModel CONSTANT)
+    Q_PROPERTY(orvane::machineui::ProcessLook *processLook READ processLook CONSTANT)
+    Q_PROPERTY(orvane::machineui::PrivacyPageState *privacyPage READ privacyPage CONSTANT)
 
 public:
     // The standard folders of `home` that exist, in the order Desktop, Documents, Downloads, Pictures,
@@ -150,18 +151,18 @@ public:
     homeui::HomeShell *homeShell() const { return m_homeShell.get(); }
     SavedSearches *savedSearches() const { return m_savedSearches.get(); }
     PinnedFolders &pins() const { return *m_pins; }
-    agentui::StorageModel &storage() const { return *m_storage; }
-    agentui::StoragePageState *storagePage() const { return m_storagePage.get(); }
-    agentui::VitalsModel &vitals() const { return *m_vitals; }
-    agentui::VitalsModel *vitalsModel() const { return m_vitals.get(); }
-    agentui::HealthHistoryModel *healthHistoryModel() const { return m_healthHistory.get(); }
-    agentui::CheckupModel &checkup() const { return *m_checkup; }
-    agentui::CheckupPageState *checkupPage() const { return m_checkupPage.get(); }
-    agentui::BalanceModel &balance() const { return *m_balance; }
-    agentui::BalanceModel *balanceModel() const { return m_balance.get(); }
-    agentui::ProcessLook *processLook() const { return m_processLook.get(); }
-    agentui::LedgerModel &ledger() const { return *m_ledger; }
-    agentui::PrivacyPageState *privacyPage() const { return m_privacyPage.get(); }
+    machineui::StorageModel &storage() const { return *m_storage; }
+    machineui::StoragePageState *storagePage() const { return m_storagePage.get(); }
+    machineui::VitalsModel &vitals() const { return *m_vitals; }
+    machineui::VitalsModel *vitalsModel() const { return m_vitals.get(); }
+    machineui::HealthHistoryModel *healthHistoryModel() const { return m_healthHistory.get(); }
+    machineui::CheckupModel &checkup() const { return *m_checkup; }
+    machineui::CheckupPageState *checkupPage() const { return m_checkupPage.get(); }
+    machineui::BalanceModel &balance() const { return *m_balance; }
+    machineui::BalanceModel *balanceModel() const { return m_balance.get(); }
+    machineui::ProcessLook *processLook() const { return m_processLook.get(); }
+    machineui::LedgerModel &ledger() const { return *m_ledger; }
+    machineui::PrivacyPageState *privacyPage() const { return m_privacyPage.get(); }
     bool isSandbox() const { return m_live.isSandbox; }
     // Why the agent cannot run: this edition makes no agent engine, so never none. The window's pages
     // hold it (`PageContext.agentUnavailable`), and their file menus then offer no Ask entry.
@@ -287,17 +288,17 @@ private:
     std::unique_ptr<SavedSearches> m_savedSearches;
     std::unique_ptr<PinnedFolders> m_pins;
     design::FileCommandsValue *m_fileCommands = nullptr;
-    std::unique_ptr<agentui::StorageModel> m_storage;
-    std::unique_ptr<agentui::StoragePageState> m_storagePage;
+    std::unique_ptr<machineui::StorageModel> m_storage;
+    std::unique_ptr<machineui::StoragePageState> m_storagePage;
     std::unique_ptr<platform::PowerProfilesLowPower> m_lowPower;
-    std::unique_ptr<agentui::VitalsModel> m_vitals;
-    std::unique_ptr<agentui::HealthHistoryModel> m_healthHistory;
-    std::unique_ptr<agentui::CheckupModel> m_checkup;
-    std::unique_ptr<agentui::CheckupPageState> m_checkupPage;
-    std::unique_ptr<agentui::BalanceModel> m_balance;
-    std::unique_ptr<agentui::ProcessLook> m_processLook;
-    std::unique_ptr<agentui::LedgerModel> m_ledger;
-    std::unique_ptr<agentui::PrivacyPageState> m_privacyPage;
+    std::unique_ptr<machineui::VitalsModel> m_vitals;
+    std::unique_ptr<machineui::HealthHistoryModel> m_healthHistory;
+    std::unique_ptr<machineui::CheckupModel> m_checkup;
+    std::unique_ptr<machineui::CheckupPageState> m_checkupPage;
+    std::unique_ptr<machineui::BalanceModel> m_balance;
+    std::unique_ptr<machineui::ProcessLook> m_processLook;
+    std::unique_ptr<machineui::LedgerModel> m_ledger;
+    std::unique_ptr<machineui::PrivacyPageState> m_privacyPage;
     bool m_finished = false;
     std::unique_ptr<UpdateStatus> m_updateStatus;
     std::function<void(const QString &)> m_onShortcut;

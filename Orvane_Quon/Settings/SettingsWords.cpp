@@ -28,11 +28,11 @@ QString updateLine(const UpdateStatus &status, const QLocale &locale)
     return QStringLiteral("Orvane Quon looks for a new version once a day.");
 }
 
-const QList<agentui::HotKeyChord> &panelShortcutChords()
+const QList<machineui::HotKeyChord> &panelShortcutChords()
 {
-    static const QList<agentui::HotKeyChord> chords { agentui::HotKeyChord::controlOptionSpace(),
-                                                      agentui::HotKeyChord::optionSpace(),
-                                                      agentui::HotKeyChord::shiftCommandSpace() };
+    static const QList<machineui::HotKeyChord> chords { machineui::HotKeyChord::controlOptionSpace(),
+                                                        machineui::HotKeyChord::optionSpace(),
+                                                        machineui::HotKeyChord::shiftCommandSpace() };
     return chords;
 }
 

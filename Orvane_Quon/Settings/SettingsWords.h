@@ -9,7 +9,7 @@
 namespace orvane {
 struct UpdateStatus;
 }
-namespace orvane::agentui {
+namespace orvane::machineui {
 struct HotKeyChord;
 }
 
@@ -21,7 +21,7 @@ QString updateLine(const UpdateStatus &status, const QLocale &locale);
 
 // The shortcuts the Settings page offers, in its order: Control-Option-Space, Option-Space and
 // Shift-Command-Space; "Off" follows them and stands for none.
-const QList<agentui::HotKeyChord> &panelShortcutChords();
+const QList<machineui::HotKeyChord> &panelShortcutChords();
 // The stored words of the choice of no shortcut.
 inline const QString panelShortcutOff = QStringLiteral("Off");
 

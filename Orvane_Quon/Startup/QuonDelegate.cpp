@@ -293,7 +293,7 @@ void QuonDelegate::installMenuBarItem()
     made.library = product.live().library.get();
     made.home = product.live().home;
     made.downloadsFolder = platform::UserFolderPlaces::of(product.live().home).downloads;
-    agentui::CheckupModel *checkup = &product.checkup();
+    machineui::CheckupModel *checkup = &product.checkup();
     made.reading.read = [checkup] { return checkup->readActivity(); };
     made.setPanelOpen = [self](bool open) {
         if (self && self->m_product)
@@ -309,8 +309,8 @@ void QuonDelegate::installMenuBarItem()
 
     // The global shortcut of the stored choice; a new choice on the Settings page registers anew, and
     // the page says why a chord could not be held.
-    m_hotKeys = agentui::makeHotKeyRegistrar();
-    m_hotKey = std::make_unique<agentui::HotKey>(*m_hotKeys, [self] {
+    m_hotKeys = machineui::makeHotKeyRegistrar();
+    m_hotKey = std::make_unique<machineui::HotKey>(*m_hotKeys, [self] {
         if (self)
             self->summon();
     });
@@ -352,7 +352,7 @@ bool QuonDelegate::makeMainWindow()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
     homeui::installHomeUI(*m_engine);
-    agentui::installMachineUI(*m_engine);
+    machineui::installMachineUI(*m_engine);
     m_engine->load(QUrl(mainWindowSource));
     const QList<QObject *> roots = m_engine->rootObjects();
     auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());

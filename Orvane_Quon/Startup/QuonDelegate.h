@@ -28,10 +28,10 @@ class QTimer;
 namespace orvane::platform {
 class ScreenLock;
 }
-namespace orvane::agentui {
+namespace orvane::machineui {
 class HotKey;
 class HotKeyRegistering;
-} // namespace orvane::agentui
+} // namespace orvane::machineui
 
 namespace orvane::quon {
 
@@ -143,8 +143,8 @@ private:
     QTimer *m_pageRelief = nullptr;
     std::unique_ptr<platform::ScreenLock> m_screenLock;
     QPointer<QuonMenuBarItem> m_menuBarItem;
-    std::unique_ptr<agentui::HotKeyRegistering> m_hotKeys;
-    std::unique_ptr<agentui::HotKey> m_hotKey;
+    std::unique_ptr<machineui::HotKeyRegistering> m_hotKeys;
+    std::unique_ptr<machineui::HotKey> m_hotKey;
 };
 
 } // namespace orvane::quon

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 std::unique_ptr<QQuickItem> column(QQmlEngine &engine, bool scrolls, bool lazily, qreal width)
@@ -149,4 +149,4 @@ TEST(PageColumnTest, TheTopFadeHidesWhatIsUnderTheTitleBarAndFadesInBelowIt)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

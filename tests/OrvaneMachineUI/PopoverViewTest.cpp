@@ -11,7 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 // Whether some rectangle under `item` (or it) is filled without transparency over all of `size`.
@@ -73,4 +73,4 @@ TEST(PopoverViewTest, InfoPopoversAreOpaque)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -37,7 +37,7 @@ struct ReplayedRuns {
     {
         for (int turn = 0; turn < turns; ++turn) {
             QCoreApplication::processEvents();
-            clock.advance(agentui::RunModel::batchWindow);
+            clock.advance(machineui::RunModel::batchWindow);
             QCoreApplication::processEvents();
         }
     }
@@ -52,7 +52,7 @@ struct ReplayedRuns {
     } settle;
     ManualClock clock;
     live::ReplayEngine engine;
-    agentui::RunModel model;
+    machineui::RunModel model;
 };
 
 } // namespace orvane::test

@@ -90,7 +90,7 @@ inline void runTestSettle()
 inline void runTestFold(ManualClock &clock)
 {
     runTestSettle();
-    clock.advance(agentui::RunModel::batchWindow);
+    clock.advance(machineui::RunModel::batchWindow);
     runTestSettle();
 }
 

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 class ShareBarViewTest : public ::testing::TestWithParam<bool> { };
@@ -132,4 +132,4 @@ INSTANTIATE_TEST_SUITE_P(Places, ShareBarViewTest, ::testing::Values(false, true
                          [](const auto &given) { return given.param ? "AsAListModel" : "AsAnArray"; });
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

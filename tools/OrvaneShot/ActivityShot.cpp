@@ -23,7 +23,7 @@ namespace orvane::shot {
 namespace {
 
 // Lets the model fold until `finished` says so or the time is up.
-template <typename Finished> void activityShotWait(agentui::RunModel &model, Finished finished)
+template <typename Finished> void activityShotWait(machineui::RunModel &model, Finished finished)
 {
     const QDeadlineTimer deadline(5000);
     while (!deadline.hasExpired() && !finished()) {
@@ -36,9 +36,9 @@ template <typename Finished> void activityShotWait(agentui::RunModel &model, Fin
 
 struct ActivityShot::Parts {
     std::unique_ptr<live::ReplayEngine> engine;
-    std::unique_ptr<agentui::RunModel> model;
+    std::unique_ptr<machineui::RunModel> model;
     agentui::ActivityPageState page;
-    agentui::RemovalSheetState sheet;
+    machineui::RemovalSheetState sheet;
     QQmlEngine qml;
     QQuickWindow window;
 };
@@ -83,8 +83,8 @@ std::unique_ptr<ActivityShot> ActivityShot::show(View view, const QString &recor
     Parts &parts = *shot->m_parts;
     parts.engine = std::make_unique<live::ReplayEngine>(
         recorded, live::ReplayEngine::Options { false, {}, true }, Clock::system());
-    parts.model = std::make_unique<agentui::RunModel>(*parts.engine, Clock::system());
-    agentui::RunModel &model = *parts.model;
+    parts.model = std::make_unique<machineui::RunModel>(*parts.engine, Clock::system());
+    machineui::RunModel &model = *parts.model;
     QUuid last;
     for (qsizetype i = 0; i < played.size(); ++i) {
         const std::optional<QUuid> id = model.ask(recorded[i].request());
@@ -95,8 +95,8 @@ std::unique_ptr<ActivityShot> ActivityShot::show(View view, const QString &recor
         last = *id;
         const bool waits = i == played.size() - 1;
         activityShotWait(model, [&] {
-            const agentui::RunState *run = model.run(*id);
-            if (const agentui::RunState::Question *question = run ? run->waitingQuestion() : nullptr) {
+            const machineui::RunState *run = model.run(*id);
+            if (const machineui::RunState::Question *question = run ? run->waitingQuestion() : nullptr) {
                 if (waits)
                     return true;
                 model.answer(question->request.id, true);

@@ -180,15 +180,15 @@ private:
 
 struct AgentPagesShot::Parts {
     std::shared_ptr<gate::EgressLedger> ledger;
-    std::unique_ptr<agentui::LedgerModel> ledgerModel;
-    std::unique_ptr<agentui::PrivacyPageState> privacy;
+    std::unique_ptr<machineui::LedgerModel> ledgerModel;
+    std::unique_ptr<machineui::PrivacyPageState> privacy;
     PicturedKnowledge knowledge;
     PicturedConnections connecting;
     std::unique_ptr<agentui::ConnectionsModel> connections;
     std::unique_ptr<agentui::KnowledgePageState> knowledgePage;
     PicturedPermissions permissions;
     std::unique_ptr<agentui::AgentSectionModel> agent;
-    std::unique_ptr<agentui::SettingsHealth> health;
+    std::unique_ptr<machineui::SettingsHealth> health;
     std::unique_ptr<agentui::SettingsPageState> settings;
     PicturedRoutines routines;
     std::unique_ptr<agentui::RoutinesPageState> routinesPage;
@@ -231,11 +231,11 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
             return nullptr;
         }
         parts.ledger = *opened;
-        parts.ledgerModel = std::make_unique<agentui::LedgerModel>(parts.ledger);
-        agentui::PrivacyPageState::Options options;
+        parts.ledgerModel = std::make_unique<machineui::LedgerModel>(parts.ledger);
+        machineui::PrivacyPageState::Options options;
         options.appName = design::AppName::value();
-        options.updateHost = agentui::PrivacyPageState::releaseUpdateHost();
-        parts.privacy = std::make_unique<agentui::PrivacyPageState>(*parts.ledgerModel, options);
+        options.updateHost = machineui::PrivacyPageState::releaseUpdateHost();
+        parts.privacy = std::make_unique<machineui::PrivacyPageState>(*parts.ledgerModel, options);
         // Loaded before the picture, so that it shows the entries rather than the placeholder.
         parts.ledgerModel->start();
         const QDeadlineTimer deadline(10'000);
@@ -279,7 +279,7 @@ std::unique_ptr<AgentPagesShot> AgentPagesShot::show(const QString &page, const 
         options.agent = parts.agent.get();
         options.connections = parts.connections.get();
         options.shortcut = QStringLiteral("Alt+Space");
-        options.shortcutChoice = agentui::SettingsShortcut { agentui::SummonShortcut::optionSpace, {} };
+        options.shortcutChoice = agentui::SettingsShortcut { machineui::SummonShortcut::optionSpace, {} };
         options.showsReadings = true;
         options.showsDownloads = false;
         options.updates = agentui::SettingsUpdates { { UpdateStatus::UpToDate {

@@ -27,8 +27,8 @@ namespace orvane::shot {
 struct BalanceShot::Parts {
     std::unique_ptr<live::StandInProcesses> processes;
     std::shared_ptr<live::LoadBalancing> balancing;
-    std::unique_ptr<agentui::BalanceModel> model;
-    std::unique_ptr<agentui::ProcessLook> look;
+    std::unique_ptr<machineui::BalanceModel> model;
+    std::unique_ptr<machineui::ProcessLook> look;
     std::unique_ptr<design::ProcessIcon> icons;
     QHash<qint32, bool> system; // the scene's processes: the system's or the user's
     // While held, reading and carrying out wait until the shot ends, so the card stays in its phase.
@@ -84,7 +84,7 @@ std::unique_ptr<BalanceShot> BalanceShot::show(const QString &sandbox, QSize siz
 
     Parts *held = &parts;
     // The live engine over the scene; "reading" and "working" hold the card there.
-    agentui::BalanceModel::Engine engine = agentui::BalanceModel::engineOver(parts.balancing);
+    machineui::BalanceModel::Engine engine = machineui::BalanceModel::engineOver(parts.balancing);
     parts.release.start();
     engine.find = [held, find = engine.find]() -> QCoro::Task<std::optional<BalanceFound>> {
         if (held->hold) {
@@ -105,18 +105,18 @@ std::unique_ptr<BalanceShot> BalanceShot::show(const QString &sandbox, QSize siz
         }
         co_return co_await apply(std::move(chosen), std::move(before));
     };
-    parts.model = std::make_unique<agentui::BalanceModel>(
+    parts.model = std::make_unique<machineui::BalanceModel>(
         engine, [](QList<BalanceCandidate>) -> QCoro::Task<bool> { co_return true; });
 
     // Icons of installed apps by name only: the scene's process ids are made up.
     parts.icons = std::make_unique<design::ProcessIcon>(
         design::ProcessIcon::Lookups { [](qint32) { return std::optional<platform::DesktopApp>(); },
                                        [] { return platform::installedApps().index(); } });
-    parts.look = std::make_unique<agentui::ProcessLook>(agentui::ProcessLook::Lookups {
+    parts.look = std::make_unique<machineui::ProcessLook>(machineui::ProcessLook::Lookups {
         [held](qint32 pid, const QString &name) { return held->icons->iconSource(pid, name); },
         [](qint32) { return QString(); }, [held](qint32 pid) { return held->system.value(pid, false); } });
 
-    agentui::BalanceModel &model = *parts.model;
+    machineui::BalanceModel &model = *parts.model;
     if (state == QStringLiteral("reading")) {
         parts.hold = true;
         model.startCheck();

@@ -96,12 +96,12 @@ struct CheckupPageShot::Parts {
     std::optional<live::OrvaneQuon> services;
     std::unique_ptr<FixtureActivity> fixture;
     platform::PowerProfilesLowPower lowPower;
-    std::unique_ptr<agentui::CheckupModel> model;
-    std::unique_ptr<agentui::CheckupPageState> state;
-    std::unique_ptr<agentui::VitalsModel> vitals;
-    std::unique_ptr<agentui::HealthHistoryModel> history;
-    std::unique_ptr<agentui::BalanceModel> balance;
-    std::unique_ptr<agentui::ProcessLook> look;
+    std::unique_ptr<machineui::CheckupModel> model;
+    std::unique_ptr<machineui::CheckupPageState> state;
+    std::unique_ptr<machineui::VitalsModel> vitals;
+    std::unique_ptr<machineui::HealthHistoryModel> history;
+    std::unique_ptr<machineui::BalanceModel> balance;
+    std::unique_ptr<machineui::ProcessLook> look;
     QQmlEngine engine;
     QQuickWindow window;
 };
@@ -135,15 +135,15 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
     }
     parts.services = std::move(*made);
     parts.vitals
-        = std::make_unique<agentui::VitalsModel>(*parts.services->vitals, std::chrono::milliseconds(2000),
-                                                 [] { return std::chrono::steady_clock::now(); });
-    parts.history = std::make_unique<agentui::HealthHistoryModel>(
+        = std::make_unique<machineui::VitalsModel>(*parts.services->vitals, std::chrono::milliseconds(2000),
+                                                   [] { return std::chrono::steady_clock::now(); });
+    parts.history = std::make_unique<machineui::HealthHistoryModel>(
         parts.services->health, [] { return QDateTime::currentDateTimeUtc(); });
-    parts.balance = std::make_unique<agentui::BalanceModel>(
-        agentui::BalanceModel::engineOver(parts.services->balancing),
+    parts.balance = std::make_unique<machineui::BalanceModel>(
+        machineui::BalanceModel::engineOver(parts.services->balancing),
         [](QList<BalanceCandidate>) -> QCoro::Task<bool> { co_return false; });
-    parts.look = std::make_unique<agentui::ProcessLook>(agentui::ProcessLook::live());
-    agentui::VitalsModel *vitals = parts.vitals.get();
+    parts.look = std::make_unique<machineui::ProcessLook>(machineui::ProcessLook::live());
+    machineui::VitalsModel *vitals = parts.vitals.get();
     // A sandbox may hold made-up readings of a busier machine (make-activity-sandbox.py writes them).
     QFile samplesFile(QDir(sandbox).filePath(QStringLiteral("activity-samples.json")));
     if (samplesFile.open(QIODevice::ReadOnly)) {
@@ -155,13 +155,13 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
         parts.fixture = std::make_unique<FixtureActivity>(*samples, *parts.services->activity);
     }
     ActivityProviding &activity = parts.fixture ? *parts.fixture : *parts.services->activity;
-    parts.model = std::make_unique<agentui::CheckupModel>(
+    parts.model = std::make_unique<machineui::CheckupModel>(
         *parts.services->checkup, activity, [vitals] { return vitals->latest(); },
-        agentui::CheckupModel::Machine { nullptr, &platform::processorsOfTheComputer, &parts.lowPower,
-                                         QLocale() });
+        machineui::CheckupModel::Machine { nullptr, &platform::processorsOfTheComputer, &parts.lowPower,
+                                           QLocale() });
     parts.model->setSandbox(parts.services->isSandbox);
     parts.state
-        = std::make_unique<agentui::CheckupPageState>(*parts.model, platform::installedApps(), QLocale());
+        = std::make_unique<machineui::CheckupPageState>(*parts.model, platform::installedApps(), QLocale());
 
     if (!options.beforeFirstCheckup) {
         // A few readings first, so that the gauges and the network lines have values to draw.
@@ -174,7 +174,7 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
         QCoro::waitFor(parts.model->readCheckup());
     }
     if (options.mode == QStringLiteral("activity")) {
-        parts.model->setMode(agentui::CheckupModel::Mode::activity);
+        parts.model->setMode(machineui::CheckupModel::Mode::activity);
         if (!options.tab.isEmpty()) {
             parts.model->setShowsAll(true);
             parts.model->setTabName(options.tab);
@@ -188,8 +188,8 @@ std::unique_ptr<CheckupPageShot> CheckupPageShot::show(const QString &sandbox, Q
     // The question itself, past the refusal a sandbox gives for every process it did not start.
     if (options.open == QStringLiteral("quit") && parts.model->sample()
         && !parts.model->sample()->rows.isEmpty())
-        parts.model->setQuitAsk(agentui::CheckupModel::QuitAsk { parts.model->sample()->rows.first(), false,
-                                                                 QUuid::createUuid() });
+        parts.model->setQuitAsk(machineui::CheckupModel::QuitAsk { parts.model->sample()->rows.first(), false,
+                                                                   QUuid::createUuid() });
     if (options.open == QStringLiteral("sheet") && parts.model->sample()
         && !parts.model->sample()->rows.isEmpty())
         parts.model->setDetail(parts.model->sample()->rows.first());

@@ -55,7 +55,7 @@ WelcomeStarters conversationShotStarters()
 
 struct ConversationShot::Parts {
     std::unique_ptr<live::ReplayEngine> engine;
-    std::unique_ptr<agentui::RunModel> model;
+    std::unique_ptr<machineui::RunModel> model;
     agentui::AgentComposer composer;
     MemoryGettingReadyStore gettingReady;
     QQmlEngine qml;
@@ -99,7 +99,7 @@ std::unique_ptr<ConversationShot> ConversationShot::show(const Choice &choice, Q
     }
     parts.engine
         = std::make_unique<live::ReplayEngine>(runs, live::ReplayEngine::Options {}, Clock::system());
-    parts.model = std::make_unique<agentui::RunModel>(*parts.engine, Clock::system());
+    parts.model = std::make_unique<machineui::RunModel>(*parts.engine, Clock::system());
     // Each recorded run is asked for in turn and played to its end.
     for (const live::RecordedRun &run : std::as_const(runs)) {
         if (!parts.model->ask(run.request())) {

@@ -38,7 +38,7 @@ std::optional<live::OrvaneQuon> sandboxServices(const QString &sandbox, bool see
     return std::move(*made);
 }
 
-bool firstReadings(agentui::VitalsModel &vitals, QString &problem)
+bool firstReadings(machineui::VitalsModel &vitals, QString &problem)
 {
     // Three readings, so that the network lines have a step to draw.
     vitals.setShowsProcesses(true);
@@ -55,8 +55,8 @@ bool firstReadings(agentui::VitalsModel &vitals, QString &problem)
 
 struct GaugesShot::Parts {
     std::optional<live::OrvaneQuon> quon;
-    std::unique_ptr<agentui::VitalsModel> vitals;
-    std::unique_ptr<agentui::HealthHistoryModel> history;
+    std::unique_ptr<machineui::VitalsModel> vitals;
+    std::unique_ptr<machineui::HealthHistoryModel> history;
     QQmlEngine engine;
     QQuickWindow window;
 };
@@ -80,8 +80,8 @@ QQuickWindow *GaugesShot::window() const
 std::unique_ptr<GaugesShot> GaugesShot::show(const QString &sandbox, QSize size, const Choice &choice,
                                              QString &problem)
 {
-    const auto span = fromString<agentui::HistorySpan>(choice.span);
-    const auto ranking = fromString<agentui::HealthRanking>(choice.ranking);
+    const auto span = fromString<machineui::HistorySpan>(choice.span);
+    const auto ranking = fromString<machineui::HealthRanking>(choice.ranking);
     if (!span || !ranking) {
         problem
             = QStringLiteral("the span takes hour, day, week or month; the ranking processor, memory, energy "
@@ -95,10 +95,10 @@ std::unique_ptr<GaugesShot> GaugesShot::show(const QString &sandbox, QSize size,
         return nullptr;
 
     parts.vitals
-        = std::make_unique<agentui::VitalsModel>(*parts.quon->vitals, std::chrono::milliseconds(2000),
-                                                 [] { return std::chrono::steady_clock::now(); });
+        = std::make_unique<machineui::VitalsModel>(*parts.quon->vitals, std::chrono::milliseconds(2000),
+                                                   [] { return std::chrono::steady_clock::now(); });
     parts.vitals->setRanking(*ranking);
-    parts.history = std::make_unique<agentui::HealthHistoryModel>(
+    parts.history = std::make_unique<machineui::HealthHistoryModel>(
         parts.quon->health, [] { return QDateTime::currentDateTimeUtc(); });
     parts.history->setSpan(*span);
     QCoro::waitFor(parts.history->load());

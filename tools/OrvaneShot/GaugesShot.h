@@ -12,7 +12,7 @@
 
 class QQuickWindow;
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 class VitalsModel;
 }
 
@@ -21,7 +21,7 @@ namespace orvane::shot {
 // The sandbox's live services, its empty health record first filled with the made-up week when asked.
 std::optional<live::OrvaneQuon> sandboxServices(const QString &sandbox, bool seedHealth, QString &problem);
 // Samples with the process tables until the model has read the machine a few times.
-bool firstReadings(agentui::VitalsModel &vitals, QString &problem);
+bool firstReadings(machineui::VitalsModel &vitals, QString &problem);
 
 class GaugesShot {
 public:

@@ -34,15 +34,15 @@ namespace orvane::shot {
 
 struct HealthShot::Parts {
     std::optional<live::OrvaneQuon> quon;
-    std::unique_ptr<agentui::VitalsModel> vitals;
-    std::unique_ptr<agentui::HealthHistoryModel> history;
-    std::unique_ptr<agentui::BalanceModel> balance;
+    std::unique_ptr<machineui::VitalsModel> vitals;
+    std::unique_ptr<machineui::HealthHistoryModel> history;
+    std::unique_ptr<machineui::BalanceModel> balance;
     std::unique_ptr<design::ProcessIcon> icons;
-    std::unique_ptr<agentui::ProcessLook> look;
-    std::unique_ptr<agentui::RunawaySpotlight> spotlight;
-    std::unique_ptr<agentui::SettingsHealth> settings;
+    std::unique_ptr<machineui::ProcessLook> look;
+    std::unique_ptr<machineui::RunawaySpotlight> spotlight;
+    std::unique_ptr<machineui::SettingsHealth> settings;
     std::unique_ptr<live::ReplayEngine> agent;
-    std::unique_ptr<agentui::RunModel> runs;
+    std::unique_ptr<machineui::RunModel> runs;
     QQmlEngine engine;
     QQuickWindow window;
 };
@@ -172,28 +172,28 @@ Item {
 
 } // namespace
 
-std::unique_ptr<agentui::SettingsHealth> HealthShot::pictureSettings()
+std::unique_ptr<machineui::SettingsHealth> HealthShot::pictureSettings()
 {
     // The owner's values as a settings page would hand them: two readings shown, alerts on, a record of
     // 14 MB; each change is stored and handed back to the section made here.
-    agentui::SettingsHealth::Values values;
+    machineui::SettingsHealth::Values values;
     values.readings = { QStringLiteral("processor"), QStringLiteral("memory") };
-    values.alerts = agentui::RunawaySettings { true, 2, 10, 8 };
+    values.alerts = machineui::RunawaySettings { true, 2, 10, 8 };
     values.recordBytes = 14'200'000;
-    auto made = std::make_shared<agentui::SettingsHealth *>(nullptr);
-    agentui::SettingsHealth::Actions actions;
+    auto made = std::make_shared<machineui::SettingsHealth *>(nullptr);
+    machineui::SettingsHealth::Actions actions;
     actions.onReadouts = [made](QStringList readings, QString style) {
-        agentui::SettingsHealth::Values next = (*made)->values();
+        machineui::SettingsHealth::Values next = (*made)->values();
         next.readings = std::move(readings);
         next.style = std::move(style);
         (*made)->setValues(next);
     };
-    actions.onAlerts = [made](agentui::RunawaySettings alerts) {
-        agentui::SettingsHealth::Values next = (*made)->values();
+    actions.onAlerts = [made](machineui::RunawaySettings alerts) {
+        machineui::SettingsHealth::Values next = (*made)->values();
         next.alerts = alerts;
         (*made)->setValues(next);
     };
-    auto settings = std::make_unique<agentui::SettingsHealth>(values, actions);
+    auto settings = std::make_unique<machineui::SettingsHealth>(values, actions);
     *made = settings.get();
     return settings;
 }
@@ -208,16 +208,16 @@ std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size,
         return nullptr;
 
     parts.vitals
-        = std::make_unique<agentui::VitalsModel>(*parts.quon->vitals, std::chrono::milliseconds(2000),
-                                                 [] { return std::chrono::steady_clock::now(); });
-    parts.history = std::make_unique<agentui::HealthHistoryModel>(
+        = std::make_unique<machineui::VitalsModel>(*parts.quon->vitals, std::chrono::milliseconds(2000),
+                                                   [] { return std::chrono::steady_clock::now(); });
+    parts.history = std::make_unique<machineui::HealthHistoryModel>(
         parts.quon->health, [] { return QDateTime::currentDateTimeUtc(); });
     QCoro::waitFor(parts.history->load());
     if (!firstReadings(*parts.vitals, problem))
         return nullptr;
 
-    parts.balance = std::make_unique<agentui::BalanceModel>(
-        agentui::BalanceModel::engineOver(parts.quon->balancing),
+    parts.balance = std::make_unique<machineui::BalanceModel>(
+        machineui::BalanceModel::engineOver(parts.quon->balancing),
         [](QList<BalanceCandidate>) -> QCoro::Task<bool> { co_return true; });
     if (choice.balanceState != QStringLiteral("idle")) {
         QCoro::waitFor(parts.balance->check());
@@ -234,8 +234,8 @@ std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size,
         }
         parts.agent = std::make_unique<live::ReplayEngine>(*recorded, live::ReplayEngine::Options {},
                                                            Clock::system());
-        parts.runs = std::make_unique<agentui::RunModel>(*parts.agent, Clock::system());
-        parts.runs->ask(agentui::HealthBalance::request);
+        parts.runs = std::make_unique<machineui::RunModel>(*parts.agent, Clock::system());
+        parts.runs->ask(machineui::HealthBalance::request);
         const QDeadlineTimer deadline(5000);
         while (parts.runs->isWorking() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -247,20 +247,20 @@ std::unique_ptr<HealthShot> HealthShot::show(const QString &sandbox, QSize size,
         design::ProcessIcon::Lookups { [](qint32) { return std::optional<platform::DesktopApp>(); },
                                        [] { return platform::installedApps().index(); } });
     Parts *held = &parts;
-    parts.look = std::make_unique<agentui::ProcessLook>(agentui::ProcessLook::Lookups {
+    parts.look = std::make_unique<machineui::ProcessLook>(machineui::ProcessLook::Lookups {
         [held](qint32 pid, const QString &name) { return held->icons->iconSource(pid, name); },
         [](qint32) { return QString(); }, [](qint32) { return false; } });
 
-    parts.spotlight = std::make_unique<agentui::RunawaySpotlight>(*parts.vitals, *parts.quon->workspace,
-                                                                  platform::processorsOfTheComputer());
+    parts.spotlight = std::make_unique<machineui::RunawaySpotlight>(*parts.vitals, *parts.quon->workspace,
+                                                                    platform::processorsOfTheComputer());
     if (choice.runaway) {
         // The busiest app of the reading, as if it had kept two cores busy for ten minutes.
         const auto &latest = parts.vitals->latest();
         if (latest && latest->apps && !latest->apps->isEmpty()) {
             const VitalsSnapshot::AppUsage &app = latest->apps->first();
-            parts.vitals->setSpotlight(
-                agentui::RunawayAlert { app.name, app.pid, agentui::RunawayAlert::Processor { 2, 10, 236 },
-                                        QDateTime::currentDateTimeUtc() });
+            parts.vitals->setSpotlight(machineui::RunawayAlert {
+                app.name, app.pid, machineui::RunawayAlert::Processor { 2, 10, 236 },
+                QDateTime::currentDateTimeUtc() });
         }
     }
 

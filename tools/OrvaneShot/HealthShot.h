@@ -10,7 +10,7 @@
 
 class QQuickWindow;
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 class SettingsHealth;
 }
 
@@ -30,7 +30,7 @@ public:
     };
 
     // The Health section's values as a settings page would hand them, each change stored and shown.
-    static std::unique_ptr<agentui::SettingsHealth> pictureSettings();
+    static std::unique_ptr<machineui::SettingsHealth> pictureSettings();
 
     static std::unique_ptr<HealthShot> show(const QString &sandbox, QSize size, const Choice &choice,
                                             QString &problem);

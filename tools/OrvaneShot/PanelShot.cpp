@@ -31,12 +31,12 @@ namespace orvane::shot {
 
 struct PanelShot::Parts {
     std::optional<live::OrvaneQuon> quon;
-    std::unique_ptr<agentui::VitalsModel> vitals;
+    std::unique_ptr<machineui::VitalsModel> vitals;
     platform::PowerProfilesLowPower lowPower;
-    std::unique_ptr<agentui::CheckupModel> checkup;
-    std::unique_ptr<agentui::BalanceModel> balance;
+    std::unique_ptr<machineui::CheckupModel> checkup;
+    std::unique_ptr<machineui::BalanceModel> balance;
     std::unique_ptr<design::ProcessIcon> icons;
-    std::unique_ptr<agentui::ProcessLook> look;
+    std::unique_ptr<machineui::ProcessLook> look;
     std::unique_ptr<quon::PanelSearch> search;
     std::unique_ptr<quon::PanelModel> model;
     QQmlEngine engine;
@@ -85,29 +85,29 @@ std::unique_ptr<PanelShot> PanelShot::show(const QString &sandbox, const Options
                                      : QStringLiteral("tray-icon-light.png")));
     }
 
-    parts.vitals = std::make_unique<agentui::VitalsModel>(*quon.vitals, std::chrono::milliseconds(2000),
-                                                          [] { return std::chrono::steady_clock::now(); });
+    parts.vitals = std::make_unique<machineui::VitalsModel>(*quon.vitals, std::chrono::milliseconds(2000),
+                                                            [] { return std::chrono::steady_clock::now(); });
     parts.vitals->ensureSampling();
     const QDeadlineTimer deadline(20'000);
     while (parts.vitals->received() < 1 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    agentui::VitalsModel *vitals = parts.vitals.get();
-    parts.checkup = std::make_unique<agentui::CheckupModel>(
+    machineui::VitalsModel *vitals = parts.vitals.get();
+    parts.checkup = std::make_unique<machineui::CheckupModel>(
         *quon.checkup, *quon.activity, [vitals] { return vitals->latest(); },
-        agentui::CheckupModel::Machine { nullptr, &platform::processorsOfTheComputer, &parts.lowPower,
-                                         QLocale() });
+        machineui::CheckupModel::Machine { nullptr, &platform::processorsOfTheComputer, &parts.lowPower,
+                                           QLocale() });
     QCoro::waitFor(parts.checkup->readCheckup());
     QCoro::waitFor(parts.checkup->readActivity());
     QCoro::waitFor(parts.checkup->readActivity());
 
-    parts.balance = std::make_unique<agentui::BalanceModel>(
-        agentui::BalanceModel::engineOver(quon.balancing),
+    parts.balance = std::make_unique<machineui::BalanceModel>(
+        machineui::BalanceModel::engineOver(quon.balancing),
         [](QList<BalanceCandidate>) -> QCoro::Task<bool> { co_return true; });
     parts.icons = std::make_unique<design::ProcessIcon>(
         design::ProcessIcon::Lookups { [](qint32) { return std::optional<platform::DesktopApp>(); },
                                        [] { return platform::installedApps().index(); } });
     design::ProcessIcon *icons = parts.icons.get();
-    parts.look = std::make_unique<agentui::ProcessLook>(agentui::ProcessLook::Lookups {
+    parts.look = std::make_unique<machineui::ProcessLook>(machineui::ProcessLook::Lookups {
         [icons](qint32 pid, const QString &name) { return icons->iconSource(pid, name); },
         [](qint32) { return QString(); }, [](qint32) { return false; } });
 

@@ -8,7 +8,7 @@ namespace orvane::shot {
 
 namespace {
 
-QCoro::Task<> runShotsPutBack(agentui::RunModel *model, QUuid run, bool *done)
+QCoro::Task<> runShotsPutBack(machineui::RunModel *model, QUuid run, bool *done)
 {
     co_await model->putBack(run);
     *done = true;
@@ -16,7 +16,7 @@ QCoro::Task<> runShotsPutBack(agentui::RunModel *model, QUuid run, bool *done)
 
 } // namespace
 
-bool putBackAndWait(agentui::RunModel &model, QUuid run, const QDeadlineTimer &deadline)
+bool putBackAndWait(machineui::RunModel &model, QUuid run, const QDeadlineTimer &deadline)
 {
     bool done = false;
     [[maybe_unused]] QCoro::Task<> puttingBack = runShotsPutBack(&model, run, &done);

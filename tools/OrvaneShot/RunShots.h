@@ -4,7 +4,7 @@
 #include <QDeadlineTimer>
 #include <QUuid>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 class RunModel;
 }
 
@@ -12,6 +12,6 @@ namespace orvane::shot {
 
 // Puts the run back and lets the model fold its events until that is done or `deadline` passes; false when
 // the time ran out first.
-bool putBackAndWait(agentui::RunModel &model, QUuid run, const QDeadlineTimer &deadline);
+bool putBackAndWait(machineui::RunModel &model, QUuid run, const QDeadlineTimer &deadline);
 
 } // namespace orvane::shot

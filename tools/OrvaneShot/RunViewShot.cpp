@@ -24,7 +24,7 @@ namespace orvane::shot {
 
 struct RunViewShot::Parts {
     std::unique_ptr<live::ReplayEngine> engine;
-    std::unique_ptr<agentui::RunModel> model;
+    std::unique_ptr<machineui::RunModel> model;
     QQmlEngine qml;
     QQuickWindow window;
 };
@@ -52,7 +52,7 @@ std::unique_ptr<RunViewShot> RunViewShot::show(const Choice &choice, QString &pr
     Parts &parts = *shot->m_parts;
     parts.engine = std::make_unique<live::ReplayEngine>(
         *recorded, live::ReplayEngine::Options { false, choice.until, false }, Clock::system());
-    parts.model = std::make_unique<agentui::RunModel>(*parts.engine, Clock::system());
+    parts.model = std::make_unique<machineui::RunModel>(*parts.engine, Clock::system());
     parts.model->setPicturePreloader(&design::preloadReplyPictures);
     parts.model->setChangePreloader(
         [](QList<Change> changes, int limit, design::PutBackTest isPutBack, std::chrono::milliseconds wait) {

@@ -58,8 +58,8 @@ private:
 struct StoragePageShot::Parts {
     std::shared_ptr<SandboxScanner> scanner = std::make_shared<SandboxScanner>();
     std::unique_ptr<live::StorageOverviewReader> storage;
-    std::unique_ptr<agentui::StorageModel> model;
-    std::unique_ptr<agentui::StoragePageState> state;
+    std::unique_ptr<machineui::StorageModel> model;
+    std::unique_ptr<machineui::StoragePageState> state;
     QQmlEngine engine;
     QQuickWindow window;
 };
@@ -87,9 +87,9 @@ std::unique_ptr<StoragePageShot> StoragePageShot::show(const QString &sandbox, Q
     options.home = QDir(sandbox).absolutePath();
     options.cleaningEnabled = false;
     parts.storage = std::make_unique<live::StorageOverviewReader>(options);
-    parts.model = std::make_unique<agentui::StorageModel>(*parts.storage);
-    parts.state = std::make_unique<agentui::StoragePageState>(*parts.model, QStringLiteral("Orvane Quon"),
-                                                              Clock::system());
+    parts.model = std::make_unique<machineui::StorageModel>(*parts.storage);
+    parts.state = std::make_unique<machineui::StoragePageState>(*parts.model, QStringLiteral("Orvane Quon"),
+                                                                Clock::system());
 
     if (state == QStringLiteral("measuring")) {
         parts.scanner->held = true;

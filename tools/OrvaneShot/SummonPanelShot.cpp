@@ -85,7 +85,7 @@ void waitForSteadyHeight(const QQuickItem *item)
 
 struct SummonPanelShot::Parts {
     std::unique_ptr<live::ReplayEngine> engine;
-    std::unique_ptr<agentui::RunModel> model;
+    std::unique_ptr<machineui::RunModel> model;
     std::unique_ptr<agentui::PanelContext> context;
     std::unique_ptr<SummonShotFinder> finder;
     std::unique_ptr<agentui::QuickSearch> search;
@@ -147,7 +147,7 @@ std::unique_ptr<SummonPanelShot> SummonPanelShot::show(const Choice &choice, QSt
     Parts &parts = *shot->m_parts;
     parts.engine = std::make_unique<live::ReplayEngine>(
         recorded, live::ReplayEngine::Options { false, choice.until, false }, Clock::system());
-    parts.model = std::make_unique<agentui::RunModel>(*parts.engine, Clock::system());
+    parts.model = std::make_unique<machineui::RunModel>(*parts.engine, Clock::system());
     const QString home = QDir::homePath();
     parts.context = std::make_unique<agentui::PanelContext>(
         agentui::PanelAccount { QStringLiteral("Ada"), std::nullopt }, QStringLiteral("Home"),

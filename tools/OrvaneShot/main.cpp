@@ -687,7 +687,7 @@ int main(int argc, char *argv[])
         product->window().setWelcomed(true);
         product->window().setPage(*frontPage);
         if (parser.isSet(span)) {
-            const auto spanChosen = fromString<agentui::HistorySpan>(parser.value(span));
+            const auto spanChosen = fromString<machineui::HistorySpan>(parser.value(span));
             if (!spanChosen) {
                 say(stderr, QStringLiteral("orvane-shot: --span takes hour, day, week or month."));
                 return 2;
@@ -695,7 +695,7 @@ int main(int argc, char *argv[])
             product->healthHistoryModel()->setSpan(*spanChosen);
         }
         if (parser.isSet(frontSheet)) {
-            agentui::CheckupPageState *checkup = product->checkupPage();
+            machineui::CheckupPageState *checkup = product->checkupPage();
             const QString area = parser.value(frontSheet);
             const auto opened = std::make_shared<bool>(false);
             const auto open = [checkup, area, opened] {
@@ -704,7 +704,7 @@ int main(int argc, char *argv[])
                     checkup->openArea(area);
                 }
             };
-            QObject::connect(checkup, &agentui::CheckupPageState::changed, checkup, open);
+            QObject::connect(checkup, &machineui::CheckupPageState::changed, checkup, open);
             open();
         }
         if (const int presses = parser.value(tabs).toInt(); presses > 0) {

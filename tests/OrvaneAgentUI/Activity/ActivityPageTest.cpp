@@ -16,6 +16,7 @@
 
 using namespace orvane;
 using namespace orvane::agentui;
+using namespace orvane::machineui;
 using namespace orvane::live;
 
 namespace {

@@ -81,7 +81,7 @@ TEST(ActivityPageViewTest, EmptyUntilARunArrivesThenOneCardPerRun)
     EXPECT_FALSE(show->isVisible()) << "no host shows runs";
 
     // Answered and finished: the same card shows the change list and the details.
-    const RunState &waiting = played.model.runs().first();
+    const machineui::RunState &waiting = played.model.runs().first();
     played.model.answer(waiting.waitingQuestion()->request.id, true);
     played.fold();
     QTest::qWait(100);
@@ -92,7 +92,7 @@ TEST(ActivityPageViewTest, EmptyUntilARunArrivesThenOneCardPerRun)
     // A second request makes a second card, the newest first.
     const QUuid second = *played.model.ask(QStringLiteral("put my invoices in one folder"));
     played.fold();
-    if (const RunState::Question *question = played.model.run(second)->waitingQuestion()) {
+    if (const machineui::RunState::Question *question = played.model.run(second)->waitingQuestion()) {
         played.model.answer(question->request.id, true);
         played.fold();
     }
@@ -136,7 +136,7 @@ TEST(ActivityPageViewTest, TheRemovalSheetAnswersItsQuestion)
     test::ReplayedRuns played({ QStringLiteral("removal.jsonl") }, true);
     const QUuid id = *played.model.ask(QStringLiteral("remove the old screenshots"));
     played.fold();
-    RemovalSheetState sheet;
+    machineui::RemovalSheetState sheet;
     sheet.setModel(&played.model);
     sheet.setRunID(id.toString(QUuid::WithoutBraces));
     ActivityViewShown shown("import QtQuick\nimport OrvaneAgentUI\nimport OrvaneMachineUI\nRemovalSheet {}",

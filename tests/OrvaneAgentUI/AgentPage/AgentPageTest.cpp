@@ -41,8 +41,8 @@ void agentPageSettle()
 struct AgentPageRuns {
     ManualClock clock;
     live::ReplayEngine engine;
-    std::optional<RunModel> held;
-    RunModel &model;
+    std::optional<machineui::RunModel> held;
+    machineui::RunModel &model;
 
     explicit AgentPageRuns(QList<live::RecordedRun> runs = {}, std::optional<int> stopAfter = std::nullopt)
         : engine(std::move(runs), live::ReplayEngine::Options { false, stopAfter, false }, clock)
@@ -516,7 +516,7 @@ TEST(AgentComposer, OnlyARequestWithoutFilesContinuesThePreviousTurn)
     for (const auto &row : rows) {
         ManualClock clock;
         test::RunTestEngine engine;
-        std::optional<RunModel> model(std::in_place, engine, clock);
+        std::optional<machineui::RunModel> model(std::in_place, engine, clock);
         AgentComposer composer;
         composer.setModel(&*model);
         // A turn that ended with a receipt the next request can carry on from.
@@ -729,7 +729,7 @@ TEST(TurnWords, RequestSentenceFilesAndOrigin)
     EXPECT_EQ(turnWords::requestFiles(QStringLiteral("Sum\nNotes/b.txt\n/home/ann/a.pdf"), QString()),
               (QStringList { "Notes/b.txt", "/home/ann/a.pdf" }));
 
-    RunState run(agentPageRunA, QStringLiteral("r"), QDateTime::currentDateTimeUtc());
+    machineui::RunState run(agentPageRunA, QStringLiteral("r"), QDateTime::currentDateTimeUtc());
     EXPECT_EQ(turnWords::originLabel(run), std::nullopt);
     run.page = QStringLiteral("Storage");
     EXPECT_EQ(turnWords::originLabel(run),

@@ -28,8 +28,8 @@ namespace {
 struct AgentPageShown {
     ManualClock clock;
     live::ReplayEngine engine;
-    std::optional<RunModel> runs { std::in_place, engine, clock };
-    RunModel &model = *runs;
+    std::optional<machineui::RunModel> runs { std::in_place, engine, clock };
+    machineui::RunModel &model = *runs;
     QQmlEngine qml;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> view;
@@ -531,14 +531,14 @@ TEST(AgentPageView, RequestWordsTravelIntoTheAskField)
 {
     ManualClock clock;
     live::ReplayEngine engine({}, live::ReplayEngine::Options {}, clock);
-    std::optional<RunModel> runs(std::in_place, engine, clock);
+    std::optional<machineui::RunModel> runs(std::in_place, engine, clock);
     QQmlEngine qml;
     installAgentUI(qml);
     QQuickWindow window;
     QQmlComponent component(&qml);
     component.setData(
         "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
-        "Item { id: root; required property RunModel runs\n"
+        "Item { id: root; required property machineui::RunModel runs\n"
         "  PageContext.travelSpace: TravelSpace { }\n"
         "  PromptBar { objectName: 'homeField'; x: 20; y: 20; width: 400; text: 'Tidy my Desktop' }\n"
         "  AgentPage { objectName: 'agentPage'; y: 100; width: 720; height: 600; model: root.runs } }",

@@ -15,6 +15,7 @@
 
 using namespace orvane;
 using namespace orvane::agentui;
+using namespace orvane::machineui;
 
 namespace {
 

@@ -41,10 +41,10 @@ struct RowDragShown {
     QTemporaryDir home;
     ManualClock clock;
     live::ReplayEngine engine;
-    std::optional<RunModel> runs { std::in_place, engine, clock };
-    RunModel &model = *runs;
+    std::optional<machineui::RunModel> runs { std::in_place, engine, clock };
+    machineui::RunModel &model = *runs;
     quon::PanelLibrary library;
-    RecentDownloads downloads { library, home.path() + QStringLiteral("/Downloads") };
+    machineui::RecentDownloads downloads { library, home.path() + QStringLiteral("/Downloads") };
     PanelContext context { PanelAccount { QStringLiteral("Ada"), std::nullopt },
                            QStringLiteral("Home"),
                            {},

@@ -17,6 +17,7 @@
 
 using namespace orvane;
 using namespace orvane::agentui;
+using namespace orvane::machineui;
 
 namespace {
 

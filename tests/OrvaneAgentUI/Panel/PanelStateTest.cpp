@@ -18,6 +18,7 @@
 
 using namespace orvane;
 using namespace orvane::agentui;
+using namespace orvane::machineui;
 
 TEST(PanelStateTest, MentionQueryFindsTheWordAfterTheLastAtSign)
 {

@@ -15,7 +15,7 @@ struct PanelTestRuns {
     } settle;
     ManualClock clock;
     RunTestEngine engine;
-    agentui::RunModel model { engine, clock };
+    machineui::RunModel model { engine, clock };
     agentui::PanelContext context { { QStringLiteral("Ada"), std::nullopt },
                                     QStringLiteral("Home"),
                                     {},

@@ -31,9 +31,10 @@ QList<Change> panelViewChanges(int count, Change::Kind kind = Change::Kind::move
     return changes;
 }
 
-RunState::Question panelViewQuestion(QList<Change> changes, RiskTier tier = RiskTier::reversibleWrite)
+machineui::RunState::Question panelViewQuestion(QList<Change> changes,
+                                                RiskTier tier = RiskTier::reversibleWrite)
 {
-    RunState::Question question;
+    machineui::RunState::Question question;
     question.request.id = QUuid::createUuid();
     question.request.title = QStringLiteral("Move these files?");
     question.request.confirmLabel = QStringLiteral("Move");
@@ -43,9 +44,9 @@ RunState::Question panelViewQuestion(QList<Change> changes, RiskTier tier = Risk
     return question;
 }
 
-RunState panelViewRun()
+machineui::RunState panelViewRun()
 {
-    return RunState(QUuid::createUuid(), QStringLiteral("tidy my desktop\nplease"), panelViewNow);
+    return machineui::RunState(QUuid::createUuid(), QStringLiteral("tidy my desktop\nplease"), panelViewNow);
 }
 
 TEST(PanelViewKeycaps, SplitsTheChordIntoItsKeys)
@@ -83,7 +84,7 @@ TEST(PanelViewHeights, KeepTheLowerAreaWithinTheTallestWithAFloor)
 
 struct QuestionCase {
     const char *name;
-    std::function<void(RunState::Question &)> change;
+    std::function<void(machineui::RunState::Question &)> change;
     int items;
     int more;
     bool canConfirm;
@@ -95,7 +96,7 @@ class PanelViewQuestion : public ::testing::TestWithParam<QuestionCase> { };
 
 TEST_P(PanelViewQuestion, ListsWhatFitsAndConfirmsOnlyWhenEverythingIsShown)
 {
-    RunState::Question question = panelViewQuestion(panelViewChanges(6));
+    machineui::RunState::Question question = panelViewQuestion(panelViewChanges(6));
     GetParam().change(question);
     const PanelQuestion card = PanelQuestion::make(question, panelViewLocale);
     EXPECT_EQ(card.items.size(), GetParam().items);
@@ -137,13 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PanelViewQuestionWords, PreviewsPayloadsNamesButtonsAndPicksIcons)
 {
-    RunState::Question seven = panelViewQuestion(panelViewChanges(7));
+    machineui::RunState::Question seven = panelViewQuestion(panelViewChanges(7));
     seven.request.payload = QStringLiteral("ten chars!");
     const PanelQuestion cut = PanelQuestion::make(seven, panelViewLocale);
     EXPECT_EQ(cut.payloadPreview(), QStringLiteral("ten chars!…"));
     EXPECT_EQ(cut.moreLine(panelViewLocale), QStringLiteral("And 1 more: see them all in Orvane"));
 
-    RunState::Question longer = panelViewQuestion(panelViewChanges(1));
+    machineui::RunState::Question longer = panelViewQuestion(panelViewChanges(1));
     longer.request.payload = QString(279, u'a') + QStringLiteral("bé");
     EXPECT_EQ(PanelQuestion::make(longer).payloadPreview(), QString(279, u'a') + QStringLiteral("b…"));
     longer.request.payload = QString(279, u'a') + QStringLiteral("e\u0301");
@@ -169,13 +170,13 @@ TEST(PanelViewQuestionWords, PreviewsPayloadsNamesButtonsAndPicksIcons)
         { "nothing sent", {}, std::nullopt, false },
     };
     for (const auto &c : destinationCases) {
-        RunState::Question sending = panelViewQuestion(panelViewChanges(1));
+        machineui::RunState::Question sending = panelViewQuestion(panelViewChanges(1));
         sending.request.outbound = c.outbound;
         sending.request.payload = c.payload;
         EXPECT_EQ(PanelQuestion::make(sending, panelViewLocale).destinationIcons(), c.icons) << c.name;
     }
 
-    RunState::Question plain = panelViewQuestion(panelViewChanges(2));
+    machineui::RunState::Question plain = panelViewQuestion(panelViewChanges(2));
     const PanelQuestion card = PanelQuestion::make(plain, panelViewLocale);
     EXPECT_EQ(card.decline, QStringLiteral("Not now"));
     EXPECT_EQ(card.subtitle, QStringLiteral("You can undo this."));
@@ -211,7 +212,7 @@ TEST(PanelViewQuestionWords, PreviewsPayloadsNamesButtonsAndPicksIcons)
     EXPECT_EQ(PanelQuestion::iconOf(sends), (Icon { Icon::Kind::symbol, QStringLiteral("books.vertical") }));
     sends.outbound.first().service = Outbound::Service::appleMaps;
     EXPECT_EQ(PanelQuestion::iconOf(sends), (Icon { Icon::Kind::app, QStringLiteral("com.apple.Maps") }));
-    EXPECT_TRUE(PanelQuestion::make(RunState::Question { sends, {}, {} }).items.isEmpty());
+    EXPECT_TRUE(PanelQuestion::make(machineui::RunState::Question { sends, {}, {} }).items.isEmpty());
     ApprovalRequest moves;
     moves.changes = { panelViewChange(1) };
     EXPECT_EQ(PanelQuestion::iconOf(moves),
@@ -222,32 +223,32 @@ TEST(PanelViewQuestionWords, PreviewsPayloadsNamesButtonsAndPicksIcons)
 
 TEST(PanelViewReceipt, OffersUndoWhileThePutBackMayStart)
 {
-    using Undo = RunState::UndoState;
+    using Undo = machineui::RunState::UndoState;
     const QList<std::pair<Undo::Value, bool>> states {
         { Undo::NotAsked {}, true }, { Undo::PartlyRestored {}, true }, { Undo::Failed {}, true },
         { Undo::Working {}, false }, { Undo::Restored {}, false },      { Undo::NothingToPutBack {}, false }
     };
     for (const auto &[undo, offers] : states) {
-        RunState run = panelViewRun();
+        machineui::RunState run = panelViewRun();
         run.receipt = test::runTestReceipt(Outcome::completed, { panelViewChange(1) }, true);
         run.undo.value = undo;
         EXPECT_EQ(PanelReceipt::undoRule(run), offers) << undo.index();
     }
-    RunState none = panelViewRun();
+    machineui::RunState none = panelViewRun();
     EXPECT_FALSE(PanelReceipt::undoRule(none));
     none.receipt = test::runTestReceipt(Outcome::completed, { panelViewChange(1) }, false);
     EXPECT_FALSE(PanelReceipt::undoRule(none));
     none.receipt->restorable = { panelViewChange(1).id };
     EXPECT_TRUE(PanelReceipt::undoRule(none));
 
-    RunState answered = panelViewRun();
+    machineui::RunState answered = panelViewRun();
     answered.answer = QStringLiteral("Your desktop is tidy.");
     answered.receipt = test::runTestReceipt(Outcome::answered);
     EXPECT_EQ(PanelReceipt::of(answered, panelViewLocale), std::nullopt);
     answered.answer = QStringLiteral("  \n ");
     ASSERT_TRUE(PanelReceipt::of(answered, panelViewLocale));
 
-    RunState trashed = panelViewRun();
+    machineui::RunState trashed = panelViewRun();
     const QList<Change> moved { panelViewChange(1, Change::Kind::trashed),
                                 panelViewChange(2, Change::Kind::trashed) };
     trashed.receipt = test::runTestReceipt(Outcome::completed, moved, true);
@@ -265,7 +266,7 @@ TEST(PanelViewReceipt, OffersUndoWhileThePutBackMayStart)
 
 TEST(PanelViewAnswers, LongAnswersAndOverflowingRuns)
 {
-    RunState run = panelViewRun();
+    machineui::RunState run = panelViewRun();
     run.receipt = test::runTestReceipt(Outcome::completed, panelViewChanges(4));
     run.answer = QString(400, u'a');
     EXPECT_FALSE(PanelRunWords::answerIsLong(run));
@@ -276,13 +277,13 @@ TEST(PanelViewAnswers, LongAnswersAndOverflowingRuns)
     EXPECT_TRUE(PanelRunWords::answerIsLong(run));
 
     SummonState state;
-    RunState working = panelViewRun();
+    machineui::RunState working = panelViewRun();
     EXPECT_FALSE(runOverflows(working, state, 500, 348)) << "working";
-    RunState ended = panelViewRun();
+    machineui::RunState ended = panelViewRun();
     ended.receipt = test::runTestReceipt(Outcome::answered);
     EXPECT_TRUE(runOverflows(ended, state, 349, 348));
     EXPECT_FALSE(runOverflows(ended, state, 348, 348)) << "exactly the limit";
-    RunState asking = ended;
+    machineui::RunState asking = ended;
     asking.questions = { panelViewQuestion(panelViewChanges(1)) };
     EXPECT_FALSE(runOverflows(asking, state, 500, 348)) << "waiting";
     state.setRemoval(SummonState::Removal { QUuid::createUuid(), std::nullopt, {}, {} });
@@ -368,10 +369,10 @@ const QString panelViewLisbon = QStringLiteral("https://en.wikipedia.org/wiki/Li
 const EncyclopediaDomains panelViewDomains { QStringLiteral("wikipedia.org"),
                                              QStringLiteral("wikidata.org") };
 
-RunState panelViewAnswered(const QString &answer, QList<SourceLink> sources = {},
-                           std::optional<ReplyOffer> offer = std::nullopt)
+machineui::RunState panelViewAnswered(const QString &answer, QList<SourceLink> sources = {},
+                                      std::optional<ReplyOffer> offer = std::nullopt)
 {
-    RunState run = panelViewRun();
+    machineui::RunState run = panelViewRun();
     run.answer = answer;
     TurnContext context;
     context.offer = std::move(offer);
@@ -380,10 +381,10 @@ RunState panelViewAnswered(const QString &answer, QList<SourceLink> sources = {}
     return run;
 }
 
-RunState panelViewShowing(RichResult result, const QString &answer, RiskTier tier = RiskTier::read)
+machineui::RunState panelViewShowing(RichResult result, const QString &answer, RiskTier tier = RiskTier::read)
 {
-    RunState run = panelViewAnswered(answer);
-    RunState::Step step;
+    machineui::RunState run = panelViewAnswered(answer);
+    machineui::RunState::Step step;
     step.index = 1;
     step.tier = tier;
     step.state = StepState::done;
@@ -401,7 +402,7 @@ TEST(PanelViewAnswerArea, ShowsCardsTextAndChipsByTheirRules)
     const QString twoLines = QStringLiteral("About 545,000 people.\nSource: ") + panelViewLisbon;
     const struct {
         const char *name;
-        RunState run;
+        machineui::RunState run;
         qsizetype cards;
         QString cardAnswer; // of the first card
         QString text;
@@ -483,8 +484,8 @@ TEST(PanelViewAnswerArea, PutBackSettingsReadAsUndone)
     SettingsChanged settings;
     settings.rows.append({ MacSetting::appearance, QStringLiteral("Light"), QStringLiteral("Dark") });
     LoadBalanced balanced;
-    RunState run = panelViewShowing(RichResult::settings(settings), QStringLiteral("Done."),
-                                    RiskTier::reversibleWrite);
+    machineui::RunState run = panelViewShowing(RichResult::settings(settings), QStringLiteral("Done."),
+                                               RiskTier::reversibleWrite);
     run.shown.append({ 1, RichResult::balance(balanced) });
     run.receipt = test::runTestReceipt(Outcome::completed, { appearance, balance, quit }, true);
 
@@ -515,14 +516,14 @@ TEST(PanelViewAnswerArea, OffersAFollowUpOnTheNewestRunOnly)
                              std::nullopt,
                              QStringLiteral("Lisbon population"),
                              std::nullopt };
-    const RunState offering = panelViewAnswered(QStringLiteral("About 545,000."), {}, offer);
-    const RunState plain = panelViewAnswered(QStringLiteral("About 545,000."));
-    RunState working = offering;
+    const machineui::RunState offering = panelViewAnswered(QStringLiteral("About 545,000."), {}, offer);
+    const machineui::RunState plain = panelViewAnswered(QStringLiteral("About 545,000."));
+    machineui::RunState working = offering;
     working.receipt.reset();
     const QUuid other = QUuid::createUuid();
     const struct {
         const char *name;
-        const RunState &run;
+        const machineui::RunState &run;
         QList<QUuid> thread;
         bool modelWorking;
         QString title; // empty: no offer
@@ -546,22 +547,22 @@ TEST(PanelViewRunLayout, EndedAndWorkingRunsShowTheirPieces)
 {
     const QList<Change> moved { panelViewChange(1, Change::Kind::trashed),
                                 panelViewChange(2, Change::Kind::trashed) };
-    RunState trashed = panelViewAnswered(QStringLiteral("Moved them."));
+    machineui::RunState trashed = panelViewAnswered(QStringLiteral("Moved them."));
     trashed.receipt = test::runTestReceipt(Outcome::completed, moved, true);
-    RunState answered = panelViewAnswered(QStringLiteral("Your desktop is tidy."));
-    RunState blank = panelViewAnswered(QStringLiteral(" \n "));
-    RunState changed = panelViewAnswered(QStringLiteral("Moved 5 files."));
+    machineui::RunState answered = panelViewAnswered(QStringLiteral("Your desktop is tidy."));
+    machineui::RunState blank = panelViewAnswered(QStringLiteral(" \n "));
+    machineui::RunState changed = panelViewAnswered(QStringLiteral("Moved 5 files."));
     changed.receipt = test::runTestReceipt(Outcome::completed, panelViewChanges(5), true);
-    RunState answeredChanges = changed;
+    machineui::RunState answeredChanges = changed;
     answeredChanges.receipt->outcome = Outcome::answered;
-    RunState noReceipt = panelViewRun();
+    machineui::RunState noReceipt = panelViewRun();
     noReceipt.endedWithoutReceipt = true;
-    RunState::Step step;
+    machineui::RunState::Step step;
     step.changes = panelViewChanges(2);
     noReceipt.steps = { step };
     const struct {
         const char *name;
-        const RunState &run;
+        const machineui::RunState &run;
         bool receipt;
         bool answer;
         bool changes;
@@ -583,14 +584,14 @@ TEST(PanelViewRunLayout, EndedAndWorkingRunsShowTheirPieces)
         EXPECT_EQ(layout.heldHeight, 0) << c.name;
     }
 
-    RunState fresh = panelViewRun();
-    RunState spaces = panelViewRun();
+    machineui::RunState fresh = panelViewRun();
+    machineui::RunState spaces = panelViewRun();
     spaces.answer = QStringLiteral(" ");
-    RunState showing = panelViewRun();
+    machineui::RunState showing = panelViewRun();
     showing.shown = { { 1, RichResult::files({}) } };
     const struct {
         const char *name;
-        const RunState &run;
+        const machineui::RunState &run;
         double held;
         bool answer;
         int placeholders;
@@ -615,9 +616,9 @@ TEST(PanelViewRunLayout, EndedAndWorkingRunsShowTheirPieces)
 TEST(PanelViewAnimation, MovesOnlyWhenWhatShowsChanges)
 {
     SummonState state;
-    RunState run = panelViewRun();
+    machineui::RunState run = panelViewRun();
     const auto key
-        = [&](const RunState *displayed = nullptr, bool mentioning = false, qsizetype rows = 0,
+        = [&](const machineui::RunState *displayed = nullptr, bool mentioning = false, qsizetype rows = 0,
               bool noWords = true) { return panelAnimationKey(state, displayed, mentioning, rows, noWords); };
     const QStringList start = key();
     EXPECT_EQ(start,
@@ -658,7 +659,7 @@ TEST(PanelViewAnimation, MovesOnlyWhenWhatShowsChanges)
     EXPECT_EQ(key(&run).at(9), QStringLiteral("1"));
     run.questions.clear();
     run.receipt = test::runTestReceipt(Outcome::completed, panelViewChanges(1), true);
-    run.undo.value = RunState::UndoState::Failed { QStringLiteral("It was gone.") };
+    run.undo.value = machineui::RunState::UndoState::Failed { QStringLiteral("It was gone.") };
     EXPECT_EQ(key(&run).at(7), QStringLiteral("finished"));
     EXPECT_EQ(key(&run).at(10), QStringLiteral("failed"));
 }
@@ -667,7 +668,7 @@ TEST(PanelViewRunArea, ShowsTheFirstStateThatApplies)
 {
     using Kind = RunAreaChoice::Kind;
     SummonState state;
-    RunState run = panelViewRun();
+    machineui::RunState run = panelViewRun();
     EXPECT_EQ(RunAreaChoice::of(run, state, nullptr, false).kind, Kind::working);
     run.receipt = test::runTestReceipt(Outcome::answered);
     EXPECT_EQ(RunAreaChoice::of(run, state, nullptr, false).kind, Kind::ended);
@@ -677,7 +678,7 @@ TEST(PanelViewRunArea, ShowsTheFirstStateThatApplies)
     EXPECT_EQ(asking.kind, Kind::question);
     EXPECT_EQ(asking.question, &run.questions.last());
 
-    RunState removing = panelViewRun();
+    machineui::RunState removing = panelViewRun();
     removing.questions = { panelViewQuestion(panelViewChanges(2)), panelViewQuestion(panelViewChanges(3)) };
     state.setRemoval(SummonState::Removal { run.id, removing.id, {}, {} });
     state.setHeldQuestion(removing.questions.first().request.id);
@@ -690,9 +691,9 @@ TEST(PanelViewRunArea, ShowsTheFirstStateThatApplies)
 
 TEST(PanelViewHeader, ListsTenEndedRunsByTheirFirstLines)
 {
-    QList<RunState> runs;
+    QList<machineui::RunState> runs;
     for (int i = 0; i < 14; ++i) {
-        RunState run(QUuid::createUuid(), QStringLiteral("request %1\nmore").arg(i), panelViewNow);
+        machineui::RunState run(QUuid::createUuid(), QStringLiteral("request %1\nmore").arg(i), panelViewNow);
         if (i % 7 != 3)
             run.receipt = test::runTestReceipt(Outcome::answered);
         runs.append(run);
@@ -762,7 +763,7 @@ TEST(PanelViewFiles, NamesTheRemoveButtonAndMemoisesTheAnswer)
     EXPECT_EQ(PanelRunWords::removeTitle(files, true), QStringLiteral("Removing…"));
 
     FrameBook book;
-    RunState run = panelViewRun();
+    machineui::RunState run = panelViewRun();
     int made = 0;
     const auto make = [&]() -> std::optional<PanelFiles> {
         ++made;
@@ -771,7 +772,7 @@ TEST(PanelViewFiles, NamesTheRemoveButtonAndMemoisesTheAnswer)
     EXPECT_EQ(book.files(run, make), files);
     EXPECT_EQ(book.files(run, make), files);
     EXPECT_EQ(made, 1);
-    run.steps.append(RunState::Step {});
+    run.steps.append(machineui::RunState::Step {});
     EXPECT_EQ(book.files(run, make), std::nullopt);
     EXPECT_EQ(book.files(run, make), std::nullopt) << "none is remembered";
     EXPECT_EQ(made, 2);

@@ -42,7 +42,7 @@ struct QuickBarWorld : test::PanelTestRuns {
     void fold()
     {
         test::runTestSettle();
-        clock.advance(RunModel::batchWindow);
+        clock.advance(machineui::RunModel::batchWindow);
         test::runTestSettle();
     }
     void send(QUuid run, EngineEvent::Kind kind)
@@ -261,10 +261,10 @@ TEST(QuickBarTest, TheSummarySaysWhatIsUnderTheField)
 }
 
 // A run of the bar's own, made by hand: working, or ended with an answer.
-RunState quickBarRun(std::optional<QString> endedWith)
+machineui::RunState quickBarRun(std::optional<QString> endedWith)
 {
-    RunState run(QUuid::createUuid(), QStringLiteral("what is in my downloads?"),
-                 QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
+    machineui::RunState run(QUuid::createUuid(), QStringLiteral("what is in my downloads?"),
+                            QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
     if (endedWith) {
         run.answer = *endedWith;
         run.receipt = test::runTestReceipt(Outcome::answered);
@@ -275,8 +275,8 @@ RunState quickBarRun(std::optional<QString> endedWith)
 TEST(QuickBarTest, TheMotionKeyFollowsWhatTheBarShows)
 {
     SummonState state;
-    const RunState working = quickBarRun(std::nullopt);
-    RunState answered = quickBarRun(QStringLiteral("Three installers and a photo."));
+    const machineui::RunState working = quickBarRun(std::nullopt);
+    machineui::RunState answered = quickBarRun(QStringLiteral("Three installers and a photo."));
     EXPECT_EQ(QuickBar::motionKey(state, nullptr), (QStringList { "-", "suggested", "0" }));
 
     state.setText(QStringLiteral("what is in"));
@@ -291,7 +291,7 @@ TEST(QuickBarTest, TheMotionKeyFollowsWhatTheBarShows)
     const QString id = working.id.toString(QUuid::WithoutBraces).toUpper();
     EXPECT_EQ(QuickBar::motionKey(state, &working),
               (QStringList { id, "recents", "2", "understanding", "0", "0", "notAsked", "true" }));
-    RunState answering = working;
+    machineui::RunState answering = working;
     answering.answer = QStringLiteral("Three");
     const QStringList firstWords = QuickBar::motionKey(state, &answering);
     EXPECT_EQ(firstWords.last(), "false") << "the first words of the answer";
@@ -300,21 +300,21 @@ TEST(QuickBarTest, TheMotionKeyFollowsWhatTheBarShows)
     answered.id = working.id;
     EXPECT_EQ(QuickBar::motionKey(state, &answered),
               (QStringList { id, "recents", "2", "finished", "0", "0", "notAsked", "false" }));
-    answered.undo.value = RunState::UndoState::Working {};
+    answered.undo.value = machineui::RunState::UndoState::Working {};
     EXPECT_EQ(QuickBar::motionKey(state, &answered)[6], "working") << "putting it back";
 }
 
 TEST(QuickBarTest, TheAreaUnderTheBarCutsLongAndTallEndedRuns)
 {
-    const RunState working = quickBarRun(std::nullopt);
-    const RunState shortAnswer = quickBarRun(QStringLiteral("Three installers and a photo."));
-    const RunState longAnswer = quickBarRun(QString(401, u'a'));
+    const machineui::RunState working = quickBarRun(std::nullopt);
+    const machineui::RunState shortAnswer = quickBarRun(QStringLiteral("Three installers and a photo."));
+    const machineui::RunState longAnswer = quickBarRun(QString(401, u'a'));
     SummonState removing;
     removing.setRemoval(SummonState::Removal { QUuid::createUuid(), std::nullopt, { "/home/ada/a.pdf" } });
     const SummonState plain;
     const struct {
         const char *name;
-        const RunState *run;
+        const machineui::RunState *run;
         const SummonState *state;
         double height;
         double room;

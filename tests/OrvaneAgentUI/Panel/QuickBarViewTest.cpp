@@ -62,7 +62,7 @@ struct QuickBarRunShown {
     QTemporaryDir home;
     ManualClock clock;
     live::ReplayEngine engine;
-    std::optional<RunModel> runs;
+    std::optional<machineui::RunModel> runs;
     PanelContext context { PanelAccount { QStringLiteral("Ada"), std::nullopt },
                            QStringLiteral("Home"),
                            {},
@@ -129,15 +129,15 @@ struct QuickBarRunShown {
             QCoreApplication::processEvents();
     }
 
-    RunModel &model() { return *runs; }
+    machineui::RunModel &model() { return *runs; }
     // Lets the recording play as far as it goes (to its end, or to a question it waits on).
     void play(QUuid id)
     {
         for (int turn = 0; turn < 40; ++turn) {
             QCoreApplication::processEvents();
-            clock.advance(RunModel::batchWindow);
+            clock.advance(machineui::RunModel::batchWindow);
             testing::settleModel(*runs);
-            const RunState *run = runs->run(id);
+            const machineui::RunState *run = runs->run(id);
             if (!run || run->hasEnded() || run->waitingQuestion())
                 break;
         }
@@ -179,7 +179,7 @@ TEST(QuickBarView, AQuestionAnsweredUnderTheBarReachesTheRunModel)
         QuickBarRunShown shown({ QStringLiteral("completed.jsonl") });
         const std::optional<QUuid> id = shown.ask("put my invoices in one folder and tell me the euro rate");
         ASSERT_TRUE(id);
-        const RunState::Question *waiting = shown.model().run(*id)->waitingQuestion();
+        const machineui::RunState::Question *waiting = shown.model().run(*id)->waitingQuestion();
         ASSERT_TRUE(waiting) << "the recording asks before it moves files";
         const QUuid question = waiting->request.id;
         EXPECT_EQ(shown.bar->runArea().runContent(), QStringLiteral("question"));
@@ -191,7 +191,7 @@ TEST(QuickBarView, AQuestionAnsweredUnderTheBarReachesTheRunModel)
         const QList<std::pair<QUuid, bool>> answers = shown.engine.calls().answers;
         ASSERT_EQ(answers.size(), 1);
         EXPECT_EQ(answers.first(), std::make_pair(question, granted));
-        const RunState::Question *still = shown.model().run(*id)->waitingQuestion();
+        const machineui::RunState::Question *still = shown.model().run(*id)->waitingQuestion();
         EXPECT_NE(still ? still->request.id : QUuid(), question) << "the question is answered";
     }
 }
@@ -237,12 +237,13 @@ TEST(QuickBarView, AReceiptsUndoUnderTheBarPutsTheRunBack)
     QuickBarRunShown shown({ QStringLiteral("put-back-whole.jsonl") });
     const std::optional<QUuid> id = shown.ask("put my invoices in one folder");
     ASSERT_TRUE(id);
-    if (const RunState::Question *waiting = shown.model().run(*id)->waitingQuestion()) {
+    if (const machineui::RunState::Question *waiting = shown.model().run(*id)->waitingQuestion()) {
         shown.model().answer(waiting->request.id, true);
         shown.play(*id);
     }
     ASSERT_TRUE(shown.model().run(*id)->hasEnded());
-    ASSERT_TRUE(std::holds_alternative<RunState::UndoState::NotAsked>(shown.model().run(*id)->undo.value));
+    ASSERT_TRUE(
+        std::holds_alternative<machineui::RunState::UndoState::NotAsked>(shown.model().run(*id)->undo.value));
 
     QQuickItem *receipt = shown.arrived("PanelReceiptRow");
     ASSERT_TRUE(receipt) << "the bar shows the receipt line";
@@ -251,7 +252,8 @@ TEST(QuickBarView, AReceiptsUndoUnderTheBarPutsTheRunBack)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             testing::settleModel(shown.model());
-            return !std::holds_alternative<RunState::UndoState::NotAsked>(shown.model().run(*id)->undo.value);
+            return !std::holds_alternative<machineui::RunState::UndoState::NotAsked>(
+                shown.model().run(*id)->undo.value);
         },
         3000))
         << "the bar puts the run back";

@@ -32,6 +32,7 @@
 
 using namespace orvane;
 using namespace orvane::agentui;
+using namespace orvane::machineui;
 using namespace std::chrono_literals;
 
 namespace {

@@ -27,8 +27,8 @@ namespace {
 struct SummonPanelShown {
     ManualClock clock;
     live::ReplayEngine engine;
-    std::optional<RunModel> runs { std::in_place, engine, clock };
-    RunModel &model = *runs;
+    std::optional<machineui::RunModel> runs { std::in_place, engine, clock };
+    machineui::RunModel &model = *runs;
     PanelContext context { PanelAccount { QStringLiteral("Ada"), std::nullopt },
                            QStringLiteral("Home"),
                            {},
@@ -85,7 +85,7 @@ struct SummonPanelShown {
         panel->showRun(*id);
         for (int turn = 0; turn < 40 && model.run(*id) && !model.run(*id)->hasEnded(); ++turn) {
             QCoreApplication::processEvents();
-            clock.advance(RunModel::batchWindow);
+            clock.advance(machineui::RunModel::batchWindow);
             settle();
         }
         return id;

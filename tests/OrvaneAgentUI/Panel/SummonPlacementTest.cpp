@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane::agentui;
+using namespace orvane::machineui;
 
 TEST(SummonPlacementTest, PlacesTheWindowOnTheRightScreen)
 {

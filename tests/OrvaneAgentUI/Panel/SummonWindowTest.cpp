@@ -87,7 +87,7 @@ TEST(SummonWindowTest, TheFirstShowMakesThePlacedWindowWithItsView)
     } settle;
     ManualClock clock;
     test::RunTestEngine engine;
-    RunModel model(engine, clock);
+    machineui::RunModel model(engine, clock);
     PanelContext context({ QStringLiteral("Ada"), std::nullopt }, QStringLiteral("Home"),
                          { Starter::make("Tidy", "Desktop", "tidy my desktop", "doc.text") }, {}, nullptr,
                          false, nullptr, QStringLiteral("/home/ada"));
@@ -142,7 +142,7 @@ TEST(SummonWindowTest, TheFirstShowMakesThePlacedWindowWithItsView)
 TEST(SummonWindowTest, TheQuickBarReportsWhereItLiesAndTakesItsKeys)
 {
     test::PanelTestRuns runs;
-    RunModel &model = runs.model;
+    machineui::RunModel &model = runs.model;
     PanelContext &context = runs.context;
     QuickBar bar(model, context);
     QQmlEngine qml;
@@ -174,7 +174,7 @@ TEST(SummonWindowTest, TheQuickBarReportsWhereItLiesAndTakesItsKeys)
 TEST(SummonWindowTest, TheMomentFindsTheRemoveAllButtonWhereItIsNow)
 {
     test::PanelTestRuns runs;
-    RunModel &model = runs.model;
+    machineui::RunModel &model = runs.model;
     PanelContext &context = runs.context;
     QQmlEngine qml;
     // The window's scene: the content 32 in and 6 down, a scrolled list in it, the button in the list.

@@ -92,7 +92,7 @@ TEST(WindowFlightsTest, FlightsFollowTheModelWithTheirDelaysAndSkips)
     } settle;
     test::RunTestEngine engine;
     ManualClock clock;
-    RunModel model(engine, clock);
+    machineui::RunModel model(engine, clock);
     FlightsWorld world;
     world.flights.watch(model);
     QUuid skipped = QUuid::createUuid();

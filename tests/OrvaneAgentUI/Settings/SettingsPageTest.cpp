@@ -175,22 +175,23 @@ TEST(SettingsSectionWordsTest, TheShortcutLines)
     const std::optional<QString> none;
     const std::optional<QString> registered = QStringLiteral("Alt+Space");
     struct Case {
-        std::optional<SummonShortcut> choice; // none: no chooser
+        std::optional<machineui::SummonShortcut> choice; // none: no chooser
         std::optional<QString> shortcut;
         bool available;
         QString line;
     };
     const Case cases[] = {
-        { SummonShortcut::off, registered, true,
+        { machineui::SummonShortcut::off, registered, true,
           "No shortcut. Choose one to ask Orvane and find files from any app." },
-        { SummonShortcut::optionSpace, registered, true,
+        { machineui::SummonShortcut::optionSpace, registered, true,
           "Press Alt+Space in any app to ask Orvane or find a file." },
-        { SummonShortcut::optionSpace, none, true, "Alt+Space is taken by another app. Choose another." },
-        { SummonShortcut::controlOptionSpace, none, true,
+        { machineui::SummonShortcut::optionSpace, none, true,
+          "Alt+Space is taken by another app. Choose another." },
+        { machineui::SummonShortcut::controlOptionSpace, none, true,
           "Ctrl+Alt+Space is taken by another app. Choose another." },
-        { SummonShortcut::shiftCommandSpace, none, true,
+        { machineui::SummonShortcut::shiftCommandSpace, none, true,
           "Ctrl+Shift+Space is taken by another app. Choose another." },
-        { SummonShortcut::shiftCommandSpace, none, false,
+        { machineui::SummonShortcut::shiftCommandSpace, none, false,
           "Global shortcuts are not available on this desktop." },
         { std::nullopt, registered, true, "Press Alt+Space in any app to ask Orvane." },
         { std::nullopt, none, true,
@@ -386,15 +387,16 @@ TEST(SettingsPageStateTest, TheApplicationTurningActiveReadsAgain)
 
 TEST(SettingsPageStateTest, ChoicesAreHandedOnAndLocksRefuseThem)
 {
-    QList<SummonShortcut> chosen;
+    QList<machineui::SummonShortcut> chosen;
     QList<bool> routines;
     bool checked = false;
     SettingsPageFakeReader reader;
     SettingsPageState::Options options;
     options.permissions = &reader;
     options.readsWhenActive = false;
-    options.shortcutChoice = SettingsShortcut { SummonShortcut::controlOptionSpace,
-                                                [&chosen](SummonShortcut s) { chosen.append(s); } };
+    options.shortcutChoice
+        = SettingsShortcut { machineui::SummonShortcut::controlOptionSpace,
+                             [&chosen](machineui::SummonShortcut s) { chosen.append(s); } };
     options.routines = SettingsRoutines { true, {}, RoutineSettingsWords::sandbox(), [&routines](bool on) {
                                              routines.append(on);
                                          } };
@@ -408,7 +410,7 @@ TEST(SettingsPageStateTest, ChoicesAreHandedOnAndLocksRefuseThem)
               (QStringList { "Alt+Space", "Ctrl+Alt+Space", "Ctrl+Shift+Space", "None" }));
     page.chooseShortcut(3);
     page.chooseShortcut(7);
-    EXPECT_EQ(chosen, QList<SummonShortcut> { SummonShortcut::off });
+    EXPECT_EQ(chosen, QList<machineui::SummonShortcut> { machineui::SummonShortcut::off });
 
     EXPECT_FALSE(page.routines().value("isOn").toBool()) << "a locked switch shows off";
     EXPECT_EQ(page.routines().value("sentence").toString(), RoutineSettingsWords::sandbox());

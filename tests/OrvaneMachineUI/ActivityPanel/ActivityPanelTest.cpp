@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 const QLocale panelEnglish(QLocale::English, QLocale::UnitedStates);
@@ -682,4 +682,4 @@ TEST(ActivityPanelTest, SheetReadsDetailsOncePerProcessAndQuitsOnlyAfterAsking)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 class PanelViewCheckups : public CheckupProviding {
@@ -1192,4 +1192,4 @@ TEST(ActivityPanelViewTest, WhatIsUsingTheComputerShowsEachReadingAndSaysWhatIsE
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 const QLocale agentsEnglish(QLocale::English, QLocale::UnitedStates);
@@ -309,4 +309,4 @@ TEST(AgentsViewTest, CardIconIsTheAppOwningTheAgentsProgram)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 // One agent with two sessions; the second may not be ended.
@@ -126,4 +126,4 @@ TEST(AgentsViewViewTest, CardsSessionsAndTheEndMenu)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

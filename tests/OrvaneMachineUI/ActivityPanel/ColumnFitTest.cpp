@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 TEST(ColumnFitTest, HidesTheLessImportantColumnsUntilTheRestFit)
@@ -43,4 +43,4 @@ TEST(ColumnFitTest, EveryPassSetsAllTwelveAndWritesOnlyChanges)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

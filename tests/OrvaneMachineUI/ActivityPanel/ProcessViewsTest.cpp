@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 const QString editorIcon = QStringLiteral("image://systemicon/app/org.gnome.TextEditor");
@@ -132,4 +132,4 @@ TEST(ProcessViewsTest, TheNameAndTheCountOfFoldedLines)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 struct Fixture {
@@ -330,4 +330,4 @@ TEST(ProcessLookTest, AppIconThenAnAncestorsAppThenTheSystemsOrTheUsersSymbol)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

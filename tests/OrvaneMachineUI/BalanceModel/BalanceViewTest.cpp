@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 struct Card {
@@ -224,4 +224,4 @@ TEST(BalanceViewTest, UndoIsOfferedOnlyWhileSomethingCanBePutBack)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 struct ButtonFlow {
@@ -169,4 +169,4 @@ TEST(QuonBalanceButtonTest, OutcomeOfWorkEndedWhileClosedShowsAtTheNextPressWith
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

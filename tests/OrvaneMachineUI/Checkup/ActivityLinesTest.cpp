@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 ProcessRow lineProcess(qint32 pid, const QString &name, ProcessKind kind = ProcessKind::background,
@@ -134,4 +134,4 @@ TEST(ActivityLinesTest, FiguresSumWhatIsPresentAndSortKeysFillTheRest)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

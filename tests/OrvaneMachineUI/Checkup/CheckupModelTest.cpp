@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 using namespace std::chrono_literals;
@@ -792,4 +792,4 @@ TEST(CheckupModelTest, QuitRequestsAndTheirOutcomes)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 class OneCheckup : public CheckupProviding {
@@ -114,4 +114,4 @@ TEST(CheckupPageStateTest, FollowsTheCheckupAndSendsActsOut)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -32,7 +32,7 @@
 #include <memory>
 #include <optional>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 class PageCheckups : public CheckupProviding {
@@ -582,4 +582,4 @@ TEST(CheckupPageTest, LeavingThePageForgetsTheProcessLooks)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

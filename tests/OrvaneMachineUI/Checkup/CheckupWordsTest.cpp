@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 const QLocale wordsEnglish(QLocale::English, QLocale::UnitedStates);
@@ -164,4 +164,4 @@ TEST(CheckupWordsTest, SharesCountsAndTheCoresOfTheProcessorExplanation)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 platform::DesktopAppIndex iconApps(const QStringList &ids)
@@ -71,4 +71,4 @@ TEST(FindingIconsTest, FirstInstalledCandidateElseTheSettingsAppElseNone)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

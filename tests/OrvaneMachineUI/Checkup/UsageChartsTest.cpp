@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 TEST(UsageChartsTest, SparklineScalesToTenOrItsLargestValue)
@@ -41,4 +41,4 @@ TEST(UsageChartsTest, StackedSharesAreasRunOverTheTotalsBelow)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 const QLocale summaryEnglish(QLocale::English, QLocale::UnitedStates);
@@ -261,4 +261,4 @@ TEST(UsageSummaryTest, ASliceBuildsWhatTheViewsReadOnlyWhenItChanges)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

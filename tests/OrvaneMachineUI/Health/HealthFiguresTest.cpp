@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 using namespace std::chrono_literals;
@@ -503,4 +503,4 @@ TEST_F(HealthFiguresTest, ChartKitRunsLoneSamplesAndBands)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 TEST(HealthFramesTest, NamesThatCount)
@@ -125,4 +125,4 @@ TEST(HealthFramesTest, RunawayBannerInAWindow)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 VitalsSnapshot gaugesReading(double cpu, bool battery, std::optional<double> charge)
@@ -477,4 +477,4 @@ TEST(HealthGaugesTest, TheNetworkHistoryDrawsBothLinesFromItsNumbers)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

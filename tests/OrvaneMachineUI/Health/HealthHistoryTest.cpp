@@ -15,7 +15,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 const QDateTime historyEnd = QDateTime::fromSecsSinceEpoch(1'800'000'000, QTimeZone::utc());
@@ -271,4 +271,4 @@ TEST(HealthHistoryTest, SummarySentences)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 using Kind = HealthScore::Penalty::Kind;
@@ -485,4 +485,4 @@ TEST(HealthPageTest, SettingsSectionHandsChangesToItsOwner)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 using App = VitalsSnapshot::AppUsage;
@@ -496,4 +496,4 @@ TEST(RunawayWatchTest, ReadingsKeepNoAverageTheyDidNotShow)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

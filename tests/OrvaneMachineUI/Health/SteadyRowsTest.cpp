@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 using Process = VitalsSnapshot::Process;
@@ -185,4 +185,4 @@ TEST(SteadyRowsTest, RankingsFromTheirRawTextsAndTheirMeasures)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

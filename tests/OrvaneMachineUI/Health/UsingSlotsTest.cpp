@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 QString stepsText(const QList<SlotStep> &steps)
@@ -153,4 +153,4 @@ TEST(UsingSlotsTest, AnAppThatChangesPlacesMovesItsRowAndANewRankingStartsAfresh
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 using namespace std::chrono_literals;
@@ -318,4 +318,4 @@ TEST(VitalsModelTest, SettlingTheScoreNeedsAReading)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QStringList>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 
 // Accepts every chord but those in `taken`; logs each call.
 class ChoosyRegistrar final : public HotKeyRegistering {
@@ -35,4 +35,4 @@ public:
     bool isAvailable() const override { return available; }
 };
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 TEST(HotKeyTest, RegistersTheFirstChordAcceptedAndSaysWhyNoneWas)
@@ -206,4 +206,4 @@ TEST(HotKeyTest, GrabbedKeysRunTheirActionAndAKeyHeldElsewhereIsRefused)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 class HeldLedger final : public gate::EgressLedgerReading {
@@ -199,4 +199,4 @@ TEST(LedgerModelTest, FollowsARealLedgerAsItRecordsResults)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 class AnsweredLedger final : public gate::EgressLedgerReading {
@@ -139,4 +139,4 @@ TEST(PrivacyPageViewTest, OneSectionPerDayAndArrivalsCappedAtTheNinthCard)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

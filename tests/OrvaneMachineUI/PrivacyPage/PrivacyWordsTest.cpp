@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 using Purpose = LedgerEntry::Purpose;
@@ -217,4 +217,4 @@ TEST(InternetWordsTest, DestinationsServicesAndTheExplanation)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

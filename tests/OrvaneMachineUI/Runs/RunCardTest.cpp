@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
-using namespace orvane::agentui;
+using namespace orvane::machineui;
 using namespace std::chrono_literals;
 
 namespace {

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
-using namespace orvane::agentui;
+using namespace orvane::machineui;
 using namespace orvane::live;
 using namespace std::chrono_literals;
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
-using namespace orvane::agentui;
+using namespace orvane::machineui;
 using namespace orvane::engineEvent;
 
 namespace {

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 struct RunViewCard {
@@ -315,4 +315,4 @@ TEST(RunView, RequestFilesShowChipsThenThumbnails)
     }
 }
 
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace orvane;
-using namespace orvane::agentui;
+using namespace orvane::machineui;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 using Depth = live::StorageScanning::Depth;
@@ -361,4 +361,4 @@ TEST(StoragePageStateTest, TheHeadingTellsTheReadingsAgeWhileTheFiguresStayAsRea
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

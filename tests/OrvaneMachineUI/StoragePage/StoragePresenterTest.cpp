@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orvane::agentui {
+namespace orvane::machineui {
 namespace {
 
 constexpr quint64 MB = 1'000'000;
@@ -180,4 +180,4 @@ TEST(StoragePresenterTest, HeadingLineAndTheHoldingFolder)
 }
 
 } // namespace
-} // namespace orvane::agentui
+} // namespace orvane::machineui

@@ -13,10 +13,10 @@ namespace {
 
 constexpr qint32 busyOwnPid = 4242;
 
-agentui::UsageItem busyItem(agentui::UsageGroup group, const QString &name, qint32 pid, double cpu,
-                            ProcessKind kind = ProcessKind::background)
+machineui::UsageItem busyItem(machineui::UsageGroup group, const QString &name, qint32 pid, double cpu,
+                              ProcessKind kind = ProcessKind::background)
 {
-    agentui::UsageItem item;
+    machineui::UsageItem item;
     item.name = name;
     item.group = group;
     item.main.pid = pid;
@@ -28,10 +28,10 @@ agentui::UsageItem busyItem(agentui::UsageGroup group, const QString &name, qint
     return item;
 }
 
-agentui::UsageSummary busySummary(const QList<agentui::UsageItem> &items)
+machineui::UsageSummary busySummary(const QList<machineui::UsageItem> &items)
 {
-    agentui::UsageSummary summary;
-    for (const agentui::UsageItem &item : items)
+    machineui::UsageSummary summary;
+    for (const machineui::UsageItem &item : items)
         summary.items[item.group].append(item);
     return summary;
 }
@@ -46,7 +46,7 @@ QStringList busyNamesAndFigures(const QList<BusyRow> &rows)
 
 TEST(BusyRowsTest, RanksThisApplicationOnlyByItsOwnFigure)
 {
-    using agentui::UsageGroup;
+    using machineui::UsageGroup;
     const auto a = busyItem(UsageGroup::apps, QStringLiteral("A"), 11, 50, ProcessKind::app);
     const auto b = busyItem(UsageGroup::background, QStringLiteral("B"), 12, 30);
     const auto c = busyItem(UsageGroup::agents, QStringLiteral("C"), 13, 10);
@@ -56,7 +56,7 @@ TEST(BusyRowsTest, RanksThisApplicationOnlyByItsOwnFigure)
     const auto kernel = busyItem(UsageGroup::macOS, QStringLiteral("kworker"), 2, 70);
     struct Case {
         const char *name;
-        std::optional<agentui::UsageSummary> usage;
+        std::optional<machineui::UsageSummary> usage;
         std::optional<double> ownPercent;
         QStringList rows;
     };

@@ -147,7 +147,7 @@ TEST(PanelSearchTest, ReadsTheDownloadsOnStartAndOnChangesWhileWatched)
         eleven.append(searchFile(QStringLiteral("file%1").arg(i)));
     library.folderFiles = eleven;
     {
-        agentui::RecentDownloads downloads(library, QStringLiteral("/home/ann/Downloads"));
+        machineui::RecentDownloads downloads(library, QStringLiteral("/home/ann/Downloads"));
 
         downloads.start();
         downloads.start();
@@ -158,7 +158,7 @@ TEST(PanelSearchTest, ReadsTheDownloadsOnStartAndOnChangesWhileWatched)
 
         // A change with the same files: one more reading, the list untouched.
         int filesSignals = 0;
-        QObject::connect(&downloads, &agentui::RecentDownloads::filesChanged, [&] { ++filesSignals; });
+        QObject::connect(&downloads, &machineui::RecentDownloads::filesChanged, [&] { ++filesSignals; });
         library.folderSignals.publish({});
         ASSERT_TRUE(searchSettle([&] { return downloads.readings() == 2; }));
         EXPECT_EQ(filesSignals, 0);

@@ -42,8 +42,8 @@ struct ShownPanel {
     PanelLibrary library;
     ManualClock clock;
     PanelSearch search { library, QStringLiteral("/home/ann/Downloads"), clock };
-    agentui::BalanceModel balance {
-        agentui::BalanceModel::Engine {
+    machineui::BalanceModel balance {
+        machineui::BalanceModel::Engine {
             []() -> QCoro::Task<std::optional<BalanceFound>> { co_return std::nullopt; },
             [](QList<BalanceCandidate>, LoadReading) -> QCoro::Task<BalanceOutcome> {
                 co_return BalanceOutcome {};
@@ -51,8 +51,8 @@ struct ShownPanel {
             [](QList<LoadProcess>) -> QCoro::Task<QString> { co_return QString(); } },
         [](QList<BalanceCandidate>) -> QCoro::Task<bool> { co_return false; }
     };
-    agentui::ProcessLook look { { [](qint32, const QString &) { return QString(); },
-                                  [](qint32) { return QString(); }, [](qint32) { return false; } } };
+    machineui::ProcessLook look { { [](qint32, const QString &) { return QString(); },
+                                    [](qint32) { return QString(); }, [](qint32) { return false; } } };
     QStringList done; // what the panel asked of the application, in order
     testing::FakeWorkspace workspace;
     std::unique_ptr<PanelModel> model;
@@ -302,8 +302,8 @@ TEST(QuonMenuBarItemTest, ThePanelComesBackToItsBalanceOnceTheQuestionIsAnswered
     main.resize(600, 400);
     std::optional<QPromise<bool>> answer;
     int asked = 0;
-    agentui::BalanceModel balance {
-        agentui::BalanceModel::Engine {
+    machineui::BalanceModel balance {
+        machineui::BalanceModel::Engine {
             [slow]() -> QCoro::Task<std::optional<BalanceFound>> {
                 co_return BalanceFound { { slow }, {}, {} };
             },
@@ -322,8 +322,8 @@ TEST(QuonMenuBarItemTest, ThePanelComesBackToItsBalanceOnceTheQuestionIsAnswered
             co_return yes;
         }
     };
-    agentui::ProcessLook look { { [](qint32, const QString &) { return QString(); },
-                                  [](qint32) { return QString(); }, [](qint32) { return false; } } };
+    machineui::ProcessLook look { { [](qint32, const QString &) { return QString(); },
+                                    [](qint32) { return QString(); }, [](qint32) { return false; } } };
     testing::FakeWorkspace workspace;
     PanelLibrary library;
     ManualClock clock;

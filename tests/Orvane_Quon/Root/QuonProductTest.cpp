@@ -430,7 +430,7 @@ protected:
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         [[maybe_unused]] volatile auto registration = &qml_register_types_OrvaneQuon;
         homeui::installHomeUI(engine);
-        agentui::installMachineUI(engine);
+        machineui::installMachineUI(engine);
         window.resize(1320, 880);
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/OrvaneQuon/QuonShell.qml")));
         QObject *made = component.createWithInitialProperties(

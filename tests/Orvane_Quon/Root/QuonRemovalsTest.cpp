@@ -297,11 +297,11 @@ TEST_F(QuonProductTest, CheckupActionsAreCarriedOut)
     product->window().setPage(QuonPage::settings);
     product->perform(checkup::ShowActivity { ActivityTab::memory });
     EXPECT_EQ(product->window().page(), QuonPage::health);
-    EXPECT_EQ(product->checkup().mode(), agentui::CheckupModel::Mode::activity);
+    EXPECT_EQ(product->checkup().mode(), machineui::CheckupModel::Mode::activity);
     EXPECT_EQ(product->checkup().tab(), ActivityTab::memory);
 
     product->perform(checkup::BalanceLoad {});
-    EXPECT_EQ(product->checkup().mode(), agentui::CheckupModel::Mode::overview);
+    EXPECT_EQ(product->checkup().mode(), machineui::CheckupModel::Mode::overview);
     EXPECT_TRUE(product->balance().presented());
 
     product->perform(checkup::ShowStorage {});

@@ -443,7 +443,7 @@ TEST_F(QuonMainWindowTest, KeepsTheHealthRecordWhileItRunsUntilItQuits)
     running->showMainWindow();
     running->product()->window().setWelcomed(true);
     running->product()->window().setPage(QuonPage::health);
-    agentui::HealthHistoryModel *history = running->product()->healthHistoryModel();
+    machineui::HealthHistoryModel *history = running->product()->healthHistoryModel();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return history->shown() && !history->shown()->points.isEmpty(); }, 20'000));
     ASSERT_TRUE(history->shown()->summary);

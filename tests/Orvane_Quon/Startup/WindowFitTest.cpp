@@ -127,7 +127,7 @@ protected:
             return [&product] { return product.checkupPage()->hasCheckup(); };
         case QuonPage::storage:
             return [&product] {
-                const agentui::StoragePageState &page = *product.storagePage();
+                const machineui::StoragePageState &page = *product.storagePage();
                 return !page.measuring() && !page.isScanning() && !page.sections().isEmpty();
             };
         case QuonPage::privacy:
@@ -353,7 +353,7 @@ TEST_F(WindowFitTest, EveryByteFigureIsInTheLocalesForm)
         look(quonPageName(page));
     }
     product.window().setPage(QuonPage::health);
-    agentui::CheckupPageState &checkup = *product.checkupPage();
+    machineui::CheckupPageState &checkup = *product.checkupPage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return checkup.hasCheckup(); }, 30'000));
     for (const QVariant &section : checkup.sections()) {
         const QString area = section.toMap().value(QStringLiteral("area")).toString();
