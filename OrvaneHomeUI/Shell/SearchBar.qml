@@ -37,9 +37,9 @@ Item {
 
     Row {
         anchors.fill: parent
-        anchors.leftMargin: 14
-        anchors.rightMargin: 14
-        spacing: 8
+        anchors.leftMargin: Spacing.group
+        anchors.rightMargin: Spacing.group
+        spacing: Spacing.standard
 
         SymbolImage {
             name: "magnifyingglass"

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QProcess>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -249,6 +251,54 @@ TEST(QuonScreenshotToolTest, RefusesToRunWithoutAnOutputFolder)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(result.standardError.contains(QStringLiteral("--out"))) << result.standardError.toStdString();
 }
+
+// Every page the screenshot program offers comes up and is pictured: a page whose views a module no
+// longer brings along fails here, not in the hands of whoever pictures it next.
+struct PictureCase {
+    const char *page;
+    bool inSandbox; // the made-up pages need no sandbox
+    friend void PrintTo(const PictureCase &c, std::ostream *out) { *out << c.page; }
+};
+
+class QuonScreenshotPageTest : public ::testing::TestWithParam<PictureCase> { };
+
+TEST_P(QuonScreenshotPageTest, WritesAPictureOfThePage)
+{
+    QTemporaryDir out;
+    QTemporaryDir sandbox;
+    ASSERT_TRUE(out.isValid() && sandbox.isValid());
+    QStringList arguments { "--out", out.path(), "--page", QString::fromLatin1(GetParam().page), "--size",
+                            "900x700", "--settle", "100" };
+    if (GetParam().inSandbox)
+        arguments << "--sandbox" << sandbox.path();
+
+    const ProgramRun result = run(shotBinary, arguments, withoutDisplay());
+
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
+    const QString picture = result.standardOutput.trimmed();
+    EXPECT_EQ(QFileInfo(picture).dir().path(), QDir(out.path()).path());
+    QImage image;
+    ASSERT_TRUE(image.load(picture, "PNG")) << picture.toStdString();
+    EXPECT_TRUE(hasMoreThanOneColour(image)) << "the picture is one flat colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, QuonScreenshotPageTest,
+    ::testing::Values(PictureCase { "knowledge", false }, PictureCase { "settings", false },
+                      PictureCase { "routines", false }, PictureCase { "agent", false },
+                      PictureCase { "activity", false }, PictureCase { "removal-sheet", false },
+                      PictureCase { "page-frame", false }, PictureCase { "home", true },
+                      PictureCase { "storage", true }, PictureCase { "balance", true },
+                      PictureCase { "window", true }, PictureCase { "gauges", true },
+                      PictureCase { "privacy", true }, PictureCase { "checkup", true },
+                      PictureCase { "panel", true }, PictureCase { "health", true },
+                      PictureCase { "glance", true }, PictureCase { "readings-item", true },
+                      PictureCase { "health-settings", true }),
+    [](const ::testing::TestParamInfo<PictureCase> &info) {
+        std::string name = info.param.page;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 // Runs the event loop of nobody: waits, polling, until `done`, or until `program` ends without it, or
 // has spent a minute of its own time (as in `run`) without it.

@@ -141,6 +141,7 @@ const char *healthShotItem = R"(import QtQuick
 import OrvaneDesign
 import OrvaneAgentUI
 import OrvaneMachineUI
+import OrvaneQuon
 Item {
     id: root
     required property VitalsModel vitals

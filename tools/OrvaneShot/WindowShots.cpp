@@ -164,6 +164,11 @@ ShotResult captureWindows(const QString &folder, const ShotTiming &timing)
 bool showInWindow(QQmlComponent &component, const QVariantMap &properties, QQuickWindow &window,
                   QString &problem)
 {
+    // Qt's component reads its required properties even when it failed to load, and crashes there.
+    if (!component.isReady()) {
+        problem = component.errorString();
+        return false;
+    }
     QObject *made = component.createWithInitialProperties(properties);
     auto *item = qobject_cast<QQuickItem *>(made);
     if (!item) {

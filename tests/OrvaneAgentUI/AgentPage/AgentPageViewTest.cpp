@@ -538,7 +538,7 @@ TEST(AgentPageView, RequestWordsTravelIntoTheAskField)
     QQmlComponent component(&qml);
     component.setData(
         "import QtQuick\nimport OrvaneDesign\nimport OrvaneAgentUI\nimport OrvaneMachineUI\n"
-        "Item { id: root; required property machineui::RunModel runs\n"
+        "Item { id: root; required property RunModel runs\n"
         "  PageContext.travelSpace: TravelSpace { }\n"
         "  PromptBar { objectName: 'homeField'; x: 20; y: 20; width: 400; text: 'Tidy my Desktop' }\n"
         "  AgentPage { objectName: 'agentPage'; y: 100; width: 720; height: 600; model: root.runs } }",
