@@ -25,7 +25,12 @@ public:
 
     // The time since the start less the time the helper waited for a processor since then.
     std::chrono::nanoseconds helperTime() const;
-    bool hasExpired() const { return helperTime() >= m_limit; }
+    // The time since the start bounds the helper's own: the statistics are read only once that time is
+    // over the limit, not on every look of a helper that answers well within it.
+    bool hasExpired() const
+    {
+        return std::chrono::nanoseconds(m_started.nsecsElapsed()) >= m_limit && helperTime() >= m_limit;
+    }
 
 private:
     qint64 m_pid;

@@ -42,11 +42,13 @@
 // after 500 pictures, at the end of its input, or when no request came for 30 seconds. Without --fonts it
 // starts no graphical application: no platform plugin, no fonts.
 #include "OrvaneCore/AddressSanitizer.h"
+#include "OrvaneCore/FileDescriptor.h"
 #include "OrvaneCore/FileReading.h"
 #include "OrvaneDesign/Thumbnailer/DocumentText.h"
 #include "OrvaneDesign/Thumbnailer/FactsReading.h"
 #include "OrvaneDesign/Thumbnailer/PictureDecoding.h"
 #include "OrvaneDesign/Thumbnailer/PictureShrinking.h"
+#include "OrvaneDesign/Thumbnailer/PngWriting.h"
 #include "OrvaneDesign/Thumbnailer/TextReading.h"
 #include "Platform/ContentTypes.h"
 #include "Platform/ThumbnailCachePaths.h"
@@ -57,10 +59,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QSaveFile>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -285,12 +285,32 @@ QByteArray withTexts(QByteArray png, const QList<std::pair<QByteArray, QByteArra
 // The picture as PNG; none when it cannot be written.
 QByteArray pngOf(const QImage &image)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !QImageWriter(&buffer, "png").write(image))
-        return {};
-    return png;
+    return orvane::design::helperPictures::thumbnailPng(image);
+}
+
+// Writes `bytes` as the file `path`, whole or not at all: into a new file of the owner's only (0600) beside
+// it, then renamed over it, so that a reader finds the old entry or the new one and never part of one.
+// Not flushed to the disk first: an entry lost or cut short by a crash of this computer fails its check
+// and is made again, while a flush for every picture kept the helper waiting on the disk (about a
+// millisecond apiece, as long as making the picture).
+void writeWhole(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray written = target + ".XXXXXX";
+    const orvane::FileDescriptor file(::mkostemp(written.data(), O_CLOEXEC));
+    if (!file)
+        return;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(file.get(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        done += put;
+    }
+    if (done != bytes.size() || ::rename(written.constData(), target.constData()) != 0)
+        ::unlink(written.constData());
 }
 
 // Stores a PNG, with the freedesktop keys of the file added, as the cache's entry `stored` for the file as
@@ -314,14 +334,7 @@ void storeEntry(const QString &cacheRoot, const QString &stored, const QString &
                       { "Thumb::MTime", QByteArray::number(qint64(file.st_mtime)) },
                       { "Thumb::Size", QByteArray::number(qint64(file.st_size)) },
                       { "Software", "Orvane" } });
-    QSaveFile out(stored);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (out.write(png) == png.size())
-        out.commit();
-    else
-        out.cancelWriting();
+    writeWhole(stored, png);
 }
 
 // Stores the picture's PNG as the file's entry in the cache.
@@ -755,9 +768,6 @@ int main(int argc, char **argv)
     }
     if (image.isNull())
         return 2;
-    QFile output;
-    if (!output.open(stdout, QIODevice::WriteOnly))
-        return 2;
-    QImageWriter writer(&output, "png");
-    return writer.write(image) ? 0 : 2;
+    const QByteArray png = pngOf(image);
+    return !png.isEmpty() && writeAll(png.constData(), png.size()) ? 0 : 2;
 }

@@ -1,12 +1,14 @@
 // The thumbnail helper and the freedesktop cache: a picture made by the helper is stored where and as
-// the file manager expects it; a stale entry is ignored; damaged and hostile files give no picture and
-// take only the helper down; a helper that hangs is stopped; one helper serves many pictures, and one
-// that crashes or hangs on a picture costs that picture only.
+// the file manager expects it, the picture kept whole whatever its kind; a stale entry is ignored;
+// damaged and hostile files give no picture and take only the helper down; a helper that hangs is
+// stopped; one helper serves many pictures, and one that crashes or hangs on a picture costs that picture
+// only.
 #include "OrvaneDesign/Files/ThumbnailMaker.h"
 
 #include "OrvaneCore/AddressSanitizer.h"
 #include "Platform/ThumbnailCachePaths.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utime.h>
+#include <zlib.h>
 
 namespace orvane::design {
 namespace {
@@ -135,6 +138,80 @@ TEST_F(ThumbnailMakerTest, APictureMadeHereIsValidByTheFreedesktopKeys)
     ASSERT_TRUE(QFile::rename(thirdEntry, aside));
     ASSERT_TRUE(QFile::link(aside, thirdEntry));
     EXPECT_FALSE(ThumbnailMaker::readCached(options.cacheRoot, third, 200));
+}
+
+// The PNG rows of an entry, each with its filter byte in front; none when the PNG is damaged.
+std::optional<QByteArray> pngRows(const QByteArray &png, qsizetype expected)
+{
+    QByteArray compressed;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto byte = [&png](qsizetype i) { return quint32(quint8(png[i])); };
+        const quint32 length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+        if (png.sliced(at + 4, 4) == "IDAT")
+            compressed += png.sliced(at + 8, length);
+        at += 12 + qsizetype(length);
+    }
+    QByteArray rows(expected, '\0');
+    uLongf size = uLongf(rows.size());
+    if (::uncompress(reinterpret_cast<Bytef *>(rows.data()), &size,
+                     reinterpret_cast<const Bytef *>(compressed.constData()), uLong(compressed.size()))
+            != Z_OK
+        || size != uLongf(expected))
+        return std::nullopt;
+    return rows;
+}
+
+// What the helper writes keeps the picture as it was decoded, whatever its kind: its pixels, its
+// transparency (not premultiplied in the file), grey as grey, its colour space; and it is written the fast
+// way, every row after the first predicted from the row above.
+TEST_F(ThumbnailMakerTest, APictureIsWrittenWholeAndFastWhateverItsKind)
+{
+    struct Case {
+        const char *name;
+        QImage::Format format;
+        QColorSpace space;
+        int channels; // in the PNG's rows
+    };
+    const Case cases[] = {
+        { "opaque.png", QImage::Format_RGB32, QColorSpace(), 3 },
+        { "see-through.png", QImage::Format_ARGB32, QColorSpace(), 4 },
+        { "grey.png", QImage::Format_Grayscale8, QColorSpace(), 1 },
+        { "wide gamut.png", QImage::Format_RGB32, QColorSpace(QColorSpace::DisplayP3), 3 },
+    };
+    const QSize size(64, 48);
+    for (const Case &each : cases) {
+        QImage source(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                source.setPixel(x, y, qRgba(x * 4, y * 5, (x + y) * 2, 40 + x * 3));
+        source = source.convertToFormat(each.format);
+        if (each.space.isValid())
+            source.setColorSpace(each.space);
+        const QString path = files.filePath(QString::fromLatin1(each.name));
+        ASSERT_TRUE(source.save(path, "png")) << each.name;
+
+        const std::optional<QImage> made = make(path);
+        ASSERT_TRUE(made) << each.name;
+        QFile entry(ThumbnailMaker::cachedPath(options.cacheRoot, path, 128));
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << each.name;
+        const QByteArray png = entry.readAll();
+        QImage stored;
+        ASSERT_TRUE(stored.loadFromData(png, "png")) << each.name;
+        for (const QImage &image : { *made, stored }) {
+            ASSERT_EQ(image.size(), size) << each.name;
+            EXPECT_EQ(image.hasAlphaChannel(), source.hasAlphaChannel()) << each.name;
+            EXPECT_EQ(image.isGrayscale(), source.isGrayscale()) << each.name;
+            EXPECT_EQ(image.colorSpace(), source.colorSpace()) << each.name;
+            for (const QPoint at : { QPoint(0, 0), QPoint(17, 9), QPoint(63, 47) })
+                EXPECT_EQ(image.pixel(at), source.pixel(at))
+                    << each.name << " at " << at.x() << "," << at.y();
+        }
+        const qsizetype rowBytes = 1 + qsizetype(size.width()) * each.channels;
+        const std::optional<QByteArray> rows = pngRows(png, rowBytes * size.height());
+        ASSERT_TRUE(rows) << each.name;
+        for (int y = 1; y < size.height(); ++y)
+            EXPECT_EQ(int(rows->at(y * rowBytes)), 2) << each.name << ": row " << y << "'s filter";
+    }
 }
 
 TEST_F(ThumbnailMakerTest, DamagedAndHostileFilesGiveNoPicture)
