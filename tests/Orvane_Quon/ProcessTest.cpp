@@ -267,8 +267,8 @@ TEST_P(QuonScreenshotPageTest, WritesAPictureOfThePage)
     QTemporaryDir out;
     QTemporaryDir sandbox;
     ASSERT_TRUE(out.isValid() && sandbox.isValid());
-    QStringList arguments { "--out", out.path(), "--page", QString::fromLatin1(GetParam().page), "--size",
-                            "900x700", "--settle", "100" };
+    QStringList arguments { "--out",  out.path(), "--page",   QString::fromLatin1(GetParam().page),
+                            "--size", "900x700",  "--settle", "100" };
     if (GetParam().inSandbox)
         arguments << "--sandbox" << sandbox.path();
 

@@ -119,7 +119,8 @@ std::unique_ptr<ActivityShot> ActivityShot::show(View view, const QString &recor
         parts.page.setOffersShow(true);
         parts.page.setModel(&model);
         component.setData(
-            "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\nimport OrvaneAgentUI\nimport OrvaneQuon\n"
+            "import QtQuick\nimport OrvaneDesign\nimport OrvaneMachineUI\nimport OrvaneAgentUI\nimport "
+            "OrvaneQuon\n"
             "Item { id: root; required property ActivityPageState activity; anchors.fill: parent\n"
             "  OrvaneBackdrop { anchors.fill: parent }\n"
             "  ActivityPage { anchors.fill: parent; state: root.activity } }",
