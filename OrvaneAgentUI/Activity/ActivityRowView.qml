@@ -38,9 +38,7 @@ ColumnLayout {
                 visible: !row.run.spins
                 name: row.run.symbol
                 pointSize: TextStyle.title2
-                color: row.run.color === "green" ? Appearance.green
-                       : row.run.color === "orange" ? Appearance.orange
-                       : row.run.color === "red" ? Appearance.red : Appearance.secondaryText
+                color: Appearance.colours[row.run.color] ?? Appearance.secondaryText
                 Accessible.role: Accessible.Graphic
                 Accessible.name: row.run.label
             }

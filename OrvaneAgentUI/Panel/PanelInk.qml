@@ -17,27 +17,9 @@ QtObject {
     readonly property color keyEdge: dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.05)
     readonly property color indigo: Appearance.indigo
     readonly property color blue: Appearance.blue
-    readonly property color pink: Appearance.pink
 
-    // A row tile's colour by its tint's name; blue for any other name.
+    // A row tile's colour by its tint's name; blue for a name the system does not know.
     function tint(name: string): color {
-        switch (name) {
-        case "purple":
-            return Appearance.purple
-        case "indigo":
-            return ink.indigo
-        case "orange":
-            return Appearance.orange
-        case "green":
-            return Appearance.green
-        case "teal":
-            return Appearance.teal
-        case "pink":
-            return ink.pink
-        case "gray":
-            return Appearance.gray
-        default:
-            return ink.blue
-        }
+        return Appearance.colours[name] ?? ink.blue
     }
 }

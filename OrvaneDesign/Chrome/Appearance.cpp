@@ -198,9 +198,22 @@ QColor Appearance::pink() const
     return namedColours::pink.in(dark());
 }
 
-QColor Appearance::named(const QString &name) const
+QColor Appearance::brown() const
 {
-    return named(name, dark());
+    return namedColours::brown.in(dark());
+}
+
+QColor Appearance::cyan() const
+{
+    return namedColours::cyan.in(dark());
+}
+
+QVariantMap Appearance::colours() const
+{
+    QVariantMap colours;
+    for (const NamedColour &colour : namedColours::all)
+        colours.insert(QString::fromUtf16(colour.name), colour.in(dark()));
+    return colours;
 }
 
 QColor Appearance::named(QStringView name, bool dark)

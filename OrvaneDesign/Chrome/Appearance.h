@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QObject>
 #include <QVariantList>
+#include <QVariantMap>
 #include <qqmlintegration.h>
 
 #include <optional>
@@ -22,7 +23,7 @@ namespace orvane::design {
 
 // A named system colour in the light and in the dark appearance.
 struct NamedColour {
-    const char16_t *name; // as `Appearance::named` takes it
+    const char16_t *name; // as `Appearance::named` takes it and `Appearance.colours` holds it
     QRgb light;
     QRgb dark;
 
@@ -88,6 +89,12 @@ class Appearance : public QObject {
     Q_PROPERTY(QColor blue READ blue NOTIFY changed)
     Q_PROPERTY(QColor indigo READ indigo NOTIFY changed)
     Q_PROPERTY(QColor pink READ pink NOTIFY changed)
+    Q_PROPERTY(QColor brown READ brown NOTIFY changed)
+    Q_PROPERTY(QColor cyan READ cyan NOTIFY changed)
+    // Every named colour by its name ("red" …): a name outside the table is not in it, so a view that
+    // maps words of its own first writes `Appearance.colours[name] ?? fallback`. A property, not a
+    // function, so that bindings follow a switch between light and dark.
+    Q_PROPERTY(QVariantMap colours READ colours NOTIFY changed)
     Q_PROPERTY(QColor drawnFill READ drawnFill NOTIFY changed)
     Q_PROPERTY(QColor drawnBorder READ drawnBorder NOTIFY changed)
     Q_PROPERTY(QColor drawnShadow READ drawnShadow NOTIFY changed)
@@ -133,10 +140,10 @@ public:
     QColor blue() const;
     QColor indigo() const;
     QColor pink() const;
-    // A named system colour by name: the ones above and "brown", "cyan"; grey for a name it does not
-    // know.
-    Q_INVOKABLE QColor named(const QString &name) const;
-    // The same for the appearance `dark` says, without the object.
+    QColor brown() const;
+    QColor cyan() const;
+    QVariantMap colours() const;
+    // A named system colour by name, for the appearance `dark` says; grey for a name it does not know.
     static QColor named(QStringView name, bool dark);
     QColor drawnFill() const;
     QColor drawnBorder() const;

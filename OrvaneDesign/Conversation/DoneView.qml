@@ -21,7 +21,7 @@ Column {
     // A question waits on the person and takes the text's grey; every other outcome its colour's name.
     readonly property color outcomeColour: {
         const name = ConversationWords.outcomeColour(done.outcome)
-        return name === "secondary" ? Appearance.secondaryText : Appearance.named(name)
+        return name === "secondary" ? Appearance.secondaryText : Appearance.colours[name] ?? Appearance.gray
     }
 
     spacing: Spacing.group

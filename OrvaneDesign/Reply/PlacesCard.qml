@@ -31,7 +31,7 @@ Item {
         width: 24
         height: 24
         radius: 12
-        color: Appearance.named(badge.tint)
+        color: Appearance.colours[badge.tint] ?? Appearance.gray
 
         Text {
             anchors.centerIn: parent
@@ -184,7 +184,7 @@ Item {
                                             width: TextStyle.subheadline
                                             height: TextStyle.subheadline
                                             name: entry.modelData.symbol
-                                            color: Appearance.named(entry.modelData.tint)
+                                            color: Appearance.colours[entry.modelData.tint] ?? Appearance.gray
                                         }
                                         Text {
                                             text: entry.modelData.detail
@@ -219,7 +219,7 @@ Item {
                                             width: 22
                                             height: 22
                                             name: entry.modelData.symbol.length > 0 ? entry.modelData.symbol : "mappin"
-                                            color: Appearance.named(entry.modelData.tint)
+                                            color: Appearance.colours[entry.modelData.tint] ?? Appearance.gray
                                         }
                                     }
                                     ReplyPicture {

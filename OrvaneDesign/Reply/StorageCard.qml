@@ -22,7 +22,7 @@ Item {
 
     // A row's colour by its name; its "blue" is the accent, as the rest of the card's blue is.
     function tint(name) {
-        return name === "blue" ? Appearance.accent : Appearance.named(name)
+        return name === "blue" ? Appearance.accent : Appearance.colours[name] ?? Appearance.gray
     }
 
     implicitWidth: 480

@@ -22,7 +22,7 @@ Item {
     component WeatherSymbol: SymbolImage {
         property string tint
 
-        color: tint.length > 0 ? Appearance.named(tint) : Appearance.secondaryText
+        color: tint.length > 0 ? Appearance.colours[tint] ?? Appearance.gray : Appearance.secondaryText
         Accessible.ignored: true
     }
 
@@ -139,7 +139,7 @@ Item {
                             font.family: Appearance.fontFamily
                             font.pixelSize: TextStyle.caption
                             font.weight: Font.DemiBold
-                            color: Appearance.named("cyan")
+                            color: Appearance.cyan
                         }
                     }
                 }
@@ -255,7 +255,7 @@ Item {
                         font.family: Appearance.fontFamily
                         font.pixelSize: TextStyle.caption
                         font.weight: Font.DemiBold
-                        color: Appearance.named("cyan")
+                        color: Appearance.cyan
                     }
                     Text {
                         width: 36

@@ -6,15 +6,10 @@ import OrvaneDesign
 // The colours of the checkup views by name: a status's or a grade's colour, and each group's colour
 // wherever groups are drawn (apps blue, AI agents purple, background teal, macOS grey).
 QtObject {
+    // A status's grey is the secondary text's, as is the colour of a name the system does not know.
     function named(name: string): color {
-        switch (name) {
-        case "green": return Appearance.green
-        case "mint": return Appearance.mint
-        case "yellow": return Appearance.yellow
-        case "orange": return Appearance.orange
-        case "red": return Appearance.red
-        default: return Appearance.secondaryText
-        }
+        return name === "gray" ? Appearance.secondaryText
+                               : Appearance.colours[name] ?? Appearance.secondaryText
     }
 
     function group(name: string): color {

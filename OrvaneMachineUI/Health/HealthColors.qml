@@ -13,17 +13,16 @@ QtObject {
     readonly property color yellow: Appearance.yellow
     readonly property color red: Appearance.red
 
-    // A colour by its name in the figures ("green", "app", "used" …); transparent for the free part.
+    // A colour by its name in the figures: a part's word ("app", "used" …) or one of the system's names
+    // ("green" …); transparent for the free part and any other name, which the keys draw as an empty dot.
     function named(name: string): color {
         switch (name) {
-        case "blue": case "app": return blue
-        case "orange": case "wired": return orange
-        case "purple": case "compressed": return purple
-        case "green": case "charge": return green
-        case "yellow": return yellow
-        case "red": return red
+        case "app": return blue
+        case "wired": return orange
+        case "compressed": return purple
+        case "charge": return green
         case "used": return Appearance.accent
-        default: return "transparent"
+        default: return Appearance.colours[name] ?? "transparent"
         }
     }
 }

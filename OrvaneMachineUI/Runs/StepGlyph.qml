@@ -15,15 +15,8 @@ Item {
     readonly property bool numbered: glyph.symbol.endsWith(".circle") && !isNaN(parseInt(glyph.symbol))
         || glyph.symbol === "circle"
     readonly property bool running: glyph.kind.running ?? false
-    readonly property color tint: {
-        switch (glyph.kind.color) {
-        case "orange": return Appearance.orange
-        case "green": return Appearance.green
-        case "red": return Appearance.red
-        case "primary": return Appearance.text
-        default: return Appearance.secondaryText
-        }
-    }
+    readonly property color tint: glyph.kind.color === "primary"
+        ? Appearance.text : Appearance.colours[glyph.kind.color] ?? Appearance.secondaryText
     property bool cameIn: false
 
     implicitWidth: 22

@@ -4,6 +4,12 @@ other file of the tree spells one of their values again (in any letter case, wit
 "0x"), so a change of a colour is a change of that table. Pictures (SVG, PNG) keep the colours they were
 drawn in.
 
+Nor does a view map the table's names to their colours again: a switch, an if or ?: chain or an object map
+that takes "red" to `Appearance.red`, "green" to `Appearance.green` … re-derives what `Appearance.colours`
+holds, and each copy keeps a list of names of its own. A view maps its own words and takes the rest as
+`Appearance.colours[name] ?? fallback`. One comparison that picks one look ("red" as a button's style) is no
+such map; two of the table's names each taken to its own colour in one file are.
+
     python3 tests/Build/NamedColoursTest.py
 """
 
@@ -20,6 +26,9 @@ ROOT = Path(__file__).resolve().parent.parent.parent
 HOME = "OrvaneDesign/Chrome/Appearance.h"
 PICTURES = (".svg", ".png", ".jpg", ".jpeg", ".ico", ".webp")
 ENTRY = re.compile(r'NamedColour (\w+) \{ u"\w+", 0x([0-9A-Fa-f]{6}), 0x([0-9A-Fa-f]{6}) \};')
+# A colour property of the view's own that is one of the table's colours: "blue" in
+# `readonly property color blue: Appearance.blue`, so that `return blue` or `ink.blue` is that colour.
+ALIAS = re.compile(r'\bproperty\s+color\s+(\w+)\s*:\s*Appearance\.(\w+)\s*$', re.MULTILINE)
 
 
 def named_colours(root: Path) -> dict[str, str]:
@@ -66,6 +75,42 @@ def spelled_again(root: Path) -> list[str]:
     return places
 
 
+def colour_switches(root: Path) -> list[str]:
+    """Every QML file that maps two or more of the table's names each to its own colour, with each such
+    place: "path:line: "red" -> Appearance.red"."""
+    names = sorted({place.split(",")[0] for place in named_colours(root).values()})
+    value = r"(?:return\s+)?((?:\w+\.)?\w+)"
+    name = "(" + "|".join(names) + ")"
+    ways = [
+        # case "red": [case "other":] return Appearance.red
+        re.compile(r'\bcase\s+"' + name + r'"\s*:\s*(?:case\s+"[^"]*"\s*:\s*)*' + value),
+        # x === "red" ? Appearance.red, if (x === "red") return Appearance.red, and the other way round
+        re.compile(r'[!=]==?\s*"' + name + r'"\s*\)?\s*\??\s*' + value),
+        re.compile(r'"' + name + r'"\s*===?\s*[\w.]+\s*\)?\s*\??\s*' + value),
+        # ({ "red": Appearance.red, green: Appearance.green })
+        re.compile(r'[{,]\s*"?' + name + r'"?\s*:\s*' + value),
+    ]
+    places = []
+    for file in sorted(tree_files(root)):
+        path = root / file
+        if not file.endswith(".qml") or not path.is_file() or path.is_symlink():
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        colour_of = {alias: colour for alias, colour in ALIAS.findall(text)}
+        found: dict[str, list[tuple[int, str]]] = {}  # each name to where it is mapped, by offset
+        for way in ways:
+            for match in way.finditer(text):
+                key, written = match.group(1), match.group(2)
+                held = written.split(".")[-1]
+                colour = held if written.startswith("Appearance.") else colour_of.get(held)
+                if colour == key:
+                    line = text.count("\n", 0, match.start()) + 1
+                    found.setdefault(key, []).append((match.start(), f'{file}:{line}: "{key}" -> {written}'))
+        if len(found) >= 2:
+            places += [place for _, place in sorted(p for each in found.values() for p in each)]
+    return places
+
+
 class TheTree(unittest.TestCase):
     def test_the_table_holds_every_named_colour(self) -> None:
         # A table the pattern no longer reads would let every file pass.
@@ -76,6 +121,10 @@ class TheTree(unittest.TestCase):
     def test_no_file_spells_a_named_colour_again(self) -> None:
         self.maxDiff = None
         self.assertEqual(spelled_again(ROOT), [])
+
+    def test_no_view_maps_the_named_colours_again(self) -> None:
+        self.maxDiff = None
+        self.assertEqual(colour_switches(ROOT), [])
 
 
 class SmallTree(unittest.TestCase):
@@ -109,6 +158,59 @@ class SmallTree(unittest.TestCase):
             "Mod/Menu.qml:2: d4e5f6 (red, dark)",
             "Mod/Tile.cpp:1: 1a2b3c (blue, light)",
             "Mod/fixture.json:1: e1b2c3 (red, light)",
+        ])
+
+
+    def test_finds_each_way_of_mapping_the_names_again_and_leaves_the_views_own_words(self) -> None:
+        self.write("Mod/Switch.qml", 'QtObject {\n'
+                                     '    readonly property color blue: Appearance.blue\n'
+                                     '    function tint(name: string): color {\n'
+                                     '        switch (name) {\n'
+                                     '        case "red":\n'
+                                     '            return Appearance.red\n'
+                                     '        case "blue": case "app": return blue\n'
+                                     '        default: return "transparent"\n'
+                                     '        }\n'
+                                     '    }\n'
+                                     '}\n')
+        self.write("Mod/Chain.qml", 'Text {\n'
+                                    '    color: run.color === "red" ? Appearance.red\n'
+                                    '           : "blue" === run.color ? Appearance.blue : Appearance.text\n'
+                                    '}\n')
+        self.write("Mod/If.qml", 'QtObject {\n'
+                                 '    function tone(name) {\n'
+                                 '        if (name == "blue") return Appearance.blue\n'
+                                 '        if (name === "red")\n'
+                                 '            return Appearance.red\n'
+                                 '    }\n'
+                                 '}\n')
+        self.write("Mod/Map.qml", 'QtObject {\n'
+                                  '    readonly property var tones: ({ "red": Appearance.red, blue: Appearance.blue })\n'
+                                  '}\n')
+        # Its own words, the table through its function, one look picked by one comparison, a name
+        # taken to another colour, and properties that are the table's colours: none of these.
+        self.write("Mod/Calm.qml", 'QtObject {\n'
+                                   '    readonly property color red: Appearance.red\n'
+                                   '    readonly property color blue: Appearance.blue\n'
+                                   '    function tint(name: string): color {\n'
+                                   '        switch (name) {\n'
+                                   '        case "app": return Appearance.blue\n'
+                                   '        case "used": return Appearance.accent\n'
+                                   '        default: return Appearance.colours[name] ?? "transparent"\n'
+                                   '        }\n'
+                                   '    }\n'
+                                   '    readonly property color pill: style === "red" ? Appearance.red : Appearance.text\n'
+                                   '    readonly property color row: name === "blue" ? Appearance.accent : Appearance.colours[name]\n'
+                                   '}\n')
+        self.assertEqual(colour_switches(self.root), [
+            'Mod/Chain.qml:2: "red" -> Appearance.red',
+            'Mod/Chain.qml:3: "blue" -> Appearance.blue',
+            'Mod/If.qml:3: "blue" -> Appearance.blue',
+            'Mod/If.qml:4: "red" -> Appearance.red',
+            'Mod/Map.qml:2: "red" -> Appearance.red',
+            'Mod/Map.qml:2: "blue" -> Appearance.blue',
+            'Mod/Switch.qml:5: "red" -> Appearance.red',
+            'Mod/Switch.qml:7: "blue" -> blue',
         ])
 
 

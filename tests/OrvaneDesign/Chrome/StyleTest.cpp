@@ -2,6 +2,7 @@
 #include "OrvaneDesign/Chrome/Appearance.h"
 #include "OrvaneDesign/Chrome/OrvaneWindow.h"
 #include "OrvaneDesign/Chrome/StyleValues.h"
+#include "OrvaneDesign/DesignModule.h"
 #include "OrvaneDesign/Files/FileBlocks.h"
 #include "OrvaneDesign/Icons/SymbolTable.h"
 #include "OrvaneDesign/Icons/SystemIcon.h"
@@ -11,12 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
 
 namespace orvane::design {
@@ -42,6 +46,52 @@ TEST(StyleValuesTest, TintsAndChangeSymbolsAreInTheTable)
     for (const Change::Kind kind : allCases<Change::Kind>())
         EXPECT_TRUE(SymbolTable::iconName(StyleValues::symbol(kind)).has_value())
             << StyleValues::symbol(kind).toStdString();
+}
+
+// A view maps words of its own and takes the table's names from `Appearance.colours`, with the colour its
+// other names get: each of the table's names is there in the appearance's form and no other name is, and a
+// binding written so follows a switch between light and dark.
+TEST(AppearanceColoursTest, HoldTheTablesNamesOnlyAndBindingsFollowTheAppearance)
+{
+    Appearance &appearance = Appearance::shared();
+    for (const bool dark : { false, true }) {
+        appearance.forceDark(dark);
+        const QVariantMap colours = appearance.colours();
+        QStringList names;
+        for (const NamedColour &colour : namedColours::all) {
+            names.append(QString::fromUtf16(colour.name));
+            EXPECT_EQ(colours.value(names.last()).value<QColor>(), colour.in(dark))
+                << names.last().toStdString();
+            EXPECT_EQ(Appearance::named(colour.name, dark), colour.in(dark));
+        }
+        names.sort();
+        EXPECT_EQ(colours.keys(), names) << "a name outside the table is not in it";
+        EXPECT_EQ(Appearance::named(u"wired", dark), namedColours::gray.in(dark));
+    }
+
+    QQmlEngine engine;
+    installDesign(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneDesign\nQtObject {\n"
+                      "    property string name: \"pink\"\n"
+                      "    property color shown: Appearance.colours[name] ?? \"transparent\"\n"
+                      "    property color cyan: Appearance.cyan\n"
+                      "}\n",
+                      QUrl("qrc:/colours.qml"));
+    appearance.forceDark(false);
+    std::unique_ptr<QObject> view(component.create());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    EXPECT_EQ(view->property("shown").value<QColor>(), namedColours::pink.in(false));
+    appearance.forceDark(true);
+    EXPECT_EQ(view->property("shown").value<QColor>(), namedColours::pink.in(true));
+    EXPECT_EQ(view->property("cyan").value<QColor>(), namedColours::cyan.in(true));
+    for (const char *name : { "wired", "Pink", "" }) {
+        view->setProperty("name", QString::fromLatin1(name));
+        EXPECT_EQ(view->property("shown").value<QColor>(), QColor(Qt::transparent)) << name;
+    }
+    view->setProperty("name", QStringLiteral("gray"));
+    EXPECT_EQ(view->property("shown").value<QColor>(), namedColours::gray.in(true));
+    appearance.forceDark(std::nullopt);
 }
 
 TEST(FileBlocksTest, AFigureThatIsNoNumberShowsNothingAndAHugeOneItsBound)
