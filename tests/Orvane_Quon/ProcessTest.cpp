@@ -272,7 +272,14 @@ TEST_P(QuonScreenshotPageTest, WritesAPictureOfThePage)
     if (GetParam().inSandbox)
         arguments << "--sandbox" << sandbox.path();
 
-    const ProgramRun result = run(shotBinary, arguments, withoutDisplay());
+    // What is asked here is that each page comes up and is pictured; the views' leaks are their own
+    // tests' business. The program ends right after its one picture, with textures of the page's scene
+    // graph still held, which the sanitizers' build would take for leaks.
+    const QString sanitizers = qEnvironmentVariable("ASAN_OPTIONS");
+    const ProgramRun result = run(shotBinary, arguments,
+                                  withoutDisplay({ { QStringLiteral("ASAN_OPTIONS"),
+                                                     sanitizers + (sanitizers.isEmpty() ? "" : ":")
+                                                         + QStringLiteral("detect_leaks=0") } }));
 
     ASSERT_EQ(result.exitCode, 0) << result.standardError.toStdString();
     const QString picture = result.standardOutput.trimmed();
