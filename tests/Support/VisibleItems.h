@@ -64,4 +64,19 @@ inline QQuickItem *visibleItemNamed(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// Every item below `root` with that object name, shown or not (a hidden part, a delegate), depth first.
+inline QList<QQuickItem *> itemsNamedBelow(QQuickItem *root, const char *name)
+{
+    QList<QQuickItem *> found;
+    if (!root)
+        return found;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (child->objectName() == QLatin1String(name))
+            found.append(child);
+        found.append(itemsNamedBelow(child, name));
+    }
+    return found;
+}
+
 } // namespace orvane::test

@@ -5,6 +5,7 @@
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/VisibleItems.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -51,21 +52,9 @@ protected:
         return item;
     }
 
-    // Every item below `root` in the drawn tree (delegates included) with that object name.
-    static QList<QQuickItem *> allNamed(QQuickItem *root, const char *name)
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : root->childItems()) {
-            if (child->objectName() == QLatin1String(name))
-                found.append(child);
-            found.append(allNamed(child, name));
-        }
-        return found;
-    }
-
     static QQuickItem *named(QQuickItem *root, const char *name)
     {
-        const QList<QQuickItem *> found = allNamed(root, name);
+        const QList<QQuickItem *> found = test::itemsNamedBelow(root, name);
         EXPECT_FALSE(found.isEmpty()) << name;
         return found.isEmpty() ? nullptr : found.first();
     }

@@ -3,6 +3,7 @@
 // spoken value.
 #include "OrvaneDesign/DesignModule.h"
 #include "tests/Support/QtPrinting.h"
+#include "tests/Support/VisibleItems.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -41,21 +42,9 @@ protected:
         return item;
     }
 
-    // Every item below `root` in the drawn tree (delegates included) with that object name.
-    static QList<QQuickItem *> allNamed(QQuickItem *root, const char *name)
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *child : root->childItems()) {
-            if (child->objectName() == QLatin1String(name))
-                found.append(child);
-            found.append(allNamed(child, name));
-        }
-        return found;
-    }
-
     static QQuickItem *named(QQuickItem *root, const char *name)
     {
-        const QList<QQuickItem *> found = allNamed(root, name);
+        const QList<QQuickItem *> found = test::itemsNamedBelow(root, name);
         EXPECT_FALSE(found.isEmpty()) << name;
         return found.isEmpty() ? nullptr : found.first();
     }
@@ -83,7 +72,7 @@ PlanCard {
     }
 })");
     ASSERT_TRUE(card);
-    QList<QQuickItem *> steps = allNamed(card, "planStep");
+    QList<QQuickItem *> steps = test::itemsNamedBelow(card, "planStep");
     ASSERT_EQ(steps.size(), 51);
     std::sort(steps.begin(), steps.end(), [](QQuickItem *a, QQuickItem *b) {
         return a->property("position").toInt() < b->property("position").toInt();
@@ -149,7 +138,7 @@ Column {
 
     // The change of a figure rolls its changed column.
     figure->setProperty("value", 4.5);
-    const QList<QQuickItem *> columns = allNamed(figure, "rollingPlace");
+    const QList<QQuickItem *> columns = test::itemsNamedBelow(figure, "rollingPlace");
     ASSERT_FALSE(columns.isEmpty());
     const bool rolling = std::any_of(columns.begin(), columns.end(), [](QQuickItem *column) {
         return column->property("progress").toReal() < 1;
@@ -166,7 +155,7 @@ Column {
     for (const auto &[value, direction] : { std::pair { 2.5, -1 }, std::pair { 3.5, 1 } }) {
         figure->setProperty("value", value);
         int moving = 0;
-        for (QQuickItem *column : allNamed(figure, "rollingPlace")) {
+        for (QQuickItem *column : test::itemsNamedBelow(figure, "rollingPlace")) {
             if (column->property("progress").toReal() == 1)
                 continue;
             ++moving;
@@ -175,7 +164,7 @@ Column {
         EXPECT_GT(moving, 0) << value;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                const QList<QQuickItem *> now = allNamed(figure, "rollingPlace");
+                const QList<QQuickItem *> now = test::itemsNamedBelow(figure, "rollingPlace");
                 return std::all_of(now.begin(), now.end(), [](QQuickItem *column) {
                     return column->property("progress").toReal() == 1;
                 });
