@@ -210,10 +210,17 @@ QColor Appearance::cyan() const
 
 QVariantMap Appearance::colours() const
 {
-    QVariantMap colours;
-    for (const NamedColour &colour : namedColours::all)
-        colours.insert(QString::fromUtf16(colour.name), colour.in(dark()));
-    return colours;
+    // Every binding that picks a colour by its name reads this: each form's map is made once, and a
+    // read hands out a shared copy.
+    static const auto made = [](bool dark) {
+        QVariantMap colours;
+        for (const NamedColour &colour : namedColours::all)
+            colours.insert(QString::fromUtf16(colour.name), colour.in(dark));
+        return colours;
+    };
+    static const QVariantMap lightForm = made(false);
+    static const QVariantMap darkForm = made(true);
+    return dark() ? darkForm : lightForm;
 }
 
 QColor Appearance::named(QStringView name, bool dark)
