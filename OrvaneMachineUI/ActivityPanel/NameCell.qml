@@ -19,20 +19,6 @@ RowLayout {
     // a line of one process. The two come as one value, so that a cell that takes another line is told
     // of its line and its count at once.
     property var badge
-    // The line whose count the badge shows: a count rolls only when it changes for the same line (a
-    // reused cell that takes another group shows that group's count as it is).
-    property string badgeLine: ""
-
-    function showBadge() {
-        const line = cell.badge ? cell.badge.line : ""
-        badgeText.rolls = line === cell.badgeLine
-        badgeText.text = cell.badge ? cell.badge.count.toString() : ""
-        badgeText.rolls = true
-        cell.badgeLine = line
-    }
-
-    onBadgeChanged: cell.showBadge()
-    Component.onCompleted: cell.showBadge()
 
     spacing: 7
 
@@ -57,22 +43,47 @@ RowLayout {
         maximumLineCount: 1
     }
 
-    Rectangle {
-        objectName: "badge"
-        visible: !!cell.badge
-        Layout.preferredWidth: badgeText.implicitWidth + 10
-        Layout.preferredHeight: badgeText.implicitHeight + 2
-        radius: height / 2
-        color: Appearance.quaternaryFill
+    // Made only for a line with lines folded under it: a hidden badge of a line of one process was
+    // still listed by the renderer at every frame, its capsule and each digit of its count.
+    Repeater {
+        model: cell.badge ? 1 : 0
 
-        RollingText {
-            id: badgeText
+        Rectangle {
+            id: badge
 
-            anchors.centerIn: parent
-            // Set by showBadge; empty, with nothing to lay out, while the badge is hidden (a process
-            // without a group).
-            font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.caption })
-            color: Appearance.secondaryText
+            // The line whose count the badge shows: a count rolls only when it changes for the same
+            // line (a reused cell that takes another group shows that group's count as it is).
+            property string shownLine: ""
+
+            function show() {
+                const line = cell.badge ? cell.badge.line : ""
+                badgeText.rolls = line === badge.shownLine
+                badgeText.text = cell.badge ? cell.badge.count.toString() : ""
+                badgeText.rolls = true
+                badge.shownLine = line
+            }
+
+            objectName: "badge"
+            Layout.preferredWidth: badgeText.implicitWidth + 10
+            Layout.preferredHeight: badgeText.implicitHeight + 2
+            radius: height / 2
+            color: Appearance.quaternaryFill
+            Component.onCompleted: badge.show()
+
+            Connections {
+                target: cell
+
+                function onBadgeChanged() { badge.show() }
+            }
+
+            RollingText {
+                id: badgeText
+
+                anchors.centerIn: parent
+                // Set by show().
+                font: Qt.font({ family: Appearance.fontFamily, pixelSize: TextStyle.caption })
+                color: Appearance.secondaryText
+            }
         }
     }
 }

@@ -33,6 +33,8 @@ Item {
     // The room the columns leave at the right; the last column's stripes and rule reach across it.
     readonly property real spare: Math.max(0, table.width - table.fixedWidth - table.nameWidth - 2)
     readonly property int lastColumn: table.lines.columns.length - 1
+    // Whether the columns are wider than the table (a narrow window), which then scrolls them sideways.
+    readonly property bool overflows: table.fixedWidth + table.nameWidth + 2 > table.width
     readonly property real rowHeight: 24
 
     // A column is at least as wide as its title, sorted (bold, with the arrow), with the heading's margins:
@@ -145,11 +147,24 @@ Item {
 
                 implicitWidth: table.columnWidth(cell.column)
                 implicitHeight: table.rowHeight
+                // Beneath the figures' cells, which the name's cell draws the row's stripe under.
+                z: cell.isName ? -1 : 0
 
+                // The row's stripe, or the selection: drawn once a row, by the name's cell across the
+                // whole row (a stripe a cell was a rectangle a column that the renderer listed at every
+                // frame). The columns of a table wider than its view scroll sideways, and the view leaves
+                // out the name's column once it is scrolled out: each cell then draws its own part.
                 Rectangle {
-                    width: parent.width + (cell.column === table.lastColumn ? table.spare : 0)
+                    readonly property bool acrossTheRow: cell.isName && !table.overflows
+                    readonly property bool drawn: cell.isName || table.overflows
+
+                    width: (acrossTheRow ? table.nameWidth + table.fixedWidth : parent.width)
+                           + (acrossTheRow || cell.column === table.lastColumn ? table.spare : 0)
                     height: parent.height
-                    color: cell.chosen ? Appearance.accent : (cell.row % 2 === 1 ? Appearance.quaternaryFill : "transparent")
+                    // A transparent rectangle draws nothing and makes no node.
+                    color: !drawn ? "transparent"
+                                  : cell.chosen ? Appearance.accent
+                                                : (cell.row % 2 === 1 ? Appearance.quaternaryFill : "transparent")
                     opacity: cell.chosen ? 0.25 : 1
                 }
 

@@ -1076,6 +1076,85 @@ TEST(ActivityPanelViewTest, ACellMakesOnlyWhatItsColumnShows)
     EXPECT_GT(figures, names);
 }
 
+// A row's stripe, and the selection, is one rectangle across the whole row, drawn by its name's cell
+// beneath the figures: a stripe a cell was a rectangle a column that the renderer listed at every frame
+// of the page. A table too narrow for its columns scrolls them sideways, and the view leaves out the
+// name's column once it is scrolled out: each cell then draws its own part of the row.
+TEST(ActivityPanelViewTest, ARowsStripeAndTheSelectionAreDrawnOnceAcrossTheRow)
+{
+    BusyTableOnScreen shown;
+    ASSERT_TRUE(shown.table);
+    QQuickItem *tree = shown.table;
+    QQuickItem *table = shown.screen.item("activity.table");
+    ASSERT_TRUE(table);
+    shown.read({ { 100, "python3", 42 }, { 101, "make", 31 }, { 102, "cc1plus", 11 }, { 103, "ld", 5 } });
+    const int columns = tree->property("columns").toInt();
+    ASSERT_GT(columns, 2);
+    const auto cellAt = [tree](int column, int row) {
+        QQuickItem *cell = nullptr;
+        QMetaObject::invokeMethod(tree, "itemAtCell", Q_RETURN_ARG(QQuickItem *, cell),
+                                  Q_ARG(QPoint, QPoint(column, row)));
+        return cell;
+    };
+    struct Fill {
+        int column;
+        QRectF place; // in the view's content
+        QColor color;
+    };
+    // What the cells of a row fill: the rectangles they draw, with their colours.
+    const auto fillsOf = [&](int row) {
+        std::vector<Fill> fills;
+        for (int column = 0; column < columns; ++column) {
+            QQuickItem *cell = cellAt(column, row);
+            if (!cell)
+                continue;
+            for (QQuickItem *child : cell->childItems()) {
+                const QColor color = child->property("color").value<QColor>();
+                if (child->inherits("QQuickRectangle") && child->isVisible() && color.alpha() > 0)
+                    fills.push_back(
+                        { column, child->mapRectToItem(cell->parentItem(), child->boundingRect()), color });
+            }
+        }
+        return fills;
+    };
+    const qreal rowWidth = tree->property("contentWidth").toReal();
+    ASSERT_GT(rowWidth, 0);
+    const auto acrossTheRow = [&](const Fill &fill, int row) {
+        return fill.column == 0 && fill.place.left() == 0 && fill.place.width() >= rowWidth
+            && fill.place.top() == cellAt(0, row)->y();
+    };
+
+    for (int row = 0; row < 4; ++row) {
+        const std::vector<Fill> fills = fillsOf(row);
+        ASSERT_EQ(fills.size(), row % 2 == 1 ? 1u : 0u) << "row " << row;
+        if (!fills.empty())
+            EXPECT_TRUE(acrossTheRow(fills.front(), row)) << "row " << row;
+    }
+    // The name's cells lie beneath the figures', which the stripe passes under.
+    EXPECT_LT(cellAt(0, 1)->z(), cellAt(1, 1)->z());
+
+    const QColor stripe = fillsOf(1).front().color;
+    table->setProperty("selectedId", cellAt(0, 2)->property("lineId"));
+    testing::drawTwice(shown.screen.shownIn);
+    const std::vector<Fill> chosen = fillsOf(2);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_TRUE(acrossTheRow(chosen.front(), 2));
+    EXPECT_NE(chosen.front().color, stripe);
+
+    // Too narrow for its columns: the row's cells each draw the part of the row they cover.
+    table->setWidth(300);
+    testing::drawTwice(shown.screen.shownIn);
+    ASSERT_TRUE(table->property("overflows").toBool());
+    const std::vector<Fill> parts = fillsOf(1);
+    int shownCells = 0;
+    for (int column = 0; column < columns; ++column)
+        shownCells += cellAt(column, 1) ? 1 : 0;
+    ASSERT_GT(shownCells, 1);
+    ASSERT_EQ(int(parts.size()), shownCells);
+    for (const Fill &part : parts)
+        EXPECT_EQ(part.place.left(), cellAt(part.column, 1)->x()) << "column " << part.column;
+}
+
 // With no group open, the table's rows keep their places and take the lines the new order puts there:
 // a group's count badge rolls only when that group's own count changes, never from the count of the
 // group that held its row before (which was motion where no figure changed).

@@ -6,6 +6,7 @@
 #include "tests/Support/QmlWarnings.h"
 #include "tests/Support/QtPrinting.h"
 #include "tests/Support/ScopedIconTheme.h"
+#include "tests/Support/VisibleItems.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -111,11 +112,12 @@ TEST(ProcessViewsTest, TheNameAndTheCountOfFoldedLines)
             properties.insert("badge", QVariantMap { { "line", "gWeb Content-7" }, { "count", c.children } });
         const std::unique_ptr<QQuickItem> cell = nameCell(engine, look, properties);
         ASSERT_TRUE(cell);
-        auto *badge = cell->findChild<QQuickItem *>(QStringLiteral("badge"));
-        ASSERT_TRUE(badge);
-        EXPECT_EQ(badge->isVisible(), c.badge) << c.children;
+        // A line of one process makes no badge at all, not a hidden one.
+        const QList<QQuickItem *> badges = test::itemsNamedBelow(cell.get(), "badge");
+        ASSERT_EQ(badges.size(), c.badge ? 1 : 0) << c.children;
         if (c.badge) {
-            EXPECT_EQ(badge->childItems().value(0)->property("text").toString(), c.count);
+            EXPECT_TRUE(badges.first()->isVisible());
+            EXPECT_EQ(badges.first()->childItems().value(0)->property("text").toString(), c.count);
         }
     }
 
