@@ -858,16 +858,21 @@ struct BusyTableOnScreen {
         QCoro::waitFor(screen.model.readActivity());
         testing::drawTwice(screen.shownIn);
     }
+    // The cell the view shows at a place; none where it shows none.
+    QQuickItem *cellAt(int column, int row) const
+    {
+        QQuickItem *cell = nullptr;
+        QMetaObject::invokeMethod(table, "itemAtCell", Q_RETURN_ARG(QQuickItem *, cell),
+                                  Q_ARG(QPoint, QPoint(column, row)));
+        return cell;
+    }
     // The names in the view's rows, sorted (a pooled cell is not drawn, but stays visible).
     std::string rowNames() const
     {
         QStringList names;
         for (int row = 0; row < table->property("rows").toInt(); ++row) {
-            QQuickItem *cell = nullptr;
-            QMetaObject::invokeMethod(table, "itemAtCell", Q_RETURN_ARG(QQuickItem *, cell),
-                                      Q_ARG(QPoint, QPoint(0, row)));
             for (QQuickItem *name :
-                 itemsUnder(cell, [](QQuickItem *item) { return item->objectName() == u"name"; }))
+                 itemsUnder(cellAt(0, row), [](QQuickItem *item) { return item->objectName() == u"name"; }))
                 names.append(name->property("text").toString());
         }
         names.sort();
@@ -965,12 +970,7 @@ TEST(ActivityPanelViewTest, AProcessThatStartsOrEndsChangesNoTextInTheRowsThatKe
     shown.read(processes);
     const int columns = table->property("columns").toInt();
     ASSERT_GT(columns, 2);
-    const auto cellAt = [table](int column, int row) {
-        QQuickItem *cell = nullptr;
-        QMetaObject::invokeMethod(table, "itemAtCell", Q_RETURN_ARG(QQuickItem *, cell),
-                                  Q_ARG(QPoint, QPoint(column, row)));
-        return cell;
-    };
+    const auto cellAt = [&shown](int column, int row) { return shown.cellAt(column, row); };
     const struct {
         const char *change;
         std::function<void()> make;
@@ -1090,12 +1090,7 @@ TEST(ActivityPanelViewTest, ARowsStripeAndTheSelectionAreDrawnOnceAcrossTheRow)
     shown.read({ { 100, "python3", 42 }, { 101, "make", 31 }, { 102, "cc1plus", 11 }, { 103, "ld", 5 } });
     const int columns = tree->property("columns").toInt();
     ASSERT_GT(columns, 2);
-    const auto cellAt = [tree](int column, int row) {
-        QQuickItem *cell = nullptr;
-        QMetaObject::invokeMethod(tree, "itemAtCell", Q_RETURN_ARG(QQuickItem *, cell),
-                                  Q_ARG(QPoint, QPoint(column, row)));
-        return cell;
-    };
+    const auto cellAt = [&shown](int column, int row) { return shown.cellAt(column, row); };
     struct Fill {
         int column;
         QRectF place; // in the view's content
