@@ -2,11 +2,14 @@
 
 #include "OrvaneDesign/Motion/ContentTransition.h"
 
+#include <QMutex>
 #include <QQmlEngine>
 #include <QVariantMap>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace orvane::design {
 
@@ -18,7 +21,64 @@ double bezier(double t, double p1, double p2)
     return 3.0 * u * u * t * p1 + 3.0 * u * t * t * p2 + t * t * t;
 }
 
+// QEasingCurve takes a plain function of progress; the curves held at steps are few (the springs and
+// the glide, each at the durations in use), so each gets a slot with its own function, which reads the
+// curve and the count of steps stored there.
+constexpr int steppedSlots = 16;
+
+struct SteppedTable {
+    QMutex lock;
+    QEasingCurve curves[steppedSlots];
+    int steps[steppedSlots] {};
+    int used = 0;
+};
+
+SteppedTable &steppedTable()
+{
+    static SteppedTable table;
+    return table;
+}
+
+template <int Slot> qreal steppedCurve(qreal progress)
+{
+    if (progress >= 1.0)
+        return 1.0;
+    SteppedTable &table = steppedTable();
+    const int steps = table.steps[Slot];
+    return table.curves[Slot].valueForProgress(std::round(progress * steps) / steps);
+}
+
+template <int... Slots> constexpr auto steppedCurves(std::integer_sequence<int, Slots...>)
+{
+    return std::array<QEasingCurve::EasingFunction, sizeof...(Slots)> { &steppedCurve<Slots>... };
+}
+
+constexpr auto steppedFunctions = steppedCurves(std::make_integer_sequence<int, steppedSlots>());
+
 } // namespace
+
+QEasingCurve Motion::readingSteps(const QEasingCurve &curve, int durationMs)
+{
+    const int steps = int(std::ceil(double(std::max(durationMs, 0)) * readingStepsPerSecond / 1000.0));
+    // An animation this short is drawn once or not at all anyway.
+    if (steps <= 1)
+        return curve;
+    SteppedTable &table = steppedTable();
+    const QMutexLocker locker(&table.lock);
+    int slot = 0;
+    while (slot < table.used && !(table.curves[slot] == curve && table.steps[slot] == steps))
+        ++slot;
+    if (slot == table.used) {
+        if (table.used == steppedSlots)
+            return curve;
+        table.curves[slot] = curve;
+        table.steps[slot] = steps;
+        ++table.used;
+    }
+    QEasingCurve stepped;
+    stepped.setCustomType(steppedFunctions[size_t(slot)]);
+    return stepped;
+}
 
 Spring Motion::choose(const Spring &spring, bool reduceMotion)
 {
@@ -159,6 +219,18 @@ QEasingCurve MotionTokens::easingOf(const QString &name, bool reduce) const
 int MotionTokens::delay(int index) const
 {
     return int(std::lround(Motion::delay(index) * 1000.0));
+}
+
+QEasingCurve MotionTokens::readingSteps(const QEasingCurve &curve, int duration) const
+{
+    return Motion::readingSteps(curve, duration);
+}
+
+QEasingCurve MotionTokens::cubicBezier(double x1, double y1, double x2, double y2) const
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1.0, 1.0));
+    return curve;
 }
 
 QString MotionTokens::leadingFigure(const QString &text) const

@@ -42,6 +42,11 @@ struct Motion {
     // The glide's unit curve: a cubic Bézier from (0, 0) to (1, 1) through these control points.
     static constexpr QPointF glideControl1 { 0.1, 0.05 };
     static constexpr QPointF glideControl2 { 0.7, 1.0 };
+    // Motion that follows a reading (a figure rolling to its new value, a bar gliding to its new share)
+    // comes back every few seconds for as long as its page is shown, and the software renderer draws
+    // the whole window again for every step that changes anything on it. Such motion is drawn at most
+    // this many times a second; what answers a person's own hand keeps every frame.
+    static constexpr int readingStepsPerSecond = 30;
 
     // `reduced` under reduced motion, else the spring.
     static Spring choose(const Spring &spring, bool reduceMotion);
@@ -49,6 +54,12 @@ struct Motion {
     static double delay(int index);
     // The glide curve's value at progress x (0…1).
     static double glideCurve(double x);
+    // `curve` for an animation of `durationMs`, held between the moments readingStepsPerSecond
+    // apart that it is drawn at: the value of each such moment stands from halfway before it to
+    // halfway after, so that the animation's property changes only at them and draws no frame
+    // between. It ends on exactly 1. A curve that cannot be held (a rare kind of curve beyond the
+    // few in use) is handed back as it is.
+    static QEasingCurve readingSteps(const QEasingCurve &curve, int durationMs);
 };
 
 // The per-frame step of a glide: advances at most 1/60 s per frame and never lags more than 0.1 s.
@@ -142,6 +153,11 @@ public:
 
     // Milliseconds of delay of the item at `index` of a staggered list.
     Q_INVOKABLE int delay(int index) const;
+
+    // `curve` drawn at a reading's steps over `duration` milliseconds (Motion::readingSteps).
+    Q_INVOKABLE QEasingCurve readingSteps(const QEasingCurve &curve, int duration) const;
+    // The cubic Bézier from (0, 0) to (1, 1) through (x1, y1) and (x2, y2), as Easing.Bezier draws it.
+    Q_INVOKABLE QEasingCurve cubicBezier(double x1, double y1, double x2, double y2) const;
 
     // A rolling figure's change (`ContentTransition`): the figure a line starts with, and the places of
     // two figures as [{ leaving, showing, direction }] aligned from their ends.

@@ -10,7 +10,8 @@ import OrvaneDesign
 // change in place. Digits are kept by their place from the end, so the units stay the units when the
 // figure grows. Under reduced motion the changed digits cross-fade; with `rolls` off a change is a plain
 // swap. Which places roll and which way is `Motion.rolledPlaces`; a roll lasts `duration` with `easing`
-// (the state spring unless the change comes with a spring of its own). With `equalDigits` (the default)
+// (the state spring unless the change comes with a spring of its own), drawn at a reading's steps
+// (Motion.readingSteps). With `equalDigits` (the default)
 // every digit of the text sits in a cell as wide as the font's widest digit, so that figures keep their
 // width as they change and line up in columns (Qt 6.4 cannot switch on the font's own tabular figures);
 // other characters keep their own widths. `from` makes the figure roll in from another text and `held`
@@ -115,7 +116,8 @@ Item {
                 from: 0
                 to: 1
                 duration: rolling.duration
-                easing: rolling.easing
+                // Figures roll at every reading of a page that shows them: drawn at a reading's steps.
+                easing: Motion.readingSteps(rolling.easing, rolling.duration)
             }
 
             Text {

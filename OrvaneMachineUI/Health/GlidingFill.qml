@@ -9,7 +9,9 @@ import OrvaneDesign
 // The glide runs on a level of its own, and the fill takes it in whole pixels: the software renderer
 // draws a rectangle's edges on whole pixels anyway, so a step of the glide that moves no edge by a
 // pixel changes nothing in the scene and draws no frame, and the radius of a low bar (half its
-// height) stays put between pixels instead of making its rounded corners again at every step.
+// height) stays put between pixels instead of making its rounded corners again at every step. The bars
+// glide at every reading, so the glide is also drawn at a reading's steps (Motion.readingSteps): its
+// level stands between them, and the frames of a row of bars gliding together are at most those.
 Item {
     id: bar
 
@@ -22,7 +24,12 @@ Item {
 
     Behavior on level {
         enabled: !Appearance.reduceMotion
-        NumberAnimation { duration: 400; easing.type: Easing.Bezier; easing.bezierCurve: [0.25, 0.1, 0.25, 1, 1, 1] }
+        NumberAnimation {
+            id: glide
+
+            duration: 400
+            easing: Motion.readingSteps(Motion.cubicBezier(0.25, 0.1, 0.25, 1), glide.duration)
+        }
     }
 
     Rectangle {

@@ -7,6 +7,7 @@
 #include "OrvaneDesign/Orb/OrbDriver.h"
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Page/PageShowing.h"
+#include "tests/Support/HandClock.h"
 #include "tests/Support/QmlWarnings.h"
 
 #include <QAccessible>
@@ -24,6 +25,7 @@
 #include <QtQuick/private/qquickrepeater_p.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -571,6 +573,47 @@ TEST_F(DesignQmlTest, TheStepsOfARollThatDrawNothingNewChangeNothing)
     EXPECT_EQ(offsets.last(), 0.0);
     for (const qreal offset : offsets)
         EXPECT_GE(offset, 0.0) << "drawn past its rest";
+}
+
+// Figures roll at every reading of a page that shows them, and each step of a roll that changes what
+// it draws draws the whole window again: with the clock moved a millisecond at a time, a roll changes
+// its characters' places and fades no more often than its reading's steps (30 a second), and comes to
+// rest with the arriving character in place.
+TEST_F(DesignQmlTest, ARollIsDrawnAtItsReadingsStepsAndNoMoreOften)
+{
+    test::HandClock clock;
+    QQuickItem *line = make(R"(RollingText { text: "19 requests"; font.pixelSize: 22 })");
+    ASSERT_TRUE(line);
+    // The units' roll, as long as the place holds it (parts that go are freed later).
+    const auto parts = [&]() -> QList<QQuickItem *> {
+        const QList<QQuickItem *> shown = rollingPlaces(line);
+        const auto held = shown.isEmpty() ? nullptr : shown.last()->property("parts").value<QQuickItem *>();
+        return held ? held->childItems() : QList<QQuickItem *> {};
+    };
+    const auto drawn = [&] {
+        QList<QVariant> state;
+        for (QQuickItem *text : parts())
+            state << text->y() << text->opacity() << text->isVisible();
+        return state;
+    };
+    line->setProperty("text", QStringLiteral("20 requests"));
+    ASSERT_EQ(parts().size(), 2);
+    const int duration = line->property("duration").toInt();
+    ASSERT_GT(duration, 100);
+    int changes = 0;
+    QList<QVariant> last = drawn();
+    qreal arriving = parts().last()->y();
+    for (int ms = 0; ms < 4 * duration && !parts().isEmpty(); ++ms) {
+        arriving = parts().last()->y();
+        clock.step(1);
+        const QList<QVariant> now = drawn();
+        changes += !now.isEmpty() && now != last ? 1 : 0;
+        last = now;
+    }
+    EXPECT_TRUE(parts().isEmpty()) << "the roll came to rest";
+    EXPECT_EQ(arriving, 0.0) << "the arriving character was last drawn in its place";
+    EXPECT_GE(changes, 4) << "the roll was drawn on its way";
+    EXPECT_LE(changes, int(std::ceil(duration * 30 / 1000.0)));
 }
 
 // Each frame of a roll moves its characters and works out nothing else: a place's width, its clip and

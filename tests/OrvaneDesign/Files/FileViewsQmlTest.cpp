@@ -16,9 +16,9 @@
 #include "OrvaneDesign/Page/PageContext.h"
 #include "OrvaneDesign/Page/PageShowing.h"
 #include "tests/OrvaneDesign/FileViewsFixture.h"
+#include "tests/Support/HandClock.h"
 #include "tests/Support/VisibleItems.h"
 
-#include <QAbstractAnimation>
 #include <QClipboard>
 #include <QDir>
 #include <QFontMetricsF>
@@ -226,17 +226,10 @@ TEST_F(FileViewsQmlTest, APictureFadesInOnlyWhereTheIconWasDrawn)
         }
         QList<Done> answers;
     };
-    class HeldClock final : public QAnimationDriver {
-    public:
-        qint64 elapsed() const override { return 0; }
-    };
     const QStringList before = lookInDesktopIconFolders();
-    HeldClock clock;
-    clock.install();
-    const auto restore = qScopeGuard([&] {
-        clock.uninstall();
-        QIcon::setThemeSearchPaths(before);
-    });
+    // Never moved: every animation stands where it starts.
+    const test::HandClock clock;
+    const auto restore = qScopeGuard([&] { QIcon::setThemeSearchPaths(before); });
     QImage red(64, 64, QImage::Format_ARGB32_Premultiplied);
     red.fill(Qt::red);
     const struct {

@@ -4,6 +4,7 @@
 
 #include "OrvaneDesign/Motion/ContentTransition.h"
 
+#include <QPointF>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -149,6 +150,55 @@ TEST(MotionTest, GlideCurveRunsFromZeroToOne)
     }
     // The curve starts slowly (control point 0.1, 0.05): a fifth of the time covers under a fifth.
     EXPECT_LT(Motion::glideCurve(0.2), 0.3);
+}
+
+// Motion that follows a reading is drawn at 30 steps a second: over the animation's time its value
+// changes only at those moments (the property stands between them, and draws no frame), is the curve's
+// own value there, and ends on exactly the target. A curve asked for again is the one held already (a
+// figure asks at every roll), so the few slots never fill with copies and hand back unheld curves.
+TEST(MotionTest, AReadingsMotionIsHeldBetweenItsStepsAndEndsOnItsTarget)
+{
+    QEasingCurve glide(QEasingCurve::BezierSpline);
+    glide.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1.0), QPointF(1.0, 1.0));
+    const struct {
+        const char *name;
+        QEasingCurve curve;
+        int duration;
+    } cases[] = {
+        { "a figure's roll", Motion::state.easing(), int(std::lround(Motion::state.settleSeconds() * 1000)) },
+        { "a reduced roll", Motion::reduced.easing(), 200 },
+        { "a bar's glide", glide, 400 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QEasingCurve stepped;
+        for (int asked = 0; asked < 40; ++asked)
+            stepped = Motion::readingSteps(c.curve, c.duration);
+        ASSERT_NE(stepped, c.curve) << "handed back unheld";
+        QVariantAnimation animation;
+        animation.setStartValue(0.0);
+        animation.setEndValue(100.0);
+        animation.setDuration(c.duration);
+        animation.setEasingCurve(stepped);
+        const int steps = int(std::ceil(c.duration * 30 / 1000.0));
+        int changes = 0;
+        double last = 0;
+        for (int ms = 0; ms <= c.duration; ++ms) {
+            animation.setCurrentTime(ms);
+            const double value = animation.currentValue().toDouble();
+            changes += value != last ? 1 : 0;
+            last = value;
+        }
+        EXPECT_LE(changes, steps);
+        EXPECT_GE(changes, steps - 1) << "every step shown";
+        EXPECT_EQ(last, 100.0);
+        for (int step = 1; step < steps; ++step) {
+            const double progress = double(step) / steps;
+            EXPECT_DOUBLE_EQ(stepped.valueForProgress(progress), c.curve.valueForProgress(progress)) << step;
+        }
+    }
+    // An animation shorter than a step is drawn as it is.
+    EXPECT_EQ(Motion::readingSteps(glide, 30), glide);
 }
 
 // Each place as "leaving>showing" with "+", "-" or "=" for its direction.

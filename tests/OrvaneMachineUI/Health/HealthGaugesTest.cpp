@@ -7,6 +7,7 @@
 #include "OrvaneMachineUI/MachineUIModule.h"
 #include "OrvaneSpec/HealthServices/VitalsProviding.h"
 #include "ViewTestSupport.h"
+#include "tests/Support/HandClock.h"
 
 #include <QCoreApplication>
 #include <QQmlComponent>
@@ -397,11 +398,14 @@ TEST(HealthGaugesTest, AReadingOfTheSameProcessesMakesNoItemAgain)
 
 // A bar's fill glides to a new share in steps of whole pixels: the software renderer draws its edges on
 // whole pixels, so a step that moves no edge by one changes nothing in the scene and draws no frame, and
-// a low bar's radius (half its height) is not made again between pixels. Each glide is watched to its end:
-// every height is whole, there are no more changes than pixels travelled (the radius changes no more
-// often), it rests at the share's pixel, and a glide within one pixel changes nothing at all.
-TEST(HealthGaugesTest, ABarGlidesInWholePixelsAndAMoveWithinAPixelChangesNothing)
+// a low bar's radius (half its height) is not made again between pixels. The bars glide at every reading,
+// so the glide is drawn at a reading's steps too, 12 over its 0.4 s. Each glide is watched to its end
+// with the clock moved a millisecond at a time: every height is whole, there are no more changes than
+// pixels travelled or steps taken (the radius changes no more often), it rests at the share's pixel,
+// and a glide within one pixel changes nothing at all.
+TEST(HealthGaugesTest, ABarGlidesInWholePixelsAtAReadingsStepsAndAMoveWithinAPixelChangesNothing)
 {
+    test::HandClock clock;
     QQmlEngine engine;
     installMachineUI(engine);
     QQmlComponent component(&engine);
@@ -413,8 +417,8 @@ TEST(HealthGaugesTest, ABarGlidesInWholePixelsAndAMoveWithinAPixelChangesNothing
         double to;
         int changesAtMost;
     };
-    // On 64 points: 16 → 19.2; 19.2 → 19.39, within a pixel; 48 → 3.84, a low bar.
-    for (const Case &c : { Case { 0.25, 0.3, 3 }, Case { 0.3, 0.303, 0 }, Case { 0.75, 0.06, 44 } }) {
+    // On 64 points: 16 → 19.2; 19.2 → 19.39, within a pixel; 48 → 3.84, a low bar (44 pixels, 12 steps).
+    for (const Case &c : { Case { 0.25, 0.3, 3 }, Case { 0.3, 0.303, 0 }, Case { 0.75, 0.06, 12 } }) {
         SCOPED_TRACE(c.to);
         std::unique_ptr<QQuickItem> bar(qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({ { QStringLiteral("share"), c.from } })));
@@ -429,7 +433,9 @@ TEST(HealthGaugesTest, ABarGlidesInWholePixelsAndAMoveWithinAPixelChangesNothing
 
         bar->setProperty("share", c.to);
         const double target = 64 * c.to;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->property("level").toDouble() == target; }, 10'000));
+        for (int ms = 0; ms < 2000 && bar->property("level").toDouble() != target; ++ms)
+            clock.step(1);
+        ASSERT_EQ(bar->property("level").toDouble(), target);
         EXPECT_GE(steps.size(), 1) << "the glide ran";
         EXPECT_EQ(std::count_if(heights.begin(), heights.end(),
                                 [](qreal height) { return height != std::round(height); }),
