@@ -221,9 +221,16 @@ int MotionTokens::delay(int index) const
     return int(std::lround(Motion::delay(index) * 1000.0));
 }
 
-QEasingCurve MotionTokens::readingSteps(const QEasingCurve &curve, int duration) const
+QEasingCurve MotionTokens::readingSteps(const QVariant &curve, int duration) const
 {
-    return Motion::readingSteps(curve, duration);
+    if (curve.metaType() == QMetaType::fromType<QEasingCurve>())
+        return Motion::readingSteps(curve.value<QEasingCurve>(), duration);
+    bool named = false;
+    const int type = curve.toInt(&named);
+    // One of the kinds a curve is made from alone; the others need their points (cubicBezier).
+    if (!named || type < QEasingCurve::Linear || type > QEasingCurve::OutInBounce)
+        return Motion::readingSteps(QEasingCurve(QEasingCurve::Linear), duration);
+    return Motion::readingSteps(QEasingCurve(QEasingCurve::Type(type)), duration);
 }
 
 QEasingCurve MotionTokens::cubicBezier(double x1, double y1, double x2, double y2) const

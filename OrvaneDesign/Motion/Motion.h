@@ -154,8 +154,9 @@ public:
     // Milliseconds of delay of the item at `index` of a staggered list.
     Q_INVOKABLE int delay(int index) const;
 
-    // `curve` drawn at a reading's steps over `duration` milliseconds (Motion::readingSteps).
-    Q_INVOKABLE QEasingCurve readingSteps(const QEasingCurve &curve, int duration) const;
+    // `curve` drawn at a reading's steps over `duration` milliseconds (Motion::readingSteps): an easing
+    // curve, or a kind of curve as QML names it (Easing.Linear, Easing.OutCubic).
+    Q_INVOKABLE QEasingCurve readingSteps(const QVariant &curve, int duration) const;
     // The cubic Bézier from (0, 0) to (1, 1) through (x1, y1) and (x2, y2), as Easing.Bezier draws it.
     Q_INVOKABLE QEasingCurve cubicBezier(double x1, double y1, double x2, double y2) const;
 

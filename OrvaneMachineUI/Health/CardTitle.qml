@@ -78,12 +78,25 @@ Item {
         font.weight: TextStyle.figureWeight
         color: Appearance.text
 
+        // The figure changes with every reading: its dip is drawn at a reading's steps.
         Behavior on text {
             enabled: !Appearance.reduceMotion
             SequentialAnimation {
-                NumberAnimation { target: figureText; property: "opacity"; to: 0.2; duration: 90 }
+                NumberAnimation {
+                    target: figureText
+                    property: "opacity"
+                    to: 0.2
+                    duration: 90
+                    easing: Motion.readingSteps(Easing.Linear, 90)
+                }
                 PropertyAction {}
-                NumberAnimation { target: figureText; property: "opacity"; to: 1; duration: 160 }
+                NumberAnimation {
+                    target: figureText
+                    property: "opacity"
+                    to: 1
+                    duration: 160
+                    easing: Motion.readingSteps(Easing.Linear, 160)
+                }
             }
         }
     }

@@ -210,7 +210,9 @@ PageCard {
                         from: 0
                         to: 1
                         duration: Motion.durationOf("layout", Motion.reduceMotion)
-                        easing: Motion.easingOf("layout", Motion.reduceMotion)
+                        // The apps change places with the readings: drawn at a reading's steps.
+                        easing: Motion.readingSteps(Motion.easingOf("layout", Motion.reduceMotion),
+                                                    Motion.durationOf("layout", Motion.reduceMotion))
                     }
 
                     readonly property string foundIcon: row.present && card.look !== null

@@ -62,13 +62,21 @@ Item {
                     color: bar.colorOf(segment.place.id)
                 }
 
+                // The memory card's shares move at every reading: the glide is drawn at a reading's
+                // steps, so the segments' edges move together at most at those.
                 Behavior on leftEdge {
                     enabled: !Appearance.reduceMotion
-                    NumberAnimation { duration: 400; easing.type: Easing.Bezier; easing.bezierCurve: [0.25, 0.1, 0.25, 1, 1, 1] }
+                    NumberAnimation {
+                        duration: 400
+                        easing: Motion.readingSteps(Motion.cubicBezier(0.25, 0.1, 0.25, 1), 400)
+                    }
                 }
                 Behavior on rightEdge {
                     enabled: !Appearance.reduceMotion
-                    NumberAnimation { duration: 400; easing.type: Easing.Bezier; easing.bezierCurve: [0.25, 0.1, 0.25, 1, 1, 1] }
+                    NumberAnimation {
+                        duration: 400
+                        easing: Motion.readingSteps(Motion.cubicBezier(0.25, 0.1, 0.25, 1), 400)
+                    }
                 }
             }
         }

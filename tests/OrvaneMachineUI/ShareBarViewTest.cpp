@@ -4,6 +4,7 @@
 #include "OrvaneDesign/Page/KeyedRows.h"
 #include "OrvaneMachineUI/MachineUIModule.h"
 #include "ViewTestSupport.h"
+#include "tests/Support/HandClock.h"
 
 #include <QImage>
 #include <QQmlComponent>
@@ -64,11 +65,19 @@ TEST_P(ShareBarViewTest, SegmentsTrackAndRoundEndsAreDrawn)
 }
 
 // New places glide in steps of whole pixels: the software renderer clips on whole pixels, so a step that
-// moves no edge by one changes nothing in the scene and draws no frame. Each glide is watched to its end:
-// every place a segment takes is whole, the segments meet where they rest, and a move within a pixel
-// changes nothing at all.
-TEST(ShareBarGlideTest, SegmentsGlideInWholePixelsAndAMoveWithinAPixelChangesNothing)
+// moves no edge by one changes nothing in the scene and draws no frame. The memory card's shares move at
+// every reading, so the glide is drawn at a reading's steps too, 12 over its 0.4 s. Each glide is watched
+// to its end with the clock moved a millisecond at a time: every place a segment takes is whole, no
+// segment moves more often than the pixels its edges cross or the steps taken, the segments meet where
+// they rest, and a move within a pixel changes nothing at all.
+TEST(ShareBarGlideTest, SegmentsGlideInWholePixelsAtAReadingsStepsAndAMoveWithinAPixelChangesNothing)
 {
+    test::HandClock clock;
+    const auto stepUntil = [&clock](const auto &done) {
+        for (int ms = 0; ms < 2000 && !done(); ++ms)
+            clock.step(1);
+        return done();
+    };
     QQmlEngine engine;
     installMachineUI(engine);
     QQmlComponent component(&engine);
@@ -83,9 +92,10 @@ TEST(ShareBarGlideTest, SegmentsGlideInWholePixelsAndAMoveWithinAPixelChangesNot
         int changesAtMost;
     };
     // On 200 points from 50 and 50: to 50.66 and 60, the edges crossing 1, 1 and 11 pixels (each crossing
-    // changes a start or a width once, and the second width follows both its edges); to 50.2 and 50.1,
-    // within a pixel.
-    for (const Case &c : { Case { 0.2533, 0.3, 1 + 1 + (1 + 11) }, Case { 0.251, 0.2505, 0 } }) {
+    // changes a start or a width once, and the second width follows both its edges); to 50.66 and 100,
+    // the last edge crossing 51 pixels in 12 steps; to 50.2 and 50.1, within a pixel.
+    for (const Case &c : { Case { 0.2533, 0.3, 1 + 1 + (1 + 11) }, Case { 0.2533, 0.5, 1 + 1 + 12 },
+                           Case { 0.251, 0.2505, 0 } }) {
         SCOPED_TRACE(c.first);
         std::unique_ptr<QQuickItem> bar(qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({ { QStringLiteral("places"), placesOf(0.25, 0.25) } })));
@@ -102,8 +112,7 @@ TEST(ShareBarGlideTest, SegmentsGlideInWholePixelsAndAMoveWithinAPixelChangesNot
         // The segments glide in from the track's start once it has its width.
         const auto at
             = [&](int which, const char *edge) { return segments[which]->property(edge).toDouble(); };
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return at(1, "leftEdge") == 50 && at(1, "rightEdge") == 100; }, 10'000));
+        ASSERT_TRUE(stepUntil([&] { return at(1, "leftEdge") == 50 && at(1, "rightEdge") == 100; }));
         EXPECT_EQ(segments[1]->x(), 50);
         QList<qreal> places;
         for (QQuickItem *segment : segments) {
@@ -116,7 +125,7 @@ TEST(ShareBarGlideTest, SegmentsGlideInWholePixelsAndAMoveWithinAPixelChangesNot
 
         bar->setProperty("places", placesOf(c.first, c.second));
         const double end = (c.first + c.second) * 200;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return at(1, "rightEdge") == end; }, 10'000));
+        ASSERT_TRUE(stepUntil([&] { return at(1, "rightEdge") == end; }));
         EXPECT_GE(steps.size(), 1) << "the glide ran";
         EXPECT_EQ(std::count_if(places.begin(), places.end(),
                                 [](qreal place) { return place != std::round(place); }),

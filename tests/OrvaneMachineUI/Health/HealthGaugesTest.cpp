@@ -2,6 +2,7 @@
 // first reading, then the cards; the battery card only for a battery that reports its charge, the
 // no-battery note only without a battery; a hidden page that keeps what it drew; an app that keeps its
 // row when it changes places, out of sight on its way; and the network history's two lines.
+#include "OrvaneDesign/Motion/Motion.h"
 #include "OrvaneMachineUI/Health/LiveLayers.h"
 #include "OrvaneMachineUI/Health/VitalsModel.h"
 #include "OrvaneMachineUI/MachineUIModule.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace orvane::machineui {
@@ -228,6 +230,7 @@ TEST(HealthGaugesTest, ANewFigureCrossFadesOnlyInTheShownTitle)
 // of its steps; a row in sight fades in as before.
 TEST(HealthGaugesTest, OnlyRowsInSightFadeInAtTheirNewPlaces)
 {
+    test::HandClock clock;
     Gauges gauges;
     ASSERT_TRUE(gauges.root);
     QQuickWindow window;
@@ -290,10 +293,26 @@ TEST(HealthGaugesTest, OnlyRowsInSightFadeInAtTheirNewPlaces)
     // In sight: the rows that moved fade in, the empty slots that moved do not.
     view->setHeight(1400);
     testing::drawTwice(window);
+    std::map<QQuickItem *, int> steps;
+    for (QQuickItem *item : items())
+        if (item->objectName().startsWith(QLatin1String("processes.face")))
+            QObject::connect(item, &QQuickItem::opacityChanged, item, [&steps, item] { ++steps[item]; });
     gauges.read(readingOf({ { "gamma", 95 }, { "alpha", 90 }, { "beta", 10 } }));
     const auto [present, empty] = fading();
     EXPECT_GE(present, 2);
     EXPECT_EQ(empty, 0);
+
+    // The apps change places with the readings: each fade is drawn at a reading's steps.
+    const int duration = design::MotionTokens::shared().durationOf(QStringLiteral("layout"), false);
+    for (int ms = 0; ms < 3 * duration && fading() != std::make_pair(0, 0); ++ms)
+        clock.step(1);
+    EXPECT_EQ(fading(), std::make_pair(0, 0));
+    EXPECT_EQ(faces(), QList<double>(5, 1.0));
+    ASSERT_GE(steps.size(), 2u);
+    for (const auto &[face, count] : steps) {
+        EXPECT_GE(count, 3) << face->objectName().toStdString();
+        EXPECT_LE(count, int(std::ceil(duration * 30 / 1000.0)) + 1) << face->objectName().toStdString();
+    }
 }
 
 // The processes' footprints are asked for only while the "using the most" card is in sight: not while
@@ -445,6 +464,40 @@ TEST(HealthGaugesTest, ABarGlidesInWholePixelsAtAReadingsStepsAndAMoveWithinAPix
         EXPECT_LE(radii.size(), heights.size());
         EXPECT_EQ(fill->height(), std::round(target));
     }
+}
+
+// A card's figure dips and comes back as it changes, at every reading: the dip is drawn at a reading's
+// steps (three on the way down, five back), and the new figure is shown from its lowest point on.
+TEST(HealthGaugesTest, ACardsFigureDipsAtAReadingsSteps)
+{
+    test::HandClock clock;
+    QQmlEngine engine;
+    installMachineUI(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport OrvaneMachineUI\n"
+                      "CardTitle { width: 300; title: \"CPU\"; figure: \"12\"; unit: \"%\" }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> title(qobject_cast<QQuickItem *>(component.create()));
+    ASSERT_TRUE(title) << component.errorString().toStdString();
+    QQuickItem *figure = nullptr;
+    for (QQuickItem *child : title->childItems())
+        if (child->property("text").toString() == u"12")
+            figure = child;
+    ASSERT_TRUE(figure);
+    QList<std::pair<qreal, QString>> drawn;
+    QObject::connect(figure, &QQuickItem::opacityChanged, figure, [&] {
+        drawn.append({ figure->opacity(), figure->property("text").toString() });
+    });
+
+    title->setProperty("figure", QStringLiteral("13"));
+    for (int ms = 0; ms < 600; ++ms)
+        clock.step(1);
+    ASSERT_FALSE(drawn.isEmpty()) << "the figure did not dip";
+    EXPECT_LE(drawn.size(), 8);
+    const auto lowest = std::min_element(drawn.begin(), drawn.end());
+    EXPECT_DOUBLE_EQ(lowest->first, 0.2);
+    EXPECT_EQ(drawn.last(), std::make_pair(qreal(1), QStringLiteral("13")));
+    EXPECT_EQ(figure->property("text").toString(), u"13");
 }
 
 // The network card's history draws its two lines from the received and sent numbers of the card's reading
