@@ -23,13 +23,13 @@ double bezier(double t, double p1, double p2)
 
 // QEasingCurve takes a plain function of progress; the curves held at steps are few (the springs and
 // the glide, each at the durations in use), so each gets a slot with its own function, which reads the
-// curve and the count of steps stored there.
+// curve and its steps in a run (its duration over a step's, not a whole number) stored there.
 constexpr int steppedSlots = 16;
 
 struct SteppedTable {
     QMutex lock;
     QEasingCurve curves[steppedSlots];
-    int steps[steppedSlots] {};
+    double steps[steppedSlots] {};
     int used = 0;
 };
 
@@ -44,8 +44,8 @@ template <int Slot> qreal steppedCurve(qreal progress)
     if (progress >= 1.0)
         return 1.0;
     SteppedTable &table = steppedTable();
-    const int steps = table.steps[Slot];
-    return table.curves[Slot].valueForProgress(std::round(progress * steps) / steps);
+    const double steps = table.steps[Slot];
+    return table.curves[Slot].valueForProgress(std::min(1.0, std::round(progress * steps) / steps));
 }
 
 template <int... Slots> constexpr auto steppedCurves(std::integer_sequence<int, Slots...>)
@@ -59,9 +59,9 @@ constexpr auto steppedFunctions = steppedCurves(std::make_integer_sequence<int, 
 
 QEasingCurve Motion::readingSteps(const QEasingCurve &curve, int durationMs)
 {
-    const int steps = int(std::ceil(double(std::max(durationMs, 0)) * readingStepsPerSecond / 1000.0));
+    const double steps = double(std::max(durationMs, 0)) * readingStepsPerSecond / 1000.0;
     // An animation this short is drawn once or not at all anyway.
-    if (steps <= 1)
+    if (steps <= 1.0)
         return curve;
     SteppedTable &table = steppedTable();
     const QMutexLocker locker(&table.lock);

@@ -54,11 +54,12 @@ struct Motion {
     static double delay(int index);
     // The glide curve's value at progress x (0…1).
     static double glideCurve(double x);
-    // `curve` for an animation of `durationMs`, held between the moments readingStepsPerSecond
-    // apart that it is drawn at: the value of each such moment stands from halfway before it to
-    // halfway after, so that the animation's property changes only at them and draws no frame
-    // between. It ends on exactly 1. A curve that cannot be held (a rare kind of curve beyond the
-    // few in use) is handed back as it is.
+    // `curve` for an animation of `durationMs`, held between the moments it is drawn at: every
+    // 1/readingStepsPerSecond s from the animation's start, whatever its duration, so that the
+    // motions a reading starts together change on the same frames (two of them each on its own grid
+    // would take turns, and draw every frame between them). The value of each such moment stands
+    // from halfway before it to halfway after; the last step reaches the end, exactly 1. A curve that
+    // cannot be held (a rare kind beyond the few in use) is handed back as it is.
     static QEasingCurve readingSteps(const QEasingCurve &curve, int durationMs);
 };
 

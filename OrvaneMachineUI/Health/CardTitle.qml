@@ -78,7 +78,9 @@ Item {
         font.weight: TextStyle.figureWeight
         color: Appearance.text
 
-        // The figure changes with every reading: its dip is drawn at a reading's steps.
+        // The figure changes with every reading: its dip is drawn at a reading's steps, and each half
+        // lasts whole steps, so that its second half's steps fall on those of the bars that glide with
+        // the same reading.
         Behavior on text {
             enabled: !Appearance.reduceMotion
             SequentialAnimation {
@@ -86,16 +88,16 @@ Item {
                     target: figureText
                     property: "opacity"
                     to: 0.2
-                    duration: 90
-                    easing: Motion.readingSteps(Easing.Linear, 90)
+                    duration: 100
+                    easing: Motion.readingSteps(Easing.Linear, 100)
                 }
                 PropertyAction {}
                 NumberAnimation {
                     target: figureText
                     property: "opacity"
                     to: 1
-                    duration: 160
-                    easing: Motion.readingSteps(Easing.Linear, 160)
+                    duration: 150
+                    easing: Motion.readingSteps(Easing.Linear, 150)
                 }
             }
         }

@@ -152,10 +152,12 @@ TEST(MotionTest, GlideCurveRunsFromZeroToOne)
     EXPECT_LT(Motion::glideCurve(0.2), 0.3);
 }
 
-// Motion that follows a reading is drawn at 30 steps a second: over the animation's time its value
-// changes only at those moments (the property stands between them, and draws no frame), is the curve's
-// own value there, and ends on exactly the target. A curve asked for again is the one held already (a
-// figure asks at every roll), so the few slots never fill with copies and hand back unheld curves.
+// Motion that follows a reading is drawn at 30 steps a second, counted from the animation's start
+// whatever its duration: over the animation's time its value changes only halfway between those
+// moments (the property stands between them, and draws no frame), is the curve's own value at each,
+// and ends on exactly the target. So motions of other durations started together change on the same
+// frames. A curve asked for again is the one held already (a figure asks at every roll), so the few
+// slots never fill with copies and hand back unheld curves.
 TEST(MotionTest, AReadingsMotionIsHeldBetweenItsStepsAndEndsOnItsTarget)
 {
     QEasingCurve glide(QEasingCurve::BezierSpline);
@@ -168,6 +170,7 @@ TEST(MotionTest, AReadingsMotionIsHeldBetweenItsStepsAndEndsOnItsTarget)
         { "a figure's roll", Motion::state.easing(), int(std::lround(Motion::state.settleSeconds() * 1000)) },
         { "a reduced roll", Motion::reduced.easing(), 200 },
         { "a bar's glide", glide, 400 },
+        { "a figure's dip", QEasingCurve(QEasingCurve::Linear), 90 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,30 +178,37 @@ TEST(MotionTest, AReadingsMotionIsHeldBetweenItsStepsAndEndsOnItsTarget)
         for (int asked = 0; asked < 40; ++asked)
             stepped = Motion::readingSteps(c.curve, c.duration);
         ASSERT_NE(stepped, c.curve) << "handed back unheld";
-        QVariantAnimation animation;
-        animation.setStartValue(0.0);
-        animation.setEndValue(100.0);
-        animation.setDuration(c.duration);
-        animation.setEasingCurve(stepped);
-        const int steps = int(std::ceil(c.duration * 30 / 1000.0));
-        int changes = 0;
+        // Tenths of a millisecond, to see each change at its moment.
+        QList<double> changedAt;
         double last = 0;
-        for (int ms = 0; ms <= c.duration; ++ms) {
-            animation.setCurrentTime(ms);
-            const double value = animation.currentValue().toDouble();
-            changes += value != last ? 1 : 0;
+        for (int tenth = 0; tenth <= c.duration * 10; ++tenth) {
+            const double value = stepped.valueForProgress(tenth / 10.0 / c.duration);
+            if (value != last)
+                changedAt.append(tenth / 10.0);
             last = value;
         }
-        EXPECT_LE(changes, steps);
-        EXPECT_GE(changes, steps - 1) << "every step shown";
-        EXPECT_EQ(last, 100.0);
-        for (int step = 1; step < steps; ++step) {
-            const double progress = double(step) / steps;
-            EXPECT_DOUBLE_EQ(stepped.valueForProgress(progress), c.curve.valueForProgress(progress)) << step;
+        EXPECT_EQ(last, 1.0);
+        QVariantAnimation finished;
+        finished.setStartValue(0.0);
+        finished.setEndValue(640.0);
+        finished.setDuration(c.duration);
+        finished.setEasingCurve(stepped);
+        finished.setCurrentTime(c.duration);
+        EXPECT_EQ(finished.currentValue().toDouble(), 640.0) << "a finished animation stands on its target";
+        const double steps = c.duration * 30 / 1000.0;
+        EXPECT_LE(changedAt.size(), qsizetype(std::ceil(steps)));
+        EXPECT_GE(changedAt.size(), qsizetype(std::ceil(steps)) - 1) << "every step drawn";
+        for (qsizetype k = 0; k < changedAt.size(); ++k) {
+            // Halfway to the step's moment, or at the end for a last step cut short.
+            const double halfway = (k + 0.5) * 1000.0 / 30;
+            EXPECT_NEAR(changedAt[k], std::min(halfway, double(c.duration)), 0.1) << k;
+            const double moment = (k + 1) * 1000.0 / 30 / c.duration;
+            if (moment < 1.0)
+                EXPECT_NEAR(stepped.valueForProgress(moment), c.curve.valueForProgress(moment), 1e-9) << k;
         }
     }
-    // An animation shorter than a step is drawn as it is.
-    EXPECT_EQ(Motion::readingSteps(glide, 30), glide);
+    // An animation no longer than a step is drawn as it is.
+    EXPECT_EQ(Motion::readingSteps(glide, 33), glide);
 }
 
 // Each place as "leaving>showing" with "+", "-" or "=" for its direction.

@@ -467,8 +467,11 @@ TEST(HealthGaugesTest, ABarGlidesInWholePixelsAtAReadingsStepsAndAMoveWithinAPix
 }
 
 // A card's figure dips and comes back as it changes, at every reading: the dip is drawn at a reading's
-// steps (three on the way down, five back), and the new figure is shown from its lowest point on.
-TEST(HealthGaugesTest, ACardsFigureDipsAtAReadingsSteps)
+// steps (three on the way down, five back), each on the moments of the bars that glide with the same
+// reading, halfway between two thirtieths of a second from its start (a half lasting part of a step
+// would put the other half's steps between the bars', and the two would draw every frame between
+// them), and the new figure is shown from its lowest point on.
+TEST(HealthGaugesTest, ACardsFigureDipsAtAReadingsStepsOnTheBarsMoments)
 {
     test::HandClock clock;
     QQmlEngine engine;
@@ -485,15 +488,22 @@ TEST(HealthGaugesTest, ACardsFigureDipsAtAReadingsSteps)
             figure = child;
     ASSERT_TRUE(figure);
     QList<std::pair<qreal, QString>> drawn;
+    QList<int> moments;
+    int now = 0;
     QObject::connect(figure, &QQuickItem::opacityChanged, figure, [&] {
         drawn.append({ figure->opacity(), figure->property("text").toString() });
+        moments.append(now);
     });
 
     title->setProperty("figure", QStringLiteral("13"));
-    for (int ms = 0; ms < 600; ++ms)
+    for (now = 1; now <= 600; ++now)
         clock.step(1);
     ASSERT_FALSE(drawn.isEmpty()) << "the figure did not dip";
     EXPECT_LE(drawn.size(), 8);
+    for (const int moment : moments) {
+        const double off = std::fmod(moment - 1000.0 / 60, 1000.0 / 30);
+        EXPECT_LE(std::min(off, 1000.0 / 30 - off), 2.0) << moment << " ms";
+    }
     const auto lowest = std::min_element(drawn.begin(), drawn.end());
     EXPECT_DOUBLE_EQ(lowest->first, 0.2);
     EXPECT_EQ(drawn.last(), std::make_pair(qreal(1), QStringLiteral("13")));
