@@ -1,15 +1,13 @@
 #include "OrvaneDesign/Motion/Motion.h"
 
 #include "OrvaneDesign/Motion/ContentTransition.h"
+#include "OrvaneDesign/Motion/EasingSlots.h"
 
-#include <QMutex>
 #include <QQmlEngine>
 #include <QVariantMap>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <utility>
 
 namespace orvane::design {
 
@@ -21,39 +19,22 @@ double bezier(double t, double p1, double p2)
     return 3.0 * u * u * t * p1 + 3.0 * u * t * t * p2 + t * t * t;
 }
 
-// QEasingCurve takes a plain function of progress; the curves held at steps are few (the springs and
-// the glide, each at the durations in use), so each gets a slot with its own function, which reads the
-// curve and its steps in a run (its duration over a step's, not a whole number) stored there.
-constexpr int steppedSlots = 16;
+// A curve held at steps: `steps` of them in a run (its duration over a step's, not a whole number).
+struct SteppedCurve {
+    QEasingCurve curve;
+    double steps = 1;
 
-struct SteppedTable {
-    QMutex lock;
-    QEasingCurve curves[steppedSlots];
-    double steps[steppedSlots] {};
-    int used = 0;
+    bool operator==(const SteppedCurve &) const = default;
 };
 
-SteppedTable &steppedTable()
-{
-    static SteppedTable table;
-    return table;
-}
-
-template <int Slot> qreal steppedCurve(qreal progress)
+qreal steppedCurve(const SteppedCurve &held, qreal progress)
 {
     if (progress >= 1.0)
         return 1.0;
-    SteppedTable &table = steppedTable();
-    const double steps = table.steps[Slot];
-    return table.curves[Slot].valueForProgress(std::min(1.0, std::round(progress * steps) / steps));
+    return held.curve.valueForProgress(std::min(1.0, std::round(progress * held.steps) / held.steps));
 }
 
-template <int... Slots> constexpr auto steppedCurves(std::integer_sequence<int, Slots...>)
-{
-    return std::array<QEasingCurve::EasingFunction, sizeof...(Slots)> { &steppedCurve<Slots>... };
-}
-
-constexpr auto steppedFunctions = steppedCurves(std::make_integer_sequence<int, steppedSlots>());
+using SteppedSlots = EasingSlots<SteppedCurve, &steppedCurve>;
 
 } // namespace
 
@@ -63,20 +44,11 @@ QEasingCurve Motion::readingSteps(const QEasingCurve &curve, int durationMs)
     // An animation this short is drawn once or not at all anyway.
     if (steps <= 1.0)
         return curve;
-    SteppedTable &table = steppedTable();
-    const QMutexLocker locker(&table.lock);
-    int slot = 0;
-    while (slot < table.used && !(table.curves[slot] == curve && table.steps[slot] == steps))
-        ++slot;
-    if (slot == table.used) {
-        if (table.used == steppedSlots)
-            return curve;
-        table.curves[slot] = curve;
-        table.steps[slot] = steps;
-        ++table.used;
-    }
+    const auto function = SteppedSlots::functionFor(SteppedCurve { curve, steps });
+    if (!function)
+        return curve;
     QEasingCurve stepped;
-    stepped.setCustomType(steppedFunctions[size_t(slot)]);
+    stepped.setCustomType(function);
     return stepped;
 }
 

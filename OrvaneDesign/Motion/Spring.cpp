@@ -1,12 +1,9 @@
 #include "OrvaneDesign/Motion/Spring.h"
 
-#include <QHash>
-#include <QMutex>
+#include "OrvaneDesign/Motion/EasingSlots.h"
 
-#include <array>
 #include <cmath>
 #include <numbers>
-#include <utility>
 
 namespace orvane::design {
 
@@ -14,39 +11,24 @@ namespace {
 
 constexpr double tolerance = 0.001;
 
-// QEasingCurve takes a plain function of progress; the springs in use are few, so each one gets a
-// slot with its own function, which reads the spring stored there.
-constexpr int springSlots = 16;
+// A spring as its easing curve runs it: over the time it takes to settle, worked out once a spring.
+struct SettlingSpring {
+    Spring spring;
+    double seconds = 0;
 
-struct SlotTable {
-    QMutex lock;
-    Spring springs[springSlots];
-    double durations[springSlots] {};
-    int used = 0;
+    bool operator==(const SettlingSpring &other) const { return spring == other.spring; }
 };
-
-SlotTable &slotTable()
-{
-    static SlotTable table;
-    return table;
-}
 
 // The curve is cut where the spring stays within the tolerance of its target, 0.1 % short of it; the
 // end of the curve is the target itself, so a finished animation stands exactly where it was sent.
-template <int Slot> qreal slotCurve(qreal progress)
+qreal settlingCurve(const SettlingSpring &settling, qreal progress)
 {
     if (progress >= 1.0)
         return 1.0;
-    SlotTable &table = slotTable();
-    return table.springs[Slot].position(progress * table.durations[Slot]);
+    return settling.spring.position(progress * settling.seconds);
 }
 
-template <int... Slots> constexpr auto curveTable(std::integer_sequence<int, Slots...>)
-{
-    return std::array<QEasingCurve::EasingFunction, sizeof...(Slots)> { &slotCurve<Slots>... };
-}
-
-constexpr auto curves = curveTable(std::make_integer_sequence<int, springSlots>());
+using SpringSlots = EasingSlots<SettlingSpring, &settlingCurve>;
 
 } // namespace
 
@@ -97,20 +79,13 @@ double Spring::settleSeconds() const
 
 QEasingCurve Spring::easing() const
 {
-    SlotTable &table = slotTable();
-    QMutexLocker locker(&table.lock);
-    int slot = 0;
-    while (slot < table.used && !(table.springs[slot] == *this))
-        ++slot;
-    if (slot == table.used) {
-        if (table.used == springSlots)
-            return QEasingCurve(QEasingCurve::OutCubic);
-        table.springs[slot] = *this;
-        table.durations[slot] = settleSeconds();
-        ++table.used;
-    }
+    const auto function = SpringSlots::functionFor(SettlingSpring { *this }, [](SettlingSpring &settling) {
+        settling.seconds = settling.spring.settleSeconds();
+    });
+    if (!function)
+        return QEasingCurve(QEasingCurve::OutCubic);
     QEasingCurve curve;
-    curve.setCustomType(curves[size_t(slot)]);
+    curve.setCustomType(function);
     return curve;
 }
 

@@ -69,6 +69,24 @@ protected:
         return found;
     }
 
+    // The leaving and the arriving character of the units while they roll, as long as their place
+    // holds its roll (parts that go are freed later).
+    static QList<QQuickItem *> unitsRoll(QQuickItem *line)
+    {
+        const QList<QQuickItem *> shown = rollingPlaces(line);
+        const auto held = shown.isEmpty() ? nullptr : shown.last()->property("parts").value<QQuickItem *>();
+        return held ? held->childItems() : QList<QQuickItem *> {};
+    }
+
+    // What the units' roll draws now: each character's place, opacity and whether it shows.
+    static QList<QVariant> drawnRoll(QQuickItem *line)
+    {
+        QList<QVariant> state;
+        for (QQuickItem *text : unitsRoll(line))
+            state << text->y() << text->opacity() << text->isVisible();
+        return state;
+    }
+
     // A font that draws its digits at their own widths (many draw them all alike already).
     static std::optional<QFont> proportionalDigits()
     {
@@ -510,20 +528,8 @@ TEST_F(DesignQmlTest, TheStepsOfARollThatDrawNothingNewChangeNothing)
 {
     QQuickItem *line = make(R"(RollingText { text: "19 requests"; font.pixelSize: 22; held: 0 })");
     ASSERT_TRUE(line);
-    // The leaving and the arriving character of the units while they roll.
-    const auto parts = [&]() -> QList<QQuickItem *> {
-        const QList<QQuickItem *> shown = rollingPlaces(line);
-        const auto found = shown.isEmpty()
-            ? nullptr
-            : shown.last()->findChild<QQuickItem *>(QStringLiteral("rollingParts"));
-        return found ? found->childItems() : QList<QQuickItem *> {};
-    };
-    const auto drawn = [&] {
-        QList<QVariant> state;
-        for (QQuickItem *text : parts())
-            state << text->y() << text->opacity() << text->isVisible();
-        return state;
-    };
+    const auto parts = [line] { return unitsRoll(line); };
+    const auto drawn = [&] { return drawnRoll(line); };
     const struct {
         const char *to;
         int direction;
@@ -584,18 +590,8 @@ TEST_F(DesignQmlTest, ARollIsDrawnAtItsReadingsStepsAndNoMoreOften)
     test::HandClock clock;
     QQuickItem *line = make(R"(RollingText { text: "19 requests"; font.pixelSize: 22 })");
     ASSERT_TRUE(line);
-    // The units' roll, as long as the place holds it (parts that go are freed later).
-    const auto parts = [&]() -> QList<QQuickItem *> {
-        const QList<QQuickItem *> shown = rollingPlaces(line);
-        const auto held = shown.isEmpty() ? nullptr : shown.last()->property("parts").value<QQuickItem *>();
-        return held ? held->childItems() : QList<QQuickItem *> {};
-    };
-    const auto drawn = [&] {
-        QList<QVariant> state;
-        for (QQuickItem *text : parts())
-            state << text->y() << text->opacity() << text->isVisible();
-        return state;
-    };
+    const auto parts = [line] { return unitsRoll(line); };
+    const auto drawn = [&] { return drawnRoll(line); };
     line->setProperty("text", QStringLiteral("20 requests"));
     ASSERT_EQ(parts().size(), 2);
     const int duration = line->property("duration").toInt();
