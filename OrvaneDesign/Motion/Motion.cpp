@@ -36,6 +36,14 @@ qreal steppedCurve(const SteppedCurve &held, qreal progress)
 
 using SteppedSlots = EasingSlots<SteppedCurve, &steppedCurve>;
 
+// The cubic Bézier from (0, 0) to (1, 1) through two control points.
+QEasingCurve cubicCurve(QPointF control1, QPointF control2)
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(control1, control2, QPointF(1.0, 1.0));
+    return curve;
+}
+
 } // namespace
 
 QEasingCurve Motion::readingSteps(const QEasingCurve &curve, int durationMs)
@@ -157,9 +165,13 @@ int MotionTokens::glideDuration() const
 
 QEasingCurve MotionTokens::glideEasing() const
 {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(Motion::glideControl1, Motion::glideControl2, QPointF(1.0, 1.0));
-    return curve;
+    return cubicCurve(Motion::glideControl1, Motion::glideControl2);
+}
+
+QEasingCurve MotionTokens::barGlideEasing() const
+{
+    return Motion::readingSteps(cubicCurve(Motion::barGlideControl1, Motion::barGlideControl2),
+                                Motion::barGlideMs);
 }
 
 QObject *MotionTokens::choose(QObject *spring) const
@@ -199,17 +211,10 @@ QEasingCurve MotionTokens::readingSteps(const QVariant &curve, int duration) con
         return Motion::readingSteps(curve.value<QEasingCurve>(), duration);
     bool named = false;
     const int type = curve.toInt(&named);
-    // One of the kinds a curve is made from alone; the others need their points (cubicBezier).
+    // One of the kinds a curve is made from alone; the others need their points.
     if (!named || type < QEasingCurve::Linear || type > QEasingCurve::OutInBounce)
         return Motion::readingSteps(QEasingCurve(QEasingCurve::Linear), duration);
     return Motion::readingSteps(QEasingCurve(QEasingCurve::Type(type)), duration);
-}
-
-QEasingCurve MotionTokens::cubicBezier(double x1, double y1, double x2, double y2) const
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1.0, 1.0));
-    return curve;
 }
 
 QString MotionTokens::leadingFigure(const QString &text) const

@@ -47,6 +47,11 @@ struct Motion {
     // the whole window again for every step that changes anything on it. Such motion is drawn at most
     // this many times a second; what answers a person's own hand keeps every frame.
     static constexpr int readingStepsPerSecond = 30;
+    // A bar's glide to the share of a new reading (a core's level, the parts of memory or a disk):
+    // 0.4 s, through these control points, drawn at a reading's steps.
+    static constexpr int barGlideMs = 400;
+    static constexpr QPointF barGlideControl1 { 0.25, 0.1 };
+    static constexpr QPointF barGlideControl2 { 0.25, 1.0 };
 
     // `reduced` under reduced motion, else the spring.
     static Spring choose(const Spring &spring, bool reduceMotion);
@@ -119,6 +124,8 @@ class MotionTokens : public QObject {
     Q_PROPERTY(int glideDuration READ glideDuration NOTIFY reduceMotionChanged)
     Q_PROPERTY(double givesWayBlur READ givesWayBlur CONSTANT)
     Q_PROPERTY(QEasingCurve glideEasing READ glideEasing CONSTANT)
+    Q_PROPERTY(int barGlideDuration READ barGlideDuration CONSTANT)
+    Q_PROPERTY(QEasingCurve barGlideEasing READ barGlideEasing CONSTANT)
 
 public:
     // Not default-constructible, so that every QML engine takes the one instance of create(), which
@@ -141,6 +148,8 @@ public:
     int glideDuration() const;
     double givesWayBlur() const { return Motion::givesWayBlur; }
     QEasingCurve glideEasing() const;
+    int barGlideDuration() const { return Motion::barGlideMs; }
+    QEasingCurve barGlideEasing() const;
 
     // The spring to animate with: `reduced` while reduced motion is on.
     // (Typed as QObject so that QML hands any spring object over unchanged.)
@@ -158,8 +167,6 @@ public:
     // `curve` drawn at a reading's steps over `duration` milliseconds (Motion::readingSteps): an easing
     // curve, or a kind of curve as QML names it (Easing.Linear, Easing.OutCubic).
     Q_INVOKABLE QEasingCurve readingSteps(const QVariant &curve, int duration) const;
-    // The cubic Bézier from (0, 0) to (1, 1) through (x1, y1) and (x2, y2), as Easing.Bezier draws it.
-    Q_INVOKABLE QEasingCurve cubicBezier(double x1, double y1, double x2, double y2) const;
 
     // A rolling figure's change (`ContentTransition`): the figure a line starts with, and the places of
     // two figures as [{ leaving, showing, direction }] aligned from their ends.

@@ -10,7 +10,7 @@ import OrvaneDesign
 // draws a rectangle's edges on whole pixels anyway, so a step of the glide that moves no edge by a
 // pixel changes nothing in the scene and draws no frame, and the radius of a low bar (half its
 // height) stays put between pixels instead of making its rounded corners again at every step. The bars
-// glide at every reading, so the glide is also drawn at a reading's steps (Motion.readingSteps): its
+// glide at every reading, so the glide is also drawn at a reading's steps (Motion.barGlideEasing): its
 // level stands between them, and the frames of a row of bars gliding together are at most those.
 Item {
     id: bar
@@ -25,10 +25,8 @@ Item {
     Behavior on level {
         enabled: !Appearance.reduceMotion
         NumberAnimation {
-            id: glide
-
-            duration: 400
-            easing: Motion.readingSteps(Motion.cubicBezier(0.25, 0.1, 0.25, 1), glide.duration)
+            duration: Motion.barGlideDuration
+            easing: Motion.barGlideEasing
         }
     }
 

@@ -67,15 +67,15 @@ Item {
                 Behavior on leftEdge {
                     enabled: !Appearance.reduceMotion
                     NumberAnimation {
-                        duration: 400
-                        easing: Motion.readingSteps(Motion.cubicBezier(0.25, 0.1, 0.25, 1), 400)
+                        duration: Motion.barGlideDuration
+                        easing: Motion.barGlideEasing
                     }
                 }
                 Behavior on rightEdge {
                     enabled: !Appearance.reduceMotion
                     NumberAnimation {
-                        duration: 400
-                        easing: Motion.readingSteps(Motion.cubicBezier(0.25, 0.1, 0.25, 1), 400)
+                        duration: Motion.barGlideDuration
+                        easing: Motion.barGlideEasing
                     }
                 }
             }
